@@ -1,0 +1,66 @@
+# Builds the extension module once per Python interpreter: for each, a package folder
+# ${CMAKE_BINARY_DIR}/py<tag>/zantrel_dav_compiler holding __init__.py and _zrc_py<EXT_SUFFIX>.
+if(NOT ZRC_PYTHONS)
+  execute_process(COMMAND pyenv prefix 3.10.13 OUTPUT_VARIABLE py310 OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET RESULT_VARIABLE rc)
+  if(rc EQUAL 0 AND EXISTS ${py310}/bin/python3.10)
+    list(APPEND ZRC_PYTHONS ${py310}/bin/python3.10)
+  endif()
+  if(EXISTS /usr/bin/python3)
+    list(APPEND ZRC_PYTHONS /usr/bin/python3)
+  endif()
+endif()
+
+file(GLOB_RECURSE zrc_python_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/python/*.cpp)
+if(NOT zrc_python_sources)
+  set(ZRC_PYTHONS "")
+endif()
+set(ZRC_PYTHON_TAGS "" CACHE INTERNAL "")
+set(ZRC_PYTHON_EXES "" CACHE INTERNAL "")
+foreach(py IN LISTS ZRC_PYTHONS)
+  execute_process(
+    COMMAND ${py} -c "import sysconfig, sys; print(sysconfig.get_paths()['include']); print(sysconfig.get_config_var('EXT_SUFFIX')); print('%d%d' % sys.version_info[:2])"
+    OUTPUT_VARIABLE info OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(WARNING "Skipping ${py}: it does not run")
+    continue()
+  endif()
+  string(REPLACE "\n" ";" info "${info}")
+  list(GET info 0 include)
+  list(GET info 1 suffix)
+  list(GET info 2 tag)
+  if(NOT EXISTS ${include}/Python.h OR tag IN_LIST ZRC_PYTHON_TAGS)
+    continue()
+  endif()
+  set(target _zrc_py_${tag})
+  set(pkg ${CMAKE_BINARY_DIR}/py${tag}/zantrel_dav_compiler)
+  add_library(${target} MODULE ${zrc_python_sources})
+  target_include_directories(${target} SYSTEM PRIVATE ${include})
+  target_link_libraries(${target} PRIVATE zrc_core)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME _zrc_py SUFFIX ${suffix}
+    LIBRARY_OUTPUT_DIRECTORY ${pkg}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            ${CMAKE_SOURCE_DIR}/python/zantrel_dav_compiler/__init__.py ${pkg}/__init__.py)
+  list(APPEND ZRC_PYTHON_TAGS ${tag})
+  list(APPEND ZRC_PYTHON_EXES ${py})
+  set(ZRC_PYTHON_TAGS "${ZRC_PYTHON_TAGS}" CACHE INTERNAL "")
+  set(ZRC_PYTHON_EXES "${ZRC_PYTHON_EXES}" CACHE INTERNAL "")
+endforeach()
+if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
+  message(FATAL_ERROR "No Python interpreter with development headers found")
+endif()
+
+# pytest under every interpreter built for. Debian's pytest and protobuf live in dist-packages;
+# they are pure Python and run under 3.10 as well.
+function(zrc_python_tests)
+  foreach(tag py IN ZIP_LISTS ZRC_PYTHON_TAGS ZRC_PYTHON_EXES)
+    add_test(NAME python_${tag}
+      COMMAND ${py} -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
+    set_tests_properties(python_${tag} PROPERTIES ENVIRONMENT
+      "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+  endforeach()
+endfunction()

@@ -1,0 +1,53 @@
+# A static library made of every .cpp below DIR; headers are included as "<layer>/<file>.hpp"
+# relative to src/.
+function(zrc_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()  # a layer whose first source has not landed yet
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# Every file below DIR (a frozen script or package archive) is embedded byte for byte into one
+# generated source, looked up by its path relative to DIR (see src/zrc/assets.hpp).
+function(zrc_assets name dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(FILTER files EXCLUDE REGEX "/README\\.md$")
+  list(SORT files)
+  set(out ${CMAKE_BINARY_DIR}/generated/assets.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/${dir} -DOUT=${out}
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_assets.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/embed_assets.cmake
+    COMMENT "Embedding assets")
+  add_library(${name} STATIC ${out})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# One GoogleTest binary per folder of tests/cpp, linked against the library of the same name
+# (tests/cpp/json -> zrc_json); tests/cpp/core links the whole core.
+function(zrc_cpp_tests)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/cpp/*)
+  include(GoogleTest)
+  foreach(d IN LISTS dirs)
+    if(NOT IS_DIRECTORY ${d})
+      continue()
+    endif()
+    get_filename_component(area ${d} NAME)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${d}/*.cpp)
+    if(NOT sources)
+      continue()
+    endif()
+    add_executable(test_${area} ${sources})
+    target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests/cpp)
+    target_link_libraries(test_${area} PRIVATE zrc_${area} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(test_${area} PRIVATE ZRC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_test(NAME cpp_${area} COMMAND test_${area} --gtest_brief=1)
+  endforeach()
+endfunction()
