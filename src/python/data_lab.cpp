@@ -1,0 +1,48 @@
+// Data labs, and the two node-name lookups that carry their whole logic here.
+#include <algorithm>
+#include <string_view>
+
+#include "python/functions.hpp"
+
+namespace zantrel_dav_compiler {
+
+Bytes compile_data_lab_serialized(std::string) { not_built(); }
+
+// Data labs built with the feature "MDCR_DATA_NODE_NAMES" name their dataset nodes like the media
+// rooms do; older ones keep the legacy names. Indexed by the DataLabNode value minus one.
+std::string get_data_lab_node_id(DataLabNode input, std::vector<std::string> flags) {
+    static constexpr std::string_view node_names[] = {"matching", "segments", "demographics", "embeddings",
+                                                      "publisher_data_statistics"};
+    static constexpr std::string_view legacy_names[] = {"dataset_users", "dataset_segments",
+                                                        "dataset_demographics", "dataset_embeddings",
+                                                        "publisher_data_statistics"};
+    const bool named = std::ranges::find(flags, "MDCR_DATA_NODE_NAMES") != flags.end();
+    return std::string((named ? node_names : legacy_names)[static_cast<int>(input) - 1]);
+}
+
+std::string create_data_lab_serialized(std::string) { not_built(); }
+
+std::vector<std::string> get_data_lab_features_serialized(std::string) { not_built(); }
+
+bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string, std::string) { not_built(); }
+
+std::string update_data_lab_enclave_specifications_serialized(std::string, std::string, std::string,
+                                                              std::string) {
+    not_built();
+}
+
+// The lookalike media node that holds a data lab's dataset of the given requirement flag.
+std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string input) {
+    static constexpr std::pair<std::string_view, std::string_view> nodes[] = {
+        {"MATCHING_DATA", "matching"},
+        {"SEGMENTS_DATA", "segments"},
+        {"DEMOGRAPHICS_DATA", "demographics"},
+        {"EMBEDDINGS_DATA", "embeddings"},
+    };
+    const auto* found = std::ranges::find(nodes, std::string_view(input), &std::pair<std::string_view, std::string_view>::first);
+    return std::string(found == std::end(nodes) ? "Unknown" : found->second);
+}
+
+bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string, std::string) { not_built(); }
+
+}  // namespace zantrel_dav_compiler

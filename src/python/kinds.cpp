@@ -1,0 +1,114 @@
+#include "python/kinds.hpp"
+
+#include <algorithm>
+
+#include "python/errors.hpp"
+
+namespace zantrel_dav_compiler {
+namespace {
+
+// A length is only a hint: an object may claim any length, so never reserve more than this.
+constexpr Py_ssize_t max_reserved = Py_ssize_t{1} << 20;
+
+bool extract_byte(PyObject* item, std::uint8_t& out) {
+    long value = PyLong_AsLong(item);  // int, bool or __index__; anything else raises TypeError
+    if (value == -1 && PyErr_Occurred()) return false;
+    if (value < 0 || value > 255) {
+        PyErr_SetString(PyExc_OverflowError, "out of range integral type conversion attempted");
+        return false;
+    }
+    out = static_cast<std::uint8_t>(value);
+    return true;
+}
+
+// The rule every list-like argument shares: a str is never split into its characters, the object
+// must be a sequence, and its items are read in iteration order by EXTRACT_ITEM.
+template <class T>
+bool extract_sequence(PyObject* obj, std::vector<T>& out, bool (*extract_item)(PyObject*, T&)) {
+    if (PyUnicode_Check(obj)) {
+        PyErr_SetString(PyExc_TypeError, "Can't extract `str` to `Vec`");
+        return false;
+    }
+    if (!PySequence_Check(obj)) return refuse_type(obj, "Sequence");
+    Py_ssize_t hint = PySequence_Size(obj);
+    if (hint < 0) PyErr_Clear();
+    out.clear();
+    out.reserve(static_cast<std::size_t>(std::clamp(hint, Py_ssize_t{0}, max_reserved)));
+    Ref iterator(PyObject_GetIter(obj));
+    if (!iterator) return false;
+    while (Ref item{PyIter_Next(iterator.get())}) {
+        if (!extract_item(item.get(), out.emplace_back())) return false;
+    }
+    return !PyErr_Occurred();
+}
+
+bool extract_owned_bytes(PyObject* obj, Bytes& out) { return extract(obj, out); }
+bool extract_text(PyObject* obj, std::string& out) { return extract(obj, out); }
+
+}  // namespace
+
+bool extract(PyObject* obj, std::string& out) {
+    if (!PyUnicode_Check(obj)) return refuse_type(obj, "PyString");
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(obj, &size);  // lone surrogates: UnicodeEncodeError
+    if (data == nullptr) return false;
+    out.assign(data, static_cast<std::size_t>(size));
+    return true;
+}
+
+bool extract(PyObject* obj, BytesView& out) {
+    if (!PyBytes_Check(obj)) return refuse_type(obj, "PyBytes");
+    out = BytesView(reinterpret_cast<const std::uint8_t*>(PyBytes_AS_STRING(obj)),
+                    static_cast<std::size_t>(PyBytes_GET_SIZE(obj)));
+    return true;
+}
+
+bool extract(PyObject* obj, Bytes& out) {
+    // Compiled rooms are large: copy the two common buffer types at once. Their items are what
+    // iterating would give; subclasses may iterate differently, so they take the general path.
+    const char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_CheckExact(obj)) {
+        data = PyBytes_AS_STRING(obj);
+        size = PyBytes_GET_SIZE(obj);
+    } else if (PyByteArray_CheckExact(obj)) {
+        data = PyByteArray_AS_STRING(obj);
+        size = PyByteArray_GET_SIZE(obj);
+    } else {
+        return extract_sequence(obj, out, &extract_byte);
+    }
+    out.assign(data, data + size);
+    return true;
+}
+
+bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, &extract_owned_bytes); }
+
+bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, &extract_text); }
+
+PyObject* to_python(const std::string& text) {
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* to_python(const Bytes& bytes) {
+    return PyBytes_FromStringAndSize(reinterpret_cast<const char*>(bytes.data()),
+                                     static_cast<Py_ssize_t>(bytes.size()));
+}
+
+namespace {
+template <class T>
+PyObject* to_list(const std::vector<T>& items) {
+    Ref list(PyList_New(static_cast<Py_ssize_t>(items.size())));
+    if (!list) return nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        PyObject* item = to_python(items[i]);
+        if (item == nullptr) return nullptr;
+        PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+    }
+    return list.release();
+}
+}  // namespace
+
+PyObject* to_python(const std::vector<std::string>& texts) { return to_list(texts); }
+PyObject* to_python(const std::vector<Bytes>& buffers) { return to_list(buffers); }
+
+}  // namespace zantrel_dav_compiler

@@ -1,0 +1,33 @@
+#pragma once
+// The argument kinds and result kinds of the module functions. Each extraction fills OUT and
+// returns true, or returns false with a Python exception pending (the caller names the parameter).
+// Each conversion returns a new reference, or nullptr with an exception pending.
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "python/python.hpp"
+
+namespace zantrel_dav_compiler {
+
+using Bytes = std::vector<std::uint8_t>;       // owned bytes: "byte sequence" arguments, bytes results
+using BytesView = std::span<const std::uint8_t>;  // a `bytes` argument, read in place during the call
+
+bool extract(PyObject* obj, std::string& out);               // str
+bool extract(PyObject* obj, BytesView& out);                 // bytes
+bool extract(PyObject* obj, Bytes& out);                     // byte sequence
+bool extract(PyObject* obj, std::vector<Bytes>& out);        // list of byte sequences
+bool extract(PyObject* obj, std::vector<std::string>& out);  // list of str
+
+PyObject* to_python(const std::string& text);                // str
+PyObject* to_python(const Bytes& bytes);                     // bytes
+PyObject* to_python(const std::vector<std::string>& texts);  // list[str]
+PyObject* to_python(const std::vector<Bytes>& buffers);      // list[bytes]
+template <std::same_as<bool> B>                              // bool (no implicit conversions)
+PyObject* to_python(B value) {
+    return Py_NewRef(value ? Py_True : Py_False);
+}
+
+}  // namespace zantrel_dav_compiler
