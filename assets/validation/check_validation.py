@@ -1,0 +1,14 @@
+"""Fails the run unless the table's validation report says that the data passed."""
+import json
+import sys
+
+REPORT_PATH = "/input/validation/validation-report.json"
+
+with open(REPORT_PATH) as report_file:
+    report = json.load(report_file)
+try:
+    outcome = report["report"]["outcome"]
+except (KeyError, TypeError):
+    sys.exit("Cannot parse outcome of validation report")
+if outcome != "PASSED":
+    sys.exit("Validation failed")
