@@ -1,0 +1,41 @@
+#pragma once
+// The failure of a decode: a description and the (message, field) pairs it passed through,
+// innermost first.
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zrc/error/error.hpp"
+
+namespace zrc::wire {
+
+class DecodeError : public std::exception {
+public:
+    using Path = std::vector<std::pair<std::string, std::string>>;
+
+    explicit DecodeError(std::string description) : description_(std::move(description)) {}
+
+    const std::string& description() const noexcept { return description_; }
+    const Path& path() const noexcept { return path_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+    // Called by each enclosing field on the way out.
+    void push(std::string message, std::string field) { path_.emplace_back(std::move(message), std::move(field)); }
+
+    // "failed to decode Protobuf message: M.f: N.g: description".
+    std::string text() const;
+    // `DecodeError { description: "...", stack: [("M", "f"), ...] }`.
+    std::string debug() const;
+
+    bool operator==(const DecodeError&) const = default;
+
+private:
+    std::string description_;
+    Path path_;
+};
+
+// The compile error that callers report for a message that does not decode: the text form.
+inline error::CompileError to_compile_error(const DecodeError& e) { return error::CompileError(e.text()); }
+
+}  // namespace zrc::wire

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support.hpp"
+#include "test_messages.hpp"
+
+using namespace wire_test;
+namespace w = zrc::wire;
+
+namespace {
+
+struct EncodeCase {
+    const char* what;
+    All message;
+    w::Bytes body;
+};
+
+All with(auto set) {
+    All m;
+    set(m);
+    return m;
+}
+
+TEST(Encode, FieldsByPresenceAndKind) {
+    const EncodeCase cases[] = {
+        {"empty", All{}, {}},
+        {"bool", with([](All& m) { m.flag = true; }), bytes({0x08, 0x01})},
+        {"negative int32 takes ten bytes", with([](All& m) { m.i32 = -1; }),
+         bytes({0x10, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01})},
+        {"uint32", with([](All& m) { m.u32 = 300; }), bytes({0x18, 0xac, 0x02})},
+        {"negative int64", with([](All& m) { m.i64 = -2; }),
+         bytes({0x20, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01})},
+        {"uint64 top bit", with([](All& m) { m.u64 = 1ull << 63; }),
+         bytes({0x28, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01})},
+        {"float", with([](All& m) { m.f32 = 1.0f; }), bytes({0x35, 0x00, 0x00, 0x80, 0x3f})},
+        {"negative zero float left out", with([](All& m) { m.f32 = -0.0f; }), {}},
+        {"NaN float written", with([](All& m) { m.f32 = std::nanf(""); }), bytes({0x35, 0x00, 0x00, 0xc0, 0x7f})},
+        {"enum", with([](All& m) { m.color = Color::Green; }), bytes({0x38, 0x01})},
+        {"enum without a name", with([](All& m) { m.color = static_cast<Color>(7); }), bytes({0x38, 0x07})},
+        {"text", with([](All& m) { m.text = "hi"; }), bytes({0x42, 0x02, 'h', 'i'})},
+        {"bytes", with([](All& m) { m.bytes = {0xff}; }), bytes({0x4a, 0x01, 0xff})},
+        {"optional empty text", with([](All& m) { m.opt_text = ""; }), bytes({0x52, 0x00})},
+        {"optional zero", with([](All& m) { m.opt_u64 = 0; }), bytes({0x58, 0x00})},
+        {"optional zero float", with([](All& m) { m.opt_f32 = 0.0f; }), bytes({0x65, 0x00, 0x00, 0x00, 0x00})},
+        {"present empty message", with([](All& m) { m.leaf.emplace(); }), bytes({0x6a, 0x00})},
+        {"present message", with([](All& m) { m.leaf = Leaf{"a", 1}; }), bytes({0x6a, 0x05, 0x0a, 0x01, 'a', 0x10, 0x01})},
+        {"repeated texts keep empty items", with([](All& m) { m.texts = {"", "a"}; }),
+         bytes({0x72, 0x00, 0x72, 0x01, 'a'})},
+        {"repeated messages", with([](All& m) { m.leaves = {Leaf{}, Leaf{"", 2}}; }),
+         bytes({0x7a, 0x00, 0x7a, 0x02, 0x10, 0x02})},
+        {"map in key order, defaults left out", with([](All& m) { m.params = {{"b", bytes("x")}, {"a", {}}, {"", bytes("y")}}; }),
+         bytes({0x82, 0x01, 0x03, 0x12, 0x01, 'y', 0x82, 0x01, 0x03, 0x0a, 0x01, 'a', 0x82, 0x01, 0x06, 0x0a, 0x01, 'b',
+                0x12, 0x01, 'x'})},
+        {"map with a default message value", with([](All& m) { m.leaf_map = {{"k", Leaf{}}}; }),
+         bytes({0x8a, 0x01, 0x03, 0x0a, 0x01, 'k'})},
+        {"map with a message value", with([](All& m) { m.leaf_map = {{"k", Leaf{"", 1}}}; }),
+         bytes({0x8a, 0x01, 0x07, 0x0a, 0x01, 'k', 0x12, 0x02, 0x10, 0x01})},
+        {"oneof with an empty message", with([](All& m) { m.choice = Leaf{}; }), bytes({0xa2, 0x01, 0x00})},
+        {"oneof with an empty text", with([](All& m) { m.choice = std::string(); }), bytes({0xaa, 0x01, 0x00})},
+        {"oneof with a fieldless message", with([](All& m) { m.choice = Empty{}; }), bytes({0x9a, 0x01, 0x00})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w::Bytes out = {0xee};
+        w::encode_fields(c.message, out);
+        EXPECT_EQ(hex(out), hex(concat({{0xee}, c.body})));
+        EXPECT_EQ(w::encoded_len(c.message), c.body.size());
+        EXPECT_EQ(hex(w::encode_length_delimited(c.message)), hex(framed(c.body)));
+        All back = w::decode_length_delimited<All>(framed(c.body));
+        if (std::isnan(c.message.f32)) EXPECT_TRUE(std::isnan(back.f32));  // NaN equals nothing
+        else EXPECT_EQ(back, c.message);
+    }
+}
+
+TEST(Encode, DeclarationOrderAndNestedLengths) {
+    // `next` is declared (and written) before `value`, though its number is higher.
+    Chain c;
+    c.value = 2;
+    c.next.emplace().value = 1;
+    EXPECT_EQ(hex(w::encode_length_delimited(c)), hex(bytes({0x06, 0x12, 0x02, 0x08, 0x01, 0x08, 0x02})));
+
+    // Lengths that need two-byte varints at several levels.
+    All big;
+    big.leaves.assign(3, Leaf{std::string(200, 'x'), 1});
+    big.leaf = Leaf{std::string(130, 'y'), 0};
+    auto encoded = w::encode_length_delimited(big);
+    EXPECT_EQ(encoded.size(), 2 + w::encoded_len(big));
+    EXPECT_EQ(w::decode_length_delimited<All>(encoded), big);
+}
+
+}  // namespace
