@@ -40,7 +40,9 @@ bool bind(const Function& f, PyObject* const* args, Py_ssize_t nargs, PyObject* 
         while (text != nullptr && p < f.arity && std::string_view(text, size) != f.parameters[p]) ++p;
         if (text == nullptr || p == f.arity) {
             Ref shown(PyObject_Str(keyword));
-            if (shown) PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", f.name, shown.get());
+            if (shown) {
+                PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", f.name, shown.get());
+            }
             return false;
         }
         if (slots[p] != nullptr) {

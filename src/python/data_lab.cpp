@@ -1,6 +1,7 @@
 // Data labs, and the two node-name lookups that carry their whole logic here.
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "python/functions.hpp"
 
@@ -33,13 +34,14 @@ std::string update_data_lab_enclave_specifications_serialized(std::string, std::
 
 // The lookalike media node that holds a data lab's dataset of the given requirement flag.
 std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string input) {
-    static constexpr std::pair<std::string_view, std::string_view> nodes[] = {
+    using Entry = std::pair<std::string_view, std::string_view>;
+    static constexpr Entry nodes[] = {
         {"MATCHING_DATA", "matching"},
         {"SEGMENTS_DATA", "segments"},
         {"DEMOGRAPHICS_DATA", "demographics"},
         {"EMBEDDINGS_DATA", "embeddings"},
     };
-    const auto* found = std::ranges::find(nodes, std::string_view(input), &std::pair<std::string_view, std::string_view>::first);
+    const Entry* found = std::ranges::find(nodes, std::string_view(input), &Entry::first);
     return std::string(found == std::end(nodes) ? "Unknown" : found->second);
 }
 

@@ -42,9 +42,6 @@ bool extract_sequence(PyObject* obj, std::vector<T>& out, bool (*extract_item)(P
     return !PyErr_Occurred();
 }
 
-bool extract_owned_bytes(PyObject* obj, Bytes& out) { return extract(obj, out); }
-bool extract_text(PyObject* obj, std::string& out) { return extract(obj, out); }
-
 }  // namespace
 
 bool extract(PyObject* obj, std::string& out) {
@@ -81,9 +78,9 @@ bool extract(PyObject* obj, Bytes& out) {
     return true;
 }
 
-bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, &extract_owned_bytes); }
+bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, &extract); }
 
-bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, &extract_text); }
+bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, &extract); }
 
 PyObject* to_python(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
