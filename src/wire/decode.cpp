@@ -201,17 +201,13 @@ struct EntryDeleter {
 };
 
 // One occurrence of a declared field. A oneof case other than the set one starts from a fresh
-// value; since a failure discards the whole message, replacing first is not observable.
+// value; since a failure discards the whole message, replacing before decoding is not observable.
 void field(const FieldInfo& f, std::size_t item, void* slot, WireType wt, Reader& r, int depth) {
     switch (f.shape) {
         case Shape::Implicit: value(f.value, slot, wt, r, depth); return;
         case Shape::Optional: value(f.value, f.ops->ensure(slot), wt, r, depth); return;
         case Shape::Repeated: value(f.value, f.ops->append(slot), wt, r, depth); return;
-        case Shape::Oneof: {
-            void* p = f.ops->index(slot) == item + 1 ? const_cast<void*>(f.ops->get(slot)) : f.ops->emplace(slot, item + 1);
-            value(f.cases[item].value, p, wt, r, depth);
-            return;
-        }
+        case Shape::Oneof: value(f.cases[item].value, f.ops->select(slot, item + 1), wt, r, depth); return;
         case Shape::Map: {
             std::unique_ptr<void, EntryDeleter> entry(f.ops->entry_new(), EntryDeleter{f.ops});
             nested(wt, r, depth, [&](std::uint32_t number, WireType entry_wt, int d) {

@@ -40,11 +40,11 @@ struct Ops {
     std::size_t (*size)(const void* slot) = nullptr;
     const void* (*data)(const void* slot) = nullptr;
     void* (*append)(void* slot) = nullptr;
-    // Oneof: 0 when unset, else the case's position (1-based); the set case's value; a fresh
-    // value of a case, replacing the set one.
+    // Oneof: 0 when unset, else the case's position (1-based); the set case's value; the value
+    // of a case: the set one when it is that case, else a fresh one replacing it.
     std::size_t (*index)(const void* slot) = nullptr;
     const void* (*get)(const void* slot) = nullptr;
-    void* (*emplace)(void* slot, std::size_t index) = nullptr;
+    void* (*select)(void* slot, std::size_t index) = nullptr;
     // Map: entries in ascending key order; an entry being decoded, its key and value, and its
     // insertion (replacing an equal key) or disposal.
     void (*for_each)(const void* slot, void (*fn)(void* ctx, const void* key, const void* value), void* ctx) = nullptr;

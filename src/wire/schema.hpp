@@ -17,6 +17,7 @@
 // Fields are encoded and printed in the order given here. A oneof lists one {number, case name}
 // per variant alternative after std::monostate, in the variant's order. The names are those that
 // decode errors and the diagnostic forms print.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -94,18 +95,21 @@ inline constexpr Ops vector_ops{
     .append = [](void* s) -> void* { return &static_cast<V*>(s)->emplace_back(); },
 };
 
+// The value of alternative I, made fresh unless I is already the set one.
 template <class V, std::size_t I>
-void* emplace_alternative(void* v) {
-    return &static_cast<V*>(v)->template emplace<I>();
+void* select_alternative(void* v) {
+    auto& x = *static_cast<V*>(v);
+    if (x.index() != I) x.template emplace<I>();
+    return &std::get<I>(x);
 }
 
 template <class V, std::size_t... I>
-constexpr auto alternative_emplacers(std::index_sequence<I...>) {
-    return std::array<void* (*)(void*), sizeof...(I)>{&emplace_alternative<V, I>...};
+constexpr auto alternative_selectors(std::index_sequence<I...>) {
+    return std::array<void* (*)(void*), sizeof...(I)>{&select_alternative<V, I>...};
 }
 
 template <class V>
-inline constexpr auto variant_emplacers = alternative_emplacers<V>(std::make_index_sequence<std::variant_size_v<V>>{});
+inline constexpr auto variant_selectors = alternative_selectors<V>(std::make_index_sequence<std::variant_size_v<V>>{});
 
 template <class V>
 inline constexpr Ops variant_ops{
@@ -113,7 +117,7 @@ inline constexpr Ops variant_ops{
     .get = [](const void* s) -> const void* {
         return std::visit([](const auto& a) -> const void* { return &a; }, *static_cast<const V*>(s));
     },
-    .emplace = [](void* s, std::size_t i) -> void* { return variant_emplacers<V>[i](s); },
+    .select = [](void* s, std::size_t i) -> void* { return variant_selectors<V>[i](s); },
 };
 
 template <class M>
