@@ -58,3 +58,16 @@ inline zrc::wire::Bytes framed(const zrc::wire::Bytes& body) {
 }
 
 }  // namespace wire_test
+
+#include <gtest/gtest.h>
+
+namespace wire_test {
+
+// M encodes to exactly BODY (plus its length prefix) and BODY decodes back to M.
+template <class M>
+void expect_encoding(const M& message, const zrc::wire::Bytes& body) {
+    EXPECT_EQ(hex(zrc::wire::encode_length_delimited(message)), hex(framed(body)));
+    EXPECT_EQ(zrc::wire::decode_length_delimited<M>(framed(body)), message) << zrc::wire::debug(message);
+}
+
+}  // namespace wire_test
