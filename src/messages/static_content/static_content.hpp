@@ -1,0 +1,39 @@
+#pragma once
+// Configuration of the static content worker, whose result is the content it holds: the scripts,
+// packages and files that other nodes mount.
+#include <span>
+#include <variant>
+
+#include "wire/message.hpp"
+
+namespace zrc::static_content_worker {
+
+struct EmptyContent {
+    ZRC_WIRE_MESSAGE(EmptyContent);
+};
+
+struct StaticContent {
+    wire::Bytes content;
+    ZRC_WIRE_MESSAGE(StaticContent);
+};
+
+namespace static_content_worker_configuration {
+// Cases Empty (1), Content (2).
+using Configuration = std::variant<std::monostate, EmptyContent, StaticContent>;
+}  // namespace static_content_worker_configuration
+
+struct StaticContentWorkerConfiguration {
+    static_content_worker_configuration::Configuration configuration;
+    ZRC_WIRE_MESSAGE(StaticContentWorkerConfiguration);
+};
+
+}  // namespace zrc::static_content_worker
+
+namespace zrc {
+
+// The configuration, length-delimited: the bytes of a static node's `config`.
+wire::Bytes encode_static_content_worker_configuration(const static_content_worker::StaticContentWorkerConfiguration& c);
+// The same for the usual case, a configuration holding CONTENT.
+wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content);
+
+}  // namespace zrc
