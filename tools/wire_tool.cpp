@@ -15,7 +15,16 @@
 
 #include "messages/attestation/attestation.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "messages/azure_blob_storage/azure_blob_storage.hpp"
+#include "messages/container_worker/container_worker.hpp"
+#include "messages/data_source_s3/data_source_s3.hpp"
+#include "messages/dataset_sink/dataset_sink.hpp"
 #include "messages/identity_endorsement/identity_endorsement.hpp"
+#include "messages/rnx/rnx.hpp"
+#include "messages/s3_sink/s3_sink.hpp"
+#include "messages/sql_worker/sql_worker.hpp"
+#include "messages/static_content/static_content.hpp"
+#include "messages/synthetic_data/synthetic_data.hpp"
 
 namespace {
 
@@ -35,6 +44,25 @@ const std::map<std::string_view, Reencode> messages = {
      &reencode<kelvo_identity_endorsement_api::proto::identity_endorsement::EnclaveEndorsements>},
     {"identity_endorsement.EndorsementResponse",
      &reencode<kelvo_identity_endorsement_api::proto::identity_endorsement::EndorsementResponse>},
+    {"rnx.RnxRequest", &reencode<kelvo_rnx_driver_api::proto::rnx::RnxRequest>},
+    {"rnx.RnxResponse", &reencode<kelvo_rnx_driver_api::proto::rnx::RnxResponse>},
+    {"rnx.UserAuth", &reencode<kelvo_rnx_driver_api::proto::rnx::UserAuth>},
+    {"rnx.DataRoomCreationSettings", &reencode<kelvo_rnx_driver_api::proto::rnx::DataRoomCreationSettings>},
+    {"compute_sql.SqlWorkerConfiguration", &reencode<kelvo_sql_worker_api::proto::compute_sql::SqlWorkerConfiguration>},
+    {"compute_container.ContainerWorkerConfiguration",
+     &reencode<kelvo_container_worker_api::proto::compute_container::ContainerWorkerConfiguration>},
+    {"dataset_sink.DatasetSinkWorkerConfiguration",
+     &reencode<kelvo_dataset_sink_worker_api::proto::dataset_sink::DatasetSinkWorkerConfiguration>},
+    {"compute_s3_sink.S3SinkWorkerConfiguration",
+     &reencode<kelvo_s3_sink_worker_api::proto::compute_s3_sink::S3SinkWorkerConfiguration>},
+    {"azure_blob_storage.AzureBlobStorageWorkerConfiguration",
+     &reencode<kelvo_azure_blob_storage_worker_api::proto::azure_blob_storage::AzureBlobStorageWorkerConfiguration>},
+    {"data_source_s3.DataSourceS3WorkerConfiguration",
+     &reencode<kelvo_data_source_s3_worker_api::proto::data_source_s3::DataSourceS3WorkerConfiguration>},
+    {"synthetic_data.SyntheticDataWorkerConfiguration",
+     &reencode<zrc::synthetic_data_worker::SyntheticDataWorkerConfiguration>},
+    {"static_content.StaticContentWorkerConfiguration",
+     &reencode<zrc::static_content_worker::StaticContentWorkerConfiguration>},
 };
 
 }  // namespace

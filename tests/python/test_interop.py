@@ -30,6 +30,15 @@ LIBRARIES = {
         "identity_endorsement.EnclaveEndorsements",
         "identity_endorsement.EndorsementResponse",
     ],
+    "rnx.proto": ["rnx.RnxRequest", "rnx.RnxResponse", "rnx.UserAuth", "rnx.DataRoomCreationSettings"],
+    "sql_worker.proto": ["compute_sql.SqlWorkerConfiguration"],
+    "container_worker.proto": ["compute_container.ContainerWorkerConfiguration"],
+    "dataset_sink.proto": ["dataset_sink.DatasetSinkWorkerConfiguration"],
+    "s3_sink.proto": ["compute_s3_sink.S3SinkWorkerConfiguration"],
+    "azure_blob_storage.proto": ["azure_blob_storage.AzureBlobStorageWorkerConfiguration"],
+    "data_source_s3.proto": ["data_source_s3.DataSourceS3WorkerConfiguration"],
+    "synthetic_data.proto": ["synthetic_data.SyntheticDataWorkerConfiguration"],
+    "static_content.proto": ["static_content.StaticContentWorkerConfiguration"],
 }
 
 SEEDS = range(60)
