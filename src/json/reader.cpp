@@ -1,0 +1,1008 @@
+// The text reader. Its behaviour is part of the contract down to the byte: which error is raised
+// for which input, and the position it carries. Positions are byte offsets; the line and column
+// are worked out from the offset only when an error is made. A "peek" error points one past the
+// byte looked at; other errors point at the reader's offset.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "json/number.hpp"
+
+namespace zrc::json {
+namespace {
+
+constexpr const char* kEofList = "EOF while parsing a list";
+constexpr const char* kEofObject = "EOF while parsing an object";
+constexpr const char* kEofString = "EOF while parsing a string";
+constexpr const char* kEofValue = "EOF while parsing a value";
+constexpr const char* kExpectedColon = "expected `:`";
+constexpr const char* kExpectedListCommaOrEnd = "expected `,` or `]`";
+constexpr const char* kExpectedObjectCommaOrEnd = "expected `,` or `}`";
+constexpr const char* kExpectedIdent = "expected ident";
+constexpr const char* kExpectedValue = "expected value";
+constexpr const char* kInvalidEscape = "invalid escape";
+constexpr const char* kInvalidNumber = "invalid number";
+constexpr const char* kNumberOutOfRange = "number out of range";
+constexpr const char* kInvalidUnicode = "invalid unicode code point";
+constexpr const char* kControlCharacter = "control character (\\u0000-\\u001F) found while parsing a string";
+constexpr const char* kKeyMustBeAString = "key must be a string";
+constexpr const char* kLoneLeadingSurrogate = "lone leading surrogate in hex escape";
+constexpr const char* kTrailingComma = "trailing comma";
+constexpr const char* kTrailingCharacters = "trailing characters";
+constexpr const char* kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
+constexpr const char* kRecursionLimit = "recursion limit exceeded";
+
+// Bytes that end the fast scan of a string: the quote, the backslash and control characters.
+constexpr std::array<bool, 256> kStringStop = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = true;
+    t['"'] = true;
+    t['\\'] = true;
+    return t;
+}();
+
+// 10^0 ... 10^308, each the double nearest to it.
+const std::array<double, 309>& powers_of_ten() {
+    static const std::array<double, 309> table = [] {
+        std::array<double, 309> t{};
+        for (int k = 0; k <= 308; ++k) {
+            char text[8] = "1e";
+            auto end = std::to_chars(text + 2, text + sizeof text, k).ptr;
+            std::from_chars(text, end, t[k]);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool valid_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        std::uint32_t c;
+        std::uint32_t min;
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 1, c = b & 0x1F, min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2, c = b & 0x0F, min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3, c = b & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= n) return false;
+        for (int k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        p += n + 1;
+    }
+    return true;
+}
+
+void push_utf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Whether A * 10 + B exceeds MAX.
+template <class T>
+bool overflows(T a, T b, T max) {
+    return a >= max / 10 && (a > max / 10 || b > max % 10);
+}
+
+class Reader final : public Source {
+public:
+    explicit Reader(std::string_view text) : s_(text) {}
+
+    // Only whitespace may follow the document.
+    void end() {
+        if (parse_whitespace() >= 0) throw peek_error(kTrailingCharacters);
+    }
+
+    bool read_bool() override {
+        const int p = peek_value();
+        if (p == 't') {
+            ++i_;
+            parse_ident("rue");
+            return true;
+        }
+        if (p == 'f') {
+            ++i_;
+            parse_ident("alse");
+            return false;
+        }
+        fail_invalid_type(expected("a boolean"));
+    }
+
+    std::uint64_t read_unsigned(std::uint64_t max, std::string_view type_name) override {
+        const Number n = read_number(type_name);
+        try {
+            return to_unsigned(n, max, type_name);
+        } catch (Error& e) {
+            fix(e);
+            throw;
+        }
+    }
+
+    std::int64_t read_signed(std::int64_t min, std::int64_t max, std::string_view type_name) override {
+        const Number n = read_number(type_name);
+        try {
+            return to_signed(n, min, max, type_name);
+        } catch (Error& e) {
+            fix(e);
+            throw;
+        }
+    }
+
+    double read_f64() override { return to_f64(read_number("f64")); }
+
+    float read_f32() override {
+        const Number n = read_number("f32");
+        try {
+            return to_f32(n);
+        } catch (Error& e) {
+            fix(e);
+            throw;
+        }
+    }
+
+    void read_string(std::string& out) override {
+        if (peek_value() != '"') fail_invalid_type(expected("a string"));
+        ++i_;
+        out.assign(parse_str());
+    }
+
+    bool read_none() override {
+        if (parse_whitespace() != 'n') return false;
+        ++i_;
+        parse_ident("ull");
+        return true;
+    }
+
+    void read_unit(const Expected& wanted) override {
+        if (peek_value() != 'n') fail_invalid_type(wanted);
+        ++i_;
+        parse_ident("ull");
+    }
+
+    void read_seq(const Expected& wanted, SeqVisitor visit) override {
+        if (peek_value() != '[') fail_invalid_type(wanted);
+        container('[', [&] {
+            Items items(*this);
+            visit(items);
+        });
+    }
+
+    void read_map(const Expected& wanted, MapVisitor visit) override {
+        if (peek_value() != '{') fail_invalid_type(wanted);
+        container('{', [&] {
+            Members members(*this);
+            visit(members);
+        });
+    }
+
+    void read_struct(const Expected& wanted, SeqVisitor visit_seq, MapVisitor visit_map) override {
+        const int p = peek_value();
+        if (p == '[') {
+            container('[', [&] {
+                Items items(*this);
+                visit_seq(items);
+            });
+        } else if (p == '{') {
+            container('{', [&] {
+                Members members(*this);
+                visit_map(members);
+            });
+        } else {
+            fail_invalid_type(wanted);
+        }
+    }
+
+    void read_enum(const EnumInfo& info, EnumVisitor visit) override {
+        const int p = parse_whitespace();
+        if (p == '{') {
+            enter();
+            ++i_;
+            const std::size_t index = read_variant_name(info);
+            parse_object_colon();
+            Content content(*this, false);
+            visit(index, content);
+            ++depth_;
+            const int q = parse_whitespace();
+            if (q == '}') {
+                ++i_;
+                return;
+            }
+            throw error(q < 0 ? kEofObject : kExpectedValue);
+        }
+        if (p == '"') {
+            const std::size_t index = read_variant_name(info);
+            Content bare(*this, true);
+            visit(index, bare);
+            return;
+        }
+        throw peek_error(p < 0 ? kEofValue : kExpectedValue);
+    }
+
+    std::size_t read_variant_name(const EnumInfo& info) override {
+        if (peek_value() != '"') fail_invalid_type(expected("variant identifier"));
+        ++i_;
+        const std::string_view name = parse_str();
+        const std::size_t index = info.find(name);
+        if (index == info.count) {
+            Error e = unknown_variant(name, info.names, info.count);
+            fix(e);
+            throw e;
+        }
+        return index;
+    }
+
+    std::size_t read_tagged(std::string_view tag, const Expected& wanted, const EnumInfo& info, Value& rest) override {
+        const int p = peek_value();
+        std::size_t index = info.count;
+        if (p == '{') {
+            container('{', [&] {
+                rest = Value::object();
+                Members members(*this);
+                std::string_view key;
+                bool found = false;
+                while (members.next_key(key)) {
+                    if (key == tag) {
+                        if (found) throw duplicate_field(tag);
+                        index = members.value().read_variant_name(info);
+                        found = true;
+                    } else {
+                        auto& m = rest.members().emplace_back(Member{std::string(key), Value()});
+                        members.value().read_value(m.value);
+                    }
+                }
+                if (!found) throw missing_field(tag);
+            });
+        } else if (p == '[') {
+            container('[', [&] {
+                rest = Value::array();
+                Items items(*this);
+                Source* first = items.next();
+                if (!first) throw missing_field(tag);
+                index = first->read_variant_name(info);
+                while (Source* element = items.next()) element->read_value(rest.items().emplace_back());
+            });
+        } else {
+            // Any other value is read, then refused.
+            Value v;
+            read_value(v);
+            Error e = invalid_type(scalar_unexpected(v), wanted);
+            fix(e);
+            throw e;
+        }
+        return index;
+    }
+
+    void read_value(Value& out) override {
+        const int p = peek_value();
+        switch (p) {
+            case 'n':
+                ++i_;
+                parse_ident("ull");
+                out = Value();
+                return;
+            case 't':
+                ++i_;
+                parse_ident("rue");
+                out = Value::boolean(true);
+                return;
+            case 'f':
+                ++i_;
+                parse_ident("alse");
+                out = Value::boolean(false);
+                return;
+            case '"':
+                ++i_;
+                out = Value::string(std::string(parse_str()));
+                return;
+            case '[':
+                out = Value::array();
+                container('[', [&] {
+                    Items items(*this);
+                    while (Source* element = items.next()) element->read_value(out.items().emplace_back());
+                });
+                return;
+            case '{':
+                out = Value::object();
+                container('{', [&] {
+                    Members members(*this);
+                    std::string_view key;
+                    while (members.next_key(key)) {
+                        auto& m = out.members().emplace_back(Member{std::string(key), Value()});
+                        members.value().read_value(m.value);
+                    }
+                });
+                return;
+            default:
+                break;
+        }
+        if (p == '-' || is_digit(p)) {
+            const Number n = parse_any_number();
+            switch (n.kind) {
+                case Number::Kind::unsigned_int: out = Value::unsigned_int(n.u); return;
+                case Number::Kind::signed_int: out = Value::signed_int(n.i); return;
+                case Number::Kind::floating: out = Value::floating(n.f); return;
+            }
+        }
+        throw peek_error(kExpectedValue);
+    }
+
+    const Value* buffered() const noexcept override { return nullptr; }
+
+    void skip() override;
+
+private:
+    // The elements of an array being read.
+    class Items final : public SeqAccess {
+    public:
+        explicit Items(Reader& r) : r_(r) {}
+
+        Source* next() override {
+            const int p = r_.parse_whitespace();
+            if (p < 0) throw r_.peek_error(kEofList);
+            if (p == ']') return nullptr;
+            if (first_) {
+                first_ = false;
+                return &r_;
+            }
+            if (p != ',') throw r_.peek_error(kExpectedListCommaOrEnd);
+            ++r_.i_;
+            const int q = r_.parse_whitespace();
+            if (q == ']') throw r_.peek_error(kTrailingComma);
+            if (q < 0) throw r_.peek_error(kEofValue);
+            return &r_;
+        }
+
+    private:
+        Reader& r_;
+        bool first_ = true;
+    };
+
+    // The members of an object being read.
+    class Members final : public MapAccess {
+    public:
+        explicit Members(Reader& r) : r_(r) {}
+
+        bool next_key(std::string_view& key) override {
+            int p = r_.parse_whitespace();
+            if (p == '}') return false;
+            if (p == ',' && !first_) {
+                ++r_.i_;
+                p = r_.parse_whitespace();
+            } else if (p >= 0) {
+                if (!first_) throw r_.peek_error(kExpectedObjectCommaOrEnd);
+                first_ = false;
+            } else {
+                throw r_.peek_error(kEofObject);
+            }
+            if (p == '"') {
+                ++r_.i_;
+                key = r_.parse_str();
+                return true;
+            }
+            throw r_.peek_error(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);
+        }
+
+        Source& value() override {
+            r_.parse_object_colon();
+            return r_;
+        }
+
+    private:
+        Reader& r_;
+        bool first_ = true;
+    };
+
+    // The content of a one-key union's member, in the object form or (BARE) named by a string alone.
+    class Content final : public VariantAccess {
+    public:
+        Content(Reader& r, bool bare) : r_(r), bare_(bare) {}
+
+        void unit() override {
+            if (!bare_) r_.read_unit(expected("unit"));
+        }
+        Source& newtype() override {
+            if (bare_) unit_variant_found("newtype variant");
+            return r_;
+        }
+        void tuple(const Expected& wanted, SeqVisitor visit) override {
+            if (bare_) unit_variant_found("tuple variant");
+            r_.read_seq(wanted, visit);
+        }
+        void record(const Expected& wanted, SeqVisitor visit_seq, MapVisitor visit_map) override {
+            if (bare_) unit_variant_found("struct variant");
+            r_.read_struct(wanted, visit_seq, visit_map);
+        }
+
+    private:
+        [[noreturn]] static void unit_variant_found(const char* wanted) {
+            throw invalid_type(Unexpected::of(Unexpected::Kind::unit_variant), expected(wanted));
+        }
+
+        Reader& r_;
+        bool bare_;
+    };
+
+
+    // ---- positions and errors ----
+
+    Error error_at(std::size_t index, const char* message) const {
+        Error e(message);
+        locate(e, index);
+        return e;
+    }
+
+    void locate(Error& e, std::size_t index) const {
+        std::uint64_t line = 1;
+        std::size_t line_start = 0;
+        for (std::size_t k = 0; k < index; ++k) {
+            if (s_[k] == '\n') {
+                ++line;
+                line_start = k + 1;
+            }
+        }
+        e.locate(line, index - line_start);
+    }
+
+    Error error(const char* message) const { return error_at(i_, message); }
+    Error peek_error(const char* message) const { return error_at(std::min(s_.size(), i_ + 1), message); }
+
+    // An error made without a position takes the reader's offset.
+    void fix(Error& e) const {
+        if (!e.has_position()) locate(e, i_);
+    }
+
+    // ---- bytes ----
+
+    int peek() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : -1; }
+    int peek_or_null() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : 0; }
+    int next_char() { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : -1; }
+
+    int parse_whitespace() {
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
+            ++i_;
+        }
+        return -1;
+    }
+
+    // The first byte of a value; the end of the input fails.
+    int peek_value() {
+        const int p = parse_whitespace();
+        if (p < 0) throw peek_error(kEofValue);
+        return p;
+    }
+
+    void parse_ident(const char* rest) {
+        for (; *rest; ++rest) {
+            const int c = next_char();
+            if (c < 0) throw error(kEofValue);
+            if (c != *rest) throw error(kExpectedIdent);
+        }
+    }
+
+    void parse_object_colon() {
+        const int p = parse_whitespace();
+        if (p == ':') {
+            ++i_;
+            return;
+        }
+        throw peek_error(p < 0 ? kEofObject : kExpectedColon);
+    }
+
+    // ---- nesting ----
+
+    void enter() {
+        if (--depth_ == 0) throw peek_error(kRecursionLimit);
+    }
+
+    // Reads an array or object (at OPEN) with BODY, then its end. A failure of BODY still lets the
+    // end be looked for (its own failure then dropped) before the failure takes its position.
+    template <class Body>
+    void container(char open, Body&& body) {
+        enter();
+        ++i_;
+        try {
+            body();
+        } catch (Error& e) {
+            ++depth_;
+            try {
+                open == '[' ? end_seq() : end_map();
+            } catch (const Error&) {
+            }
+            fix(e);
+            throw;
+        }
+        ++depth_;
+        open == '[' ? end_seq() : end_map();
+    }
+
+    void end_seq() {
+        const int p = parse_whitespace();
+        if (p == ']') {
+            ++i_;
+            return;
+        }
+        if (p == ',') {
+            ++i_;
+            throw peek_error(parse_whitespace() == ']' ? kTrailingComma : kTrailingCharacters);
+        }
+        throw peek_error(p < 0 ? kEofList : kTrailingCharacters);
+    }
+
+    void end_map() {
+        const int p = parse_whitespace();
+        if (p == '}') {
+            ++i_;
+            return;
+        }
+        throw peek_error(p < 0 ? kEofObject : p == ',' ? kTrailingComma : kTrailingCharacters);
+    }
+
+    // ---- type errors ----
+
+    // The value found where WANTED was expected is read and described; a byte that starts no
+    // value fails with "expected value".
+    [[noreturn]] void fail_invalid_type(const Expected& wanted) {
+        Error e("");
+        switch (peek_or_null()) {
+            case 'n':
+                ++i_;
+                parse_ident("ull");
+                e = invalid_type(Unexpected::of(Unexpected::Kind::null), wanted);
+                break;
+            case 't':
+                ++i_;
+                parse_ident("rue");
+                e = invalid_type(Unexpected::boolean(true), wanted);
+                break;
+            case 'f':
+                ++i_;
+                parse_ident("alse");
+                e = invalid_type(Unexpected::boolean(false), wanted);
+                break;
+            case '-':
+            case '0': case '1': case '2': case '3': case '4':
+            case '5': case '6': case '7': case '8': case '9':
+                e = invalid_type(parse_any_number().unexpected(), wanted);
+                break;
+            case '"':
+                ++i_;
+                e = invalid_type(Unexpected::string(parse_str()), wanted);
+                break;
+            case '[': e = invalid_type(Unexpected::of(Unexpected::Kind::sequence), wanted); break;
+            case '{': e = invalid_type(Unexpected::of(Unexpected::Kind::map), wanted); break;
+            default: throw peek_error(kExpectedValue);
+        }
+        fix(e);
+        throw e;
+    }
+
+    static Unexpected scalar_unexpected(const Value& v) {
+        switch (v.kind()) {
+            case Value::Kind::null: return Unexpected::of(Unexpected::Kind::null);
+            case Value::Kind::boolean: return Unexpected::boolean(v.as_bool());
+            case Value::Kind::unsigned_int: return Unexpected::unsigned_int(v.as_unsigned());
+            case Value::Kind::signed_int: return Unexpected::signed_int(v.as_signed());
+            case Value::Kind::floating: return Unexpected::floating(v.as_double());
+            case Value::Kind::string: return Unexpected::string(v.as_string());
+            case Value::Kind::array: return Unexpected::of(Unexpected::Kind::sequence);
+            case Value::Kind::object: break;
+        }
+        return Unexpected::of(Unexpected::Kind::map);
+    }
+
+    // ---- numbers ----
+
+    Number read_number(std::string_view type_name) {
+        const int p = peek_value();
+        if (p != '-' && !is_digit(p)) fail_invalid_type(expected(type_name));
+        return parse_any_number();
+    }
+
+    Number parse_any_number() {
+        bool positive = true;
+        if (peek() == '-') {
+            ++i_;
+            positive = false;
+        }
+        return parse_integer(positive);
+    }
+
+    Number parse_integer(bool positive) {
+        const int c = next_char();
+        if (c < 0) throw error(kEofValue);
+        if (c == '0') {
+            if (is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
+            return parse_number(positive, 0);
+        }
+        if (!is_digit(c)) throw error(kInvalidNumber);
+        std::uint64_t significand = static_cast<std::uint64_t>(c - '0');
+        for (;;) {
+            const int d = peek_or_null();
+            if (!is_digit(d)) return parse_number(positive, significand);
+            const auto digit = static_cast<std::uint64_t>(d - '0');
+            if (overflows<std::uint64_t>(significand, digit, std::numeric_limits<std::uint64_t>::max())) {
+                return Number::of_float(parse_long_integer(positive, significand));
+            }
+            ++i_;
+            significand = significand * 10 + digit;
+        }
+    }
+
+    Number parse_number(bool positive, std::uint64_t significand) {
+        const int p = peek_or_null();
+        if (p == '.') return Number::of_float(parse_decimal(positive, significand, 0));
+        if (p == 'e' || p == 'E') return Number::of_float(parse_exponent(positive, significand, 0));
+        if (positive) return Number::of_unsigned(significand);
+        const auto negated = static_cast<std::int64_t>(0 - significand);
+        // -0 and magnitudes beyond the signed range become floats.
+        if (negated >= 0) return Number::of_float(-static_cast<double>(significand));
+        return Number::of_signed(negated);
+    }
+
+    double parse_long_integer(bool positive, std::uint64_t significand) {
+        std::int32_t exponent = 0;
+        for (;;) {
+            const int p = peek_or_null();
+            if (is_digit(p)) {
+                ++i_;
+                if (exponent < std::numeric_limits<std::int32_t>::max()) ++exponent;
+            } else if (p == '.') {
+                return parse_decimal(positive, significand, exponent);
+            } else if (p == 'e' || p == 'E') {
+                return parse_exponent(positive, significand, exponent);
+            } else {
+                return f64_from_parts(positive, significand, exponent);
+            }
+        }
+    }
+
+    double parse_decimal(bool positive, std::uint64_t significand, std::int32_t exponent_before) {
+        ++i_;
+        std::int32_t exponent_after = 0;
+        for (;;) {
+            const int d = peek_or_null();
+            if (!is_digit(d)) break;
+            const auto digit = static_cast<std::uint64_t>(d - '0');
+            if (overflows<std::uint64_t>(significand, digit, std::numeric_limits<std::uint64_t>::max())) {
+                return parse_decimal_overflow(positive, significand, saturating_add(exponent_before, exponent_after));
+            }
+            ++i_;
+            significand = significand * 10 + digit;
+            --exponent_after;
+        }
+        if (exponent_after == 0) throw peek_error(peek() >= 0 ? kInvalidNumber : kEofValue);
+        const std::int32_t exponent = saturating_add(exponent_before, exponent_after);
+        const int p = peek_or_null();
+        if (p == 'e' || p == 'E') return parse_exponent(positive, significand, exponent);
+        return f64_from_parts(positive, significand, exponent);
+    }
+
+    double parse_decimal_overflow(bool positive, std::uint64_t significand, std::int32_t exponent) {
+        while (is_digit(peek_or_null())) ++i_;
+        const int p = peek_or_null();
+        if (p == 'e' || p == 'E') return parse_exponent(positive, significand, exponent);
+        return f64_from_parts(positive, significand, exponent);
+    }
+
+    double parse_exponent(bool positive, std::uint64_t significand, std::int32_t starting) {
+        ++i_;
+        bool positive_exponent = true;
+        const int sign = peek_or_null();
+        if (sign == '+') {
+            ++i_;
+        } else if (sign == '-') {
+            ++i_;
+            positive_exponent = false;
+        }
+        const int first = next_char();
+        if (first < 0) throw error(kEofValue);
+        if (!is_digit(first)) throw error(kInvalidNumber);
+        std::int32_t exponent = first - '0';
+        for (;;) {
+            const int d = peek_or_null();
+            if (!is_digit(d)) break;
+            ++i_;
+            const std::int32_t digit = d - '0';
+            if (overflows<std::int32_t>(exponent, digit, std::numeric_limits<std::int32_t>::max())) {
+                // Beyond any exponent: zero, or out of range for a non-zero number growing.
+                if (significand != 0 && positive_exponent) throw error(kNumberOutOfRange);
+                while (is_digit(peek_or_null())) ++i_;
+                return positive ? 0.0 : -0.0;
+            }
+            exponent = exponent * 10 + digit;
+        }
+        const std::int32_t total = positive_exponent ? saturating_add(starting, exponent) : saturating_add(starting, -exponent);
+        return f64_from_parts(positive, significand, total);
+    }
+
+    static std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
+        const std::int64_t r = std::int64_t{a} + b;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
+                                                                   std::numeric_limits<std::int32_t>::max()));
+    }
+
+    // The significand scaled by a power of ten, one multiplication or division at a time.
+    double f64_from_parts(bool positive, std::uint64_t significand, std::int32_t exponent) {
+        const auto& pow10 = powers_of_ten();
+        double f = static_cast<double>(significand);
+        for (;;) {
+            const std::uint32_t magnitude = exponent < 0 ? 0u - static_cast<std::uint32_t>(exponent) : static_cast<std::uint32_t>(exponent);
+            if (magnitude <= 308) {
+                if (exponent >= 0) {
+                    f *= pow10[magnitude];
+                    if (std::isinf(f)) throw error(kNumberOutOfRange);
+                } else {
+                    f /= pow10[magnitude];
+                }
+                break;
+            }
+            if (f == 0.0) break;
+            if (exponent >= 0) throw error(kNumberOutOfRange);
+            f /= 1e308;
+            exponent += 308;
+        }
+        return positive ? f : -f;
+    }
+
+    // ---- strings ----
+
+    // After the opening quote: the string's text, a view of the input or (with escapes) of the
+    // scratch buffer, valid until the next string is read.
+    std::string_view parse_str() {
+        scratch_.clear();
+        bool copied = false;
+        std::size_t start = i_;
+        for (;;) {
+            while (i_ < s_.size() && !kStringStop[static_cast<unsigned char>(s_[i_])]) ++i_;
+            if (i_ == s_.size()) throw error(kEofString);
+            const char c = s_[i_];
+            if (c == '"') {
+                std::string_view text = s_.substr(start, i_ - start);
+                if (copied) {
+                    scratch_.append(text);
+                    text = scratch_;
+                }
+                ++i_;
+                if (!valid_utf8(text)) throw error(kInvalidUnicode);
+                return text;
+            }
+            if (c == '\\') {
+                scratch_.append(s_.substr(start, i_ - start));
+                copied = true;
+                ++i_;
+                parse_escape();
+                start = i_;
+            } else {
+                ++i_;
+                throw error(kControlCharacter);
+            }
+        }
+    }
+
+    void parse_escape() {
+        const int c = next_char();
+        switch (c) {
+            case -1: throw error(kEofString);
+            case '"': scratch_ += '"'; return;
+            case '\\': scratch_ += '\\'; return;
+            case '/': scratch_ += '/'; return;
+            case 'b': scratch_ += '\b'; return;
+            case 'f': scratch_ += '\f'; return;
+            case 'n': scratch_ += '\n'; return;
+            case 'r': scratch_ += '\r'; return;
+            case 't': scratch_ += '\t'; return;
+            case 'u': parse_unicode_escape(); return;
+            default: throw error(kInvalidEscape);
+        }
+    }
+
+    std::uint32_t decode_hex_escape() {
+        if (s_.size() - i_ < 4) {
+            i_ = s_.size();
+            throw error(kEofString);
+        }
+        std::uint32_t n = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int h = hex_value(s_[i_++]);
+            if (h < 0) throw error(kInvalidEscape);
+            n = n * 16 + static_cast<std::uint32_t>(h);
+        }
+        return n;
+    }
+
+    void parse_unicode_escape() {
+        const std::uint32_t n = decode_hex_escape();
+        if (n >= 0xDC00 && n <= 0xDFFF) throw error(kLoneLeadingSurrogate);
+        if (n < 0xD800 || n > 0xDBFF) {
+            push_utf8(scratch_, n);
+            return;
+        }
+        // A leading surrogate: a trailing one must follow as \uXXXX.
+        for (const char want : {'\\', 'u'}) {
+            const int p = peek();
+            if (p < 0) throw error(kEofString);
+            ++i_;
+            if (p != want) throw error(kUnexpectedEndOfHexEscape);
+        }
+        const std::uint32_t n2 = decode_hex_escape();
+        if (n2 < 0xDC00 || n2 > 0xDFFF) throw error(kLoneLeadingSurrogate);
+        push_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
+    }
+
+    // Skipping a string checks its syntax only (not its text).
+    void ignore_str() {
+        for (;;) {
+            while (i_ < s_.size() && !kStringStop[static_cast<unsigned char>(s_[i_])]) ++i_;
+            if (i_ == s_.size()) throw error(kEofString);
+            const char c = s_[i_];
+            if (c == '"') {
+                ++i_;
+                return;
+            }
+            if (c != '\\') throw error(kControlCharacter);
+            ++i_;
+            const int e = next_char();
+            if (e < 0) throw error(kEofString);
+            if (e == 'u') {
+                decode_hex_escape();
+            } else if (!std::strchr("\"\\/bfnrt", e)) {
+                throw error(kInvalidEscape);
+            }
+        }
+    }
+
+    void ignore_integer() {
+        const int c = i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : 0;
+        if (c == '0') {
+            if (is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
+        } else if (is_digit(c)) {
+            while (is_digit(peek_or_null())) ++i_;
+        } else {
+            throw error(kInvalidNumber);
+        }
+        const int p = peek_or_null();
+        if (p == '.') {
+            ++i_;
+            if (!is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
+            while (is_digit(peek_or_null())) ++i_;
+        }
+        const int q = peek_or_null();
+        if (q == 'e' || q == 'E') {
+            ++i_;
+            const int sign = peek_or_null();
+            if (sign == '+' || sign == '-') ++i_;
+            const int first = i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : 0;
+            if (!is_digit(first)) throw error(kInvalidNumber);
+            while (is_digit(peek_or_null())) ++i_;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    int depth_ = 128;
+    std::string scratch_;
+    std::vector<char> skip_stack_;
+};
+
+// Skips one value without building it and without a nesting limit: a stack of the open arrays
+// and objects, one byte each.
+void Reader::skip() {
+    auto& stack = skip_stack_;
+    stack.clear();
+    char enclosing = 0;
+    for (;;) {
+        const int p = peek_value();
+        char frame = 0;
+        switch (p) {
+            case 'n': ++i_; parse_ident("ull"); break;
+            case 't': ++i_; parse_ident("rue"); break;
+            case 'f': ++i_; parse_ident("alse"); break;
+            case '-': ++i_; ignore_integer(); break;
+            case '"': ++i_; ignore_str(); break;
+            case '[':
+            case '{':
+                if (enclosing) stack.push_back(enclosing);
+                enclosing = 0;
+                ++i_;
+                frame = static_cast<char>(p);
+                break;
+            default:
+                if (!is_digit(p)) throw peek_error(kExpectedValue);
+                ignore_integer();
+        }
+        bool accept_comma;
+        if (frame) {
+            accept_comma = false;
+        } else if (enclosing) {
+            frame = enclosing;
+            enclosing = 0;
+            accept_comma = true;
+        } else if (!stack.empty()) {
+            frame = stack.back();
+            stack.pop_back();
+            accept_comma = true;
+        } else {
+            return;
+        }
+        for (;;) {
+            const int q = parse_whitespace();
+            if (q == ',' && accept_comma) {
+                ++i_;
+                break;
+            }
+            if (!((q == ']' && frame == '[') || (q == '}' && frame == '{'))) {
+                if (q < 0) throw peek_error(frame == '[' ? kEofList : kEofObject);
+                if (accept_comma) throw peek_error(frame == '[' ? kExpectedListCommaOrEnd : kExpectedObjectCommaOrEnd);
+                break;
+            }
+            ++i_;
+            if (stack.empty()) return;
+            frame = stack.back();
+            stack.pop_back();
+            accept_comma = true;
+        }
+        if (frame == '{') {
+            const int k = parse_whitespace();
+            if (k != '"') throw peek_error(k < 0 ? kEofObject : kKeyMustBeAString);
+            ++i_;
+            ignore_str();
+            parse_object_colon();
+        }
+        if (enclosing) stack.push_back(enclosing);
+        enclosing = frame;
+    }
+}
+
+}  // namespace
+
+void read_document(std::string_view text, FunctionRef<void(Source&)> read) {
+    Reader reader(text);
+    read(reader);
+    reader.end();
+}
+
+}  // namespace zrc::json

@@ -1,0 +1,95 @@
+#pragma once
+// Small records and unions of every shape the engine supports, declared as a type's owner would.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+
+namespace fixtures {
+
+struct Script {
+    std::string name;
+    std::uint32_t size = 0;
+    std::optional<std::string> note;  // left out when absent
+    std::optional<bool> hidden;       // written as null when absent
+    std::uint32_t rate = 10;          // defaulted
+    bool operator==(const Script&) const = default;
+};
+ZRC_JSON_TYPE(Script);
+
+struct Empty {
+    bool operator==(const Empty&) const = default;
+};
+ZRC_JSON_TYPE(Empty);
+
+struct Pair {
+    std::string a;
+    std::int64_t b = 0;
+    bool operator==(const Pair&) const = default;
+};
+
+// One key: "none" (unit), "script" (newtype), "pair" (tuple), "named" (struct), "empty" (newtype
+// of an empty record).
+struct Kind : std::variant<std::monostate, Script, Pair, Pair, Empty> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Kind);
+
+struct Node {
+    std::string id;
+    Kind kind;
+    bool operator==(const Node&) const = default;
+};
+ZRC_JSON_TYPE(Node);
+
+// Tagged inside the record by "kind": "sql" (newtype), "python" (struct), "none" (unit).
+struct Sql {
+    std::string statement;
+    bool operator==(const Sql&) const = default;
+};
+ZRC_JSON_TYPE(Sql);
+struct Python {
+    std::string script;
+    std::optional<std::string> env;
+    bool operator==(const Python&) const = default;
+};
+struct Computation : std::variant<Sql, Python, std::monostate> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Computation);
+
+// Tagged by "type" with the content under "value".
+struct Flag : std::variant<std::monostate, std::monostate, std::string> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Flag);
+
+// Untagged: a record, a list of texts, or null.
+struct Either : std::variant<Sql, std::vector<std::string>, std::monostate> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Either);
+
+// Any value, kept as a Flag when it reads as one.
+struct MaybeFlag {
+    std::optional<Flag> known;
+    bool operator==(const MaybeFlag&) const = default;
+};
+ZRC_JSON_TYPE(MaybeFlag);
+
+enum class Colour { red, green, blue };
+ZRC_JSON_TYPE(Colour);
+
+struct Palette {
+    std::vector<Colour> colours;
+    std::map<std::string, float> weights;
+    std::optional<Colour> main;
+    bool operator==(const Palette&) const = default;
+};
+ZRC_JSON_TYPE(Palette);
+
+}  // namespace fixtures
