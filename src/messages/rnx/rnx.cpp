@@ -260,3 +260,11 @@ RNX_MESSAGE(RnxResponse,
 #undef RNX_MESSAGE
 
 }  // namespace kelvo_rnx_driver_api::proto::rnx
+
+namespace zrc {
+
+wire::Bytes encode_creation_request_settings(const kelvo_rnx_driver_api::proto::rnx::DataRoomCreationSettings& s) {
+    return wire::encode_length_delimited(s);
+}
+
+}  // namespace zrc

@@ -54,6 +54,8 @@ struct DataRoomCreationSettings {
     std::int32_t data_room_kind = 0;  // 3 lookalike media, 4 media insights, 5 Audience Builder
     ZRC_WIRE_MESSAGE(DataRoomCreationSettings);
 };
+// The name under which the room request compilers know these settings.
+using CreationRequestSettings = DataRoomCreationSettings;
 
 struct RetrieveDataRoomRequest {
     Bytes data_room_id;
@@ -405,3 +407,10 @@ struct RnxResponse {
 };
 
 }  // namespace kelvo_rnx_driver_api::proto::rnx
+
+namespace zrc {
+
+// The settings, length-delimited: the bytes of a creation request's `creation_settings`.
+wire::Bytes encode_creation_request_settings(const kelvo_rnx_driver_api::proto::rnx::DataRoomCreationSettings& s);
+
+}  // namespace zrc

@@ -30,7 +30,7 @@ TEST(RnxRequest, CreationSettingsAlwaysCarryTheRoomKind) {
         {true, false, bytes({0x04, 0x10, 0x01, 0x20, 0x04})},
     };
     for (const auto& c : cases) {
-        auto settings = w::encode_length_delimited(rnx::DataRoomCreationSettings{
+        auto settings = zrc::encode_creation_request_settings(rnx::DataRoomCreationSettings{
             .show_organization_logo = c.logo, .require_password = c.password, .data_room_kind = 4});
         EXPECT_EQ(hex(settings), hex(c.settings));
         rnx::CreateDataRoomRequest create{.creation_settings = settings};
