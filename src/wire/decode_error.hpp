@@ -28,8 +28,6 @@ public:
     // `DecodeError { description: "...", stack: [("M", "f"), ...] }`.
     std::string debug() const;
 
-    bool operator==(const DecodeError&) const = default;
-
 private:
     std::string description_;
     Path path_;
