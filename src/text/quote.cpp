@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/unicode_tables.hpp"
+
 namespace zrc::text {
 namespace {
 
@@ -76,8 +78,11 @@ std::string char_quoted(char32_t c) {
     return out;
 }
 
-// Placeholders until the generated Unicode tables land: ASCII is exact.
-bool is_printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
-bool is_grapheme_extend(char32_t c) { return c >= 0x300 && c < 0x370; }
+bool is_printable(char32_t c) {
+    if (c < 0x7F) return c >= 0x20;
+    return c < 0x110000 && !in_not_printable_table(c);
+}
+
+bool is_grapheme_extend(char32_t c) { return c >= 0x300 && c < 0x110000 && in_grapheme_extend_table(c); }
 
 }  // namespace zrc::text
