@@ -1,0 +1,14 @@
+#pragma once
+// The permissions every participant of a data science room holds, whatever its roles.
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+
+namespace zrc::data_science::shared {
+
+// The basic permissions, in the order the platform expects: the seven read and dry-run kinds,
+// then development execution when DEVELOPMENT is set, then the two merge kinds when the room is
+// INTERACTIVE. Callers append the permissions of the participant's roles after them.
+std::vector<kelvo_data_room_api::proto::data_room::Permission> get_basic_permissions(bool development, bool interactive);
+
+}  // namespace zrc::data_science::shared

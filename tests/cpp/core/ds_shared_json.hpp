@@ -1,0 +1,26 @@
+#pragma once
+// Helpers for the JSON cases of the shared data science records.
+#include <string>
+#include <string_view>
+
+#include "json/json.hpp"
+
+namespace ds_shared_test {
+
+// TEXT read as T and written back, or "error: " and the reader's message.
+template <class T>
+std::string rewrite(std::string_view text) {
+    try {
+        return zrc::json::to_string(zrc::json::from_str<T>(text));
+    } catch (const zrc::json::Error& e) {
+        return "error: " + e.message();
+    }
+}
+
+// A case of a reader: the input and what rewrite() gives for it.
+struct Case {
+    std::string_view input;
+    std::string_view expected;
+};
+
+}  // namespace ds_shared_test
