@@ -1,0 +1,112 @@
+#include "zrc/data_science/v9/env/env.hpp"
+
+#include <span>
+#include <utility>
+
+#include "messages/static_content/static_content.hpp"
+#include "zrc/assets.hpp"
+
+namespace zrc::data_science::v9::env {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+
+namespace {
+
+// Frozen: their bytes are part of every compiled room that builds an environment.
+constexpr std::string_view creation_script_asset = "python_env/v0/env_creation.py";
+constexpr std::string_view activation_script_asset = "python_env/v0/env_activation.sh";
+
+std::string concat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+}
+
+void add_node(std::vector<dr::ConfigurationElement>& elements, std::string id, dr::ComputeNodeBranch branch) {
+    dr::ComputeNode node{id, std::move(branch), std::nullopt};
+    elements.push_back(dr::ConfigurationElement{std::move(id), std::move(node)});
+}
+
+void add_static_content(std::vector<dr::ConfigurationElement>& elements, std::string id, std::string_view content,
+                        Specification spec) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    add_node(elements, std::move(id),
+             dr::ComputeNodeBranch{
+                 .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
+                 .dependencies = {},
+                 .output_format = dr::ComputeNodeOutputFormat::Raw,
+                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
+                 .attestation_specification_id = std::string(spec.id),
+             });
+}
+
+// A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
+void add_container(std::vector<dr::ConfigurationElement>& elements, std::string id, cc::StaticImage image,
+                   Specification spec) {
+    std::vector<std::string> dependencies;
+    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
+    add_node(elements, std::move(id),
+             dr::ComputeNodeBranch{
+                 .config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
+                 .dependencies = std::move(dependencies),
+                 .output_format = dr::ComputeNodeOutputFormat::Zip,
+                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
+                 .attestation_specification_id = std::string(spec.id),
+             });
+}
+
+}  // namespace
+
+std::string_view env_creation_script() { return assets::get(creation_script_asset); }
+std::string_view env_activation_script() { return assets::get(activation_script_asset); }
+
+std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
+
+std::string add_python_env_creation(std::string_view environment_id, std::vector<dr::ConfigurationElement>& elements,
+                                    std::string_view requirements, Specification static_content, Specification python,
+                                    std::optional<std::uint64_t> minimum_container_memory_size,
+                                    std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
+    std::string script_id = concat(environment_id, "_env_creation_script");
+    std::string requirements_id = concat(environment_id, "_env_requirements");
+    std::string create_id = concat(environment_id, "_env_create");
+
+    add_static_content(elements, script_id, env_creation_script(), static_content);
+    add_static_content(elements, requirements_id, requirements, static_content);
+
+    cc::StaticImage image{
+        .command = {"python", "/input/env_creation.py"},
+        .mount_points = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}},
+        .output_path = "/output",
+        .enable_logs_on_error = true,
+        .enable_logs_on_success = true,
+        .minimum_container_memory_size = minimum_container_memory_size,
+        .extra_chunk_cache_size_to_available_memory_ratio = extra_chunk_cache_size_to_available_memory_ratio,
+        // Installing the requirements needs the package index.
+        .proxy_configuration = cc::ProxyConfiguration{cc::AllowAll{}},
+    };
+    add_container(elements, create_id, image, python);
+
+    image.command = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
+    image.mount_points = {{"custom_environment", create_id}};
+    image.proxy_configuration.reset();
+    add_container(elements, get_env_report_id(environment_id), std::move(image), python);
+
+    return script_id;
+}
+
+void add_python_env_activation(std::string_view activation_id, std::vector<dr::ConfigurationElement>& elements,
+                               Specification static_content) {
+    add_static_content(elements, concat(activation_id, "_env_activation_script"), env_activation_script(),
+                       static_content);
+}
+
+std::vector<std::string> get_python_command(std::string_view environment_id, std::string_view activation_id,
+                                            std::string_view script, std::vector<cc::MountPoint>& mount_points) {
+    mount_points.push_back({"custom_environment", concat(environment_id, "_env_create")});
+    mount_points.push_back({"env_activation.sh", concat(activation_id, "_env_activation_script")});
+    return {"bash", "/input/env_activation.sh", concat("/input/", script)};
+}
+
+}  // namespace zrc::data_science::v9::env
