@@ -66,13 +66,13 @@ TEST(ParticipantPermission, ReaderErrorsCarryTheirPosition) {
     }
 }
 
-TEST(ParticipantsByUser, LaterParticipantReplacesEarlierWhole) {
+TEST(CloneParticipantsIntoMap, LaterParticipantReplacesEarlierWhole) {
     const std::vector<ds::Participant> list{
         {"a", {ds::ManagerPermission{}}},
         {"b", {}},
         {"a", {ds::AnalystPermission{"n"}}},
     };
-    const auto by_user = ds::participants_by_user(list);
+    const auto by_user = ds::clone_participants_into_map(list);
     ASSERT_EQ(by_user.size(), 2u);
     EXPECT_EQ(by_user.at("a"), list[2]);
     EXPECT_EQ(by_user.at("b"), list[1]);

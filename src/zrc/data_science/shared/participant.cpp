@@ -14,7 +14,7 @@ ZRC_JSON_DEFINE(ParticipantPermission,
 ZRC_JSON_DEFINE(Participant, json::record("Participant", json::field("user", &Participant::user),
                                           json::field("permissions", &Participant::permissions)));
 
-ParticipantsByUser participants_by_user(const std::vector<Participant>& participants) {
+ParticipantsByUser clone_participants_into_map(const std::vector<Participant>& participants) {
     ParticipantsByUser by_user;
     for (const auto& p : participants) by_user.insert_or_assign(p.user, p);
     return by_user;

@@ -49,6 +49,6 @@ using ParticipantsByUser = std::map<std::string, Participant, std::less<>>;
 
 // The participants of a room or commit by user; a user listed twice keeps its later entry whole
 // (the two entries' roles are not merged).
-ParticipantsByUser participants_by_user(const std::vector<Participant>& participants);
+ParticipantsByUser clone_participants_into_map(const std::vector<Participant>& participants);
 
 }  // namespace zrc::data_science::shared
