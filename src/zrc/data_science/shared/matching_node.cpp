@@ -18,7 +18,7 @@ ZRC_JSON_DEFINE(MatchingComputationNode,
                              json::field("enableLogsOnSuccess", &MatchingComputationNode::enableLogsOnSuccess)));
 
 ZRC_JSON_DEFINE(Expr, json::one_key_union("Expr", json::newtype("or"), json::newtype("=="), json::newtype("and"),
-                                              json::newtype("var")));
+                                          json::newtype("var")));
 
 namespace {
 
