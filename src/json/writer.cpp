@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "json/error.hpp"
 #include "json/value.hpp"
@@ -25,7 +24,8 @@ void lay_out(std::string& out, const char* scientific, const char* end, int max_
     for (; p < end && *p != 'e'; ++p) {
         if (*p != '.') digits[length++] = *p;
     }
-    const int exponent = std::atoi(p + 1);  // of the first digit
+    int exponent = 0;  // of the first digit
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
     const int point = exponent + 1;          // digits before the decimal point
     if (point >= length && point <= max_plain) {
         out.append(digits, length);

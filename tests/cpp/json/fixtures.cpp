@@ -19,7 +19,8 @@ ZRC_JSON_DEFINE(Kind, json::one_key_union("Kind",
     json::newtype("script"),
     json::tuple_variant("pair", &Pair::a, &Pair::b),
     json::struct_variant("named", json::field("a", &Pair::a), json::field("b", &Pair::b)),
-    json::newtype("empty")));
+    json::newtype("empty"),
+    json::tuple_variant("raw")));
 
 ZRC_JSON_DEFINE(Node, json::record("Node", json::field("id", &Node::id), json::field("kind", &Node::kind)));
 

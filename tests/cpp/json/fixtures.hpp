@@ -33,8 +33,8 @@ struct Pair {
 };
 
 // One key: "none" (unit), "script" (newtype), "pair" (tuple), "named" (struct), "empty" (newtype
-// of an empty record).
-struct Kind : std::variant<std::monostate, Script, Pair, Pair, Empty> {
+// of an empty record), "raw" (tuple without members).
+struct Kind : std::variant<std::monostate, Script, Pair, Pair, Empty, Empty> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(Kind);
