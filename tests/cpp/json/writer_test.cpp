@@ -1,0 +1,90 @@
+// The compact writer: shortest round-trip floats in the layout of each width, and string escapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "json/json.hpp"
+
+namespace json = zrc::json;
+
+namespace {
+
+TEST(WriterFloat, ShortestFormIn64BitLayout) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {5, "5.0"},
+        {-5, "-5.0"},
+        {0, "0.0"},
+        {-0.0, "-0.0"},
+        {0.25, "0.25"},
+        {0.1, "0.1"},
+        {0.00001, "0.00001"},
+        {0.000001, "1e-6"},
+        {1.5e-7, "1.5e-7"},
+        {1e15, "1000000000000000.0"},
+        {9007199254740993.0, "9007199254740992.0"},
+        {1e16, "1e16"},
+        {1.5e16, "1.5e16"},
+        {123456789012345680.0, "1.2345678901234568e17"},
+        {1.7976931348623157e308, "1.7976931348623157e308"},
+        {5e-324, "5e-324"},
+        {0.30000000000000004, "0.30000000000000004"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json::to_string(c.value), c.text) << c.text;
+    EXPECT_EQ(json::to_string(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(json::to_string(std::nan("")), "null");
+}
+
+TEST(WriterFloat, ShortestFormIn32BitLayout) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {1, "1.0"},
+        {0.1f, "0.1"},
+        {12.5f, "12.5"},
+        {0.000001f, "0.000001"},
+        {1e-7f, "1e-7"},
+        {1.5e-7f, "1.5e-7"},
+        {1e12f, "1000000000000.0"},
+        {1e13f, "1e13"},
+        {16777216.0f, "16777216.0"},
+        {3.4028235e38f, "3.4028235e38"},
+        {-0.0f, "-0.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(json::to_string(c.value), c.text) << c.text;
+    EXPECT_EQ(json::to_string(std::numeric_limits<float>::infinity()), "null");
+}
+
+// Written floats read back to the same value.
+TEST(WriterFloat, RoundTrips) {
+    for (double v : {0.1, 1.0 / 3, 2.0 / 3e-300, 6.02214076e23, 1e-310, 4.35e-6}) {
+        EXPECT_EQ(json::from_str<double>(json::to_string(v)), v);
+    }
+}
+
+TEST(WriterString, MinimalEscapes) {
+    EXPECT_EQ(json::to_string(std::string("a\"b\\c\nd\x01/\x7f\xc3\xa9\b\f\r\t\x1f")),
+              "\"a\\\"b\\\\c\\nd\\u0001/\x7f\xc3\xa9\\b\\f\\r\\t\\u001f\"");
+    EXPECT_EQ(json::to_string(std::string()), "\"\"");
+}
+
+TEST(WriterValue, KeepsOrderAndRepeatedKeys) {
+    const char* text = R"({"b":[1,-2,1.5,"x",null,true,{}],"a":{},"b":false})";
+    EXPECT_EQ(json::to_string(json::from_str<json::Value>(text)), text);
+}
+
+TEST(ErrorForms, TextAndDebug) {
+    const json::Error positioned("missing field `id`", 1, 7);
+    EXPECT_EQ(positioned.text(), "missing field `id` at line 1 column 7");
+    EXPECT_EQ(positioned.debug(), "Error(\"missing field `id`\", line: 1, column: 7)");
+    const json::Error bare("invalid type: string \"a\\b\", expected unit\n");
+    EXPECT_EQ(bare.text(), "invalid type: string \"a\\b\", expected unit\n");
+    EXPECT_EQ(bare.debug(), "Error(\"invalid type: string \\\"a\\\\b\\\", expected unit\\n\", line: 0, column: 0)");
+}
+
+}  // namespace
