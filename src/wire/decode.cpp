@@ -30,6 +30,14 @@ const char* wire_type_name(WireType wt) {
 bool valid_utf8(const std::uint8_t* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        while (n - i >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, s + i, 8);
+            if (chunk & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i == n) break;
         std::uint8_t b = s[i];
         if (b < 0x80) {
             ++i;

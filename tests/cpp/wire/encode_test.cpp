@@ -39,6 +39,8 @@ TEST(Encode, FieldsByPresenceAndKind) {
         {"enum", with([](All& m) { m.color = Color::Green; }), bytes({0x38, 0x01})},
         {"enum without a name", with([](All& m) { m.color = static_cast<Color>(7); }), bytes({0x38, 0x07})},
         {"text", with([](All& m) { m.text = "hi"; }), bytes({0x42, 0x02, 'h', 'i'})},
+        {"text of every UTF-8 length", with([](All& m) { m.text = "abcdefgh\u00e9\u20ac\U0001F600"; }),
+         bytes({0x42, 0x11, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xc3, 0xa9, 0xe2, 0x82, 0xac, 0xf0, 0x9f, 0x98, 0x80})},
         {"bytes", with([](All& m) { m.bytes = {0xff}; }), bytes({0x4a, 0x01, 0xff})},
         {"optional empty text", with([](All& m) { m.opt_text = ""; }), bytes({0x52, 0x00})},
         {"optional zero", with([](All& m) { m.opt_u64 = 0; }), bytes({0x58, 0x00})},
