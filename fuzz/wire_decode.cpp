@@ -6,6 +6,7 @@
 
 #include "messages/attestation/attestation.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "messages/rnx/rnx.hpp"
 
 namespace {
 
@@ -32,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     round_trip<kelvo_data_room_api::proto::data_room::DataRoom>(in);
     round_trip<kelvo_data_room_api::proto::data_room::ConfigurationCommit>(in);
     round_trip<kelvo_attestation_api::proto::attestation::AttestationSpecification>(in);
+    round_trip<kelvo_rnx_driver_api::proto::rnx::RnxResponse>(in);
+    round_trip<kelvo_rnx_driver_api::proto::rnx::UserAuth>(in);
     return 0;
 }
