@@ -490,6 +490,7 @@ def test_uniqueness_of_large_or_forced_tables_goes_to_spark(tmp_path, version, e
 
 
 @pytest.mark.parametrize("version", ["v5", "v6"])
+@needs_pandas
 def test_small_tables_stay_out_of_spark(tmp_path, version):
     box = Container(tmp_path, version)
     result = box.run(b"1\n2\n", {"columns": columns("INTEGER"), "table": unique([0])},
