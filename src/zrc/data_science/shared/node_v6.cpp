@@ -1,0 +1,39 @@
+#include "zrc/data_science/shared/node_v6.hpp"
+
+#include "json/schema.hpp"
+
+namespace zrc::data_science::v6::shared {
+
+ZRC_JSON_DEFINE(AwsConfig, json::record("AwsConfig", json::field("objectKey", &AwsConfig::objectKey),
+                                        json::field("bucket", &AwsConfig::bucket), json::field("region", &AwsConfig::region)));
+
+ZRC_JSON_DEFINE(ExportType, json::one_key_union("ExportType", json::tuple_variant("raw"), json::newtype("zipSingleFile"),
+                                                json::tuple_variant("zipAllFiles")));
+
+ZRC_JSON_DEFINE(ExportNodeDependency, json::record("ExportNodeDependency", json::field("name", &ExportNodeDependency::name),
+                                                   json::field("exportType", &ExportNodeDependency::exportType)));
+
+ZRC_JSON_DEFINE(PreviewComputationNode,
+                json::record("PreviewComputationNode", json::field("dependency", &PreviewComputationNode::dependency),
+                             json::field("quotaBytes", &PreviewComputationNode::quotaBytes)));
+
+ZRC_JSON_DEFINE(ZipInputDataType, json::one_key_union("ZipInputDataType", json::tuple_variant("all"), json::newtype("files")));
+
+ZRC_JSON_DEFINE(InputDataType, json::one_key_union("InputDataType", json::tuple_variant("raw"), json::newtype("zip")));
+
+ZRC_JSON_DEFINE(DatasetSinkInput, json::record("DatasetSinkInput", json::field("dependency", &DatasetSinkInput::dependency),
+                                               json::field("datasetName", &DatasetSinkInput::datasetName),
+                                               json::field("inputDataType", &DatasetSinkInput::inputDataType)));
+
+ZRC_JSON_DEFINE(DatasetSinkEncryptionKeyDependency,
+                json::record("DatasetSinkEncryptionKeyDependency",
+                             json::field("dependency", &DatasetSinkEncryptionKeyDependency::dependency),
+                             json::field("isKeyHexEncoded", &DatasetSinkEncryptionKeyDependency::isKeyHexEncoded)));
+
+ZRC_JSON_DEFINE(DatasetSinkComputationNode,
+                json::record("DatasetSinkComputationNode", json::field("input", &DatasetSinkComputationNode::input),
+                             json::field("encryptionKeyDependency", &DatasetSinkComputationNode::encryptionKeyDependency),
+                             json::field("specificationId", &DatasetSinkComputationNode::specificationId),
+                             json::field("datasetImportId", &DatasetSinkComputationNode::datasetImportId)));
+
+}  // namespace zrc::data_science::v6::shared

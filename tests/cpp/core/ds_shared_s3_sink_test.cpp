@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "core/ds_shared_json.hpp"
+#include "zrc/data_science/shared/s3_sink_node.hpp"
+#include "zrc/error/error.hpp"
+
+namespace ds = zrc::data_science::shared;
+using ds_shared_test::Case;
+using ds_shared_test::rewrite;
+
+namespace {
+
+TEST(S3SinkComputationNode, Json) {
+    const Case cases[] = {
+        // Region and provider take their defaults and are always written.
+        {R"({"uploadDependencyId":"u","credentialsDependencyId":"c","endpoint":"e","specificationId":"s","x":[]})",
+         R"({"specificationId":"s","endpoint":"e","region":"","credentialsDependencyId":"c","uploadDependencyId":"u","s3Provider":"Aws"})"},
+        {R"({"specificationId":"s","endpoint":"e","region":"eu","credentialsDependencyId":"c","uploadDependencyId":"u","s3Provider":{"Gcs":null}})",
+         R"({"specificationId":"s","endpoint":"e","region":"eu","credentialsDependencyId":"c","uploadDependencyId":"u","s3Provider":"Gcs"})"},
+        {R"(["s","e","r","c","u"])",
+         R"({"specificationId":"s","endpoint":"e","region":"r","credentialsDependencyId":"c","uploadDependencyId":"u","s3Provider":"Aws"})"},
+        {R"(["s","e","r","c","u","Gcs"])",
+         R"({"specificationId":"s","endpoint":"e","region":"r","credentialsDependencyId":"c","uploadDependencyId":"u","s3Provider":"Gcs"})"},
+        // A short array counts up to the first required place it lacks, defaulted places included.
+        {R"(["s","e"])", "error: invalid length 3, expected struct S3SinkComputationNode with 6 elements"},
+        {R"(["s","e","r"])", "error: invalid length 3, expected struct S3SinkComputationNode with 6 elements"},
+        {R"(["s","e","r","c"])", "error: invalid length 4, expected struct S3SinkComputationNode with 6 elements"},
+        {R"(["s"])", "error: invalid length 1, expected struct S3SinkComputationNode with 6 elements"},
+        {R"(["s","e","r","c","u","Aws",1])", "error: trailing characters"},
+        {R"({"specificationId":"s","endpoint":"e","uploadDependencyId":"u"})", "error: missing field `credentialsDependencyId`"},
+        {R"({"endpoint":"e"})", "error: missing field `specificationId`"},
+        {R"({"region":null})", "error: invalid type: null, expected a string"},
+        {R"({"s3Provider":null})", "error: expected value"},
+        {R"({"s3Provider":"aws"})", "error: unknown variant `aws`, expected `Aws` or `Gcs`"},
+        {R"({"region":"a","region":"b"})", "error: duplicate field `region`"},
+        {"true", "error: invalid type: boolean `true`, expected struct S3SinkComputationNode"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rewrite<ds::S3SinkComputationNode>(c.input), c.expected) << c.input;
+}
+
+TEST(S3SinkComputationNode, AwsNeedsARegion) {
+    auto node = zrc::json::from_str<ds::S3SinkComputationNode>(
+        R"({"specificationId":"s","endpoint":"e","credentialsDependencyId":"c","uploadDependencyId":"u"})");
+    try {
+        ds::check_s3_sink_region(node);
+        ADD_FAILURE() << "accepted";
+    } catch (const zrc::error::CompileError& e) {
+        EXPECT_EQ(e.text(), "AWS S3Sink Computation requires region to be set");
+    }
+    node.s3Provider = ds::S3Provider::Gcs;
+    EXPECT_NO_THROW(ds::check_s3_sink_region(node));
+    node.s3Provider = ds::S3Provider::Aws;
+    node.region = "eu-west-1";
+    EXPECT_NO_THROW(ds::check_s3_sink_region(node));
+}
+
+}  // namespace
