@@ -4,8 +4,9 @@
 //
 //     wire_tool data_room.DataRoom < in > out
 //
-// A message library takes part by adding its top-level messages to the table below, under their
-// names in the library's .proto file under tests/proto.
+// A message library takes part by adding its top-level messages (and nested ones worth checking
+// on their own) to the table below, under their names in the library's .proto file under
+// tests/proto.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -38,8 +39,10 @@ w::Bytes reencode(std::span<const std::uint8_t> in) {
 
 const std::map<std::string_view, Reencode> messages = {
     {"attestation.AttestationSpecification", &reencode<kelvo_attestation_api::proto::attestation::AttestationSpecification>},
+    {"data_room.ComputeNode", &reencode<kelvo_data_room_api::proto::data_room::ComputeNode>},
     {"data_room.ConfigurationCommit", &reencode<kelvo_data_room_api::proto::data_room::ConfigurationCommit>},
     {"data_room.DataRoom", &reencode<kelvo_data_room_api::proto::data_room::DataRoom>},
+    {"data_room.UserPermission", &reencode<kelvo_data_room_api::proto::data_room::UserPermission>},
     {"identity_endorsement.EnclaveEndorsements",
      &reencode<kelvo_identity_endorsement_api::proto::identity_endorsement::EnclaveEndorsements>},
     {"identity_endorsement.EndorsementResponse",

@@ -21,11 +21,16 @@ from google.protobuf.internal.encoder import _VarintBytes
 
 SOURCE = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 
-# .proto file under tests/proto -> the top-level messages checked (package.Message, as wire_tool
-# names them). Nested messages are reached through them.
+# .proto file under tests/proto -> the messages checked (package.Message, as wire_tool names
+# them). Nested messages are reached through them; some are listed too, to be filled more often.
 LIBRARIES = {
     "attestation.proto": ["attestation.AttestationSpecification"],
-    "data_room.proto": ["data_room.DataRoom", "data_room.ConfigurationCommit"],
+    "data_room.proto": [
+        "data_room.DataRoom",
+        "data_room.ConfigurationCommit",
+        "data_room.ComputeNode",
+        "data_room.UserPermission",
+    ],
     "identity_endorsement.proto": [
         "identity_endorsement.EnclaveEndorsements",
         "identity_endorsement.EndorsementResponse",
