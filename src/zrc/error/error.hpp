@@ -13,7 +13,6 @@ public:
     explicit CompileError(std::string message) : message_(std::move(message)) {}
     const std::string& text() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
-    bool operator==(const CompileError&) const = default;
 
 private:
     std::string message_;
