@@ -1,6 +1,7 @@
-// Test helper for the interoperability tests: decodes one length-delimited message read from
-// standard input with our engine and writes our length-delimited encoding of it to standard
-// output. A decode failure is written to standard error (exit status 1).
+// Test helper for the interoperability tests: decodes each length-delimited message of the
+// sequence read from standard input with our engine and writes our length-delimited encoding of
+// each to standard output. The first decode failure is written to standard error, after the
+// message's position in the sequence (exit status 1).
 //
 //     wire_tool data_room.DataRoom < in > out
 //
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,12 +80,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string in((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    try {
-        w::Bytes out = found->second({reinterpret_cast<const std::uint8_t*>(in.data()), in.size()});
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return 0;
-    } catch (const w::DecodeError& e) {
-        std::cerr << e.text() << '\n';
-        return 1;
+    std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(in.data()), in.size());
+    for (std::size_t index = 0; !rest.empty(); ++index) {
+        // The extent of the next message: its length prefix, then that many bytes.
+        std::uint64_t len = 0;
+        std::size_t prefix = 0;
+        while (prefix < rest.size() && prefix < 10) {
+            len |= static_cast<std::uint64_t>(rest[prefix] & 0x7F) << (7 * prefix);
+            if (rest[prefix++] < 0x80) break;
+        }
+        std::size_t size = len > rest.size() - prefix ? rest.size() : prefix + static_cast<std::size_t>(len);
+        try {
+            w::Bytes out = found->second(rest.first(size));
+            std::fwrite(out.data(), 1, out.size(), stdout);
+        } catch (const w::DecodeError& e) {
+            std::cerr << index << ": " << e.text() << '\n';
+            return 1;
+        }
+        rest = rest.subspan(size);
     }
+    return 0;
 }

@@ -2,7 +2,8 @@
 
 For every library, messages filled at random by python3-protobuf from the .proto files under
 tests/proto are serialised by it, decoded by our engine, encoded again by our engine (the
-wire_tool helper built next to the module), and must parse back to the same message: we read its
+wire_tool helper built next to the module, one run per message type), and must parse back to
+the same message: we read its
 bytes and it reads ours. A library takes part through one entry of LIBRARIES.
 """
 import importlib
@@ -46,7 +47,7 @@ LIBRARIES = {
     "static_content.proto": ["static_content.StaticContentWorkerConfiguration"],
 }
 
-SEEDS = range(60)
+SEEDS = range(200)
 MAX_DEPTH = 7
 
 
@@ -154,27 +155,31 @@ CASES = [(proto, name) for proto, names in LIBRARIES.items() for name in names]
 @pytest.mark.parametrize("proto_file,full_name", CASES)
 def test_reference_and_engine_read_each_other(proto_modules, wire_tool, proto_file, full_name):
     cls = message_class(proto_file, full_name)
-    for seed in SEEDS:
-        original = fill(cls(), random.Random(f"{full_name}/{seed}"))
-        theirs = original.SerializeToString(deterministic=True)
-        run = subprocess.run([wire_tool, full_name], input=_VarintBytes(len(theirs)) + theirs, capture_output=True)
-        assert run.returncode == 0, f"seed {seed}: {run.stderr.decode()}"
-        ours = run.stdout
-        size, start = decode_varint(ours)
-        assert size == len(ours) - start, f"seed {seed}: length prefix {size} for {len(ours) - start} bytes"
-        assert cls.FromString(ours[start:]) == original, f"seed {seed}"
+    originals = [fill(cls(), random.Random(f"{full_name}/{seed}")) for seed in SEEDS]
+    theirs = [m.SerializeToString(deterministic=True) for m in originals]
+    run = subprocess.run([wire_tool, full_name], input=b"".join(_VarintBytes(len(t)) + t for t in theirs),
+                         capture_output=True)
+    assert run.returncode == 0, run.stderr.decode()
+    ours, start = run.stdout, 0
+    for seed, original, their in zip(SEEDS, originals, theirs):
+        size, start = decode_varint(ours, start)
+        body, start = ours[start:start + size], start + size
+        assert cls.FromString(body) == original, f"seed {seed}"
         if not has_map(cls.DESCRIPTOR):
             # Same fields written (only their order may differ where a message declares it so).
-            assert len(ours) - start == len(theirs), f"seed {seed}"
+            assert len(body) == len(their), f"seed {seed}"
+    assert start == len(ours)
 
 
-def decode_varint(data):
+def decode_varint(data, at):
     value = shift = 0
-    for i, byte in enumerate(data):
+    while at < len(data):
+        byte = data[at]
+        at += 1
         value |= (byte & 0x7F) << shift
         shift += 7
         if byte < 0x80:
-            return value, i + 1
+            return value, at
     raise AssertionError("truncated varint")
 
 
@@ -184,4 +189,4 @@ def test_engine_reports_decode_failures(proto_modules, wire_tool):
     run = subprocess.run([wire_tool, "data_room.DataRoom"], input=_VarintBytes(len(body)) + body, capture_output=True)
     assert run.returncode == 1
     assert run.stderr.decode().strip() == (
-        "failed to decode Protobuf message: DataRoom.name: invalid string value: data is not UTF-8 encoded")
+        "0: failed to decode Protobuf message: DataRoom.name: invalid string value: data is not UTF-8 encoded")
