@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/ds_shared_json.hpp"
+#include "core/ds_shared_record_cases.hpp"
 #include "zrc/data_science/shared/node_v2.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace v4 = zrc::data_science::v4::shared;
 using ds_shared_test::Case;
-using ds_shared_test::rewrite;
+using ds_shared_test::check_cases;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(LeafNodeV2, Json) {
         {R"({"isRequired":true,"kind":{"table":{"columns":[7]}}})",
          "error: invalid type: integer `7`, expected struct TableLeafNodeColumnV2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v4::LeafNodeV2>(c.input), c.expected) << c.input;
+    check_cases<v4::LeafNodeV2>(cases);
 }
 
 TEST(ValidationNodeV2, Json) {
@@ -63,7 +63,7 @@ TEST(ValidationNodeV2, Json) {
         {"[]", "error: invalid length 0, expected struct ValidationNodeV2 with 4 elements"},
         {"1.5", "error: invalid type: floating point `1.5`, expected struct ValidationNodeV2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v4::ValidationNodeV2>(c.input), c.expected) << c.input;
+    check_cases<v4::ValidationNodeV2>(cases);
 }
 
 TEST(ColumnDataFormat, Json) {
@@ -77,7 +77,7 @@ TEST(ColumnDataFormat, Json) {
         {"[true]", "error: invalid length 1, expected struct ColumnDataFormat with 2 elements"},
         {R"("integer")", "error: invalid type: string \"integer\", expected struct ColumnDataFormat"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<ds::ColumnDataFormat>(c.input), c.expected) << c.input;
+    check_cases<ds::ColumnDataFormat>(cases);
 }
 
 TEST(PostComputationNode, Json) {
@@ -89,7 +89,7 @@ TEST(PostComputationNode, Json) {
         {R"({"specificationId":"s","dependency":"d"})", "error: missing field `useMockBackend`"},
         {"false", "error: invalid type: boolean `false`, expected struct PostComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v4::PostComputationNode>(c.input), c.expected) << c.input;
+    check_cases<v4::PostComputationNode>(cases);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/ds_shared_json.hpp"
+#include "core/ds_shared_record_cases.hpp"
 #include "zrc/data_science/shared/node_v6.hpp"
 
 namespace v6 = zrc::data_science::v6::shared;
 using ds_shared_test::Case;
-using ds_shared_test::rewrite;
+using ds_shared_test::check_cases;
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(AwsConfig, Json) {
         {R"({"bucket":"b","bucket":"b"})", "error: duplicate field `bucket`"},
         {"7", "error: invalid type: integer `7`, expected struct AwsConfig"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v6::AwsConfig>(c.input), c.expected) << c.input;
+    check_cases<v6::AwsConfig>(cases);
 }
 
 TEST(ExportNodeDependency, Json) {
@@ -39,7 +39,7 @@ TEST(ExportNodeDependency, Json) {
         {R"(["n"])", "error: invalid length 1, expected struct ExportNodeDependency with 2 elements"},
         {R"("n")", "error: invalid type: string \"n\", expected struct ExportNodeDependency"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v6::ExportNodeDependency>(c.input), c.expected) << c.input;
+    check_cases<v6::ExportNodeDependency>(cases);
 }
 
 TEST(PreviewComputationNode, Json) {
@@ -53,7 +53,7 @@ TEST(PreviewComputationNode, Json) {
         {R"({"quotaBytes":1,"quotaBytes":2})", "error: duplicate field `quotaBytes`"},
         {"null", "error: invalid type: null, expected struct PreviewComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v6::PreviewComputationNode>(c.input), c.expected) << c.input;
+    check_cases<v6::PreviewComputationNode>(cases);
 }
 
 TEST(DatasetSinkComputationNode, Json) {
@@ -99,7 +99,7 @@ TEST(DatasetSinkComputationNode, Json) {
         {"[[]]", "error: invalid length 0, expected struct DatasetSinkInput with 3 elements"},
         {"true", "error: invalid type: boolean `true`, expected struct DatasetSinkComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<v6::DatasetSinkComputationNode>(c.input), c.expected) << c.input;
+    check_cases<v6::DatasetSinkComputationNode>(cases);
 }
 
 }  // namespace

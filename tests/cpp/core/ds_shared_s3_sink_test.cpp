@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/ds_shared_json.hpp"
+#include "core/ds_shared_record_cases.hpp"
 #include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "zrc/error/error.hpp"
 
 namespace ds = zrc::data_science::shared;
 using ds_shared_test::Case;
-using ds_shared_test::rewrite;
+using ds_shared_test::check_cases;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(S3SinkComputationNode, Json) {
         {R"({"region":"a","region":"b"})", "error: duplicate field `region`"},
         {"true", "error: invalid type: boolean `true`, expected struct S3SinkComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<ds::S3SinkComputationNode>(c.input), c.expected) << c.input;
+    check_cases<ds::S3SinkComputationNode>(cases);
 }
 
 TEST(S3SinkComputationNode, AwsNeedsARegion) {

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "core/ds_shared_json.hpp"
+#include "core/ds_shared_record_cases.hpp"
 #include "zrc/data_science/shared/scripting_node.hpp"
 
 namespace ds = zrc::data_science::shared;
+using ds_shared_test::check_cases;
 using ds_shared_test::rewrite;
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ScriptingComputationNode, Json) {
         {R"({"additionalScripts":["m"]})", "error: invalid type: string \"m\", expected struct Script"},
         {R"("scripting")", "error: invalid type: string \"scripting\", expected struct ScriptingComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<ds::ScriptingComputationNode>(c.input), c.expected) << c.input;
+    check_cases<ds::ScriptingComputationNode>(cases);
 }
 
 TEST(Script, ContentWithEscapesRoundTrips) {

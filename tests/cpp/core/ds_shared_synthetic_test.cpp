@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/ds_shared_json.hpp"
+#include "core/ds_shared_record_cases.hpp"
 #include "zrc/data_science/shared/synthetic_data_node.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace sd = zrc::synthetic_data_worker;
-using ds_shared_test::rewrite;
+using ds_shared_test::check_cases;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(SyntheticDataComputationNode, Json) {
         {R"({"dependency":"a","dependency":"b"})", "error: duplicate field `dependency`"},
         {"null", "error: invalid type: null, expected struct SyntheticDataComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<ds::SyntheticDataComputationNode>(c.input), c.expected) << c.input;
+    check_cases<ds::SyntheticDataComputationNode>(cases);
 }
 
 TEST(SyntheticDataComputationNode, WorkerConfigurationKeepsMaskedColumns) {

@@ -3,8 +3,8 @@
 // leaves (raw files or validated tables), their columns and validation node, the column data format
 // (also used by synthetic data nodes), and the post computation node that compilers now refuse.
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
