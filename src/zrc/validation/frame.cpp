@@ -107,8 +107,7 @@ void append_container(Elements& elements, const Workers& workers, std::string id
 // Creates the environment ENV unless the list holds it. A shared environment must be whole: its
 // creation and activation nodes come together, and one without the other is refused. A table's
 // own environment is known by its activation script alone.
-void ensure_environment(const Version& version, Elements& elements, std::string_view env_id,
-                        const Workers& workers) {
+void ensure_environment(const Version& version, Elements& elements, std::string_view env_id, const Workers& workers) {
     const bool activation = contains(elements, concat(env_id, "_env_activation_script"));
     if (version.environment == Environment::shared && activation != contains(elements, concat(env_id, "_env_create")))
         throw error::CompileError(std::string(HALF_BUILT_ENVIRONMENT));
@@ -127,8 +126,10 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     const std::string_view env_id = version.environment == Environment::shared ? SHARED_ENVIRONMENT_ID : validation_id;
 
     if (with_environment) ensure_environment(version, elements, env_id, workers);
-    if (!contains(elements, SCRIPT_ID)) append_static(elements, workers, std::string(SCRIPT_ID), assets::get(version.script));
-    if (!contains(elements, CHECK_ID)) append_static(elements, workers, std::string(CHECK_ID), assets::get(CHECK_SCRIPT));
+    if (!contains(elements, SCRIPT_ID))
+        append_static(elements, workers, std::string(SCRIPT_ID), assets::get(version.script));
+    if (!contains(elements, CHECK_ID))
+        append_static(elements, workers, std::string(CHECK_ID), assets::get(CHECK_SCRIPT));
 
     // The validation container mounts the script, the configuration and the data, and with an
     // environment also the options and the environment itself.
@@ -142,8 +143,9 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     if (with_environment) {
         const std::string args_id = concat(table_id, "_validation_args");
         // The options node carries the configuration node's name, not its own id.
-        append_static(elements, workers, args_id, config_id,
-                      json::to_string(OptionsRecord{options.write_parquet, options.force_spark, options.drop_invalid_rows}));
+        append_static(
+            elements, workers, args_id, config_id,
+            json::to_string(OptionsRecord{options.write_parquet, options.force_spark, options.drop_invalid_rows}));
         validation.mounts.push_back({"args.json", args_id});
         validation.dependencies.push_back(args_id);
         const std::size_t own_mounts = validation.mounts.size();
@@ -151,13 +153,13 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         for (std::size_t i = own_mounts; i < validation.mounts.size(); ++i)
             validation.dependencies.push_back(validation.mounts[i].dependency);
     } else {
-        validation.command = {"python",      "/input/run_validation.py",
-                              "--input",     "/input/input_data",
-                              "--config",    "/input/validation_config",
-                              "--bin",       "/bin/validate",
-                              "--output",    options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
-                              "--report",    concat("/output/", REPORT_FILENAME),
-                              "--types",     "/output/types"};
+        validation.command = {"python",   "/input/run_validation.py",
+                              "--input",  "/input/input_data",
+                              "--config", "/input/validation_config",
+                              "--bin",    "/bin/validate",
+                              "--output", options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
+                              "--report", concat("/output/", REPORT_FILENAME),
+                              "--types",  "/output/types"};
         if (options.force_spark) validation.command.emplace_back("--force-spark");
     }
 
@@ -170,11 +172,12 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
                           .dependencies = {validation_id},
                           .logs_on_success = true});
     }
-    append_container(elements, workers, report_id(table_id),
-                     {.command = {"cp", concat("/input/validation/", REPORT_FILENAME), concat("/output/", REPORT_FILENAME)},
-                      .mounts = {{"validation", validation_id}},
-                      .dependencies = {validation_id},
-                      .logs_on_success = false});
+    append_container(
+        elements, workers, report_id(table_id),
+        {.command = {"cp", concat("/input/validation/", REPORT_FILENAME), concat("/output/", REPORT_FILENAME)},
+         .mounts = {{"validation", validation_id}},
+         .dependencies = {validation_id},
+         .logs_on_success = false});
     append_container(elements, workers, concat(table_id, "_validation_check"),
                      {.command = {"python", "/input/check_validation.py"},
                       .mounts = {{"check_validation.py", std::string(CHECK_ID)}, {"validation", validation_id}},

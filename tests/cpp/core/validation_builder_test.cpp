@@ -133,9 +133,12 @@ struct Expected {
 const Words LOG_COMMAND = {"sh", "-c", "cp /input/upstream/container.log /output/ 2> /dev/null || :"};
 
 Words table_script_command(const std::string& output, bool force_spark) {
-    Words words = {"python",  "/input/run_validation.py", "--input",  "/input/input_data",
-                   "--config", "/input/validation_config", "--bin",    "/bin/validate",
-                   "--output", output,                       "--report", "/output/validation-report.json",
+    Words words = {"python",   "/input/run_validation.py",
+                   "--input",  "/input/input_data",
+                   "--config", "/input/validation_config",
+                   "--bin",    "/bin/validate",
+                   "--output", output,
+                   "--report", "/output/validation-report.json",
                    "--types",  "/output/types"};
     if (force_spark) words.push_back("--force-spark");
     return words;
@@ -165,7 +168,9 @@ std::vector<Expected> without_environment(bool keep_log, const Words& command) {
         {"t_validation_config"},
         {"t_validation",
          command,
-         {{"run_validation.py", "__validation_script"}, {"validation_config", "t_validation_config"}, {"input_data", "d"}},
+         {{"run_validation.py", "__validation_script"},
+          {"validation_config", "t_validation_config"},
+          {"input_data", "d"}},
          {"d", "__validation_script", "t_validation_config"},
          keep_log},
     };
@@ -244,7 +249,7 @@ vc::ValidationConfig table_config() {
     return vc::ValidationConfig{std::move(config)};
 }
 
-// TABLE_CONFIG as the configuration node holds it: hashed columns take the hash format.
+// table_config() as the configuration node holds it: hashed columns take the hash format.
 constexpr const char* TABLE_CONFIG_JSON =
     R"({"version":"v0","config":{"columns":[{"name":"email","formatType":"HASH_SHA256_HEX","allowNull":false},)"
     R"({"formatType":"INTEGER","allowNull":true}],"table":{"uniqueness":{"uniqueKeys":[{"columns":[0]}]}}}})";
@@ -260,11 +265,13 @@ struct Flags {
 };
 
 // Calls version V for table TABLE over data node DATA, with the flags that V takes.
-using Call = std::function<void(Elements&, const std::string& table, const std::string& data, const vc::ValidationConfig&, Flags)>;
+using Call = std::function<void(Elements&, const std::string& table, const std::string& data,
+                                const vc::ValidationConfig&, Flags)>;
 
 template <class Builder>
 Call call(const Builder& builder) {
-    return [&builder](Elements& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c, Flags f) {
+    return [&builder](Elements& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
+                      Flags f) {
         if constexpr (std::is_same_v<Builder, val::BuilderWithoutFlags>) {
             builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL);
         } else if constexpr (std::is_same_v<Builder, val::BuilderWithParquet>) {
@@ -272,9 +279,11 @@ Call call(const Builder& builder) {
         } else if constexpr (std::is_same_v<Builder, val::BuilderWithSpark>) {
             builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark);
         } else if constexpr (std::is_same_v<Builder, val::BuilderWithTableEnvironment>) {
-            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark, f.drop);
+            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark,
+                    f.drop);
         } else {
-            builder(e, data, table, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark, f.drop);
+            builder(e, data, table, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark,
+                    f.drop);
         }
     };
 }
@@ -282,7 +291,7 @@ Call call(const Builder& builder) {
 struct VersionCase {
     const char* name;
     Call add;
-    std::string script;       // content of "__validation_script"
+    std::string script;        // content of "__validation_script"
     std::string requirements;  // of the environment; empty without one
 };
 
@@ -332,8 +341,9 @@ TEST(ValidationBuilders, EmptyListGetsEveryNodeOfTheVersionInOrder) {
         if (!v.requirements.empty()) {
             const std::string env = v.name == std::string("v8") ? "t_validation" : "__validation_python_env";
             EXPECT_EQ(find(nodes, env + "_env_requirements").content, v.requirements);
-            EXPECT_EQ(find(nodes, "t_validation_args").content,
-                      R"({"should_write_parquet":false,"force_spark_validation":false,"should_drop_invalid_rows":false})");
+            EXPECT_EQ(
+                find(nodes, "t_validation_args").content,
+                R"({"should_write_parquet":false,"force_spark_validation":false,"should_drop_invalid_rows":false})");
         }
     }
 }
@@ -349,7 +359,8 @@ TEST(ValidationBuilders, SecondTableAppendsOnlyItsOwnNodes) {
         std::vector<std::string> expected;
         const std::string name = v.name;
         if (name == "v8")
-            for (const char* s : {"_env_creation_script", "_env_requirements", "_env_create", "_env_report", "_env_activation_script"})
+            for (const char* s :
+                 {"_env_creation_script", "_env_requirements", "_env_create", "_env_report", "_env_activation_script"})
                 expected.push_back(std::string("u_validation") + s);
         if (!v.requirements.empty()) expected.push_back("u_validation_args");
         expected.push_back("u_validation_config");
@@ -365,7 +376,8 @@ TEST(ValidationBuilders, SecondTableAppendsOnlyItsOwnNodes) {
         // The same table again appends its nodes again (v8 finds the table's environment).
         const std::size_t second = elements.size();
         v.add(elements, "u", "u", config, {});
-        EXPECT_EQ(ids(elements, second), std::vector<std::string>(expected.begin() + (name == "v8" ? 5 : 0), expected.end()));
+        EXPECT_EQ(ids(elements, second),
+                  std::vector<std::string>(expected.begin() + (name == "v8" ? 5 : 0), expected.end()));
     }
 }
 
@@ -382,17 +394,24 @@ TEST(ValidationBuilders, FlagsChangeOnlyTheCommandOrTheOptions) {
         {"v5", {.parquet = true, .spark = true}, table_script_command("/output/dataset.parquet", true), nullptr},
         {"v6", {.spark = true}, table_script_command("/output/dataset.csv", true), nullptr},
         {"v7", {.parquet = true}, table_script_command("/output/dataset.parquet", false), nullptr},
-        {"v8", {.parquet = true, .drop = true}, {},
+        {"v8",
+         {.parquet = true, .drop = true},
+         {},
          R"({"should_write_parquet":true,"force_spark_validation":false,"should_drop_invalid_rows":true})"},
-        {"v9", {.parquet = true, .spark = true, .drop = true}, {},
+        {"v9",
+         {.parquet = true, .spark = true, .drop = true},
+         {},
          R"({"should_write_parquet":true,"force_spark_validation":true,"should_drop_invalid_rows":true})"},
-        {"v15", {.spark = true}, {},
+        {"v15",
+         {.spark = true},
+         {},
          R"({"should_write_parquet":false,"force_spark_validation":true,"should_drop_invalid_rows":false})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         const auto all = versions();
-        const auto& v = *std::find_if(all.begin(), all.end(), [&](const VersionCase& x) { return x.name == std::string(c.version); });
+        const auto& v = *std::find_if(all.begin(), all.end(),
+                                      [&](const VersionCase& x) { return x.name == std::string(c.version); });
         Elements plain, flagged;
         v.add(plain, "t", "d", config, {});
         v.add(flagged, "t", "d", config, c.flags);
@@ -458,9 +477,10 @@ TEST(ValidationBuilders, SharedEnvironmentMustBeWhole) {
         // A whole environment, even one of another pin, is used as it is.
         Elements elements = {{.id = env + "_env_activation_script"}, {.id = env + "_env_create"}};
         v.add(elements, "t", "d", config, {});
-        EXPECT_EQ(ids(elements, 2), (std::vector<std::string>{"__validation_script", "__validation_check", "t_validation_args",
-                                                               "t_validation_config", "t_validation", "t_validation_log",
-                                                               "t_validation_report", "t_validation_check"}));
+        EXPECT_EQ(ids(elements, 2),
+                  (std::vector<std::string>{"__validation_script", "__validation_check", "t_validation_args",
+                                            "t_validation_config", "t_validation", "t_validation_log",
+                                            "t_validation_report", "t_validation_check"}));
     }
 }
 
@@ -469,11 +489,13 @@ TEST(ValidationBuilders, TableEnvironmentIsKnownByItsActivationScript) {
     Elements elements = {{.id = "t_validation_env_activation_script"}};
     val::v8::add_nodes_for_validation(elements, "t", "t", table_config(), STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC,
                                       PYTHON_PROTOCOL, true, false, false);
-    EXPECT_EQ(ids(elements, 1), (std::vector<std::string>{"__validation_script", "__validation_check", "t_validation_args",
-                                                           "t_validation_config", "t_validation", "t_validation_log",
-                                                           "t_validation_report", "t_validation_check"}));
+    EXPECT_EQ(ids(elements, 1),
+              (std::vector<std::string>{"__validation_script", "__validation_check", "t_validation_args",
+                                        "t_validation_config", "t_validation", "t_validation_log",
+                                        "t_validation_report", "t_validation_check"}));
     const Node validation = find(read_all(elements, 1), "t_validation");
-    EXPECT_EQ(validation.mounts.at(4), std::make_pair(std::string("custom_environment"), std::string("t_validation_env_create")));
+    EXPECT_EQ(validation.mounts.at(4),
+              std::make_pair(std::string("custom_environment"), std::string("t_validation_env_create")));
 }
 
 TEST(ValidationBuilders, CallerConfigurationIsLeftAsItWas) {
@@ -488,10 +510,10 @@ TEST(ValidationBuilders, CallerConfigurationIsLeftAsItWas) {
 TEST(ValidationBuilders, ReportIdsNameTheAppendedNodes) {
     EXPECT_EQ(val::v2::VALIDATION_REPORT_FILENAME, "validation-report.json");
     EXPECT_EQ(val::v15::VALIDATION_REPORT_FILENAME, "validation-report.json");
-    for (auto* report_id : {&val::v2::get_validation_report_id, &val::v3::get_validation_report_id,
-                            &val::v5::get_validation_report_id, &val::v6::get_validation_report_id,
-                            &val::v7::get_validation_report_id, &val::v8::get_validation_report_id,
-                            &val::v9::get_validation_report_id, &val::v12::get_validation_report_id}) {
+    for (auto* report_id :
+         {&val::v2::get_validation_report_id, &val::v3::get_validation_report_id, &val::v5::get_validation_report_id,
+          &val::v6::get_validation_report_id, &val::v7::get_validation_report_id, &val::v8::get_validation_report_id,
+          &val::v9::get_validation_report_id, &val::v12::get_validation_report_id}) {
         EXPECT_EQ(report_id("audiences"), "audiences_validation_report");
         EXPECT_EQ(report_id(""), "_validation_report");
     }
