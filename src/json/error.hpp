@@ -28,7 +28,9 @@ public:
     std::string debug() const;
 
     const char* what() const noexcept override { return message_.c_str(); }
-    bool operator==(const Error&) const = default;
+    bool operator==(const Error& other) const noexcept {
+        return message_ == other.message_ && line_ == other.line_ && column_ == other.column_;
+    }
 
     // Gives a position to an error made without one (used by the reader).
     void locate(std::uint64_t line, std::uint64_t column) noexcept {
