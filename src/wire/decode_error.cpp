@@ -4,16 +4,17 @@
 
 namespace zrc::wire {
 
-std::string DecodeError::text() const {
-    std::string out = "failed to decode Protobuf message: ";
-    for (const auto& [message, field] : path_) {
-        out += message;
-        out += '.';
-        out += field;
-        out += ": ";
-    }
-    out += description_;
-    return out;
+namespace {
+constexpr std::string_view text_prefix = "failed to decode Protobuf message: ";
+}
+
+DecodeError::DecodeError(std::string description)
+    : description_(std::move(description)), text_(std::string(text_prefix) + description_) {}
+
+// The new pair goes after those recorded so far, which are further in.
+void DecodeError::push(std::string message, std::string field) {
+    text_.insert(text_.size() - description_.size(), message + '.' + field + ": ");
+    path_.emplace_back(std::move(message), std::move(field));
 }
 
 std::string DecodeError::debug() const {

@@ -14,23 +14,24 @@ class DecodeError : public std::exception {
 public:
     using Path = std::vector<std::pair<std::string, std::string>>;
 
-    explicit DecodeError(std::string description) : description_(std::move(description)) {}
+    explicit DecodeError(std::string description);
 
     const std::string& description() const noexcept { return description_; }
     const Path& path() const noexcept { return path_; }
-    const char* what() const noexcept override { return description_.c_str(); }
 
     // Called by each enclosing field on the way out.
-    void push(std::string message, std::string field) { path_.emplace_back(std::move(message), std::move(field)); }
+    void push(std::string message, std::string field);
 
     // "failed to decode Protobuf message: M.f: N.g: description".
-    std::string text() const;
+    const std::string& text() const noexcept { return text_; }
+    const char* what() const noexcept override { return text_.c_str(); }
     // `DecodeError { description: "...", stack: [("M", "f"), ...] }`.
     std::string debug() const;
 
 private:
     std::string description_;
     Path path_;
+    std::string text_;
 };
 
 // The compile error that callers report for a message that does not decode: the text form.
