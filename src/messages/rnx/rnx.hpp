@@ -103,6 +103,8 @@ struct RemovePublishedDatasetRequest {
     std::string leaf_id;
     ZRC_WIRE_MESSAGE(RemovePublishedDatasetRequest);
 };
+// The name under which the media room request compilers know this request.
+using UnpublishDatasetRequest = RemovePublishedDatasetRequest;
 
 struct TestDataset {
     Bytes encryption_key;
