@@ -60,8 +60,10 @@ public:
 
     explicit operator bool() const noexcept { return p_ != nullptr; }
     bool has_value() const noexcept { return p_ != nullptr; }
-    T& operator*() const noexcept { return *p_; }
-    T* operator->() const noexcept { return p_.get(); }
+    T& operator*() noexcept { return *p_; }
+    const T& operator*() const noexcept { return *p_; }
+    T* operator->() noexcept { return p_.get(); }
+    const T* operator->() const noexcept { return p_.get(); }
     T& emplace() {
         p_ = std::make_unique<T>();
         return *p_;
