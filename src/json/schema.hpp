@@ -48,11 +48,11 @@
 // Defines the reader and writer declared by ZRC_JSON_TYPE(T) from the schema given.
 #define ZRC_JSON_DEFINE(T, ...)                                                                  \
     [[maybe_unused]] static constexpr auto zrc_json_schema_of(const T*) { return __VA_ARGS__; } \
-    void json_read(::zrc::json::Source& source, T& value) {                                      \
+    [[maybe_unused]] void json_read(::zrc::json::Source& source, T& value) {                     \
         static constexpr auto schema = zrc_json_schema_of(static_cast<const T*>(nullptr));      \
         ::zrc::json::read_schema(source, value, schema);                                         \
     }                                                                                            \
-    void json_write(::zrc::json::Writer& writer, const T& value) {                               \
+    [[maybe_unused]] void json_write(::zrc::json::Writer& writer, const T& value) {              \
         static constexpr auto schema = zrc_json_schema_of(static_cast<const T*>(nullptr));      \
         ::zrc::json::write_schema(writer, value, schema);                                        \
     }
