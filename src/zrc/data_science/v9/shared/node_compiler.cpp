@@ -1,0 +1,287 @@
+// The frame of the V9 node compiler, the element shapes the kinds share, and the kinds whose
+// compilation is a single worker configuration: leaves, SQL, SQLite, previews, S3 and dataset
+// sinks, environments. Container computations and connectors have files of their own.
+#include <utility>
+
+#include "messages/s3_sink/s3_sink.hpp"
+#include "messages/sql_worker/sql_worker.hpp"
+#include "messages/static_content/static_content.hpp"
+#include "zrc/data_science/shared/scripting_mount_points.hpp"
+#include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
+#include "zrc/error/error.hpp"
+#include "zrc/validation/builders.hpp"
+
+namespace zrc::data_science::v9::shared {
+
+namespace kinds {
+
+namespace ds = data_science::shared;
+namespace sql = kelvo_sql_worker_api::proto::compute_sql;
+namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
+namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
+
+// ---- shared shapes -----------------------------------------------------------------------------
+
+std::string concat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+}
+
+Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
+                            std::string_view missing) {
+    const auto it = specifications.find(id);
+    if (it == specifications.end()) throw error::CompileError(concat(concat(missing, id), "'"));
+    return {id, it->second.workerProtocol};
+}
+
+void add_compute_node(Elements& elements, std::string id, std::string name, dr::compute_node::Node node) {
+    elements.push_back(dr::ConfigurationElement{
+        std::move(id), dr::ComputeNode{.node_name = std::move(name), .node = std::move(node), .rate_limiting = {}}});
+}
+
+void add_branch(Elements& elements, std::string id, std::string name, wire::Bytes config,
+                std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format, Specification specification) {
+    add_compute_node(elements, std::move(id), std::move(name),
+                     dr::ComputeNodeBranch{
+                         .config = std::move(config),
+                         .dependencies = std::move(dependencies),
+                         .output_format = format,
+                         .protocol = dr::ComputeNodeProtocol{specification.worker_protocol},
+                         .attestation_specification_id = std::string(specification.id),
+                     });
+}
+
+void add_static_content(Elements& elements, std::string id, std::string name, std::span<const std::uint8_t> content,
+                        Specification specification) {
+    add_branch(elements, std::move(id), std::move(name), encode_static_content_worker_configuration(content), {},
+               dr::ComputeNodeOutputFormat::Raw, specification);
+}
+
+void add_static_content(Elements& elements, std::string id, std::string name, std::string_view content,
+                        Specification specification) {
+    add_static_content(elements, std::move(id), std::move(name),
+                       std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), specification);
+}
+
+void add_container(Elements& elements, std::string id, std::string name, cc::StaticImage image,
+                   std::vector<std::string> dependencies, Specification specification) {
+    add_branch(elements, std::move(id), std::move(name),
+               wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}), std::move(dependencies),
+               dr::ComputeNodeOutputFormat::Zip, specification);
+}
+
+cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id) {
+    return ds::dependency_mount_point(id, get_dependency_node_name(id, nodes), std::move(enclave_node_id));
+}
+
+// ---- leaves ------------------------------------------------------------------------------------
+
+void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force_spark_validation) {
+    const auto* table = std::get_if<v4::shared::TableLeafNodeV2>(&leaf.kind);
+    if (!table) {
+        add_compute_node(f.elements, f.id, f.name, dr::ComputeNodeLeaf{leaf.isRequired});
+        return;
+    }
+    const auto& validation = table->validationNode;
+    if (validation.dropInvalidRows == true) {
+        throw error::CompileError("Validation for table node within a V9 DAV does not support dropping invalid rows");
+    }
+    std::string data_id = concat(f.id, "_leaf");
+    add_compute_node(f.elements, data_id, concat(f.name, "_leaf"), dr::ComputeNodeLeaf{leaf.isRequired});
+
+    // The static content nodes run under the Python specification's protocol too: the static
+    // content specification is named by the nodes but never looked up.
+    const auto python = specification(f.specifications, validation.pythonSpecificationId,
+                                       "No python enclave specification found for '");
+    validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
+    config.columns.reserve(table->columns.size());
+    for (const auto& column : table->columns) config.columns.push_back(column.validation);
+    validation::v6::add_nodes_for_validation(f.elements, f.id, data_id, validation_config::ValidationConfig{std::move(config)},
+                                             validation.staticContentSpecificationId, python.worker_protocol, python.id,
+                                             python.worker_protocol, false, force_spark_validation);
+}
+
+// ---- SQL and SQLite ----------------------------------------------------------------------------
+
+void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
+    std::vector<std::string> dependencies;
+    std::vector<sql::TableDependencyMapping> mappings;
+    mappings.reserve(node.dependencies.size());
+    for (const auto& table : node.dependencies) {
+        auto ids = get_enclave_dependency_node_ids(table.nodeId, f.nodes);
+        if (!ids) fail_no_node_found(table.nodeId);
+        mappings.push_back({table.tableName, std::move(*ids).add_to_dependencies(dependencies)});
+    }
+    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings), node.privacyFilter);
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), std::move(dependencies),
+               dr::ComputeNodeOutputFormat::Zip, spec);
+}
+
+// Tables are mounted under their nodes' names, and the container waits for the validation checks
+// of table leaves after everything it mounts.
+void compile_sqlite(const Frame& f, const v4::shared::SqliteComputationNode& node) {
+    const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
+    auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes);
+
+    std::vector<sql::TableDependencyMapping> mappings;
+    mappings.reserve(tables.size());
+    for (const auto& table : tables) mappings.push_back(table.mapping);
+    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings));
+    std::string config_id = concat(f.id, "_configuration");
+    std::string config_name = concat(f.name, "_configuration");
+    add_static_content(f.elements, config_id, config_name, wire::encode_length_delimited(config), static_content);
+
+    const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
+    cc::StaticImage image{.command = {"run-sql-worker"},
+                          .output_path = "/output",
+                          .enable_logs_on_error = node.enableLogsOnError,
+                          .enable_logs_on_success = node.enableLogsOnSuccess,
+                          .minimum_container_memory_size = std::uint64_t{2} << 30,
+                          .extra_chunk_cache_size_to_available_memory_ratio = 1.0f};
+    std::vector<std::string> dependencies;
+    for (auto& table : tables) {
+        auto mount = dependency_mount_point(table.node_id, f.nodes, table.main_id);
+        image.command.insert(image.command.end(), {"--input", mount.path});
+        image.mount_points.push_back(std::move(mount));
+    }
+    image.command.insert(image.command.end(), {"--config", config_name});
+    image.mount_points.push_back({std::move(config_name), config_id});
+    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
+    for (auto& table : tables) {
+        for (auto& id : table.extra_ids) dependencies.push_back(std::move(id));
+    }
+    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(image), std::move(dependencies), sqlite);
+}
+
+// ---- previews and sinks ------------------------------------------------------------------------
+
+void compile_preview(const Frame& f, const v6::shared::PreviewComputationNode& node) {
+    add_compute_node(f.elements, f.id, f.name, dr::ComputeNodeAirlock{node.quotaBytes, main_id_of(node.dependency, f.nodes)});
+}
+
+std::string main_id_of(std::string_view id, const NodeTable& nodes) {
+    auto ids = get_enclave_dependency_node_ids(id, nodes);
+    if (!ids) fail_no_node_found(id);
+    return std::move(ids->main_id);
+}
+
+void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
+    std::string credentials = main_id_of(node.credentialsDependencyId, f.nodes);
+    std::string upload = main_id_of(node.uploadDependencyId, f.nodes);
+    ds::check_s3_sink_region(node);
+    s3::S3SinkWorkerConfiguration config{
+        .endpoint = node.endpoint,
+        .region = node.region,
+        .objects = {s3::S3Object{upload, s3::S3ZipObject{s3::S3AllFiles{}}}},
+        .provider = node.s3Provider == ds::S3Provider::Gcs ? s3::S3Provider::Gcs : s3::S3Provider::Aws,
+        .credentials = s3::CredentialsDependency{credentials},
+        .prefix = {},
+    };
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), {std::move(credentials), std::move(upload)},
+               dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+void compile_dataset_sink(const Frame& f, const v6::shared::DatasetSinkComputationNode& node) {
+    std::vector<std::string> dependencies;
+    const auto& key = node.encryptionKeyDependency;
+    auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes);
+    if (!key_ids) fail_no_node_found(key.dependency);
+    std::string key_id = std::move(*key_ids).add_to_dependencies(dependencies);
+    auto input_ids = get_enclave_dependency_node_ids(node.input.dependency, f.nodes);
+    if (!input_ids) fail_no_node_found(node.input.dependency);
+    std::move(*input_ids).add_to_dependencies(dependencies);
+
+    sink::DatasetSinkWorkerConfiguration config{
+        .inputs = {try_into_sink_input_v9(node.input, f.nodes)},
+        .encryption_key_dependency = std::move(key_id),
+        .dataset_import_id = node.datasetImportId,
+        .is_key_hex_encoded = key.isKeyHexEncoded,
+    };
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), std::move(dependencies),
+               dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+// ---- environments ------------------------------------------------------------------------------
+
+void compile_environment(const Frame& f, const EnvironmentComputationNode& node) {
+    const auto& python = std::get<PythonEnvironmentComputationNode>(node.kind);
+    // Lower case: the environment's own wording, unlike the other kinds'.
+    constexpr std::string_view missing = "no enclave specification found for '";
+    const auto static_content = specification(f.specifications, python.staticContentSpecificationId, missing);
+    const auto scripting = specification(f.specifications, python.scriptingSpecificationId, missing);
+    env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
+                                 python.minimumContainerMemorySize, python.extraChunkCacheSizeToAvailableMemoryRatio);
+    env::add_python_env_activation(f.id, f.elements, static_content);
+}
+
+}  // namespace kinds
+
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input_v9(const v6::shared::DatasetSinkInput& input,
+                                                                                    const NodeTable& nodes) {
+    namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
+    // Only the main id: a sink reads the node's result and need not name its checks.
+    sink::SinkInput result{.dependency = kinds::main_id_of(input.dependency, nodes), .name = input.datasetName, .file = {}};
+    if (const auto* zip = std::get_if<v6::shared::ZipInputDataType>(&input.inputDataType)) {
+        sink::ZipFileSelection selection;
+        if (const auto* names = std::get_if<std::vector<std::string>>(zip)) {
+            sink::FileSelection files;
+            files.files.reserve(names->size());
+            for (const auto& name : *names) files.files.push_back({name, std::nullopt});
+            selection.selection = std::move(files);
+        } else {
+            selection.selection = sink::AllFiles{};
+        }
+        result.file = std::move(selection);
+    } else {
+        result.file = sink::RawFile{};
+    }
+    return result;
+}
+
+void add_node_configuration_elements(const NodeV9& node, Elements& elements,
+                                     const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
+                                     bool force_spark_validation) {
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes};
+    if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
+        kinds::compile_leaf(frame, *leaf, force_spark_validation);
+        return;
+    }
+    std::visit(
+        [&frame](const auto& computation) {
+            using T = std::decay_t<decltype(computation)>;
+            if constexpr (std::is_same_v<T, data_science::shared::SqlComputationNode>) {
+                kinds::compile_sql(frame, computation);
+            } else if constexpr (std::is_same_v<T, v4::shared::SqliteComputationNode>) {
+                kinds::compile_sqlite(frame, computation);
+            } else if constexpr (std::is_same_v<T, ScriptingComputationNodeV9>) {
+                kinds::compile_scripting(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::SyntheticDataComputationNode>) {
+                kinds::compile_synthetic_data(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::S3SinkComputationNode>) {
+                kinds::compile_s3_sink(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::MatchingComputationNode>) {
+                kinds::compile_match(frame, computation);
+            } else if constexpr (std::is_same_v<T, v4::shared::PostComputationNode>) {
+                throw error::CompileError(std::string(v4::shared::post_computation_not_supported));
+            } else if constexpr (std::is_same_v<T, v6::shared::PreviewComputationNode>) {
+                kinds::compile_preview(frame, computation);
+            } else if constexpr (std::is_same_v<T, ImportConnectorNodeV9>) {
+                kinds::compile_import_connector(frame, computation);
+            } else if constexpr (std::is_same_v<T, ExportConnectorNodeV9>) {
+                kinds::compile_export_connector(frame, computation);
+            } else if constexpr (std::is_same_v<T, v6::shared::DatasetSinkComputationNode>) {
+                kinds::compile_dataset_sink(frame, computation);
+            } else {
+                static_assert(std::is_same_v<T, EnvironmentComputationNode>, "every kind has its compiler");
+                kinds::compile_environment(frame, computation);
+            }
+        },
+        static_cast<const ComputationNodeKindV9::variant&>(std::get<ComputationNodeV9>(node.kind).kind));
+}
+
+}  // namespace zrc::data_science::v9::shared

@@ -1,0 +1,154 @@
+// The V9 connector kinds: imports from and exports to cloud storage outside the room.
+#include <utility>
+
+#include "messages/azure_blob_storage/azure_blob_storage.hpp"
+#include "messages/data_source_s3/data_source_s3.hpp"
+#include "messages/s3_sink/s3_sink.hpp"
+#include "text/quote.hpp"
+#include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9::shared::kinds {
+
+namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
+namespace source = kelvo_data_source_s3_worker_api::proto::data_source_s3;
+namespace azure = kelvo_azure_blob_storage_worker_api::proto::azure_blob_storage;
+using v6::shared::ExportType;
+
+namespace {
+
+const std::string& object_key(const std::optional<std::string>& key) {
+    if (!key) throw error::CompileError("Object key not provided");
+    return *key;
+}
+
+}  // namespace
+
+// ---- imports -----------------------------------------------------------------------------------
+
+// The worker receives bucket, region and key as separate texts and forms no URL from them.
+void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node) {
+    std::string credentials = main_id_of(node.credentialsDependency, f.nodes);
+    const auto spec = specification(f.specifications, node.specificationId);
+    auto s3_source = [&](const std::optional<std::string>& key, const std::string& bucket, const std::string& region,
+                         source::S3Provider provider) {
+        return wire::encode_length_delimited(source::DataSourceS3WorkerConfiguration{
+            .source = source::S3Source{bucket, region, object_key(key)},
+            .credentials_dependency = credentials,
+            .provider = provider,
+        });
+    };
+    wire::Bytes config;
+    switch (node.kind.index()) {
+        case 0: {
+            const auto& aws = std::get<AwsConfig>(node.kind);
+            config = s3_source(aws.objectKey, aws.bucket, aws.region, source::S3Provider::Aws);
+            break;
+        }
+        case 1:
+            config = wire::encode_length_delimited(azure::AzureBlobStorageWorkerConfiguration{credentials, azure::AzureImport{}});
+            break;
+        case 2: {
+            const auto& gcs = std::get<GcsConfig>(node.kind);
+            config = s3_source(gcs.objectKey, gcs.bucket, {}, source::S3Provider::Gcs);
+            break;
+        }
+        default: throw error::CompileError("Snowflake import connector nodes are not supported in v9");
+    }
+    add_branch(f.elements, f.id, f.name, std::move(config), {std::move(credentials)}, dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+// ---- exports -----------------------------------------------------------------------------------
+
+namespace {
+
+// The bucket and region come from the document and become the host of the endpoint URL: a '/',
+// '@', ':', '?' or '#' among them would move the endpoint to another host.
+const std::string& host_label(const std::string& id, std::string_view what, const std::string& value) {
+    for (const unsigned char c : value) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == '_';
+        if (!allowed) {
+            throw error::CompileError("Export connector node " + text::debug_quoted(id) + ": the " + std::string(what) +
+                                      " " + text::debug_quoted(value) +
+                                      " may hold only ASCII letters, digits, '.', '-' and '_'");
+        }
+    }
+    return value;
+}
+
+// The object of an S3 sink for the exported node M.
+s3::S3Object s3_object(std::string main_id, const ExportType& type, const std::optional<std::string>& key) {
+    if (std::holds_alternative<v6::shared::export_type::Raw>(type)) {
+        return {std::move(main_id), s3::S3RawObject{object_key(key)}};
+    }
+    if (const auto* file = std::get_if<std::string>(&type)) {
+        return {std::move(main_id), s3::S3ZipObject{s3::S3SingleFile{object_key(key), *file}}};
+    }
+    return {std::move(main_id), s3::S3ZipObject{s3::S3AllFiles{}}};
+}
+
+}  // namespace
+
+void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node) {
+    std::vector<std::string> dependencies;
+    std::optional<std::string> credentials;
+    if (const auto* user = std::get_if<std::string>(&node.credentialsDependency)) {
+        auto ids = get_enclave_dependency_node_ids(*user, f.nodes);
+        if (!ids) fail_no_node_found(*user);
+        credentials = std::move(*ids).add_to_dependencies(dependencies);
+    }
+    const auto& exported = node.dependency.name;
+    auto exported_ids = get_enclave_dependency_node_ids(exported, f.nodes);
+    if (!exported_ids) fail_no_node_found(exported);
+    std::string main_id = std::move(*exported_ids).add_to_dependencies(dependencies);
+    const auto spec = specification(f.specifications, node.specificationId);
+    const auto& type = node.dependency.exportType;
+
+    wire::Bytes config;
+    if (std::holds_alternative<connector::Azure>(node.kind)) {
+        if (std::holds_alternative<v6::shared::export_type::ZipAllFiles>(type)) {
+            throw error::CompileError("Exporting multiple zip files to Azure is not supported");
+        }
+        if (!credentials) {
+            throw error::CompileError("Azure export worker requires credentials to be specified in terms of a dependency id");
+        }
+        azure::AzureExportObject object{.dependency = std::move(main_id), .name = {}, .format = {}};
+        if (const auto* file = std::get_if<std::string>(&type)) {
+            object.format = azure::AzureZipFormat{azure::AzureSingleFile{*file}};
+        } else {
+            object.format = azure::AzureRawFormat{};
+        }
+        config = wire::encode_length_delimited(
+            azure::AzureBlobStorageWorkerConfiguration{std::move(*credentials), azure::AzureExport{std::move(object)}});
+    } else {
+        s3::S3SinkWorkerConfiguration sink{};
+        if (const auto* aws = std::get_if<AwsConfig>(&node.kind)) {
+            // An AWS export of the whole result waits for the exported node's ids a second time.
+            if (!std::holds_alternative<std::string>(type)) {
+                auto again = get_enclave_dependency_node_ids(exported, f.nodes);
+                if (!again) fail_no_node_found(exported);
+                main_id = std::move(*again).add_to_dependencies(dependencies);
+            }
+            sink.objects.push_back(s3_object(std::move(main_id), type, aws->objectKey));
+            sink.endpoint = "https://" + host_label(f.id, "bucket", aws->bucket) + ".s3." +
+                            host_label(f.id, "region", aws->region) + ".amazonaws.com";
+            sink.region = aws->region;
+            sink.provider = s3::S3Provider::Aws;
+        } else {
+            const auto& gcs = std::get<GcsConfig>(node.kind);
+            sink.objects.push_back(s3_object(std::move(main_id), type, gcs.objectKey));
+            sink.endpoint = "https://" + host_label(f.id, "bucket", gcs.bucket) + ".storage.googleapis.com";
+            sink.provider = s3::S3Provider::Gcs;
+        }
+        if (credentials) {
+            sink.credentials = s3::CredentialsDependency{std::move(*credentials)};
+        } else {
+            sink.credentials = s3::PlatformCredentials{0};
+        }
+        config = wire::encode_length_delimited(sink);
+    }
+    add_branch(f.elements, f.id, f.name, std::move(config), std::move(dependencies), dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+}  // namespace zrc::data_science::v9::shared::kinds

@@ -1,0 +1,162 @@
+// The V9 kinds that run in container workers over static content: scripting, synthetic data and
+// matching.
+#include <utility>
+
+#include "json/json.hpp"
+#include "messages/synthetic_data/synthetic_data.hpp"
+#include "zrc/assets.hpp"
+#include "zrc/data_science/shared/scripting_mount_points.hpp"
+#include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9::shared::kinds {
+
+namespace ds = data_science::shared;
+
+namespace {
+
+// Frozen worker scripts: their bytes are part of every room that holds such a node.
+constexpr std::string_view script_wrapper_asset = "data_science/v9/script_wrapper.py";
+constexpr std::string_view match_script_asset = "data_science/v9/match.py";
+constexpr std::string_view match_filter_script_asset = "data_science/v9/match_filter.py";
+
+cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoint> mount_points, bool logs_on_error,
+                      bool logs_on_success) {
+    return cc::StaticImage{.command = std::move(command),
+                           .mount_points = std::move(mount_points),
+                           .output_path = "/output",
+                           .enable_logs_on_error = logs_on_error,
+                           .enable_logs_on_success = logs_on_success};
+}
+
+}  // namespace
+
+// ---- scripting ---------------------------------------------------------------------------------
+
+// Whatever the user's files are called, the container sees the main script under a fixed name and
+// the other files under "code/". A Python script runs inside a fixed wrapper that reports its
+// errors safely; the user's script is mounted beside it as "__main_script.py".
+void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
+    const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
+
+    std::vector<cc::MountPoint> script_mounts;
+    script_mounts.reserve(node.additionalScripts.size() + 1);
+    script_mounts.push_back({});  // the main script's, known below
+    for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
+        const auto& script = node.additionalScripts[i];
+        std::string id = concat(f.id, "_script_" + std::to_string(i));
+        add_static_content(f.elements, id, script.name, script.content, static_content);
+        script_mounts.push_back({concat("code/", script.name), std::move(id)});
+    }
+
+    std::string main_id = concat(f.id, "_main_script");
+    std::vector<std::string> command;
+    std::vector<cc::MountPoint> language_mounts;
+    if (const auto* python = std::get_if<PythonOptions>(&node.scriptingLanguage)) {
+        add_static_content(f.elements, main_id, node.mainScript.name, assets::get(script_wrapper_asset), static_content);
+        std::string wrapped_id = concat(main_id, "_wrapped");
+        add_static_content(f.elements, wrapped_id, concat(node.mainScript.name, "_wrapped"), node.mainScript.content,
+                           static_content);
+        language_mounts.push_back({"__main_script.py", std::move(wrapped_id)});
+        script_mounts.front().path = "script.py";
+        // The environment is not looked up: its node ids are formed from the id as it stands.
+        if (const auto& environment = python->customVirtualEnvironmentId) {
+            command = env::get_python_command(*environment, *environment, "script.py", language_mounts);
+        } else {
+            command = {"python", "/input/script.py"};
+        }
+    } else {
+        add_static_content(f.elements, main_id, node.mainScript.name, node.mainScript.content, static_content);
+        script_mounts.front().path = "script.R";
+        command = {"Rscript", "/input/script.R"};
+    }
+    script_mounts.front().dependency = std::move(main_id);
+
+    std::vector<std::string> dependencies;
+    for (const auto& mount : script_mounts) dependencies.push_back(mount.dependency);
+    auto dependency_mounts = ds::collect_dependency_mount_points(collect_dependency_ids(node.dependencies, f.nodes, dependencies), f.nodes);
+    for (const auto& mount : language_mounts) dependencies.push_back(mount.dependency);
+
+    auto mounts = std::move(script_mounts);
+    for (auto* list : {&dependency_mounts, &language_mounts}) {
+        for (auto& mount : *list) mounts.push_back(std::move(mount));
+    }
+    auto container = image(std::move(command), std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess);
+    container.minimum_container_memory_size = node.minimumContainerMemorySize;
+    container.extra_chunk_cache_size_to_available_memory_ratio = node.extraChunkCacheSizeToAvailableMemoryRatio;
+
+    const auto scripting = specification(f.specifications, node.scriptingSpecificationId);
+    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(container), std::move(dependencies), scripting);
+}
+
+// ---- synthetic data ----------------------------------------------------------------------------
+
+void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNode& node) {
+    const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
+    std::string config_id = concat(f.id, "_configuration");
+    // The static content is the configuration length-delimited, length prefix included.
+    add_static_content(f.elements, config_id, concat(f.name, "_configuration"),
+                       encode_synthetic_data_worker_configuration(ds::synthetic_data_worker_configuration(node)),
+                       static_content);
+
+    std::vector<std::string> dependencies{config_id};
+    const auto synthesis = specification(f.specifications, node.synthSpecificationId);
+    auto ids = get_enclave_dependency_node_ids(node.dependency, f.nodes);
+    if (!ids) fail_no_node_found(node.dependency);
+    std::string input = std::move(*ids).add_to_dependencies(dependencies);
+
+    add_container(f.elements, concat(f.id, "_container"), f.name,
+                  image({"generate-synth-data"}, {{"config", std::move(config_id)}, {"input", std::move(input)}},
+                        node.enableLogsOnError, node.enableLogsOnSuccess),
+                  std::move(dependencies), synthesis);
+}
+
+// ---- matching ----------------------------------------------------------------------------------
+
+// The match container joins the dependencies; the filter container passes on all of its output
+// but the joined rows, and is the node analysts are given.
+void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
+    std::vector<std::string> dependencies;
+    std::vector<std::string> paths;
+    std::vector<cc::MountPoint> mounts;
+    for (const auto& dependency : node.dependencies) {
+        auto ids = get_enclave_dependency_node_ids(dependency, f.nodes);
+        if (!ids) fail_no_node_found(dependency);
+        auto mount = dependency_mount_point(dependency, f.nodes, std::move(*ids).add_to_dependencies(dependencies));
+        paths.push_back(mount.path);
+        mounts.push_back(std::move(mount));
+    }
+    const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
+    auto config = ds::MatchingComputeNodeConfig::try_from(node);
+    config.set_dependency_paths(std::move(paths));
+    std::string config_text;
+    try {
+        config_text = json::to_string(config);
+    } catch (const json::Error& e) {
+        throw error::CompileError(e.text());
+    }
+
+    std::string config_id = concat(f.id, "_matching_config");
+    add_static_content(f.elements, config_id, config_id, config_text, static_content);
+    dependencies.push_back(config_id);
+    mounts.push_back({"matching_node_config.json", std::move(config_id)});
+    std::string script_id = concat(f.id, "_script");
+    add_static_content(f.elements, script_id, script_id, assets::get(match_script_asset), static_content);
+    dependencies.push_back(script_id);
+    mounts.push_back({"match.py", std::move(script_id)});
+
+    const auto matching = specification(f.specifications, node.specificationId);
+    std::string match_id = concat(f.id, "_match_node");
+    add_container(f.elements, match_id, match_id,
+                  image({"python3", "/input/match.py"}, std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess),
+                  std::move(dependencies), matching);
+    std::string filter_script_id = concat(f.id, "_match_filter_script");
+    add_static_content(f.elements, filter_script_id, filter_script_id, assets::get(match_filter_script_asset), static_content);
+    add_container(f.elements, concat(f.id, "_match_filter_node"), f.name,
+                  image({"python3", "/input/match_filter.py"},
+                        {{"match_results", match_id}, {"match_filter.py", filter_script_id}}, node.enableLogsOnError,
+                        node.enableLogsOnSuccess),
+                  {match_id, filter_script_id}, matching);
+}
+
+}  // namespace zrc::data_science::v9::shared::kinds

@@ -1,0 +1,80 @@
+#pragma once
+// Inside the V9 node compiler: the compilers of the single kinds and the element shapes they share.
+// Only the node compiler's own sources include this header.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/container_worker/container_worker.hpp"
+#include "wire/message.hpp"
+#include "zrc/data_science/v9/env/env.hpp"
+#include "zrc/data_science/v9/shared/node_compiler.hpp"
+#include "zrc/data_science/v9/shared/node_ids.hpp"
+
+namespace zrc::data_science::v9::shared::kinds {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+
+// An enclave specification as an element names it: its id and its worker protocol.
+using Specification = env::Specification;
+
+// What every kind's compiler works on: the node's id and name, the element list and the tables.
+struct Frame {
+    const std::string& id;
+    const std::string& name;
+    Elements& elements;
+    const EnclaveSpecificationContexts& specifications;
+    const NodeTable& nodes;
+};
+
+std::string concat(std::string_view a, std::string_view b);
+
+// The specification ID of the room. Throws error::CompileError MISSING + ID + "'" when the room has
+// none ("No enclave specification found for '" in most kinds).
+Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
+                            std::string_view missing = "No enclave specification found for '");
+
+// A compute node under ID named NAME.
+void add_compute_node(Elements& elements, std::string id, std::string name,
+                      dr::compute_node::Node node);
+
+// A branch running the worker configuration CONFIG (length-delimited) under SPECIFICATION.
+void add_branch(Elements& elements, std::string id, std::string name, wire::Bytes config,
+                std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format, Specification specification);
+
+// A static content node holding CONTENT: no dependencies, raw output.
+void add_static_content(Elements& elements, std::string id, std::string name, std::string_view content,
+                        Specification specification);
+void add_static_content(Elements& elements, std::string id, std::string name, std::span<const std::uint8_t> content,
+                        Specification specification);
+
+// A container running IMAGE, its output zipped.
+void add_container(Elements& elements, std::string id, std::string name, cc::StaticImage image,
+                   std::vector<std::string> dependencies, Specification specification);
+
+// The main id of the node ID, for a worker that reads that node alone. Throws error::CompileError
+// "No node found for '<id>'".
+std::string main_id_of(std::string_view id, const NodeTable& nodes);
+
+// The mount point of the node ID's result, under the node's name (a relative path below "/input/";
+// a name that leaves it is refused).
+cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id);
+
+// The kinds, each appending its elements in its own order.
+void compile_leaf(const Frame& frame, const v4::shared::LeafNodeV2& leaf, bool force_spark_validation);
+void compile_sql(const Frame& frame, const data_science::shared::SqlComputationNode& sql);
+void compile_sqlite(const Frame& frame, const v4::shared::SqliteComputationNode& sqlite);
+void compile_scripting(const Frame& frame, const ScriptingComputationNodeV9& scripting);
+void compile_synthetic_data(const Frame& frame, const data_science::shared::SyntheticDataComputationNode& synthetic);
+void compile_s3_sink(const Frame& frame, const data_science::shared::S3SinkComputationNode& sink);
+void compile_match(const Frame& frame, const data_science::shared::MatchingComputationNode& match);
+void compile_preview(const Frame& frame, const v6::shared::PreviewComputationNode& preview);
+void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& import);
+void compile_export_connector(const Frame& frame, const ExportConnectorNodeV9& export_);
+void compile_dataset_sink(const Frame& frame, const v6::shared::DatasetSinkComputationNode& sink);
+void compile_environment(const Frame& frame, const EnvironmentComputationNode& environment);
+
+}  // namespace zrc::data_science::v9::shared::kinds

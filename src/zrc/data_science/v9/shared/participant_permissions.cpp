@@ -1,0 +1,68 @@
+#include "zrc/data_science/v9/shared/participant_permissions.hpp"
+
+#include <utility>
+
+#include "zrc/data_science/v9/shared/node_ids.hpp"
+
+namespace zrc::data_science::v9::shared {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace ds = data_science::shared;
+
+namespace {
+
+dr::Permission execute(std::string node) { return {dr::ExecuteComputePermission{std::move(node)}}; }
+dr::Permission retrieve(std::string node) { return {dr::RetrieveComputeResultPermission{std::move(node)}}; }
+
+const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
+    const NodeV9* node = find_node(nodes, id);
+    if (!node) fail_no_node_found(id);
+    return *node;
+}
+
+// Execute first, then retrieve: the order the platform lists a computation's rights in.
+void add_compute_rights(std::vector<dr::Permission>& permissions, std::string node) {
+    permissions.push_back(execute(node));
+    permissions.push_back(retrieve(std::move(node)));
+}
+
+}  // namespace
+
+void add_participant_permission_configuration_elements(ds::Participant participant,
+                                                       std::vector<dr::Permission> basic_permissions,
+                                                       std::vector<dr::ConfigurationElement>& elements,
+                                                       const NodeTable& nodes) {
+    auto permissions = std::move(basic_permissions);
+    for (const auto& role : participant.permissions) {
+        if (const auto* analyst = std::get_if<ds::AnalystPermission>(&role)) {
+            const NodeV9& node = node_of(analyst->nodeId, nodes);
+            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
+            if (computation_of<ComputationNodeKindV9::Environment>(node)) {
+                add_compute_rights(permissions, analyst->nodeId + "_env_report");
+            }
+        } else if (const auto* owner = std::get_if<ds::DataOwnerPermission>(&role)) {
+            auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
+            if (!leaf_id) fail_no_node_found(owner->nodeId);
+            const NodeV9& node = node_of(owner->nodeId, nodes);
+            permissions.push_back({dr::LeafCrudPermission{std::move(*leaf_id)}});
+            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
+            const auto& leaf = std::get<v4::shared::LeafNodeV2>(node.kind);
+            if (std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind)) {
+                // Retrieve before execute for the validation nodes.
+                for (const char* suffix : {"_validation_check", "_validation_report"}) {
+                    permissions.push_back(retrieve(owner->nodeId + suffix));
+                    permissions.push_back(execute(owner->nodeId + suffix));
+                }
+            }
+        } else {
+            permissions.push_back({dr::UpdateDataRoomStatusPermission{}});
+        }
+    }
+    std::string id = "participant_" + participant.user;
+    elements.push_back(dr::ConfigurationElement{
+        std::move(id), dr::UserPermission{.email = std::move(participant.user),
+                                          .permissions = std::move(permissions),
+                                          .authentication_method_id = "authentication_method"}});
+}
+
+}  // namespace zrc::data_science::v9::shared
