@@ -159,7 +159,7 @@ FieldSpec<T, M> field(std::uint32_t number, std::string_view name, M T::*member)
     FieldInfo f;
     f.name = name;
     f.number = number;
-    if constexpr (std::is_same_v<M, Bytes> || d::is_scalar<M>) {
+    if constexpr (d::is_scalar<M>) {
         f.value = d::value_of<M>();
     } else if constexpr (d::is_optional<M>::value) {
         f.shape = Shape::Optional;
@@ -180,6 +180,7 @@ FieldSpec<T, M> field(std::uint32_t number, std::string_view name, M T::*member)
         f.ops = &d::map_ops<M>;
     } else {
         static_assert(!d::is_variant<M>::value, "declare a oneof with wire::oneof");
+        static_assert(!std::is_enum_v<M>, "an enum field gives the names of its values");
         static_assert(!d::Message<M>, "a message field is std::optional<Message> or Boxed<Message>");
         static_assert(d::is_scalar<M>, "not a wire field type");
     }
