@@ -11,9 +11,12 @@ namespace {
 constexpr Py_ssize_t max_reserved = Py_ssize_t{1} << 20;
 
 bool extract_byte(PyObject* item, std::uint8_t& out) {
-    long value = PyLong_AsLong(item);  // int, bool or __index__; anything else raises TypeError
+    // int, bool or __index__; anything else raises TypeError. An int beyond a C long is out of
+    // range like any other, with the same text.
+    int overflow = 0;
+    long value = PyLong_AsLongAndOverflow(item, &overflow);
     if (value == -1 && PyErr_Occurred()) return false;
-    if (value < 0 || value > 255) {
+    if (overflow != 0 || value < 0 || value > 255) {
         PyErr_SetString(PyExc_OverflowError, "out of range integral type conversion attempted");
         return false;
     }
