@@ -1,16 +1,57 @@
-// Data science rooms and commits.
+// Data science rooms and commits: read the document, call the front end, convert the result.
+#include "python/errors.hpp"
 #include "python/functions.hpp"
+#include "zrc/data_science/commit/commit.hpp"
+#include "zrc/data_science/data_room/data_room.hpp"
 
 namespace zantrel_dav_compiler {
 
-DataScienceCommitCompileOutput compile_data_science_commit(std::string, CommitCompileContext) { not_built(); }
+namespace {
 
-DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string) { not_built(); }
+using zrc::data_science::commit::DataScienceCommit;
+using zrc::data_science::data_room::DataScienceDataRoom;
 
-std::string upgrade_data_science_data_room_to_latest(std::string) { not_built(); }
+// The document in INPUT; a reader error is raised as "Failed to decode input: " and its debug form.
+template <class Document>
+Document read_input(const std::string& input) {
+    try {
+        return Document::from_json(input);
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to decode input: " + e.debug());
+    }
+}
 
-std::string verify_configuration_commit(Bytes, Bytes, CommitCompileContext) { not_built(); }
+template <class Document>
+std::string write_result(const Document& document) {
+    try {
+        return document.to_json();
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to encode result: " + e.text());
+    }
+}
 
-std::string verify_data_room(Bytes, std::vector<Bytes>, Bytes) { not_built(); }
+}  // namespace
+
+DataScienceCommitCompileOutput compile_data_science_commit(std::string input, CommitCompileContext context) {
+    auto out = DataScienceCommit::compile(read_input<DataScienceCommit>(input), std::move(context));
+    return {std::move(out.commit), std::move(out.high_level), std::move(out.commit_context)};
+}
+
+DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string input) {
+    auto out = DataScienceDataRoom::compile(read_input<DataScienceDataRoom>(input));
+    return {std::move(out.data_room), std::move(out.commits), std::move(out.high_level), std::move(out.commit_context)};
+}
+
+std::string upgrade_data_science_data_room_to_latest(std::string input) {
+    return write_result(DataScienceDataRoom::upgrade_to_latest(read_input<DataScienceDataRoom>(input)));
+}
+
+std::string verify_configuration_commit(Bytes low_level, Bytes high_level, CommitCompileContext context) {
+    return write_result(DataScienceCommit::verify(low_level, high_level, std::move(context)));
+}
+
+std::string verify_data_room(Bytes low_level_data_room, std::vector<Bytes> low_level_commits, Bytes high_level) {
+    return write_result(DataScienceDataRoom::verify(low_level_data_room, low_level_commits, high_level));
+}
 
 }  // namespace zantrel_dav_compiler

@@ -8,6 +8,7 @@ N = m.DataLabNode
 # Each function whose operation can fail, with arguments of the right kinds and the prefix of its
 # OSError. The documents are not valid, so these calls fail whether or not the operation is built.
 FAILING_CALLS = [
+    ("compile_data_science_data_room", ("{",), "Failed to decode input: "),
     ("upgrade_data_science_data_room_to_latest", ("{",), "Failed to decode input: "),
     ("verify_data_room", (b"", [], b"{"), "Failed to verify: "),
     ("compile_data_lab_serialized", ("{",), "Failed to compile DataLab: "),
@@ -48,7 +49,6 @@ FAILING_CALLS = [
 # Failing calls whose prefix changes once the operation is built: until then the operation's own
 # prefix, afterwards the one of the step that reads the document.
 NOT_YET_BUILT = [
-    ("compile_data_science_data_room", ("{",), "Failed to compile: "),
     ("upgrade_media_insights_dav_to_latest", ("{",), "Failed to upgrade Media Insights DAV: "),
     ("upgrade_ab_media_dav_to_latest", ("{",), "Failed to upgrade Audience Builder DAV: "),
 ]

@@ -1,0 +1,59 @@
+#pragma once
+// The versioned data science room document: a one-key JSON object whose key names the schema
+// version ("v4" to "v16") and whose value is the room of that version. The front end holds no
+// compiler logic: it dispatches to the version's room type for compiling, verifying and upgrading.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "wire/message.hpp"
+#include "zrc/data_science/shared/commit_compile_context.hpp"
+#include "zrc/data_science/shared/versions.hpp"
+#include "zrc/data_science/v10/data_room/room.hpp"
+#include "zrc/data_science/v9/data_room/room.hpp"
+
+namespace zrc::data_science::data_room {
+
+using shared::NotBuilt;
+
+struct DataScienceDataRoomCompileOutput {
+    wire::Bytes data_room;             // the DataRoom, length-delimited
+    std::vector<wire::Bytes> commits;  // each ConfigurationCommit, length-delimited; none for a static room
+    wire::Bytes high_level;            // the document as compact JSON, written before compiling
+    shared::CommitCompileContext commit_context;  // of the room's version, for its next commit
+};
+
+// One alternative per version, in the order of shared::version_keys.
+struct DataScienceDataRoom
+    : std::variant<NotBuilt<0>, NotBuilt<1>, NotBuilt<2>, NotBuilt<3>, NotBuilt<4>, v9::data_room::DataScienceDataRoomV9,
+                   v10::data_room::DataScienceDataRoomV10, NotBuilt<7>, NotBuilt<8>, NotBuilt<9>, NotBuilt<10>,
+                   NotBuilt<11>, NotBuilt<12>> {
+    using variant::variant;
+
+    // Reads one document; only whitespace may follow it. Throws json::Error.
+    static DataScienceDataRoom from_json(std::string_view text);
+    // The compact JSON of the document (the high-level representation). Throws json::Error.
+    std::string to_json() const;
+
+    // Writes the document, then compiles it with its version's compiler. Throws
+    // error::CompileError: the version's text unchanged, or the failure to write the JSON.
+    static DataScienceDataRoomCompileOutput compile(const DataScienceDataRoom& room);
+
+    // Decodes the given messages, reads HIGH_LEVEL and requires its compilation to give exactly
+    // those messages; returns the document read, in its own version. Throws error::VerificationError.
+    static DataScienceDataRoom verify(std::span<const std::uint8_t> low_level_data_room,
+                                      std::span<const wire::Bytes> low_level_commits,
+                                      std::span<const std::uint8_t> high_level);
+
+    // The room converted step by step to the newest version this build has.
+    static DataScienceDataRoom upgrade_to_latest(DataScienceDataRoom room);
+};
+ZRC_JSON_TYPE(DataScienceDataRoom);
+
+static_assert(std::variant_size_v<DataScienceDataRoom::variant> == shared::version_count);
+
+}  // namespace zrc::data_science::data_room

@@ -1,0 +1,97 @@
+#include "zrc/data_science/shared/history_pin.hpp"
+
+#include <openssl/evp.h>
+
+#include <new>
+#include <utility>
+
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v4::shared {
+
+namespace {
+
+// Digests cannot fail short of memory exhaustion; treat anything else as a broken invariant.
+void check(int ok) {
+    if (ok != 1) error::invariant_violated("SHA-256 digest failed");
+}
+
+EVP_MD_CTX* new_context() {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) throw std::bad_alloc();
+    return ctx;
+}
+
+}  // namespace
+
+Sha256::Sha256() : ctx_(new_context()) {
+    if (EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) != 1) {
+        EVP_MD_CTX_free(ctx_);
+        error::invariant_violated("SHA-256 digest failed");
+    }
+}
+
+Sha256::Sha256(const Sha256& other) : ctx_(new_context()) {
+    if (EVP_MD_CTX_copy_ex(ctx_, other.ctx_) != 1) {
+        EVP_MD_CTX_free(ctx_);
+        error::invariant_violated("SHA-256 digest failed");
+    }
+}
+
+Sha256& Sha256::operator=(const Sha256& other) {
+    if (this != &other) {
+        if (!ctx_) ctx_ = new_context();
+        check(EVP_MD_CTX_copy_ex(ctx_, other.ctx_));
+    }
+    return *this;
+}
+
+// A moved-from digest may only be destroyed or assigned to.
+Sha256::Sha256(Sha256&& other) noexcept : ctx_(std::exchange(other.ctx_, nullptr)) {}
+
+Sha256& Sha256::operator=(Sha256&& other) noexcept {
+    std::swap(ctx_, other.ctx_);
+    return *this;
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(ctx_); }
+
+Sha256& Sha256::update(std::span<const std::uint8_t> bytes) {
+    check(EVP_DigestUpdate(ctx_, bytes.data(), bytes.size()));
+    return *this;
+}
+
+HistoryPin Sha256::digest() const {
+    Sha256 copy(*this);
+    HistoryPin out{};
+    unsigned int size = 0;
+    check(EVP_DigestFinal_ex(copy.ctx_, out.data(), &size));
+    if (size != out.size()) error::invariant_violated("SHA-256 digest has the wrong size");
+    return out;
+}
+
+HistoryPin sha256(std::span<const std::uint8_t> bytes) { return Sha256().update(bytes).digest(); }
+
+HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit) {
+    wire::Bytes encoding;
+    encoding.reserve(wire::encoded_len(commit));
+    wire::encode_fields(commit, encoding);
+    return sha256(encoding);
+}
+
+HistoryPin history_pin_from_digests(std::span<const std::uint8_t> room_id, std::span<const HistoryPin> digests) {
+    Sha256 outer;
+    outer.update(room_id);
+    for (const HistoryPin& d : digests) outer.update(d);
+    return outer.digest();
+}
+
+HistoryPin generate_history_pin(std::span<const std::uint8_t> room_id,
+                                std::span<const kelvo_data_room_api::proto::data_room::ConfigurationCommit> commits) {
+    Sha256 outer;
+    outer.update(room_id);
+    for (const auto& commit : commits) outer.update(commit_digest(commit));
+    return outer.digest();
+}
+
+}  // namespace zrc::data_science::v4::shared

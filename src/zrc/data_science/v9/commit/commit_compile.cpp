@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <utility>
+
+#include "codec/hex.hpp"
+#include "wire/message.hpp"
+#include "zrc/data_science/shared/permissions.hpp"
+#include "zrc/data_science/v9/commit/commit.hpp"
+#include "zrc/data_science/v9/shared/node_compiler.hpp"
+#include "zrc/data_science/v9/shared/participant_permissions.hpp"
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9::commit {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using data_science::shared::AnalystPermission;
+using data_science::shared::Participant;
+
+namespace {
+
+std::vector<std::uint8_t> decode_hex(const std::string& text, const char* what) {
+    try {
+        return codec::hex_decode(text);
+    } catch (const codec::HexError& e) {
+        throw error::CompileError(std::string("Failed to decode ") + what + ": " + e.text());
+    }
+}
+
+}  // namespace
+
+dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state) {
+    const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
+    const auto pin = decode_hex(commit.historyPin, "history_pin");
+    const auto position = state.find_pin(room_id, pin);
+    if (!position) throw error::CompileError("History pin does not refer to an existing history");
+    // A commit made on an older state than the newest is merged in, unless its node exists by now.
+    const bool newest = *position == state.commits.size();
+
+    const auto& add = std::get<AddComputationCommitV9>(commit.kind);
+    const auto& node = add.node;
+    if (!newest && shared::find_node(state.nodes, node.id)) {
+        throw error::CompileError("Merge conflict: Trying to add node that was added previously");
+    }
+    if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
+    shared::add_to_node_table(state.nodes, node);
+
+    shared::Elements added;
+    shared::Elements changed;
+    for (const auto& specification : add.enclaveSpecifications) {
+        data_science::shared::add_enclave_specification_configuration_elements(specification, added,
+                                                                               state.enclave_specifications);
+    }
+    shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false);
+
+    auto element_of = [&](Participant participant, shared::Elements& into) {
+        shared::add_participant_permission_configuration_elements(
+            std::move(participant), data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
+            into, state.nodes);
+    };
+    for (const auto& user : add.analysts) {
+        const AnalystPermission permission{node.id};
+        auto it = std::ranges::find(state.participants, user, &Participant::user);
+        if (it == state.participants.end()) {
+            state.participants.push_back(Participant{user, {permission}});
+            element_of(state.participants.back(), added);
+            continue;
+        }
+        it->permissions.emplace_back(permission);
+        if (newest) {
+            element_of(*it, changed);
+        } else if (auto then = state.participant_at_history_pin(room_id, pin, user)) {
+            // The change must apply to the participant as the commit's state knew it.
+            then->permissions.emplace_back(permission);
+            element_of(std::move(*then), changed);
+        } else {
+            element_of(Participant{user, {permission}}, added);
+        }
+    }
+
+    dr::ConfigurationCommit compiled{commit.id, commit.name, room_id, pin, {}};
+    compiled.modifications.reserve(added.size() + changed.size());
+    for (auto& element : added) compiled.modifications.push_back({dr::AddModification{std::move(element)}});
+    for (auto& element : changed) compiled.modifications.push_back({dr::ChangeModification{std::move(element)}});
+
+    const auto digest = v4::shared::commit_digest(compiled);
+    const auto new_pin = state.next_pin(room_id, digest);
+    state.commits.push_back(shared::CompiledCommit{
+        commit, compiled, {data_science::shared::clone_participants_into_map(state.participants), new_pin}, digest});
+    return compiled;
+}
+
+void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state) {
+    dr::ConfigurationCommit compiled;
+    try {
+        compiled = compile_commit(commit, state);
+    } catch (const error::CompileError& e) {
+        throw error::VerificationError(error::VerificationError::EncodingFailed{e});
+    }
+    if (!(compiled == expected)) {
+        throw error::VerificationError(error::VerificationError::Other{
+            error::CompileError("Expected: " + wire::debug(expected) + " but got: " + wire::debug(compiled))});
+    }
+}
+
+}  // namespace zrc::data_science::v9::commit

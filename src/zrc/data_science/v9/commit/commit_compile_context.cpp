@@ -1,0 +1,55 @@
+#include "zrc/data_science/v9/commit/commit_compile_context.hpp"
+
+#include <algorithm>
+
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9::shared {
+
+namespace {
+
+bool same(std::span<const std::uint8_t> a, const HistoryPin& b) { return std::ranges::equal(a, b); }
+
+}  // namespace
+
+std::vector<HistoryPin> CommitCompileState::all_pins(std::span<const std::uint8_t> room_id) const {
+    std::vector<HistoryPin> pins;
+    pins.reserve(commits.size() + 1);
+    pins.push_back(v4::shared::sha256(room_id));
+    for (const auto& c : commits) pins.push_back(c.merge_metadata.history_pin);
+    return pins;
+}
+
+std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uint8_t> room_id,
+                                                        std::span<const std::uint8_t> pin) const {
+    if (pin.size() != HistoryPin{}.size()) return std::nullopt;
+    if (same(pin, v4::shared::sha256(room_id))) return 0;
+    // Newest first: commits name the newest state far more often than an older one. Pins of
+    // different histories differ, so the first match from either end is the same commit.
+    for (std::size_t k = commits.size(); k > 0; --k) {
+        if (same(pin, commits[k - 1].merge_metadata.history_pin)) return k;
+    }
+    return std::nullopt;
+}
+
+std::optional<data_science::shared::Participant> CommitCompileState::participant_at_history_pin(
+    std::span<const std::uint8_t> room_id, std::span<const std::uint8_t> pin, std::string_view user) const {
+    const auto position = find_pin(room_id, pin);
+    if (!position) throw error::CompileError("History pin does not refer to an existing history");
+    const auto& participants = *position == 0 ? initial_participants : commits[*position - 1].merge_metadata.participants;
+    const auto it = participants.find(user);
+    if (it == participants.end()) return std::nullopt;
+    return it->second;
+}
+
+HistoryPin CommitCompileState::next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest) {
+    if (!chain_ || !std::ranges::equal(chain_->room_id, room_id)) {
+        chain_.emplace(PinChain{{room_id.begin(), room_id.end()}, v4::shared::Sha256(), 0});
+        chain_->outer.update(room_id);
+    }
+    for (; chain_->absorbed < commits.size(); ++chain_->absorbed) chain_->outer.update(commits[chain_->absorbed].digest);
+    v4::shared::Sha256 outer = chain_->outer;
+    return outer.update(digest).digest();
+}
+
+}  // namespace zrc::data_science::v9::shared

@@ -1,0 +1,78 @@
+#pragma once
+// The commit compile context of v9 and v10 rooms: what a room and its commits so far have defined,
+// and per compiled commit the pin it produced and the participants valid after it. The room's
+// configuration compile creates it, each commit compile takes it by value and returns it grown;
+// between calls the caller keeps it as an opaque value.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+#include "zrc/data_science/shared/commit_merge_metadata.hpp"
+#include "zrc/data_science/shared/enclave_specification.hpp"
+#include "zrc/data_science/shared/history_pin.hpp"
+#include "zrc/data_science/shared/participant.hpp"
+#include "zrc/data_science/v9/commit/commit_record.hpp"
+#include "zrc/data_science/v9/shared/node.hpp"
+
+namespace zrc::data_science::v9::shared {
+
+using v4::shared::HistoryPin;
+
+// One compiled commit, in compile order.
+struct CompiledCommit {
+    commit::CommitFields commit;  // the high-level commit as compiled
+    kelvo_data_room_api::proto::data_room::ConfigurationCommit configuration_commit;
+    data_science::shared::DataScienceCommitMergeMetadata merge_metadata;
+    HistoryPin digest{};  // SHA-256 of the configuration commit's encoding, which later pins reuse
+};
+
+// The state of a room for its next commit; the same for every version of the v9 shape.
+struct CommitCompileState {
+    // The current participants: the configuration's, grown by commits (new analysts appended,
+    // analyst permissions appended to existing participants).
+    std::vector<data_science::shared::Participant> participants;
+    std::vector<CompiledCommit> commits;
+    NodeTable nodes;  // every node of the configuration and of every compiled commit
+    data_science::shared::EnclaveSpecificationContexts enclave_specifications;
+    // The configuration's participants as the room was created; commits never change them.
+    data_science::shared::ParticipantsByUser initial_participants;
+    bool enable_development = false;
+    bool is_interactive = false;
+
+    // The pins a commit may name: SHA-256 of ROOM_ID (the state before any commit), then the pin
+    // after each compiled commit. One entry more than `commits`.
+    std::vector<HistoryPin> all_pins(std::span<const std::uint8_t> room_id) const;
+
+    // The position of PIN in all_pins(ROOM_ID), or none.
+    std::optional<std::size_t> find_pin(std::span<const std::uint8_t> room_id, std::span<const std::uint8_t> pin) const;
+
+    // USER's participant record in the state PIN names, or none when USER was no participant
+    // then. Throws error::CompileError "History pin does not refer to an existing history".
+    std::optional<data_science::shared::Participant> participant_at_history_pin(std::span<const std::uint8_t> room_id,
+                                                                                std::span<const std::uint8_t> pin,
+                                                                                std::string_view user) const;
+
+    // The pin after a commit with DIGEST compiled next, for a room with id bytes ROOM_ID.
+    HistoryPin next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest);
+
+private:
+    // The outer digest of the pins, having absorbed the room id and every compiled commit's
+    // digest, so that the next pin costs one commit, not the whole history. Valid for the room id
+    // it was built with; rebuilt when a commit brings another.
+    struct PinChain {
+        std::vector<std::uint8_t> room_id;
+        v4::shared::Sha256 outer;
+        std::size_t absorbed = 0;  // commits absorbed
+    };
+    std::optional<PinChain> chain_;
+};
+
+// Versions of the v9 shape each have their own context type, so that a context serves only
+// commits of its version.
+template <class Version>
+struct CommitCompileContextOf : CommitCompileState {};
+
+}  // namespace zrc::data_science::v9::shared

@@ -1,0 +1,46 @@
+#pragma once
+// The content of a v9 commit: one change to an interactive room, which in v9 and v10 always adds
+// one computation. The records here carry no version name; commit.hpp gives each version its
+// commit type.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "zrc/data_science/shared/enclave_specification.hpp"
+#include "zrc/data_science/v9/shared/node.hpp"
+
+namespace zrc::data_science::v9::commit {
+
+// The node to add, the users who may run it (analysts) and the enclave specifications it needs.
+struct AddComputationCommitV9 {
+    v9::shared::NodeV9 node;
+    std::vector<std::string> analysts;
+    std::vector<data_science::shared::EnclaveSpecification> enclaveSpecifications;
+    bool operator==(const AddComputationCommitV9&) const = default;
+};
+ZRC_JSON_TYPE(AddComputationCommitV9);
+
+// {"addComputation": AddComputationCommitV9}.
+struct DataScienceCommitKindV9 : std::variant<AddComputationCommitV9> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(DataScienceCommitKindV9);
+
+// The members of a commit, in their written order. The two identifiers are hex texts, kept
+// exactly as read; the commit compile decodes them.
+struct CommitFields {
+    std::string id;
+    std::string name;
+    std::string enclaveDataRoomId;  // hex of the data room id bytes
+    std::string historyPin;         // hex of the pin of the history the commit was made on
+    DataScienceCommitKindV9 kind;
+    bool operator==(const CommitFields&) const = default;
+};
+
+// The reader of a commit whose record is called RECORD_NAME in messages.
+void read_commit_fields(json::Source& source, CommitFields& commit, std::string_view record_name);
+void write_commit_fields(json::Writer& writer, const CommitFields& commit);
+
+}  // namespace zrc::data_science::v9::commit
