@@ -77,15 +77,22 @@ inline std::string commit(std::string_view id, std::string_view pin, std::string
            std::string(specs) + "}}}";
 }
 
+// A room of one version: {"static": ...} or {"interactive": ...}.
+inline std::string static_body(const Config& config) { return R"({"static":)" + config.json() + "}"; }
+
+inline std::string interactive_body(const Config& config, std::string_view commits = "[]", bool automerge = false) {
+    return R"({"interactive":{"initialConfiguration":)" + config.json() + R"(,"commits":)" + std::string(commits) +
+           R"(,"enableAutomergeFeature":)" + (automerge ? "true" : "false") + "}}";
+}
+
+// A versioned room document.
 inline std::string static_room(std::string_view version, const Config& config) {
-    return R"({")" + std::string(version) + R"(":{"static":)" + config.json() + "}}";
+    return R"({")" + std::string(version) + R"(":)" + static_body(config) + "}";
 }
 
 inline std::string interactive_room(std::string_view version, const Config& config, std::string_view commits = "[]",
                                     bool automerge = false) {
-    return R"({")" + std::string(version) + R"(":{"interactive":{"initialConfiguration":)" + config.json() +
-           R"(,"commits":)" + std::string(commits) + R"(,"enableAutomergeFeature":)" + (automerge ? "true" : "false") +
-           "}}}";
+    return R"({")" + std::string(version) + R"(":)" + interactive_body(config, commits, automerge) + "}";
 }
 
 }  // namespace ds_room_test
