@@ -1,8 +1,7 @@
 #pragma once
-// Standard base64 (RFC 4648 alphabet, "=" padding optional on input) with the decoder's error
+// Decoding of standard base64 (RFC 4648 alphabet, "=" padding optional) with the decoder's error
 // texts.
 #include <cstdint>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +23,5 @@ private:
 
 // Throws Base64Error.
 std::vector<std::uint8_t> base64_decode(std::string_view text);
-// With padding.
-std::string base64_encode(std::span<const std::uint8_t> bytes);
 
 }  // namespace zrc::codec

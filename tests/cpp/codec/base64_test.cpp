@@ -27,6 +27,8 @@ TEST(Base64, PaddingIsOptional) {
     EXPECT_EQ(codec::base64_decode("aGVsbG8gd29ybGQ"), (Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}));
     EXPECT_EQ(codec::base64_decode("aGVsbG8gd29ybGQ="), codec::base64_decode("aGVsbG8gd29ybGQ"));
     EXPECT_EQ(codec::base64_decode("+/+/"), (Bytes{0xFB, 0xFF, 0xBF}));
+    EXPECT_EQ(codec::base64_decode("AAECAwQFBgcICQ=="), (Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(codec::base64_decode("AAECAwQFBgcICQo"), (Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST(Base64, Errors) {
@@ -52,17 +54,6 @@ TEST(Base64, Errors) {
         {"\xc3\xa9\xc3\xa9", "Invalid byte 195, offset 0."},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.text;
-}
-
-TEST(Base64, EncodesWithPaddingAndRoundTrips) {
-    for (std::size_t n = 0; n < 10; ++n) {
-        Bytes bytes(n);
-        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 200);
-        const std::string text = codec::base64_encode(bytes);
-        EXPECT_EQ(text.size() % 4, 0u);
-        EXPECT_EQ(codec::base64_decode(text), bytes);
-    }
-    EXPECT_EQ(codec::base64_encode(Bytes{0}), "AA==");
 }
 
 }  // namespace
