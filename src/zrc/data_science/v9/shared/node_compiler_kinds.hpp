@@ -1,6 +1,7 @@
 #pragma once
-// Inside the V9 node compiler: the compilers of the single kinds and the element shapes they share.
-// Only the node compiler's own sources include this header.
+// The parts of the V9 node compiler: the compilers of the single kinds and the element shapes they
+// share. The node compilers of later versions, which keep most kinds as they are here, build on
+// the same parts; nothing else needs them.
 #include <cstdint>
 #include <span>
 #include <string>
