@@ -17,7 +17,9 @@ ds::MatchingComputationNode node_with(std::string config) {
 // The configuration that NODE's config text gives, written, or the compile error.
 std::string compiled(const std::string& config) {
     try {
-        return zrc::json::to_string(ds::MatchingComputeNodeConfig::try_from(node_with(config)));
+        const auto via_try_from = ds::MatchingComputeNodeConfig::try_from(node_with(config));
+        EXPECT_EQ(ds::MatchingComputeNodeConfig::from_matching_node(node_with(config)), via_try_from);
+        return zrc::json::to_string(via_try_from);
     } catch (const zrc::error::CompileError& e) {
         return "error: " + e.text();
     }

@@ -47,6 +47,8 @@ struct MatchingComputeNodeConfig {
     // parameters and no dependency paths. Throws error::CompileError "Failed to deserialise Match
     // node config" when the text does not hold a query.
     static MatchingComputeNodeConfig try_from(const MatchingComputationNode& node);
+    // The same conversion under the name some node compilers use for it.
+    static MatchingComputeNodeConfig from_matching_node(const MatchingComputationNode& node) { return try_from(node); }
 
     // Replaces the dependency paths with PATHS, in their order.
     void set_dependency_paths(std::vector<std::string> paths);
