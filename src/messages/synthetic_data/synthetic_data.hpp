@@ -21,7 +21,9 @@ struct SyntheticDataColumnMask {
 };
 
 struct SyntheticDataColumn {
-    std::int32_t index = 0;
+    // Unsigned on the wire: a negative column index goes out as the five-byte varint of its
+    // two's-complement value, which is what the worker reads.
+    std::uint32_t index = 0;
     std::optional<SyntheticDataColumnFormat> data_format;
     std::optional<SyntheticDataColumnMask> mask;
     ZRC_WIRE_MESSAGE(SyntheticDataColumn);

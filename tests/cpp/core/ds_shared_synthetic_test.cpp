@@ -73,7 +73,7 @@ TEST(SyntheticDataComputationNode, WorkerConfigurationKeepsMaskedColumns) {
     // Data types go out as integer 0, string 1, float 2; mask types by their position.
     const std::vector<sd::SyntheticDataColumn> expected = {
         {4, sd::SyntheticDataColumnFormat{2, true}, sd::SyntheticDataColumnMask{10}},
-        {-2, sd::SyntheticDataColumnFormat{1, false}, sd::SyntheticDataColumnMask{0}},
+        {static_cast<std::uint32_t>(-2), sd::SyntheticDataColumnFormat{1, false}, sd::SyntheticDataColumnMask{0}},
         {0, sd::SyntheticDataColumnFormat{0, false}, sd::SyntheticDataColumnMask{5}},
     };
     EXPECT_EQ(config.columns, expected);

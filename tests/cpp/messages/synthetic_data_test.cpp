@@ -37,6 +37,9 @@ TEST(SyntheticDataWorkerConfiguration, Columns) {
     sd::SyntheticDataColumn full{.index = 2, .data_format = sd::SyntheticDataColumnFormat{1, true},
                                  .mask = sd::SyntheticDataColumnMask{10}};
     expect_encoding(full, bytes({0x08, 0x02, 0x12, 0x04, 0x08, 0x01, 0x10, 0x01, 0x1a, 0x02, 0x08, 0x0a}));
+    // A negative index (-2) travels as the five-byte varint of its two's complement.
+    expect_encoding(sd::SyntheticDataColumn{.index = static_cast<std::uint32_t>(-2)},
+                    bytes({0x08, 0xfe, 0xff, 0xff, 0xff, 0x0f}));
     expect_encoding(sd::SyntheticDataWorkerConfiguration{.columns = {plain, {}}, .output_original_data_statistics = true},
                     bytes({0x0a, 0x04, 0x12, 0x00, 0x1a, 0x00, 0x0a, 0x00, 0x10, 0x01}));
 }

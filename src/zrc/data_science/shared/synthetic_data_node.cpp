@@ -49,7 +49,7 @@ sd::SyntheticDataWorkerConfiguration synthetic_data_worker_configuration(const S
     for (const auto& column : node.columns) {
         if (!column.shouldMaskColumn) continue;
         config.columns.push_back(sd::SyntheticDataColumn{
-            .index = column.index,
+            .index = static_cast<std::uint32_t>(column.index),
             .data_format = sd::SyntheticDataColumnFormat{worker_data_type(column.dataFormat.dataType),
                                                          column.dataFormat.isNullable},
             .mask = sd::SyntheticDataColumnMask{static_cast<std::int32_t>(column.maskType)},
