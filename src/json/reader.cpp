@@ -13,6 +13,7 @@
 
 #include "json/json.hpp"
 #include "json/number.hpp"
+#include "text/utf8.hpp"
 
 namespace zrc::json {
 namespace {
@@ -59,56 +60,6 @@ const std::array<double, 309>& powers_of_ten() {
         return t;
     }();
     return table;
-}
-
-bool valid_utf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        int n;
-        std::uint32_t c;
-        std::uint32_t min;
-        if (b >= 0xC2 && b <= 0xDF) {
-            n = 1, c = b & 0x1F, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            n = 2, c = b & 0x0F, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            n = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= n) return false;
-        for (int k = 1; k <= n; ++k) {
-            if ((p[k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[k] & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        p += n + 1;
-    }
-    return true;
-}
-
-void push_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 int hex_value(char c) {
@@ -807,7 +758,7 @@ private:
                     text = scratch_;
                 }
                 ++i_;
-                if (!valid_utf8(text)) throw error(kInvalidUnicode);
+                if (!text::is_valid_utf8(text)) throw error(kInvalidUnicode);
                 return text;
             }
             if (c == '\\') {
@@ -858,7 +809,7 @@ private:
         const std::uint32_t n = decode_hex_escape();
         if (n >= 0xDC00 && n <= 0xDFFF) throw error(kLoneLeadingSurrogate);
         if (n < 0xD800 || n > 0xDBFF) {
-            push_utf8(scratch_, n);
+            text::append_utf8(scratch_, n);
             return;
         }
         // A leading surrogate: a trailing one must follow as \uXXXX.
@@ -870,7 +821,7 @@ private:
         }
         const std::uint32_t n2 = decode_hex_escape();
         if (n2 < 0xDC00 || n2 > 0xDFFF) throw error(kLoneLeadingSurrogate);
-        push_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
+        text::append_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
     }
 
     // Skipping a string checks its syntax only (not its text).

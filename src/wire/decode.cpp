@@ -3,6 +3,7 @@
 // "delimited length exceeded", and one that runs past the input with "buffer underflow".
 #include <string>
 
+#include "text/utf8.hpp"
 #include "wire/engine.hpp"
 
 namespace zrc::wire::detail {
@@ -25,44 +26,6 @@ const char* wire_type_name(WireType wt) {
 }
 
 [[noreturn]] void fail(std::string description) { throw DecodeError(std::move(description)); }
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(const std::uint8_t* s, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n) {
-        // Runs of ASCII, eight bytes at a time.
-        while (n - i >= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, s + i, 8);
-            if (chunk & 0x8080808080808080u) break;
-            i += 8;
-        }
-        if (i == n) break;
-        std::uint8_t b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra;
-        std::uint8_t lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) extra = 1;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else return false;
-        if (n - i <= extra) return false;
-        if (s[i + 1] < lo || s[i + 1] > hi) return false;
-        for (std::size_t k = 2; k <= extra; ++k)
-            if (s[i + k] < 0x80 || s[i + k] > 0xBF) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 struct Reader {
     const std::uint8_t* p;
@@ -183,7 +146,7 @@ void value(const Value& t, void* p, WireType wt, Reader& r, int depth) {
             if (t.kind == Kind::Bytes) {
                 static_cast<Bytes*>(p)->assign(data, data + len);
             } else {
-                if (!valid_utf8(data, len)) fail("invalid string value: data is not UTF-8 encoded");
+                if (!text::is_valid_utf8({reinterpret_cast<const char*>(data), len})) fail("invalid string value: data is not UTF-8 encoded");
                 static_cast<std::string*>(p)->assign(reinterpret_cast<const char*>(data), len);
             }
             return;
