@@ -1,4 +1,4 @@
-"""Fails the run unless the table's validation report says that the data passed."""
+"""Fails the run unless the validation report of the table says that the data passed."""
 import json
 import sys
 

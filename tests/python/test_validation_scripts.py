@@ -20,6 +20,22 @@ def test_every_python_script_compiles(tmp_path):
         py_compile.compile(str(script), cfile=str(tmp_path / "out.pyc"), doraise=True)
 
 
+# Rooms carry the script bytes, so every byte counts, comments included: an edit that changes a
+# size changes what the builders put into rooms.
+@pytest.mark.parametrize("script, size", [
+    ("check_validation.py", 439),
+    ("entry/run_validation.py", 1302),
+    ("table_validation/v2/run_validation.py", 13842),
+    ("table_validation/v3/run_validation.py", 14107),
+    ("table_validation/v4/run_validation.py", 20254),
+    ("table_validation/v5/run_validation.py", 26284),
+    ("table_validation/v6/run_validation.py", 32243),
+    ("table_validation/v7/run_validation.py", 32407),
+])
+def test_script_sizes(script, size):
+    assert len((ASSETS / script).read_bytes()) == size
+
+
 def run_check(tmp_path, report):
     report_path = tmp_path / "validation-report.json"
     if report is not None:

@@ -14,8 +14,8 @@ from support import ASSETS, FIXTURES, PANDAS_PYTHON, SCRIPT_PYTHON, copy_script 
 
 VERSIONS = ["v2", "v3", "v4", "v5", "v6", "v7"]
 NUMBERED = ["v4", "v5", "v6", "v7"]  # working on a copy of the input with row numbers
-# v3 is v2 and v7 is v6 but for the version line (see the first test): the scripts are run in
-# these versions.
+# v3 is v2 and v7 is v6 but for their comments and docstrings (see the first test): the scripts are
+# run in these versions.
 RUN = ["v2", "v4", "v5", "v6"]
 needs_pandas = pytest.mark.skipif(PANDAS_PYTHON is None, reason="pandas is not installed")
 
@@ -125,10 +125,18 @@ def own_report(tmp_path, data, config):
     return json.loads(paths[2].read_text())
 
 
+def code_of(version):
+    """The script's syntax tree without its docstrings: comments are not in the tree either."""
+    tree = ast.parse((ASSETS / asset(version)).read_text())
+    for node in ast.walk(tree):
+        if isinstance(node, (ast.Module, ast.FunctionDef)) and ast.get_docstring(node) is not None:
+            node.body = node.body[1:]
+    return ast.dump(tree)
+
+
 @pytest.mark.parametrize("older, newer", [("v2", "v3"), ("v6", "v7")])
-def test_versions_that_behave_alike_differ_only_in_their_version_line(older, newer):
-    old, new = ((ASSETS / asset(v)).read_text().split("\n", 1) for v in (older, newer))
-    assert old[0] != new[0] and old[1] == new[1]
+def test_versions_that_behave_alike_share_their_code(older, newer):
+    assert code_of(older) == code_of(newer)
 
 
 @pytest.mark.parametrize("version", VERSIONS)

@@ -1,8 +1,6 @@
-"""Validates the uploaded table with the validation package of the room's Python environment.
+"""Runs the room's validation package on the uploaded table.
 
-Reads the table, its validation configuration and the options file mounted under /input and writes
-the dataset, the column types and the validation report under /output. A table that fails its
-rules is no failure of this script: the report says so and the check node fails the run.
+A failing table is no error here: the check node fails the run.
 """
 import json
 import logging
@@ -26,7 +24,7 @@ suffix = "parquet" if write_parquet else "csv"
 os.environ["VALIDATION_N_CONCURRENT_THREADS"] = "30"
 os.environ["VALIDATION_DATA_CHANNEL_SIZE"] = "60"
 
-# Imported only now: the package may read its settings from the environment when it is loaded.
+# Imported late: the package may read the environment on import.
 import zt_validation  # noqa: E402
 
 temp_dir = tempfile.mkdtemp(dir=SCRATCH_DIR)

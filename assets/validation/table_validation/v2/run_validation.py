@@ -1,12 +1,7 @@
 """Table validation script, version v2.
 
-Validates an uploaded table (CSV without a header line) against its validation configuration: the
-image's validation executable tests the column and table rules through a parallel driver (one run
-for a small table, parallel chunks with merged reports for a large one), this script adds the
-uniqueness check with pandas and copies the table to the dataset path.
-
-A table that fails its rules is no failure of this script: the report says so and the check node
-fails the run.
+Runs the image's validation executable over an uploaded CSV table through a parallel driver,
+adds the uniqueness check with pandas and copies the table to the dataset path.
 """
 import argparse
 import json
@@ -27,8 +22,7 @@ MAX_RECORDED_ERRORS = 499
 MERGE_INTERVAL = 64
 MAX_PARALLELISM = 12
 
-# Shared by the driver's shell scripts. `py NAME ARGS...` calls the function NAME of this script
-# (path $script) in a new Python process, with ARGS as its command line.
+# Shared by the driver's shell scripts: `py NAME ARGS...` runs the function NAME of this script.
 SHELL_PRELUDE = r"""set -euo pipefail
 py() {
     local module
@@ -83,8 +77,7 @@ wait "$merge"
 py check_table_rules "$config" "$report"
 """
 
-# filter.sh ROWS, with a chunk of ROWS records on its standard input, the task queue on descriptor 3
-# and the result queue on descriptor 4.
+# filter.sh ROWS: a chunk on standard input, the task queue on fd 3, the result queue on fd 4.
 FILTER_SH = r"""
 rows=$1
 read -r bin config <&3
@@ -115,7 +108,7 @@ cat > "$data"
 } &
 """
 
-# merge.sh REPORT TYPES SCRIPT, with the result queue on descriptor 4.
+# merge.sh REPORT TYPES SCRIPT, the result queue on fd 4.
 MERGE_SH = r"""
 report=$1 types=$2 script=$3
 chunks=-1 count=0
@@ -150,12 +143,10 @@ def write_driver_scripts():
             script.write(settings + SHELL_PRELUDE + body)
 
 
-# CSV records. A line break inside a quoted field belongs to its record, so the input is cut into
-# chunks between records, not lines.
+# A quoted field may hold line breaks: chunks are cut between records, not lines.
 
 def ends_in_quotes(line, quoted):
-    """Whether LINE ends inside a quoted field, QUOTED telling whether it starts inside one. A quote
-    opens a field only at its start; inside, two quotes stand for one."""
+    """Whether LINE ends inside a quoted field; QUOTED: whether it starts inside one."""
     pos = 0
     while True:
         if quoted:
@@ -178,8 +169,7 @@ def ends_in_quotes(line, quoted):
 
 
 def iter_records(file):
-    """The records of the binary FILE, each with its line break; an unclosed quote runs to the
-    end of the file."""
+    """The records of the binary FILE, each with its line break."""
     pending = []
     quoted = False
     for line in file:
@@ -195,11 +185,10 @@ def iter_records(file):
         yield b"".join(pending)
 
 
-# Entry points of the driver, called through `py` with their arguments on the command line.
+# Entry points of the driver, called through `py`.
 
 def write_chunk_config():
-    """Writes the configuration for single chunks: the table rules hold for the whole table, so a
-    chunk is validated without them and check_table_rules applies them to the merged result."""
+    """Chunks are validated without the table rules, which hold for the whole table only."""
     with open(sys.argv[1]) as config_file:
         config = json.load(config_file)
     config["config"].pop("table", None)
@@ -208,8 +197,7 @@ def write_chunk_config():
 
 
 def split_input():
-    """Hands the records of the input to the chunk filter in chunks of at most the chunk size (a
-    longer record goes alone), one chunk after another."""
+    """Hands the input to the chunk filter in chunks of whole records."""
     path, chunk_size = sys.argv[1], int(sys.argv[2])
     chunk, size = [], 0
     with open(path, "rb") as file:
@@ -244,8 +232,7 @@ def write_state(name, text):
 
 
 def merge_result():
-    """Merges the chunk reports up to the high watermark (the command line's number) into the
-    running report, strictly in chunk order, stopping at the first chunk not yet done."""
+    """Merges chunk reports in order up to the high watermark or a missing one."""
     high = int(sys.argv[1])
     low = int(read_state("merge_low_watermark", "0"))
     row_offset = int(read_state("merge_row_offset", "0"))
@@ -279,8 +266,7 @@ def merge_result():
 
 
 def merge_chunk_report(merged, chunk, row_offset):
-    """Adds a chunk's report to the running one: totals in full, recorded errors up to the caps,
-    row numbers raised by the rows of the chunks before."""
+    """Totals in full, recorded errors up to the caps, rows shifted by the chunks before."""
     recorded = sum(len(entry["recordedErrors"]) for entry in merged["columns"])
     by_column = {entry["column"]: entry for entry in merged["columns"]}
     for entry in chunk["columns"]:
@@ -312,9 +298,7 @@ def merge_errors(merged, chunk, row_offset):
 
 
 def check_table_rules():
-    """Applies the row-count rule of the configuration (first argument) to the whole chunked table
-    and records a violation in the merged report (second argument). A chunked table is never
-    empty, and uniqueness is checked later on the whole table."""
+    """Applies the row-count rule to the whole chunked table."""
     config_path, report_path = sys.argv[1], sys.argv[2]
     with open(config_path) as config_file:
         table = json.load(config_file)["config"].get("table") or {}
@@ -343,8 +327,7 @@ def duplicate_record(row, key_columns):
 
 
 def find_duplicates(path, unique_keys):
-    """The rows that repeat the key values of an earlier row, per key: (records, total). Values have
-    the types that pandas infers; only an empty field is a missing value."""
+    """Rows repeating an earlier row's key values: (records, total)."""
     import pandas as pd
     frame = pd.read_csv(path, header=None, keep_default_na=False, na_values=[""],
                         skip_blank_lines=False)

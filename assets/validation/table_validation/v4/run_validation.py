@@ -21,14 +21,20 @@ os.environ["RUST_BACKTRACE"] = "1"
 TMP_DIR = "/tmp"
 SCRATCH_DIR = "/scratch"
 CGROUP_DIR = "/sys/fs/cgroup"
+# Inputs below this size go to the executable in one run; larger ones are cut into chunks
+# of at most this size that are validated side by side.
 CHUNK_SIZE_BYTES = 64 * 1024 * 1024
 
+# Duplicate records kept per unique key; the total still counts every duplicate.
 NUM_ERRORS_RECORD_BY_KEY_TUPLE = 10
 ROW_NUM_COLUMN = "row_nr"
 MAX_RECORDED_ERRORS = 499
 MERGE_INTERVAL = 64
 MAX_PARALLELISM = 12
 
+# The input with each record's 0-based number and a comma in front. The chunks lose the
+# numbers on their way to the executable, but Spark reads them as the row_nr column, so
+# duplicates are reported by their record's number in the input.
 WORKING_COPY = SCRATCH_DIR + "/dataset.csv"
 
 # Shared by the driver's shell scripts. `py NAME ARGS...` calls the function NAME of this script
@@ -255,6 +261,10 @@ def split_input():
 
 
 def filter_chunk(records):
+    """Runs filter.sh on one chunk, passing on both queues. The record count goes along: a line
+    count in the shell would also count line breaks inside quoted fields. filter.sh returns once the
+    chunk is on disk, so the next chunk is cut while this one is validated; its failure (a worker
+    reported an error) ends the splitting."""
     status = subprocess.run(["bash", f"{TMP_DIR}/filter.sh", str(len(records))],
                             input=b"".join(records), pass_fds=(3, 4)).returncode
     if status != 0:
@@ -419,6 +429,7 @@ def find_duplicates_spark(frame, columns, unique_keys):
 
 
 def update_report(path, records, total):
+    """Adds the uniqueness section to the report; any duplicate fails the table."""
     with open(path) as report_file:
         report = json.load(report_file)
     report["report"]["uniqueness"] = {"recordedErrors": records, "numErrorsTotal": total}
@@ -500,6 +511,7 @@ def validate(args):
                 write_csv(args.output)
             print(f"Writing out file took {minutes_since(start)} min")
     elif write_parquet and empty:
+        # A dataset with the table's schema, no rows.
         from pyspark.sql import types as T
         with open_spark() as spark:
             frame = spark.createDataFrame([], T.StructType(spark_fields(columns)))

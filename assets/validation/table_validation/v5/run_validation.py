@@ -22,16 +22,30 @@ os.environ["RUST_BACKTRACE"] = "1"
 TMP_DIR = "/tmp"
 SCRATCH_DIR = "/scratch"
 CGROUP_DIR = "/sys/fs/cgroup"
+# Inputs below this size go to the executable in one run; larger ones are cut into chunks
+# of at most this size that are validated side by side.
 CHUNK_SIZE_BYTES = 64 * 1024 * 1024
+# pandas reads every value as Arrow-backed text: the uniqueness check compares the uploaded
+# texts ("01" and "1" differ), and Arrow keeps the memory close to the table's size.
 PANDAS_TEXT_DTYPE = "string[pyarrow]"
 
+# Duplicate records kept per unique key; the total still counts every duplicate.
 NUM_ERRORS_RECORD_BY_KEY_TUPLE = 10
 ROW_NUM_COLUMN = "row_nr"
+# pandas holds the whole table in memory; a larger input is handled with Spark, which
+# spills to the scratch directory.
 DEFAULT_USE_SPARK_FILE_SIZE_THRESHOLD_BYTES = 5_000_000_000
+# A merged report keeps at most MAX_RECORDED_ERRORS recorded errors per section (the cells
+# of all columns, the schema, the table), however many chunks it has; its totals count them
+# all. Chunk reports are merged every MERGE_INTERVAL results, so that they do not pile up
+# in /tmp, and at most MAX_PARALLELISM chunks are validated at once.
 MAX_RECORDED_ERRORS = 499
 MERGE_INTERVAL = 64
 MAX_PARALLELISM = 12
 
+# The input with each record's 0-based number and a comma in front. The chunks lose the
+# numbers on their way to the executable, but the uniqueness check reads them (Spark as the
+# row_nr column), so duplicates are reported by their record's number in the input.
 WORKING_COPY = SCRATCH_DIR + "/dataset.csv"
 
 # Shared by the driver's shell scripts. `py NAME ARGS...` calls the function NAME of this script
@@ -152,6 +166,8 @@ done
 
 
 def write_driver_scripts():
+    """Writes run.sh, filter.sh and merge.sh, each headed by the settings that they share, over
+    any that an earlier run left behind."""
     settings = (f"tmp={TMP_DIR}\ncgroup={CGROUP_DIR}\nmax_parallelism={MAX_PARALLELISM}\n"
                 f"merge_interval={MERGE_INTERVAL}\n")
     for name, body in (("run.sh", RUN_SH), ("filter.sh", FILTER_SH), ("merge.sh", MERGE_SH)):
@@ -216,10 +232,12 @@ def add_row_numbers(source, target):
 
 
 def without_row_number(record):
+    """RECORD without its number: a number holds no comma, so the first comma ends it."""
     return record[record.index(b",") + 1:]
 
 
 def remove_row_numbers(source, target):
+    """Writes the records of SOURCE to TARGET without their numbers, otherwise byte for byte."""
     with open(source, "rb") as src, open(target, "wb") as out:
         for record in iter_records(src):
             out.write(without_row_number(record))
@@ -228,6 +246,7 @@ def remove_row_numbers(source, target):
 # Entry points of the driver, called through `py` with their arguments on the command line.
 
 def strip_row_numbers():
+    """A small input goes to the executable in one run, on a copy without the row numbers."""
     remove_row_numbers(sys.argv[1], sys.argv[2])
 
 
@@ -258,6 +277,10 @@ def split_input():
 
 
 def filter_chunk(records):
+    """Runs filter.sh on one chunk, passing on both queues. The record count goes along: a line
+    count in the shell would also count line breaks inside quoted fields. filter.sh returns once the
+    chunk is on disk, so the next chunk is cut while this one is validated; its failure (a worker
+    reported an error) ends the splitting."""
     status = subprocess.run(["bash", f"{TMP_DIR}/filter.sh", str(len(records))],
                             input=b"".join(records), pass_fds=(3, 4)).returncode
     if status != 0:
@@ -265,6 +288,8 @@ def filter_chunk(records):
 
 
 def read_state(name, default):
+    """The merge state file NAME, or DEFAULT when absent: every merge runs in a process of its
+    own, so its state lives in files between runs."""
     try:
         with open(f"{TMP_DIR}/{name}") as state:
             return state.read()
@@ -337,6 +362,7 @@ def merge_chunk_report(merged, chunk, row_offset):
 
 
 def merge_errors(merged, chunk, row_offset):
+    """Merges a schema or table section; table errors carry no row number (ROW_OFFSET None)."""
     kept = chunk["recordedErrors"][:max(0, MAX_RECORDED_ERRORS - len(merged["recordedErrors"]))]
     if row_offset is not None:
         for error in kept:
@@ -373,13 +399,16 @@ def check_table_rules():
 # The validated table.
 
 def table_columns(config):
-    """(name, format, nullable) of each configured column, in order."""
+    """(name, format, nullable) of each configured column, in order. A column without a name is
+    called c and its position; a column allows empty values unless it says otherwise."""
     return [(column.get("name") or f"c{i}", column.get("formatType"),
              column.get("allowNull") is not False)
             for i, column in enumerate(config["columns"])]
 
 
 def arrow_schema(columns):
+    """The Parquet schema of the columns: INTEGER as 32-bit integers, FLOAT as 32-bit floats,
+    every other format as text (dates and hashes keep their uploaded form)."""
     import pyarrow as pa
     types = {"INTEGER": pa.int32(), "FLOAT": pa.float32()}
     return pa.schema([pa.field(name, types.get(kind, pa.string()), nullable)
@@ -387,6 +416,8 @@ def arrow_schema(columns):
 
 
 def spark_fields(columns):
+    """The Spark fields of the columns, typed as in arrow_schema, so that a table gives the same
+    Parquet columns whichever way it is written."""
     from pyspark.sql import types as T
     kinds = {"INTEGER": T.IntegerType(), "FLOAT": T.FloatType()}
     return [T.StructField(name, kinds.get(kind, T.StringType()), nullable)
@@ -405,6 +436,7 @@ def read_pandas(path):
 
 
 def open_spark(**options):
+    """A Spark session, used as a context, that works in the scratch directory."""
     from zantrel_util.spark import spark_session
     return spark_session(SCRATCH_DIR, "Validation", **options)
 
@@ -435,6 +467,9 @@ def find_duplicates_pandas(frame, unique_keys):
 
 
 def find_duplicates_spark(frame, columns, unique_keys):
+    """Every row whose key values occur in more than one row, per key: (records, total). A window
+    counts the rows of each group without collecting them, and the records are the rows with
+    the smallest numbers, as pandas keeps them in file order."""
     from pyspark.sql import Window, functions as F
     start = time.time()
     records, total = [], 0
@@ -451,6 +486,7 @@ def find_duplicates_spark(frame, columns, unique_keys):
 
 
 def update_report(path, records, total):
+    """Adds the uniqueness section to the report; any duplicate fails the table."""
     with open(path) as report_file:
         report = json.load(report_file)
     report["report"]["uniqueness"] = {"recordedErrors": records, "numErrorsTotal": total}
@@ -461,6 +497,8 @@ def update_report(path, records, total):
 
 
 def write_parquet_pandas(frame, columns, path):
+    """Writes FRAME (text) as one Parquet file with the table's names and types. The executable
+    has passed every value by now, so the cast to the schema's types holds."""
     import pyarrow as pa
     import pyarrow.parquet as pq
     schema = arrow_schema(columns)
@@ -469,6 +507,7 @@ def write_parquet_pandas(frame, columns, path):
 
 
 def write_csv(path):
+    """The CSV dataset: the working copy without its numbers, the uploaded records unchanged."""
     try:
         remove_row_numbers(WORKING_COPY, path)
     except (OSError, ValueError):
@@ -476,6 +515,7 @@ def write_csv(path):
 
 
 def minutes_since(start):
+    """Minutes since START as a decimal fraction, for the timing lines of the console."""
     return f"{(time.time() - start) / 60:f}"
 
 
@@ -497,9 +537,12 @@ def parse_args():
 
 
 def main():
+    """The working copy holds the whole table: it is removed however the run ends."""
+    # Line by line, so that the console lines keep their place among those of the driver.
     sys.stdout.reconfigure(line_buffering=True)
     args = parse_args()
     write_driver_scripts()
+    # Checked before the copy, so that a missing input is named as such.
     if not os.path.exists(args.input):
         sys.exit("Input file does not exist")
     try:
@@ -510,6 +553,9 @@ def main():
 
 
 def validate(args, input_size):
+    """Numbers the records, validates them through the driver, then checks the unique keys and
+    writes the dataset: with Spark for a large table or when forced, with pandas otherwise."""
+    # Decided on the size of the upload, not of the working copy, which the row numbers make larger.
     use_spark = args.force_spark or input_size > args.spark_threshold_bytes
     start = time.time()
     try:
@@ -542,15 +588,21 @@ def validate(args, input_size):
             write_csv(args.output)
         return
 
+    # A failed table gets neither a uniqueness check nor a dataset: the check node fails the run
+    # whatever else the report would say, and no computation is to read a table that failed.
     with open(args.report) as report_file:
         if json.load(report_file)["report"]["outcome"] == "FAILED":
             return
 
+    # Spark only when there is work for it: a CSV dataset without unique keys is the working copy
+    # without its numbers, whatever the size of the table.
     if use_spark and (unique_keys or write_parquet):
         with open_spark(input_files=[WORKING_COPY]) as spark:
             frame = read_spark(spark, columns, multiline)
             if unique_keys:
                 start = time.time()
+                # The frame serves the duplicates and then the dataset: keeping it spares a
+                # second read of the CSV.
                 frame = frame.persist()
                 frame.count()
                 print(f"Persisting DF took {minutes_since(start)} min")
@@ -561,6 +613,7 @@ def validate(args, input_size):
             else:
                 write_csv(args.output)
     else:
+        # The table is read into memory only if the keys or the Parquet writer need it.
         frame = read_pandas(WORKING_COPY) if unique_keys or write_parquet else None
         if unique_keys:
             update_report(args.report, *find_duplicates_pandas(frame, unique_keys))

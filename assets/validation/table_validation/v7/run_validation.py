@@ -8,6 +8,25 @@ for large tables, with Spark.
 
 A table that fails its rules is no failure of this script: the report says so and the check node
 fails the run.
+
+It behaves exactly like the v6 script. It stays a text of its own because each builder version
+places its own script unchanged: a recompiled room keeps its bytes.
+
+Each phase prints how long it took, in minutes, so that the container's log shows where the time
+of a slow table went.
+
+A run, step by step:
+
+1. Copy the input to the working copy in the scratch directory, each record numbered.
+2. Validate the working copy through the parallel driver. A small table goes to the executable in
+   one run; a large one is cut into chunks of whole records that are validated side by side, and
+   their reports are merged in chunk order, each row number raised by the records of the chunks
+   before, so that the merged report reads as if the table had been validated in one piece.
+3. An empty input is a dry run: it gets an empty dataset of the table's shape and nothing more.
+4. A table that failed its rules ends the run here, without a dataset.
+5. Compute the Spark settings from the container's memory, its processors and the table's size.
+6. Check the unique keys and write the dataset, with Spark for a large table (or when forced) and
+   with pandas and pyarrow otherwise. A duplicate turns the report's outcome to FAILED.
 """
 import argparse
 import json
@@ -23,21 +42,44 @@ os.environ["RUST_BACKTRACE"] = "1"
 TMP_DIR = "/tmp"
 SCRATCH_DIR = "/scratch"
 CGROUP_DIR = "/sys/fs/cgroup"
+# Inputs below this size go to the executable in one run; larger ones are cut into chunks
+# of at most this size that are validated side by side.
 CHUNK_SIZE_BYTES = 64 * 1024 * 1024
+# pandas reads every value as Arrow-backed text: the uniqueness check compares the uploaded
+# texts ("01" and "1" differ), and Arrow keeps the memory close to the table's size.
 PANDAS_TEXT_DTYPE = "string[pyarrow]"
 
+# Duplicate records kept per unique key; the total still counts every duplicate.
 NUM_ERRORS_RECORD_BY_KEY_TUPLE = 10
 ROW_NUM_COLUMN = "row_nr"
+# pandas holds the whole table in memory; a larger input is handled with Spark, which
+# spills to the scratch directory.
 DEFAULT_USE_SPARK_FILE_SIZE_THRESHOLD_BYTES = 5_000_000_000
+# A merged report keeps at most MAX_RECORDED_ERRORS recorded errors per section (the cells
+# of all columns, the schema, the table), however many chunks it has; its totals count them
+# all. Chunk reports are merged every MERGE_INTERVAL results, so that they do not pile up
+# in /tmp, and at most MAX_PARALLELISM chunks are validated at once.
 MAX_RECORDED_ERRORS = 499
 MERGE_INTERVAL = 64
 MAX_PARALLELISM = 12
 MIB = 1024 * 1024
 GIB = 1024 * MIB
 
+# The input with each record's 0-based number and a comma in front. The chunks lose the
+# numbers on their way to the executable, but the uniqueness check reads them (Spark as the
+# row_nr column), so duplicates are reported by their record's number in the input.
 WORKING_COPY = SCRATCH_DIR + "/dataset.csv"
+# Spark writes a Parquet dataset as a directory of part files that it commits by renaming
+# them, which is cheap on the scratch disk; only the finished tree is copied to the output.
 SPARK_PARQUET_DIR = SCRATCH_DIR + "/temp-dataset-out.parquet"
 
+# The parallel driver. run.sh posts one task line per worker slot on the task queue, a named
+# pipe, and starts merge.sh; split_input then cuts the input into chunks and runs filter.sh on
+# each. filter.sh takes a task line, waiting while every slot is busy, and validates its chunk
+# in the background; the finished worker posts its result on the result queue and gives the
+# task line back. A worker that fails posts "error" on both queues, which stops the splitting
+# and the merge. The pipes hold the free slots and the results, so no process has to poll.
+#
 # Shared by the driver's shell scripts. `py NAME ARGS...` calls the function NAME of this script
 # (path $script) in a new Python process, with ARGS as its command line.
 SHELL_PRELUDE = r"""set -euo pipefail
@@ -156,6 +198,8 @@ done
 
 
 def write_driver_scripts():
+    """Writes run.sh, filter.sh and merge.sh, each headed by the settings that they share, over
+    any that an earlier run left behind."""
     settings = (f"tmp={TMP_DIR}\ncgroup={CGROUP_DIR}\nmax_parallelism={MAX_PARALLELISM}\n"
                 f"merge_interval={MERGE_INTERVAL}\n")
     for name, body in (("run.sh", RUN_SH), ("filter.sh", FILTER_SH), ("merge.sh", MERGE_SH)):
@@ -196,6 +240,7 @@ def iter_records(file):
     pending = []
     quoted = False
     for line in file:
+        # Most lines hold no quote and are whole records: only the others need a scan.
         if pending or b'"' in line:
             quoted = ends_in_quotes(line, quoted)
             pending.append(line)
@@ -215,15 +260,18 @@ def add_row_numbers(source, target):
     with open(source, "rb") as src, open(target, "wb") as out:
         for number, record in enumerate(iter_records(src)):
             out.write(b"%d," % number + record)
+            # A line break before the record's last byte lies inside a quoted field.
             multiline = multiline or record.find(b"\n", 0, len(record) - 1) >= 0
     return multiline
 
 
 def without_row_number(record):
+    """RECORD without its number: a number holds no comma, so the first comma ends it."""
     return record[record.index(b",") + 1:]
 
 
 def remove_row_numbers(source, target):
+    """Writes the records of SOURCE to TARGET without their numbers, otherwise byte for byte."""
     with open(source, "rb") as src, open(target, "wb") as out:
         for record in iter_records(src):
             out.write(without_row_number(record))
@@ -232,6 +280,7 @@ def remove_row_numbers(source, target):
 # Entry points of the driver, called through `py` with their arguments on the command line.
 
 def strip_row_numbers():
+    """A small input goes to the executable in one run, on a copy without the row numbers."""
     remove_row_numbers(sys.argv[1], sys.argv[2])
 
 
@@ -262,6 +311,10 @@ def split_input():
 
 
 def filter_chunk(records):
+    """Runs filter.sh on one chunk, passing on both queues. The record count goes along: a line
+    count in the shell would also count line breaks inside quoted fields. filter.sh returns once the
+    chunk is on disk, so the next chunk is cut while this one is validated; its failure (a worker
+    reported an error) ends the splitting."""
     status = subprocess.run(["bash", f"{TMP_DIR}/filter.sh", str(len(records))],
                             input=b"".join(records), pass_fds=(3, 4)).returncode
     if status != 0:
@@ -269,6 +322,8 @@ def filter_chunk(records):
 
 
 def read_state(name, default):
+    """The merge state file NAME, or DEFAULT when absent: every merge runs in a process of its
+    own, so its state lives in files between runs."""
     try:
         with open(f"{TMP_DIR}/{name}") as state:
             return state.read()
@@ -299,6 +354,8 @@ def merge_result():
     }
     for n in range(low + 1, high + 1):
         report_path = f"{TMP_DIR}/output_{n}.json"
+        # A later chunk may finish first: it waits for a later merge, so that the row offset
+        # grows by the chunks strictly in order.
         if not os.path.exists(report_path):
             break
         with open(report_path) as report_file:
@@ -319,6 +376,7 @@ def merge_result():
 def merge_chunk_report(merged, chunk, row_offset):
     """Adds a chunk's report to the running one: totals in full, recorded errors up to the caps,
     row numbers raised by the rows of the chunks before."""
+    # The cap counts the recorded cell errors of all columns together, not per column.
     recorded = sum(len(entry["recordedErrors"]) for entry in merged["columns"])
     by_column = {entry["column"]: entry for entry in merged["columns"]}
     for entry in chunk["columns"]:
@@ -341,6 +399,7 @@ def merge_chunk_report(merged, chunk, row_offset):
 
 
 def merge_errors(merged, chunk, row_offset):
+    """Merges a schema or table section; table errors carry no row number (ROW_OFFSET None)."""
     kept = chunk["recordedErrors"][:max(0, MAX_RECORDED_ERRORS - len(merged["recordedErrors"]))]
     if row_offset is not None:
         for error in kept:
@@ -377,13 +436,16 @@ def check_table_rules():
 # The validated table.
 
 def table_columns(config):
-    """(name, format, nullable) of each configured column, in order."""
+    """(name, format, nullable) of each configured column, in order. A column without a name is
+    called c and its position; a column allows empty values unless it says otherwise."""
     return [(column.get("name") or f"c{i}", column.get("formatType"),
              column.get("allowNull") is not False)
             for i, column in enumerate(config["columns"])]
 
 
 def arrow_schema(columns):
+    """The Parquet schema of the columns: INTEGER as 32-bit integers, FLOAT as 32-bit floats,
+    every other format as text (dates and hashes keep their uploaded form)."""
     import pyarrow as pa
     types = {"INTEGER": pa.int32(), "FLOAT": pa.float32()}
     return pa.schema([pa.field(name, types.get(kind, pa.string()), nullable)
@@ -391,6 +453,8 @@ def arrow_schema(columns):
 
 
 def spark_fields(columns):
+    """The Spark fields of the columns, typed as in arrow_schema, so that a table gives the same
+    Parquet columns whichever way it is written."""
     from pyspark.sql import types as T
     kinds = {"INTEGER": T.IntegerType(), "FLOAT": T.FloatType()}
     return [T.StructField(name, kinds.get(kind, T.StringType()), nullable)
@@ -409,6 +473,7 @@ def read_pandas(path):
 
 
 def open_spark(**options):
+    """A Spark session, used as a context, that works in the scratch directory."""
     from zantrel_util.spark import spark_session
     return spark_session(SCRATCH_DIR, "Validation", **options)
 
@@ -419,16 +484,20 @@ def read_spark(spark, columns, multiline):
     from pyspark.sql import types as T
     schema = T.StructType([T.StructField(ROW_NUM_COLUMN, T.IntegerType(), False)]
                           + spark_fields(columns))
+    # CSV doubles a quote inside a quoted field, while Spark's reader expects a backslash there
+    # unless it is told otherwise.
     return (spark.read.schema(schema).option("header", False).option("escape", '"')
             .option("multiLine", multiline).csv(WORKING_COPY))
 
 
 def duplicate_record(row, key_columns):
+    """A duplicate as the report records it: its row in the input and the key's columns."""
     return {"code": "DUPLICATE_KEY", "location": {"row": row, "columns": key_columns}}
 
 
 def find_duplicates_pandas(frame, unique_keys):
-    """Every row whose key values occur in more than one row, per key: (records, total)."""
+    """Every row whose key values occur in more than one row, per key: (records, total). The
+    first occurrence counts as well, as it does in the groups of find_duplicates_spark."""
     records, total = [], 0
     for key in unique_keys:
         mask = frame.duplicated(subset=key["columns"], keep=False)
@@ -439,6 +508,9 @@ def find_duplicates_pandas(frame, unique_keys):
 
 
 def find_duplicates_spark(frame, columns, unique_keys):
+    """Every row whose key values occur in more than one row, per key: (records, total). A window
+    counts the rows of each group without collecting them, and the records are the rows with
+    the smallest numbers, as pandas keeps them in file order."""
     from pyspark.sql import Window, functions as F
     start = time.time()
     records, total = [], 0
@@ -455,6 +527,7 @@ def find_duplicates_spark(frame, columns, unique_keys):
 
 
 def update_report(path, records, total):
+    """Adds the uniqueness section to the report; any duplicate fails the table."""
     with open(path) as report_file:
         report = json.load(report_file)
     report["report"]["uniqueness"] = {"recordedErrors": records, "numErrorsTotal": total}
@@ -465,6 +538,8 @@ def update_report(path, records, total):
 
 
 def write_parquet_pandas(frame, columns, path):
+    """Writes FRAME (text) as one Parquet file with the table's names and types. The executable
+    has passed every value by now, so the cast to the schema's types holds."""
     import pyarrow as pa
     import pyarrow.parquet as pq
     schema = arrow_schema(columns)
@@ -473,20 +548,28 @@ def write_parquet_pandas(frame, columns, path):
 
 
 def write_parquet_spark(frame, path):
+    """Writes FRAME without its row numbers as the Parquet dataset PATH, by way of the scratch
+    directory (over whatever an earlier attempt left there)."""
     frame.drop(ROW_NUM_COLUMN).write.mode("overwrite").parquet(SPARK_PARQUET_DIR)
     shutil.copytree(SPARK_PARQUET_DIR, path, dirs_exist_ok=True)
 
 
 def write_csv(path):
+    """The CSV dataset: the working copy without its numbers, the uploaded records unchanged."""
     try:
         remove_row_numbers(WORKING_COPY, path)
     except (OSError, ValueError):
         sys.exit("Failed to remove line numbers")
 
 
-# Spark settings from the container's memory, the processors and the table's size.
+# Spark settings from the container's memory, the processors and the table's size. Spark runs
+# inside this one container, so the driver's cores and memory are all that it gets, and its
+# defaults fit neither a small container nor a large table.
 
 def container_memory():
+    """The bytes of memory that the container may use: its cgroup limit (version 2, then version
+    1), the memory available on the machine when the cgroup sets no limit ("max"), and 4 GiB
+    when the container shows no cgroup files at all."""
     for path in (f"{CGROUP_DIR}/memory.max", f"{CGROUP_DIR}/memory/memory.limit_in_bytes"):
         try:
             with open(path) as limit_file:
@@ -502,6 +585,16 @@ def container_memory():
 
 
 def spark_settings(path):
+    """The Spark settings for the working copy PATH, printed and returned as (name, value)
+    pairs.
+
+    Spark gets the container's memory less 1 GiB, which is left to the Python process and to
+    the JVM's own overhead. The table is cut into partitions of a target size. Its largest value
+    lets three partitions per processor fill half of Spark's memory, but is at least 32 MiB,
+    below which the cost of a task outweighs its work. The target is halved, down to 32 MiB,
+    while the table would give fewer than three partitions per processor, so that every
+    processor has work and a slow task holds up little of it. An empty file gets Spark's usual
+    200 partitions. The driver memory is a whole number of 4 KiB pages."""
     memory = container_memory() - 2 * 512 * MIB
     cpus = os.cpu_count()
     size = os.path.getsize(path)
@@ -515,6 +608,7 @@ def spark_settings(path):
         print(f"File size: {size}")
         print(f"Max target partition size: {max_target}")
         print(f"Target partition size: {target}")
+        # Rounded up, so that a last, smaller partition takes the rest.
         partitions = -(-size // target)
     settings = [
         ("spark.sql.shuffle.partitions", str(partitions)),
@@ -529,10 +623,13 @@ def spark_settings(path):
 
 
 def minutes_since(start):
+    """Minutes since START as a decimal fraction, for the timing lines of the console."""
     return f"{(time.time() - start) / 60:f}"
 
 
 def parse_args():
+    """The command line. The builders pass the six paths and, when asked, --force-spark; the
+    threshold is there for tests and runs by hand."""
     parser = argparse.ArgumentParser("Validation", description="Validation of input data")
     parser.add_argument("-i", "--input", required=True, help="the data to be validated")
     parser.add_argument("-c", "--config", required=True, help="the validation configuration")
@@ -550,9 +647,12 @@ def parse_args():
 
 
 def main():
+    """The working copy holds the whole table: it is removed however the run ends."""
+    # Line by line, so that the console lines keep their place among those of the driver.
     sys.stdout.reconfigure(line_buffering=True)
     args = parse_args()
     write_driver_scripts()
+    # Checked before the copy, so that a missing input is named as such.
     if not os.path.exists(args.input):
         sys.exit("Input file does not exist")
     try:
@@ -563,6 +663,9 @@ def main():
 
 
 def validate(args, input_size):
+    """Numbers the records, validates them through the driver, then checks the unique keys and
+    writes the dataset: with Spark for a large table or when forced, with pandas otherwise."""
+    # Decided on the size of the upload, not of the working copy, which the row numbers make larger.
     use_spark = args.force_spark or input_size > args.spark_threshold_bytes
     start = time.time()
     try:
@@ -572,6 +675,7 @@ def validate(args, input_size):
     print(f"Initial copy took {minutes_since(start)} min")
 
     start = time.time()
+    # The script's own path goes along, so that the shell scripts can call back its functions.
     driver = ["bash", f"{TMP_DIR}/run.sh", args.bin, os.path.abspath(args.config), WORKING_COPY,
               os.path.abspath(args.report), os.path.abspath(args.types), str(CHUNK_SIZE_BYTES),
               os.path.abspath(sys.argv[0])]
@@ -587,7 +691,8 @@ def validate(args, input_size):
     unique_keys = ((config.get("table") or {}).get("uniqueness") or {}).get("uniqueKeys") or []
 
     if input_size == 0:
-        # A dry run: an empty dataset of the table's shape.
+        # A dry run: an empty dataset of the table's shape. No row needs checking, and pyarrow
+        # writes the empty Parquet file without the cost of starting Spark.
         if write_parquet:
             import pyarrow.parquet as pq
             pq.write_table(arrow_schema(columns).empty_table(), args.output)
@@ -595,13 +700,19 @@ def validate(args, input_size):
             write_csv(args.output)
         return
 
+    # A failed table gets neither a uniqueness check nor a dataset: the check node fails the run
+    # whatever else the report would say, and no computation is to read a table that failed.
     with open(args.report) as report_file:
         if json.load(report_file)["report"]["outcome"] == "FAILED":
             return
 
+    # Printed for every table that passed, whichever way it is handled, so that the log shows the
+    # figures that Spark would work with.
     print("Get optimal spark settings")
     settings = spark_settings(WORKING_COPY)
 
+    # Spark only when there is work for it: a CSV dataset without unique keys is the working copy
+    # without its numbers, whatever the size of the table.
     if use_spark and (unique_keys or write_parquet):
         with open_spark(config=settings) as spark:
             frame = read_spark(spark, columns, multiline)
@@ -613,6 +724,7 @@ def validate(args, input_size):
             else:
                 write_csv(args.output)
     else:
+        # The table is read into memory only when the keys or the Parquet writer need it.
         frame = read_pandas(WORKING_COPY) if unique_keys or write_parquet else None
         if unique_keys:
             update_report(args.report, *find_duplicates_pandas(frame, unique_keys))
