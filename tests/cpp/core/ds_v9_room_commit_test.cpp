@@ -20,11 +20,13 @@ using zrc::codec::hex_encode;
 
 namespace {
 
-// A room with the leaf "a" and the participant "p@x" analysing "q0", compiled interactively.
-ContextV9 fresh_context(bool force_spark = false) {
+const std::string analyst_of_q0 = R"([{"user":"p@x","permissions":[{"analyst":{"nodeId":"q0"}}]}])";
+
+// A room with the leaf "a", the SQL node "q0" and PARTICIPANTS, compiled interactively.
+ContextV9 fresh_context(bool force_spark = false, const std::string& participants = analyst_of_q0) {
     Config config;
     config.nodes = "[" + raw_leaf("a") + "," + sql_node("q0", "a") + "]";
-    config.participants = R"([{"user":"p@x","permissions":[{"analyst":{"nodeId":"q0"}}]}])";
+    config.participants = participants;
     config.force_spark = force_spark;
     return v9::data_room::DataScienceDataRoomV9::compile(zrc::json::from_str<v9::data_room::DataScienceDataRoomV9>(interactive_body(config)))
         .context;
@@ -160,6 +162,21 @@ TEST(CommitCompileV9, AnalystElements) {
     const auto twice = compile(commit("c1", pin, sql_node("q", "a"), R"(["n@x","n@x"])"), fresh_context());
     EXPECT_EQ(modifications(twice.commit), (Ids{"add q", "add participant_n@x", "change participant_n@x"}));
     EXPECT_EQ(analysed(twice.commit, 2), (Ids{"q", "q"}));
+}
+
+TEST(CommitCompileV9, UserListedTwice) {
+    // Commits extend the first entry of a user; the state of a later pin shows the later entry.
+    const auto context = fresh_context(false, R"([{"user":"d@x","permissions":[{"analyst":{"nodeId":"q0"}}]},)"
+                                              R"({"user":"d@x","permissions":[]}])");
+    const auto first = compile(commit("c1", initial_pin(), sql_node("q", "a"), R"(["d@x"])"), context);
+    EXPECT_EQ(modifications(first.commit), (Ids{"add q", "change participant_d@x"}));
+    EXPECT_EQ(analysed(first.commit, 1), (Ids{"q0", "q"}));
+    const std::string pin1 = hex(first.context.all_pins(hex_decode(room_id))[1]);
+    const auto second = compile(commit("c2", pin1, sql_node("r", "a")), first.context);
+    const auto third = compile(commit("c3", pin1, sql_node("s", "a"), R"(["d@x"])"), second.context);
+    EXPECT_EQ(modifications(third.commit), (Ids{"add s", "change participant_d@x"}));
+    EXPECT_EQ(analysed(third.commit, 1), (Ids{"s"}));
+    EXPECT_EQ(third.context.participants[0].permissions.size(), 3u);
 }
 
 TEST(CommitCompileV9, TableLeafValidatesWithoutForcedSpark) {

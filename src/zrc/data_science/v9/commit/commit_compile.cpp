@@ -61,10 +61,16 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
         auto it = std::ranges::find(state.participants, user, &Participant::user);
         if (it == state.participants.end()) {
             state.participants.push_back(Participant{user, {permission}});
+            state.record_participant(state.participants.back());
             element_of(state.participants.back(), added);
             continue;
         }
         it->permissions.emplace_back(permission);
+        // Where a user is listed twice, the later entry stands for it in later states.
+        if (std::find_if(it + 1, state.participants.end(), [&](const Participant& p) { return p.user == user; }) ==
+            state.participants.end()) {
+            state.record_participant(*it);
+        }
         if (newest) {
             element_of(*it, changed);
         } else if (auto then = state.participant_at_history_pin(room_id, pin, user)) {
@@ -83,8 +89,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
 
     const auto digest = v4::shared::commit_digest(compiled);
     const auto new_pin = state.next_pin(room_id, digest);
-    state.commits.push_back(shared::CompiledCommit{
-        commit, compiled, {data_science::shared::clone_participants_into_map(state.participants), new_pin}, digest});
+    state.commits.push_back(shared::CompiledCommit{commit, compiled, {new_pin}, digest});
     return compiled;
 }
 

@@ -32,14 +32,37 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
     return std::nullopt;
 }
 
+void CommitCompileState::set_initial_participants(const std::vector<data_science::shared::Participant>& participants) {
+    participant_states.clear();
+    for (const auto& p : participants) {
+        // A user listed twice: the later entry counts.
+        auto& states = participant_states[p.user];
+        states.assign(1, {0, std::make_shared<const data_science::shared::Participant>(p)});
+    }
+}
+
+void CommitCompileState::record_participant(const data_science::shared::Participant& participant) {
+    auto& states = participant_states[participant.user];
+    const std::size_t since = commits.size() + 1;
+    auto state = std::make_shared<const data_science::shared::Participant>(participant);
+    if (!states.empty() && states.back().since == since) {
+        states.back().participant = std::move(state);
+    } else {
+        states.push_back({since, std::move(state)});
+    }
+}
+
 std::optional<data_science::shared::Participant> CommitCompileState::participant_at_history_pin(
     std::span<const std::uint8_t> room_id, std::span<const std::uint8_t> pin, std::string_view user) const {
     const auto position = find_pin(room_id, pin);
     if (!position) throw error::CompileError("History pin does not refer to an existing history");
-    const auto& participants = *position == 0 ? initial_participants : commits[*position - 1].merge_metadata.participants;
-    const auto it = participants.find(user);
-    if (it == participants.end()) return std::nullopt;
-    return it->second;
+    const auto it = participant_states.find(user);
+    if (it == participant_states.end()) return std::nullopt;
+    // The last state at a position up to the pin's.
+    const auto& states = it->second;
+    const auto after = std::ranges::upper_bound(states, *position, {}, &ParticipantState::since);
+    if (after == states.begin()) return std::nullopt;
+    return *std::prev(after)->participant;
 }
 
 HistoryPin CommitCompileState::next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest) {

@@ -4,6 +4,8 @@
 // configuration compile creates it, each commit compile takes it by value and returns it grown;
 // between calls the caller keeps it as an opaque value.
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,10 +39,23 @@ struct CommitCompileState {
     std::vector<CompiledCommit> commits;
     NodeTable nodes;  // every node of the configuration and of every compiled commit
     data_science::shared::EnclaveSpecificationContexts enclave_specifications;
-    // The configuration's participants as the room was created; commits never change them.
-    data_science::shared::ParticipantsByUser initial_participants;
     bool enable_development = false;
     bool is_interactive = false;
+
+    // Each state a participant has had: after the room's creation (position 0) and after each
+    // commit that changed it (its position in `commits`, from 1). The participants valid after
+    // commit k are each user's last state at a position up to k; where a user is listed twice,
+    // the later entry is the one that counts. States are shared, never changed.
+    struct ParticipantState {
+        std::size_t since = 0;
+        std::shared_ptr<const data_science::shared::Participant> participant;
+    };
+    std::map<std::string, std::vector<ParticipantState>, std::less<>> participant_states;
+
+    // Starts the participant states from the configuration's PARTICIPANTS.
+    void set_initial_participants(const std::vector<data_science::shared::Participant>& participants);
+    // Records PARTICIPANT as its user's state after the commit about to be appended to `commits`.
+    void record_participant(const data_science::shared::Participant& participant);
 
     // The pins a commit may name: SHA-256 of ROOM_ID (the state before any commit), then the pin
     // after each compiled commit. One entry more than `commits`.

@@ -104,14 +104,13 @@ void read_room(json::Source& source, std::string_view record_name,
                      [&](std::size_t member, json::VariantAccess& access) { read_member(member, access.newtype()); });
 }
 
-CompiledConfiguration compile_configuration(ConfigurationFields configuration, bool interactive) {
+CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive) {
     // Complete before the first node compiles: a node may depend on one listed after it.
     shared::NodeTable nodes = shared::make_node_table(configuration.nodes);
     shared::Elements elements;
     data_science::shared::EnclaveSpecificationContexts specifications;
-    for (auto& specification : configuration.enclaveSpecifications) {
-        data_science::shared::add_enclave_specification_configuration_elements(std::move(specification), elements,
-                                                                               specifications);
+    for (const auto& specification : configuration.enclaveSpecifications) {
+        data_science::shared::add_enclave_specification_configuration_elements(specification, elements, specifications);
     }
     for (const auto& node : configuration.nodes) {
         shared::add_node_configuration_elements(node, elements, specifications, nodes,
@@ -139,9 +138,9 @@ CompiledConfiguration compile_configuration(ConfigurationFields configuration, b
     }
 
     CompiledConfiguration out;
-    out.data_room.id = std::move(configuration.id);
-    out.data_room.name = std::move(configuration.title);
-    out.data_room.description = std::move(configuration.description);
+    out.data_room.id = configuration.id;
+    out.data_room.name = configuration.title;
+    out.data_room.description = configuration.description;
     out.data_room.governance_protocol.emplace();
     if (interactive) {
         out.data_room.governance_protocol->policy = dr::AffectedDataOwnersApprovePolicy{};
@@ -151,8 +150,8 @@ CompiledConfiguration compile_configuration(ConfigurationFields configuration, b
     out.data_room.initial_configuration.emplace(dr::DataRoomConfiguration{std::move(elements)});
 
     auto& state = out.state;
-    state.initial_participants = data_science::shared::clone_participants_into_map(configuration.participants);
-    state.participants = std::move(configuration.participants);
+    state.set_initial_participants(configuration.participants);
+    state.participants = configuration.participants;
     state.nodes = std::move(nodes);
     state.enclave_specifications = std::move(specifications);
     state.enable_development = configuration.enableDevelopment;

@@ -68,7 +68,7 @@ struct CompiledConfiguration {
 // The data room of CONFIGURATION: its attestation specifications, its nodes' elements, the
 // authentication method, then one permission element per participant. INTERACTIVE chooses the
 // governance policy and the merge permissions. Throws error::CompileError.
-CompiledConfiguration compile_configuration(ConfigurationFields configuration, bool interactive);
+CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive);
 
 // The data room and commits of a room. A static room has no COMMITS; an interactive room's are
 // compiled in order, each against the state the earlier ones left. Throws error::CompileError.

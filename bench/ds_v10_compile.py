@@ -1,0 +1,132 @@
+"""Compiling and verifying generated v10 data science rooms through the module, against CPython's
+json.loads of the same text as the baseline.
+
+    PYTHONPATH=<build>/py310 python3.10 bench/ds_v10_compile.py [--sizes 10,100,1000,10000] [--seconds 1]
+
+Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
+SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes), three
+participants and one commit per ten nodes, each commit adding an SQL node for a new analyst. For
+each size the script prints the median time of json.loads, of compile_data_science_data_room and
+of verify_data_room, the two ratios to the baseline and the time per node.
+"""
+import argparse
+import hashlib
+import json
+import statistics
+import time
+
+import zantrel_dav_compiler._zrc_py as m
+
+SPEC = "JhIkCiC03vghfK2uJtTaYz/SpOWOMmy7XVcK/cOYlITaB681eRgB"  # a length-delimited DCAP specification
+
+
+def node(i, kind, record):
+    return {"id": f"n{i}", "name": f"n{i}", "kind": {kind: record}}
+
+
+def computation(i, tag, record):
+    return node(i, "computation", {"kind": {tag: record}})
+
+
+def table_leaf(i):
+    columns = [{"name": f"c{c}", "dataFormat": {"isNullable": c > 0, "dataType": "string"},
+                "validation": {"name": f"c{c}", "formatType": "STRING", "allowNull": c > 0}} for c in range(4)]
+    return node(i, "leaf", {"isRequired": True, "kind": {"table": {"columns": columns, "validationNode": {
+        "staticContentSpecificationId": "static", "pythonSpecificationId": "python",
+        "validation": {"allowEmpty": False}}}}})
+
+
+def generate(size):
+    nodes, leaves, tables, computations = [], [], [], []
+    for i in range(size):
+        kind = i % 8
+        if kind == 0 or not tables:
+            nodes.append(table_leaf(i))
+            tables.append(i)
+            leaves.append(i)
+        elif kind == 1:
+            nodes.append(node(i, "leaf", {"isRequired": False, "kind": {"raw": {}}}))
+            leaves.append(i)
+        elif kind in (2, 5):
+            nodes.append(computation(i, "sql", {
+                "specificationId": "driver", "statement": f"SELECT c0, COUNT(*) FROM t{i} GROUP BY c0",
+                "privacyFilter": {"minimumRowsCount": 10},
+                "dependencies": [{"tableName": f"t{i}", "nodeId": f"n{tables[-1]}"}]}))
+            computations.append(i)
+        elif kind == 3:
+            nodes.append(computation(i, "sqlite", {
+                "staticContentSpecificationId": "static", "sqliteSpecificationId": "python",
+                "statement": "SELECT * FROM t", "dependencies": [{"tableName": "t", "nodeId": f"n{i - 1}"}],
+                "enableLogsOnError": True, "enableLogsOnSuccess": False}))
+            computations.append(i)
+        elif kind == 4:
+            nodes.append(computation(i, "scripting", {
+                "staticContentSpecificationId": "static", "scriptingSpecificationId": "python",
+                "scriptingLanguage": {"python": {"customVirtualEnvironmentId": None}} if i % 16 == 4 else "r",
+                "output": "/output", "mainScript": {"name": "main.py", "content": f"print({i})\n" * 20},
+                "additionalScripts": [], "dependencies": [f"n{i - 2}"],
+                "enableLogsOnError": True, "enableLogsOnSuccess": False}))
+            computations.append(i)
+        elif kind == 6:
+            nodes.append(computation(i, "preview", {"dependency": f"n{i - 1}", "quotaBytes": 1 << 20}))
+            computations.append(i)
+        else:
+            nodes.append(computation(i, "datasetSink", {
+                "input": {"dependency": f"n{i - 2}", "datasetName": f"d{i}", "inputDataType": {"raw": []}},
+                "encryptionKeyDependency": {"dependency": f"n{leaves[-1]}", "isKeyHexEncoded": True},
+                "specificationId": "driver", "datasetImportId": None}))
+            computations.append(i)
+    participants = [
+        {"user": "owner@example.com", "permissions": [{"dataOwner": {"nodeId": f"n{i}"}} for i in leaves]},
+        {"user": "analyst@example.com", "permissions": [{"analyst": {"nodeId": f"n{i}"}} for i in computations]},
+        {"user": "manager@example.com", "permissions": [{"manager": {}}]},
+    ]
+    specs = [{"id": s, "attestationProtoBase64": SPEC, "workerProtocol": 1} for s in ("driver", "python", "static")]
+    config = {"id": f"room-{size}", "title": "Generated", "description": f"{size} nodes", "participants": participants,
+              "nodes": nodes, "enableDevelopment": False, "enclaveRootCertificatePem": "PEM",
+              "enclaveSpecifications": specs, "davSecretIdBase64": None, "enableServersideWasmValidation": False,
+              "enableTestDatasets": False, "enablePostWorker": False, "enableSqliteWorker": True,
+              "enableSafePythonWorkerStacktrace": True, "enableAllowEmptyFilesInValidation": False,
+              "enableAirlock": True, "enableForceSparkValidation": False}
+    room_id = hashlib.sha256(config["id"].encode()).hexdigest()
+    pin = hashlib.sha256(bytes.fromhex(room_id)).hexdigest()
+    commits = [{"id": f"c{k}", "name": f"commit {k}", "enclaveDataRoomId": room_id, "historyPin": pin,
+                "kind": {"addComputation": {"node": computation(size + k, "sql", {
+                    "specificationId": "driver", "statement": "SELECT 1", "privacyFilter": None,
+                    "dependencies": [{"tableName": "t", "nodeId": f"n{tables[k % len(tables)]}"}]}),
+                    "analysts": [f"analyst{k}@example.com"], "enclaveSpecifications": []}}}
+               for k in range(size // 10)]
+    return json.dumps({"v10": {"interactive": {"initialConfiguration": config, "commits": commits,
+                                               "enableAutomergeFeature": False}}})
+
+
+def median_time(run, seconds):
+    times = []
+    deadline = time.perf_counter() + seconds
+    while len(times) < 3 or (time.perf_counter() < deadline and len(times) < 1000):
+        start = time.perf_counter()
+        run()
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--sizes", default="10,100,1000,10000")
+    parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
+    args = parser.parse_args()
+    print(f"{'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
+          f"{'compile/json':>13} {'verify/json':>12} {'compile/node':>13}")
+    for size in (int(s) for s in args.sizes.split(",")):
+        text = generate(size)
+        out = m.compile_data_science_data_room(text)
+        baseline = median_time(lambda: json.loads(text), args.seconds)
+        compile_time = median_time(lambda: m.compile_data_science_data_room(text), args.seconds)
+        verify_time = median_time(lambda: m.verify_data_room(out.data_room, out.commits, out.high_level), args.seconds)
+        print(f"{size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
+              f"{verify_time * 1e3:>8.3f}ms {compile_time / baseline:>13.2f} {verify_time / baseline:>12.2f} "
+              f"{compile_time / size * 1e6:>11.2f}us")
+
+
+if __name__ == "__main__":
+    main()
