@@ -16,6 +16,15 @@ void check(int ok) {
     if (ok != 1) error::invariant_violated("SHA-256 digest failed");
 }
 
+// Fetched once: looking the algorithm up for every digest costs more than hashing a commit.
+const EVP_MD* sha256_algorithm() {
+    static const EVP_MD* const md = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return fetched ? fetched : EVP_sha256();
+    }();
+    return md;
+}
+
 EVP_MD_CTX* new_context() {
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     if (!ctx) throw std::bad_alloc();
@@ -25,7 +34,7 @@ EVP_MD_CTX* new_context() {
 }  // namespace
 
 Sha256::Sha256() : ctx_(new_context()) {
-    if (EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) != 1) {
+    if (EVP_DigestInit_ex(ctx_, sha256_algorithm(), nullptr) != 1) {
         EVP_MD_CTX_free(ctx_);
         error::invariant_violated("SHA-256 digest failed");
     }

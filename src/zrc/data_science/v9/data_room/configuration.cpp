@@ -108,6 +108,10 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     // Complete before the first node compiles: a node may depend on one listed after it.
     shared::NodeTable nodes = shared::make_node_table(configuration.nodes);
     shared::Elements elements;
+    // Most nodes make a few elements; room enough saves moving every element as the list grows
+    // (pages reserved but never written cost nothing).
+    elements.reserve(configuration.enclaveSpecifications.size() + 4 * configuration.nodes.size() +
+                     configuration.participants.size() + 1);
     data_science::shared::EnclaveSpecificationContexts specifications;
     for (const auto& specification : configuration.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, elements, specifications);
