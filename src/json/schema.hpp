@@ -27,6 +27,9 @@
 //   json::newtype("a")                               the alternative's own reader and writer
 //   json::tuple_variant("a", &T::x, ...)             an array of the alternative's members ({"a":[]} for none)
 //   json::struct_variant("a", json::field(...), ...) an object of the alternative's members ({"a":{}} for none)
+//   member.named("A")                                the member keeps its key "a" in JSON but is called "A"
+//                                                    in error texts ("tuple variant U::A"), for a member
+//                                                    whose type is named apart from its key
 // Plain enumerations are C++ enums numbered from 0:
 //   json::enumeration(name, "A", "B", ...)           written as the name; read from "A" or {"A": null}
 // A value kept only when understood:
@@ -249,24 +252,31 @@ enum class MemberKind : std::uint8_t { unit, newtype, tuple, record };
 template <MemberKind K, class... F>
 struct UnionMember {
     static constexpr MemberKind kind = K;
-    std::string_view name;
+    std::string_view key;   // in JSON
+    std::string_view name;  // in error texts
     std::tuple<F...> fields;
     std::array<FieldInfo, sizeof...(F)> infos;
+
+    constexpr UnionMember named(std::string_view type_name) const {
+        UnionMember m = *this;
+        m.name = type_name;
+        return m;
+    }
 };
 
-constexpr UnionMember<MemberKind::unit> unit(std::string_view name = {}) { return {name, {}, {}}; }
-constexpr UnionMember<MemberKind::newtype> newtype(std::string_view name = {}) { return {name, {}, {}}; }
+constexpr UnionMember<MemberKind::unit> unit(std::string_view key = {}) { return {key, key, {}, {}}; }
+constexpr UnionMember<MemberKind::newtype> newtype(std::string_view key = {}) { return {key, key, {}, {}}; }
 
 template <class... P>
-constexpr auto tuple_variant(std::string_view name, P... members) {
+constexpr auto tuple_variant(std::string_view key, P... members) {
     using R = UnionMember<MemberKind::tuple,
                           Field<typename detail::member_pointer<P>::Class, typename detail::member_pointer<P>::Type>...>;
-    return R{name, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}};
+    return R{key, key, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}};
 }
 
 template <class... F>
-constexpr UnionMember<MemberKind::record, F...> struct_variant(std::string_view name, F... fields) {
-    return {name, std::tuple<F...>(fields...), {fields.info()...}};
+constexpr UnionMember<MemberKind::record, F...> struct_variant(std::string_view key, F... fields) {
+    return {key, key, std::tuple<F...>(fields...), {fields.info()...}};
 }
 
 enum class UnionForm : std::uint8_t { one_key, tagged, adjacent, untagged, enumeration };
@@ -288,20 +298,20 @@ struct Union {
 
 template <class... M>
 constexpr Union<UnionForm::one_key, M...> one_key_union(std::string_view name, M... members) {
-    return {name, {}, {}, {members...}, {members.name...}};
+    return {name, {}, {}, {members...}, {members.key...}};
 }
 template <class... M>
 constexpr Union<UnionForm::tagged, M...> tagged_union(std::string_view tag, std::string_view name, M... members) {
-    return {name, tag, {}, {members...}, {members.name...}};
+    return {name, tag, {}, {members...}, {members.key...}};
 }
 template <class... M>
 constexpr Union<UnionForm::adjacent, M...> adjacent_union(std::string_view tag, std::string_view content,
                                                           std::string_view name, M... members) {
-    return {name, tag, content, {members...}, {members.name...}};
+    return {name, tag, content, {members...}, {members.key...}};
 }
 template <class... M>
 constexpr Union<UnionForm::untagged, M...> untagged_union(std::string_view name, M... members) {
-    return {name, {}, {}, {members...}, {members.name...}};
+    return {name, {}, {}, {members...}, {members.key...}};
 }
 template <class... N>
 constexpr auto enumeration(std::string_view name, N... names) {
@@ -443,30 +453,30 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                     content();
                 } else if constexpr (Form == UnionForm::one_key) {
                     if constexpr (Mem::kind == MemberKind::unit) {
-                        w.string(m.name);
+                        w.string(m.key);
                     } else {
                         w.begin_object();
-                        w.key(m.name);
+                        w.key(m.key);
                         content();
                         w.end_object();
                     }
                 } else if constexpr (Form == UnionForm::tagged) {
                     static_assert(Mem::kind != MemberKind::tuple, "a union tagged inside its records has no tuple members");
                     if constexpr (Mem::kind == MemberKind::newtype) {
-                        w.tag_next_object(u.tag, m.name);
+                        w.tag_next_object(u.tag, m.key);
                         json_write(w, alt);
                         if (w.tag_pending()) fail_tagged_newtype(u.name, m.name);
                     } else {
                         w.begin_object();
                         w.key(u.tag);
-                        w.string(m.name);
+                        w.string(m.key);
                         if constexpr (Mem::kind == MemberKind::record) detail::write_fields(w, alt, m.fields);
                         w.end_object();
                     }
                 } else {
                     w.begin_object();
                     w.key(u.tag);
-                    w.string(m.name);
+                    w.string(m.key);
                     if constexpr (Mem::kind != MemberKind::unit) {
                         w.key(u.content);
                         content();

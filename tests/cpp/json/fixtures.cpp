@@ -24,6 +24,13 @@ ZRC_JSON_DEFINE(Kind, json::one_key_union("Kind",
 
 ZRC_JSON_DEFINE(Node, json::record("Node", json::field("id", &Node::id), json::field("kind", &Node::kind)));
 
+ZRC_JSON_DEFINE(Export, json::one_key_union("Export",
+    json::tuple_variant("raw").named("Raw"),
+    json::newtype("zip"),
+    json::struct_variant("pair", json::field("a", &Pair::a), json::field("b", &Pair::b)).named("Pair")));
+
+ZRC_JSON_DEFINE(Switch, json::adjacent_union("type", "value", "Switch", json::unit("on").named("On"), json::newtype("level")));
+
 ZRC_JSON_DEFINE(Sql, json::record("Sql", json::field("statement", &Sql::statement)));
 
 ZRC_JSON_DEFINE(Computation, json::tagged_union("kind", "Computation",

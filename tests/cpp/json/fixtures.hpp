@@ -46,6 +46,19 @@ struct Node {
 };
 ZRC_JSON_TYPE(Node);
 
+// One key, with members called apart from their keys in error texts: "raw" (tuple without
+// members, called Raw), "zip" (newtype), "pair" (struct, called Pair).
+struct Export : std::variant<Empty, std::string, Pair> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Export);
+
+// Tagged by "type" with the content under "value": "on" (unit, called On), "level" (newtype).
+struct Switch : std::variant<std::monostate, std::uint32_t> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(Switch);
+
 // Tagged inside the record by "kind": "sql" (newtype), "python" (struct), "none" (unit).
 struct Sql {
     std::string statement;

@@ -148,6 +148,24 @@ TEST(OneKeyUnion, RefusalsFromABufferedValue) {
     for (const auto& c : cases) EXPECT_EQ(buffered_error_of<Kind>(c.input), c.error) << c.input;
 }
 
+// A member named apart from its key: the key in JSON, the name in the texts that describe it.
+TEST(NamedMember, KeyInJsonNameInErrors) {
+    EXPECT_EQ(round_trip<Export>(R"({"raw":[]})"), R"({"raw":[]})");
+    EXPECT_EQ(round_trip<Export>(R"({"pair":["q",1]})"), R"({"pair":{"a":"q","b":1}})");
+    EXPECT_EQ(round_trip<Switch>(R"({"type":"on","value":null})"), R"({"type":"on"})");
+    const Case export_cases[] = {
+        {R"({"raw":{}})", "invalid type: map, expected tuple variant Export::Raw at line 1 column 7"},
+        {R"({"raw":null})", "invalid type: null, expected tuple variant Export::Raw at line 1 column 11"},
+        {R"({"pair":["q"]})", "invalid length 1, expected struct variant Export::Pair with 2 elements at line 1 column 13"},
+        {R"({"pair":5})", "invalid type: integer `5`, expected struct variant Export::Pair at line 1 column 9"},
+        {R"({"Raw":[]})", "unknown variant `Raw`, expected one of `raw`, `zip`, `pair` at line 1 column 6"},
+    };
+    for (const auto& c : export_cases) EXPECT_EQ(error_of<Export>(c.input), c.error) << c.input;
+    EXPECT_EQ(error_of<Switch>(R"({"type":"on","value":1})"),
+              "invalid type: integer `1`, expected unit variant Switch::On at line 1 column 22");
+    EXPECT_EQ(error_of<Switch>(R"({"type":"On"})"), "unknown variant `On`, expected `on` or `level` at line 1 column 12");
+}
+
 TEST(Enumeration, ReadsANameOrAOneKeyObject) {
     EXPECT_EQ(round_trip<Palette>(R"({"colours":["RED",{"BLUE":null}],"weights":{}})"),
               R"({"colours":["RED","BLUE"],"weights":{}})");

@@ -1,6 +1,5 @@
 #include "zrc/data_science/v9/shared/node.hpp"
 
-#include <type_traits>
 #include <utility>
 
 #include "json/schema.hpp"
@@ -60,59 +59,14 @@ ZRC_JSON_DEFINE(SnowflakeConfig, json::record("SnowflakeConfig", json::field("wa
                                               json::field("tableName", &SnowflakeConfig::tableName),
                                               json::field("stageName", &SnowflakeConfig::stageName)));
 
-namespace {
+// Azure's content is an empty array ({"azure": []}); errors about it name the type, Azure.
+ZRC_JSON_DEFINE(ImportConnectorKind,
+                json::one_key_union("ImportConnectorKind", json::newtype("aws"), json::tuple_variant("azure").named("Azure"),
+                                    json::newtype("gcs"), json::newtype("snowflake")));
 
-// The connector kinds are one-key unions like the others, except that the refusal of a wrong
-// Azure content names the member by its type name ("tuple variant ImportConnectorKind::Azure"),
-// which differs from its key "azure".
-constexpr std::string_view connector_names[] = {"aws", "azure", "gcs", "snowflake"};
-
-template <class Kind, std::size_t... I>
-void read_connector_kind(json::Source& source, Kind& kind, std::string_view owner, std::index_sequence<I...>) {
-    source.read_enum(json::EnumInfo{owner, connector_names, sizeof...(I)}, [&](std::size_t index, json::VariantAccess& access) {
-        auto member = [&](auto constant) {
-            constexpr std::size_t M = decltype(constant)::value;
-            if (M != index) return;
-            auto& content = kind.template emplace<M>();
-            if constexpr (std::is_same_v<std::decay_t<decltype(content)>, connector::Azure>) {
-                json::read_tuple(access, json::RecordInfo{"tuple variant ", owner, "Azure", nullptr, 0},
-                                 [](std::size_t, json::Source&) {});
-            } else {
-                json_read(access.newtype(), content);
-            }
-        };
-        (member(std::integral_constant<std::size_t, I>{}), ...);
-    });
-}
-
-template <class Kind>
-void write_connector_kind(json::Writer& writer, const Kind& kind) {
-    writer.begin_object();
-    writer.key(connector_names[kind.index()]);
-    std::visit(
-        [&writer](const auto& content) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(content)>, connector::Azure>) {
-                writer.begin_array();
-                writer.end_array();
-            } else {
-                json_write(writer, content);
-            }
-        },
-        kind);
-    writer.end_object();
-}
-
-}  // namespace
-
-void json_read(json::Source& source, ImportConnectorKind& value) {
-    read_connector_kind(source, value, "ImportConnectorKind", std::make_index_sequence<4>{});
-}
-void json_write(json::Writer& writer, const ImportConnectorKind& value) { write_connector_kind(writer, value); }
-
-void json_read(json::Source& source, ExportConnectorKind& value) {
-    read_connector_kind(source, value, "ExportConnectorKind", std::make_index_sequence<3>{});
-}
-void json_write(json::Writer& writer, const ExportConnectorKind& value) { write_connector_kind(writer, value); }
+ZRC_JSON_DEFINE(ExportConnectorKind,
+                json::one_key_union("ExportConnectorKind", json::newtype("aws"), json::tuple_variant("azure").named("Azure"),
+                                    json::newtype("gcs")));
 
 ZRC_JSON_DEFINE(CredentialsDependencyV9,
                 json::one_key_union("CredentialsDependencyV9", json::newtype("user"), json::unit("virudevDsp")));
