@@ -14,6 +14,7 @@ from pathlib import Path
 
 import pytest
 from google.protobuf.internal.decoder import _DecodeVarint
+from google.protobuf.internal.encoder import _VarintBytes
 
 import zantrel_dav_compiler._zrc_py as m
 
@@ -237,6 +238,18 @@ def test_commit_failures():
         m.verify_configuration_commit(changed, out.high_level, context)
     assert str(e.value).startswith("Failed to verify: Expected: ConfigurationCommit { id: \"commit-1\"")
     assert " but got: ConfigurationCommit { " in str(e.value)
+
+
+def test_verify_compares_messages_not_bytes():
+    out = m.compile_data_science_data_room(room_document())
+    size, at = _DecodeVarint(out.data_room, 0)
+    # A field the message does not define (15, varint 1) is skipped; the varint count then covers it.
+    body = out.data_room[at:at + size] + b"\x78\x01"
+    framed = _VarintBytes(len(body)) + body
+    assert m.verify_data_room(framed, out.commits, out.high_level) == out.high_level.decode()
+    # An interactive room's commits must all be given.
+    with pytest.raises(OSError, match="^Failed to verify: Expected: "):
+        m.verify_data_room(out.data_room, [], out.high_level)
 
 
 def test_verify_room_failures():
