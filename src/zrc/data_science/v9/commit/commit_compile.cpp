@@ -67,8 +67,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
         }
         it->permissions.emplace_back(permission);
         // Where a user is listed twice, the later entry stands for it in later states.
-        if (std::find_if(it + 1, state.participants.end(), [&](const Participant& p) { return p.user == user; }) ==
-            state.participants.end()) {
+        if (std::ranges::find(std::next(it), state.participants.end(), user, &Participant::user) == state.participants.end()) {
             state.record_participant(*it);
         }
         if (newest) {
