@@ -879,8 +879,8 @@ private:
     std::vector<char> skip_stack_;
 };
 
-// Skips one value without building it and without a nesting limit: a stack of the open arrays
-// and objects, one byte each.
+// Skips one value without building it: a stack of the open arrays and objects, one byte each.
+// Skipped arrays and objects count against the nesting limit like the ones that are read.
 void Reader::skip() {
     auto& stack = skip_stack_;
     stack.clear();
@@ -896,6 +896,7 @@ void Reader::skip() {
             case '"': ++i_; ignore_str(); break;
             case '[':
             case '{':
+                if (depth_ - static_cast<int>(stack.size()) - (enclosing ? 1 : 0) <= 1) throw peek_error(kRecursionLimit);
                 if (enclosing) stack.push_back(enclosing);
                 enclosing = 0;
                 ++i_;

@@ -76,6 +76,10 @@ TEST(DataScienceDataRoom, DeepNestingInAnIgnoredMember) {
     const std::string room = R"({"v9":{"static":)" + config.substr(0, config.size() - 1) + R"(,"x":)" +
                              std::string(124, '[') + std::string(124, ']') + "}}}";
     EXPECT_EQ(rewrite<DataScienceDataRoom>(room), static_room("v9", Config{}));
+    const std::string deeper = R"({"v9":{"static":)" + config.substr(0, config.size() - 1) + R"(,"x":)" +
+                               std::string(125, '[') + std::string(125, ']') + "}}}";
+    EXPECT_NE(rewrite<DataScienceDataRoom>(deeper).find("error: recursion limit exceeded at line 1 column "),
+              std::string::npos);
 }
 
 TEST(DataScienceCommit, Reading) {

@@ -110,11 +110,15 @@ TEST(ReaderNumbers, KeepTheirKindAndValue) {
     EXPECT_TRUE(std::signbit(json::from_str<json::Value>("-0").as_double()));
 }
 
-// Members a record does not know are skipped: any depth, but their own syntax rules.
+// Members a record does not know are skipped, with their own syntax rules and within the same
+// nesting limit (the record's object is the first level).
 TEST(ReaderSkip, UnknownMembersAreCheckedNotBuilt) {
     using fixtures::Sql;
-    std::string deep = R"({"statement":"s","x":)" + std::string(300, '[') + std::string(300, ']') + "}";
-    EXPECT_EQ(error_of<Sql>(deep), "ok");
+    const auto deep = [](int levels) {
+        return R"({"statement":"s","x":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_EQ(error_of<Sql>(deep(126)), "ok");
+    EXPECT_EQ(error_of<Sql>(deep(127)), "recursion limit exceeded at line 1 column 148");
     const Case cases[] = {
         {R"({"x":[1,],"statement":"s"})", "expected value at line 1 column 9"},
         {R"({"x":{"a":1,}})", "key must be a string at line 1 column 13"},
