@@ -11,6 +11,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRC_WERROR=ON -DZRC_BENC
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure
 
+# The benchmarks, briefly, so that they keep running (their numbers are read by hand).
+for bin in build/bench_*; do "$bin" --benchmark_min_time=0.01 >/dev/null; done
+py310="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
+if [ -x "$py310" ]; then
+  PYTHONPATH=build/py310 "$py310" bench/ds_v10_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
+fi
+
 # Address and undefined-behaviour sanitizers over the C++ tests.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_PYTHON=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
