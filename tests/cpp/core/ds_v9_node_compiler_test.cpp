@@ -134,7 +134,7 @@ TEST(V9NodeCompiler, SqlAndSqliteRefusals) {
     room.add(computation("l2", "L", "sqlite", sqlite("static", "spec", "missing")));
     room.add(computation("l3", "L", "sqlite", sqlite("static", "nowhere", "t")));
     const std::pair<std::string, std::string> cases[] = {
-        // A dependency is checked before the specification in sql; letter case counts.
+        // A dependency is checked before the enclave specification in sql; letter case counts.
         {"q", "No node found for 'T'"},
         {"q2", "No enclave specification found for 'nowhere'"},
         // sqlite checks its static content specification first.

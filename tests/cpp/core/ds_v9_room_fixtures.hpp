@@ -9,7 +9,7 @@
 
 namespace ds_room_test {
 
-// A worker protocol per specification: SQL nodes run on "driver", containers on "python",
+// A worker protocol per enclave specification: SQL nodes run on "driver", containers on "python",
 // static content on "static". "AA==" is an empty attestation specification, length-delimited.
 inline const std::string specifications =
     R"([{"id":"driver","attestationProtoBase64":"AA==","workerProtocol":3},)"

@@ -28,7 +28,7 @@ void add_enclave_specification_configuration_elements(EnclaveSpecification speci
     }
     at::AttestationSpecification attestation;
     try {
-        // Bytes after the delimited message are not part of the specification.
+        // Bytes after the delimited message are not part of the attestation specification.
         attestation = wire::decode_length_delimited<at::AttestationSpecification>(encoded);
     } catch (const wire::DecodeError& e) {
         throw error::CompileError("Failed to decode attestation spec '" + specification.id + "': " + e.text());

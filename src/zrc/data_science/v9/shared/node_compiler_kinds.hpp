@@ -33,7 +33,7 @@ struct Frame {
 
 std::string concat(std::string_view a, std::string_view b);
 
-// The specification ID of the room. Throws error::CompileError MISSING + ID + "'" when the room has
+// The enclave specification ID of the room. Throws error::CompileError MISSING + ID + "'" when the room has
 // none ("No enclave specification found for '" in most kinds).
 Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
                             std::string_view missing = "No enclave specification found for '");
