@@ -77,7 +77,8 @@ bool extract(PyObject* obj, Bytes& out) {
     } else {
         return extract_sequence(obj, out, &extract_byte);
     }
-    out.assign(data, data + size);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);  // copied as one block
+    out.assign(bytes, bytes + size);
     return true;
 }
 

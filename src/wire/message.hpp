@@ -28,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wire/decode_error.hpp"
@@ -35,6 +36,13 @@
 namespace zrc::wire {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The bytes of TEXT. Copying through byte pointers moves the block at once, where an element-wise
+// conversion from char would copy it one byte at a time.
+inline Bytes to_bytes(std::string_view text) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return Bytes(data, data + text.size());
+}
 
 struct MessageInfo;
 

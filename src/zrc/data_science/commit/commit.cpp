@@ -35,8 +35,7 @@ DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommi
                                                           shared::CommitCompileContext context) {
     DataScienceCommitCompileOutput out;
     try {
-        const std::string text = commit.to_json();
-        out.high_level.assign(text.begin(), text.end());
+        out.high_level = wire::to_bytes(commit.to_json());
     } catch (const json::Error& e) {
         throw CompileError("failed to serialize DataScienceCommit into JSON: " + e.debug());
     }

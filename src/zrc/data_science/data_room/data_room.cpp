@@ -36,8 +36,7 @@ std::string DataScienceDataRoom::to_json() const {
 DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(const DataScienceDataRoom& room) {
     DataScienceDataRoomCompileOutput out;
     try {
-        const std::string text = room.to_json();
-        out.high_level.assign(text.begin(), text.end());
+        out.high_level = wire::to_bytes(room.to_json());
     } catch (const json::Error& e) {
         throw CompileError("failed to serialize DataScienceDataRoom into JSON: " + e.debug());
     }
