@@ -13,6 +13,7 @@
 
 #include "json/json.hpp"
 #include "json/number.hpp"
+#include "json/string_scan.hpp"
 #include "text/utf8.hpp"
 
 namespace zrc::json {
@@ -38,15 +39,6 @@ constexpr const char* kTrailingComma = "trailing comma";
 constexpr const char* kTrailingCharacters = "trailing characters";
 constexpr const char* kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 constexpr const char* kRecursionLimit = "recursion limit exceeded";
-
-// Bytes that end the fast scan of a string: the quote, the backslash and control characters.
-constexpr std::array<bool, 256> kStringStop = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = true;
-    t['"'] = true;
-    t['\\'] = true;
-    return t;
-}();
 
 // 10^0 ... 10^308, each the double nearest to it.
 const std::array<double, 309>& powers_of_ten() {
@@ -748,7 +740,7 @@ private:
         bool copied = false;
         std::size_t start = i_;
         for (;;) {
-            while (i_ < s_.size() && !kStringStop[static_cast<unsigned char>(s_[i_])]) ++i_;
+            i_ = find_string_stop(s_, i_);
             if (i_ == s_.size()) throw error(kEofString);
             const char c = s_[i_];
             if (c == '"') {
@@ -827,7 +819,7 @@ private:
     // Skipping a string checks its syntax only (not its text).
     void ignore_str() {
         for (;;) {
-            while (i_ < s_.size() && !kStringStop[static_cast<unsigned char>(s_[i_])]) ++i_;
+            i_ = find_string_stop(s_, i_);
             if (i_ == s_.size()) throw error(kEofString);
             const char c = s_[i_];
             if (c == '"') {

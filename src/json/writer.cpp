@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "json/error.hpp"
+#include "json/string_scan.hpp"
 #include "json/value.hpp"
 
 namespace zrc::json {
@@ -84,9 +85,8 @@ void append_quoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = find_string_stop(s, 0); i < s.size(); i = find_string_stop(s, start)) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s, start, i - start);
         start = i + 1;
         switch (c) {
