@@ -188,12 +188,20 @@ void write(const MessageInfo& info, const void* message, const std::vector<std::
     if (w.p != start + total || w.next != lengths.size()) error::invariant_violated("encoded length mismatch");
 }
 
+// The record of nested lengths, kept per thread between encodings: a compile encodes thousands
+// of messages, and a fresh record would be allocated and grown step by step for each.
+std::vector<std::size_t>& nested_lengths() {
+    thread_local std::vector<std::size_t> lengths;
+    lengths.clear();
+    return lengths;
+}
+
 }  // namespace
 
 std::size_t encoded_len(const MessageInfo& info, const void* message) { return Measure{nullptr}.message(info, message); }
 
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out) {
-    std::vector<std::size_t> lengths;
+    auto& lengths = nested_lengths();
     std::size_t len = Measure{&lengths}.message(info, message);
     std::size_t old = out.size();
     out.resize(old + len);
@@ -201,7 +209,7 @@ void encode_fields(const MessageInfo& info, const void* message, Bytes& out) {
 }
 
 Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
-    std::vector<std::size_t> lengths;
+    auto& lengths = nested_lengths();
     std::size_t len = Measure{&lengths}.message(info, message);
     std::size_t total = varint_len(len) + len;
     Bytes out(total);
