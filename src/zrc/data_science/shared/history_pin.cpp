@@ -82,8 +82,7 @@ HistoryPin Sha256::digest() const {
 HistoryPin sha256(std::span<const std::uint8_t> bytes) { return Sha256().update(bytes).digest(); }
 
 HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit) {
-    wire::Bytes encoding;
-    encoding.reserve(wire::encoded_len(commit));
+    wire::Bytes encoding;  // sized exactly by the encoder, which measures the commit once
     wire::encode_fields(commit, encoding);
     return sha256(encoding);
 }
