@@ -250,7 +250,7 @@ public:
             // Any other value is read, then refused.
             Value v;
             read_value(v);
-            Error e = invalid_type(scalar_unexpected(v), wanted);
+            Error e = invalid_type(v.unexpected(), wanted);
             fix(e);
             throw e;
         }
@@ -561,20 +561,6 @@ private:
         }
         fix(e);
         throw e;
-    }
-
-    static Unexpected scalar_unexpected(const Value& v) {
-        switch (v.kind()) {
-            case Value::Kind::null: return Unexpected::of(Unexpected::Kind::null);
-            case Value::Kind::boolean: return Unexpected::boolean(v.as_bool());
-            case Value::Kind::unsigned_int: return Unexpected::unsigned_int(v.as_unsigned());
-            case Value::Kind::signed_int: return Unexpected::signed_int(v.as_signed());
-            case Value::Kind::floating: return Unexpected::floating(v.as_double());
-            case Value::Kind::string: return Unexpected::string(v.as_string());
-            case Value::Kind::array: return Unexpected::of(Unexpected::Kind::sequence);
-            case Value::Kind::object: break;
-        }
-        return Unexpected::of(Unexpected::Kind::map);
     }
 
     // ---- numbers ----

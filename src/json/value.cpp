@@ -74,21 +74,21 @@ bool Value::operator==(const Value& other) const {
     return false;
 }
 
-namespace {
-
-Unexpected unexpected(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::null: return Unexpected::of(Unexpected::Kind::null);
-        case Value::Kind::boolean: return Unexpected::boolean(v.as_bool());
-        case Value::Kind::unsigned_int: return Unexpected::unsigned_int(v.as_unsigned());
-        case Value::Kind::signed_int: return Unexpected::signed_int(v.as_signed());
-        case Value::Kind::floating: return Unexpected::floating(v.as_double());
-        case Value::Kind::string: return Unexpected::string(v.as_string());
-        case Value::Kind::array: return Unexpected::of(Unexpected::Kind::sequence);
-        case Value::Kind::object: break;
+Unexpected Value::unexpected() const {
+    switch (kind_) {
+        case Kind::null: return Unexpected::of(Unexpected::Kind::null);
+        case Kind::boolean: return Unexpected::boolean(as_bool());
+        case Kind::unsigned_int: return Unexpected::unsigned_int(as_unsigned());
+        case Kind::signed_int: return Unexpected::signed_int(as_signed());
+        case Kind::floating: return Unexpected::floating(as_double());
+        case Kind::string: return Unexpected::string(as_string());
+        case Kind::array: return Unexpected::of(Unexpected::Kind::sequence);
+        case Kind::object: break;
     }
     return Unexpected::of(Unexpected::Kind::map);
 }
+
+namespace {
 
 std::optional<Number> number(const Value& v) {
     switch (v.kind()) {
@@ -113,7 +113,7 @@ public:
     explicit ValueSource(const Value& v) : v_(&v) {}
 
     bool read_bool() override {
-        if (v_->kind() != Value::Kind::boolean) throw invalid_type(unexpected(*v_), expected("a boolean"));
+        if (v_->kind() != Value::Kind::boolean) throw invalid_type(v_->unexpected(), expected("a boolean"));
         return v_->as_bool();
     }
 
@@ -129,30 +129,30 @@ public:
     float read_f32() override { return to_f32(number_or_fail("f32")); }
 
     void read_string(std::string& out) override {
-        if (v_->kind() != Value::Kind::string) throw invalid_type(unexpected(*v_), expected("a string"));
+        if (v_->kind() != Value::Kind::string) throw invalid_type(v_->unexpected(), expected("a string"));
         out = v_->as_string();
     }
 
     bool read_none() override { return v_->is_null(); }
 
     void read_unit(const Expected& wanted) override {
-        if (!v_->is_null()) throw invalid_type(unexpected(*v_), wanted);
+        if (!v_->is_null()) throw invalid_type(v_->unexpected(), wanted);
     }
 
     void read_seq(const Expected& wanted, SeqVisitor visit) override {
-        if (v_->kind() != Value::Kind::array) throw invalid_type(unexpected(*v_), wanted);
+        if (v_->kind() != Value::Kind::array) throw invalid_type(v_->unexpected(), wanted);
         visit_items(*v_, visit);
     }
 
     void read_map(const Expected& wanted, MapVisitor visit) override {
-        if (v_->kind() != Value::Kind::object) throw invalid_type(unexpected(*v_), wanted);
+        if (v_->kind() != Value::Kind::object) throw invalid_type(v_->unexpected(), wanted);
         visit_members(*v_, visit);
     }
 
     void read_struct(const Expected& wanted, SeqVisitor visit_seq, MapVisitor visit_map) override {
         if (v_->kind() == Value::Kind::array) return visit_items(*v_, visit_seq);
         if (v_->kind() == Value::Kind::object) return visit_members(*v_, visit_map);
-        throw invalid_type(unexpected(*v_), wanted);
+        throw invalid_type(v_->unexpected(), wanted);
     }
 
     void read_enum(const EnumInfo& info, EnumVisitor visit) override;
@@ -168,9 +168,9 @@ public:
             Expected wanted{};
             wanted.form = Expected::Form::variant_index;
             wanted.count = info.count;
-            throw invalid_value(unexpected(*v_), wanted);
+            throw invalid_value(v_->unexpected(), wanted);
         }
-        throw invalid_type(unexpected(*v_), expected("variant identifier"));
+        throw invalid_type(v_->unexpected(), expected("variant identifier"));
     }
 
     std::size_t read_tagged(std::string_view tag, const Expected& wanted, const EnumInfo& info, Value& rest) override {
@@ -198,7 +198,7 @@ public:
             rest = Value::array(std::vector<Value>(items.begin() + 1, items.end()));
             return index;
         }
-        throw invalid_type(unexpected(*v_), wanted);
+        throw invalid_type(v_->unexpected(), wanted);
     }
 
     void read_value(Value& out) override { out = *v_; }
@@ -208,7 +208,7 @@ public:
 private:
     Number number_or_fail(std::string_view type_name) const {
         if (auto n = number(*v_)) return *n;
-        throw invalid_type(unexpected(*v_), expected(type_name));
+        throw invalid_type(v_->unexpected(), expected(type_name));
     }
 
     const Value* v_;
@@ -231,7 +231,7 @@ public:
 
     void tuple(const Expected&, SeqVisitor visit) override {
         if (!content_) unit_variant_found("tuple variant");
-        if (content_->kind() != Value::Kind::array) throw invalid_type(unexpected(*content_), expected("tuple variant"));
+        if (content_->kind() != Value::Kind::array) throw invalid_type(content_->unexpected(), expected("tuple variant"));
         visit_items(*content_, visit);
     }
 
@@ -239,7 +239,7 @@ public:
         if (!content_) unit_variant_found("struct variant");
         if (content_->kind() == Value::Kind::array) return visit_items(*content_, visit_seq);
         if (content_->kind() == Value::Kind::object) return visit_members(*content_, visit_map);
-        throw invalid_type(unexpected(*content_), expected("struct variant"));
+        throw invalid_type(content_->unexpected(), expected("struct variant"));
     }
 
 private:
@@ -319,7 +319,7 @@ void ValueSource::read_enum(const EnumInfo& info, EnumVisitor visit) {
     } else if (v_->kind() == Value::Kind::string) {
         name = v_->as_string();
     } else {
-        throw invalid_type(unexpected(*v_), expected("string or map"));
+        throw invalid_type(v_->unexpected(), expected("string or map"));
     }
     const std::size_t index = info.find(name);
     if (index == info.count) throw unknown_variant(name, info.names, info.count);

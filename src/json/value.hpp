@@ -11,6 +11,7 @@
 namespace zrc::json {
 
 struct Member;
+struct Unexpected;
 
 class Value {
 public:
@@ -29,6 +30,8 @@ public:
 
     Kind kind() const noexcept { return kind_; }
     bool is_null() const noexcept { return kind_ == Kind::null; }
+    // How a type or value error describes this value ("integer `5`", "map", ...).
+    Unexpected unexpected() const;
 
     bool as_bool() const noexcept { return scalar_.b; }
     std::uint64_t as_unsigned() const noexcept { return scalar_.u; }
