@@ -3,6 +3,7 @@
 #include <string>
 
 #include "json/json.hpp"
+#include "json/support.hpp"
 #include "zrc/feature/requirement.hpp"
 
 namespace json = zrc::json;
@@ -12,15 +13,7 @@ using format_types::v0::HashingAlgorithm;
 
 namespace {
 
-template <class T>
-std::string error_of(std::string_view text) {
-    try {
-        json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        return e.text();
-    }
-    return "ok";
-}
+using json_test::error_of;
 
 std::string round_trip(std::string_view text) { return json::to_string(json::from_str<RequirementFlag>(text)); }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "json/json.hpp"
+#include "json/support.hpp"
 #include "zrc/format_types/format_types.hpp"
 
 namespace json = zrc::json;
@@ -11,19 +12,8 @@ using format_types::v0::HashingAlgorithm;
 
 namespace {
 
-template <class T>
-std::string error_of(std::string_view text, bool buffered = false) {
-    try {
-        if (buffered) {
-            json::from_value<T>(json::from_str<json::Value>(text));
-        } else {
-            json::from_str<T>(text);
-        }
-    } catch (const json::Error& e) {
-        return e.text();
-    }
-    return "ok";
-}
+using json_test::buffered_error_of;
+using json_test::error_of;
 
 TEST(FormatType, ReadsANameOrAOneKeyObjectAndWritesTheName) {
     EXPECT_EQ(json::from_str<FormatType>(R"("EMAIL")"), FormatType::EMAIL);
@@ -48,11 +38,11 @@ TEST(FormatType, Refusals) {
         EXPECT_EQ(error_of<FormatType>(v), "expected value at line 1 column 1") << v;
     }
     // Inside a buffered record.
-    EXPECT_EQ(error_of<FormatType>("1", true), "invalid type: integer `1`, expected string or map");
-    EXPECT_EQ(error_of<FormatType>("[]", true), "invalid type: sequence, expected string or map");
-    EXPECT_EQ(error_of<FormatType>(R"({"EMAIL":null,"STRING":null})", true), "invalid value: map, expected map with a single key");
-    EXPECT_EQ(error_of<FormatType>("{}", true), "invalid value: map, expected map with a single key");
-    EXPECT_EQ(error_of<FormatType>(R"({"EMAIL":"x"})", true), "invalid type: string \"x\", expected unit");
+    EXPECT_EQ(buffered_error_of<FormatType>("1"), "invalid type: integer `1`, expected string or map");
+    EXPECT_EQ(buffered_error_of<FormatType>("[]"), "invalid type: sequence, expected string or map");
+    EXPECT_EQ(buffered_error_of<FormatType>(R"({"EMAIL":null,"STRING":null})"), "invalid value: map, expected map with a single key");
+    EXPECT_EQ(buffered_error_of<FormatType>("{}"), "invalid value: map, expected map with a single key");
+    EXPECT_EQ(buffered_error_of<FormatType>(R"({"EMAIL":"x"})"), "invalid type: string \"x\", expected unit");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "json/json.hpp"
+#include "json/support.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace json = zrc::json;
@@ -13,15 +14,7 @@ using format_types::v0::HashingAlgorithm;
 
 namespace {
 
-template <class T>
-std::string error_of(std::string_view text) {
-    try {
-        json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        return e.text();
-    }
-    return "ok";
-}
+using json_test::error_of;
 
 template <class T>
 std::string round_trip(std::string_view text) {
