@@ -1,8 +1,10 @@
 #include "zrc/data_science/v9/shared/node.hpp"
 
 #include <utility>
+#include <variant>
 
 #include "json/schema.hpp"
+#include "zrc/data_science/v6/shared/node.hpp"
 
 namespace zrc::data_science::v9::shared {
 
@@ -97,6 +99,60 @@ ZRC_JSON_DEFINE(NodeKindV9, json::one_key_union("NodeKindV9", json::newtype("lea
 
 ZRC_JSON_DEFINE(NodeV9, json::record("NodeV9", json::field("id", &NodeV9::id), json::field("name", &NodeV9::name),
                                      json::field("kind", &NodeV9::kind)));
+
+// ---- conversion from node model V6 -------------------------------------------------------------
+
+namespace {
+
+// The records both models share move unchanged.
+template <class Record>
+Record from_v6(Record record) {
+    return record;
+}
+
+ScriptingComputationNodeV9 from_v6(data_science::shared::ScriptingComputationNode node) {
+    ScriptingLanguageV9 language = scripting_language::R{};
+    if (node.scriptingLanguage == data_science::shared::ScriptingLanguage::python) language = PythonOptions{};
+    return {.staticContentSpecificationId = std::move(node.staticContentSpecificationId),
+            .scriptingSpecificationId = std::move(node.scriptingSpecificationId),
+            .scriptingLanguage = std::move(language),
+            .output = std::move(node.output),
+            .mainScript = std::move(node.mainScript),
+            .additionalScripts = std::move(node.additionalScripts),
+            .dependencies = std::move(node.dependencies),
+            .enableLogsOnError = node.enableLogsOnError,
+            .enableLogsOnSuccess = node.enableLogsOnSuccess,
+            .minimumContainerMemorySize = node.minimumContainerMemorySize,
+            .extraChunkCacheSizeToAvailableMemoryRatio = node.extraChunkCacheSizeToAvailableMemoryRatio};
+}
+
+ImportConnectorNodeV9 from_v6(v6::shared::ImportConnectorNode node) {
+    return {std::get<AwsConfig>(std::move(node.kind)), std::move(node.credentialsDependency),
+            std::move(node.specificationId)};
+}
+
+ExportConnectorNodeV9 from_v6(v6::shared::ExportConnectorNode node) {
+    return {std::get<AwsConfig>(std::move(node.kind)), CredentialsDependencyV9(std::move(node.credentialsDependency)),
+            std::move(node.specificationId), std::move(node.dependency)};
+}
+
+// Every V6 computation becomes the V9 computation of the same tag.
+NodeKindV9 from_v6(v6::shared::NodeKindV6 kind) {
+    if (auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&kind)) return std::move(*leaf);
+    auto& computation = std::get<v6::shared::ComputationNodeV6>(kind).kind;
+    return ComputationNodeV9{std::visit(
+        [](auto& record) -> ComputationNodeKindV9 {
+            auto converted = from_v6(std::move(record));
+            return ComputationNodeKindV9(std::in_place_type<decltype(converted)>, std::move(converted));
+        },
+        static_cast<v6::shared::ComputationNodeKindV6::variant&>(computation))};
+}
+
+}  // namespace
+
+NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6 node) {
+    return {std::move(node.id), std::move(node.name), from_v6(std::move(node.kind))};
+}
 
 // ---- the node table ----------------------------------------------------------------------------
 

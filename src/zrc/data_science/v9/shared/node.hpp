@@ -25,6 +25,10 @@
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/data_science/shared/synthetic_data_node.hpp"
 
+namespace zrc::data_science::v6::shared {
+struct NodeV6;  // zrc/data_science/v6/shared/node.hpp
+}  // namespace zrc::data_science::v6::shared
+
 namespace zrc::data_science::v9::shared {
 
 using data_science::shared::Script;
@@ -213,6 +217,11 @@ struct NodeV9 {
     std::string name;  // how containers see the node's result (its mount path)
     NodeKindV9 kind;
     bool operator==(const NodeV9&) const = default;
+
+    // The node of a v6 to v8 room as it is kept from v9 on: the same id, name and records, but a
+    // Python script runs in no custom environment, an import keeps its plain credentials node id
+    // and an export takes its credentials from that node as a user's. A post node stays a post node.
+    static NodeV9 from_node_v6(v6::shared::NodeV6 node);
 };
 ZRC_JSON_TYPE(NodeV9);
 

@@ -1,0 +1,40 @@
+#include "zrc/data_science/v6/shared/node.hpp"
+
+#include "json/schema.hpp"
+
+namespace zrc::data_science::v6::shared {
+
+// ---- connectors --------------------------------------------------------------------------------
+
+ZRC_JSON_DEFINE(ImportConnectorKind, json::one_key_union("ImportConnectorKind", json::newtype("aws")));
+
+ZRC_JSON_DEFINE(ExportConnectorKind, json::one_key_union("ExportConnectorKind", json::newtype("aws")));
+
+ZRC_JSON_DEFINE(ImportConnectorNode,
+                json::record("ImportConnectorNode", json::field("kind", &ImportConnectorNode::kind),
+                             json::field("credentialsDependency", &ImportConnectorNode::credentialsDependency),
+                             json::field("specificationId", &ImportConnectorNode::specificationId)));
+
+ZRC_JSON_DEFINE(ExportConnectorNode,
+                json::record("ExportConnectorNode", json::field("kind", &ExportConnectorNode::kind),
+                             json::field("credentialsDependency", &ExportConnectorNode::credentialsDependency),
+                             json::field("specificationId", &ExportConnectorNode::specificationId),
+                             json::field("dependency", &ExportConnectorNode::dependency)));
+
+// ---- the node ----------------------------------------------------------------------------------
+
+ZRC_JSON_DEFINE(ComputationNodeKindV6,
+                json::one_key_union("ComputationNodeKindV6", json::newtype("sql"), json::newtype("sqlite"),
+                                    json::newtype("scripting"), json::newtype("syntheticData"), json::newtype("s3Sink"),
+                                    json::newtype("match"), json::newtype("post"), json::newtype("preview"),
+                                    json::newtype("importConnector"), json::newtype("exportConnector"),
+                                    json::newtype("datasetSink")));
+
+ZRC_JSON_DEFINE(ComputationNodeV6, json::record("ComputationNodeV6", json::field("kind", &ComputationNodeV6::kind)));
+
+ZRC_JSON_DEFINE(NodeKindV6, json::one_key_union("NodeKindV6", json::newtype("leaf"), json::newtype("computation")));
+
+ZRC_JSON_DEFINE(NodeV6, json::record("NodeV6", json::field("id", &NodeV6::id), json::field("name", &NodeV6::name),
+                                     json::field("kind", &NodeV6::kind)));
+
+}  // namespace zrc::data_science::v6::shared
