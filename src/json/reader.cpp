@@ -71,7 +71,9 @@ bool overflows(T a, T b, T max) {
 
 class Reader final : public Source {
 public:
-    explicit Reader(std::string_view text) : s_(text) {}
+    // A document valid as a whole needs no check per string: its strings are cut at ASCII bytes
+    // and escapes only ever add valid sequences.
+    explicit Reader(std::string_view text) : s_(text), valid_utf8_(text::is_valid_utf8(text)) {}
 
     // Only whitespace may follow the document.
     void end() {
@@ -736,7 +738,7 @@ private:
                     text = scratch_;
                 }
                 ++i_;
-                if (!text::is_valid_utf8(text)) throw error(kInvalidUnicode);
+                if (!valid_utf8_ && !text::is_valid_utf8(text)) throw error(kInvalidUnicode);
                 return text;
             }
             if (c == '\\') {
@@ -851,6 +853,7 @@ private:
     }
 
     std::string_view s_;
+    bool valid_utf8_;
     std::size_t i_ = 0;
     int depth_ = 128;
     std::string scratch_;

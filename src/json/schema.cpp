@@ -1,12 +1,34 @@
 #include "json/schema.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zrc::json {
 
+namespace {
+
+// Equality of two short texts (member and field names) without a library call per compare.
+bool same_name(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::size_t EnumInfo::find(std::string_view key) const noexcept {
     for (std::size_t i = 0; i < count; ++i) {
-        if (names[i] == key) return i;
+        if (same_name(names[i], key)) return i;
     }
     return count;
 }
@@ -22,9 +44,11 @@ Expected length_text(const RecordInfo& info) {
     return e;
 }
 
-std::size_t find_field(const RecordInfo& info, std::string_view key) {
+// The field named KEY, tried first at HINT: members mostly come in the record's own order.
+std::size_t find_field(const RecordInfo& info, std::string_view key, std::size_t hint) {
+    if (hint < info.count && same_name(info.fields[hint].key, key)) return hint;
     for (std::size_t i = 0; i < info.count; ++i) {
-        if (info.fields[i].key == key) return i;
+        if (same_name(info.fields[i].key, key)) return i;
     }
     return info.count;
 }
@@ -47,8 +71,10 @@ void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read) 
     if (info.count > 128) throw Error("record with more than 128 fields");
     std::uint64_t seen[2] = {0, 0};
     std::string_view key;
+    std::size_t next = 0;
     while (map.next_key(key)) {
-        const std::size_t i = find_field(info, key);
+        const std::size_t i = find_field(info, key, next);
+        next = i + 1;
         if (i == info.count) {
             map.value().skip();
             continue;
