@@ -7,7 +7,8 @@ Each room has the given number of nodes in its initial configuration (raw and ta
 SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes), three
 participants and one commit per ten nodes, each commit adding an SQL node for a new analyst. For
 each size the script prints the median time of json.loads, of compile_data_science_data_room and
-of verify_data_room, the two ratios to the baseline and the time per node.
+of verify_data_room, the median ratios of the two to the baseline (the three take turns, so
+that a machine whose speed drifts affects them alike) and the time per node.
 """
 import argparse
 import hashlib
@@ -100,14 +101,18 @@ def generate(size):
                                                "enableAutomergeFeature": False}}})
 
 
-def median_time(run, seconds):
-    times = []
+def measure(runs, seconds):
+    """Median time of each run, and the median ratio of each later run to the first, the runs
+    taking turns so that all of them see the same machine (its speed drifts on shared hosts)."""
+    times = [[] for _ in runs]
     deadline = time.perf_counter() + seconds
-    while len(times) < 3 or (time.perf_counter() < deadline and len(times) < 1000):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    while len(times[0]) < 5 or (time.perf_counter() < deadline and len(times[0]) < 1000):
+        for run, spent in zip(runs, times):
+            start = time.perf_counter()
+            run()
+            spent.append(time.perf_counter() - start)
+    ratios = [statistics.median(t / b for t, b in zip(spent, times[0])) for spent in times[1:]]
+    return [statistics.median(spent) for spent in times], ratios
 
 
 def main():
@@ -120,11 +125,11 @@ def main():
     for size in (int(s) for s in args.sizes.split(",")):
         text = generate(size)
         out = m.compile_data_science_data_room(text)
-        baseline = median_time(lambda: json.loads(text), args.seconds)
-        compile_time = median_time(lambda: m.compile_data_science_data_room(text), args.seconds)
-        verify_time = median_time(lambda: m.verify_data_room(out.data_room, out.commits, out.high_level), args.seconds)
+        (baseline, compile_time, verify_time), (compile_ratio, verify_ratio) = measure(
+            [lambda: json.loads(text), lambda: m.compile_data_science_data_room(text),
+             lambda: m.verify_data_room(out.data_room, out.commits, out.high_level)], args.seconds * 3)
         print(f"{size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
-              f"{verify_time * 1e3:>8.3f}ms {compile_time / baseline:>13.2f} {verify_time / baseline:>12.2f} "
+              f"{verify_time * 1e3:>8.3f}ms {compile_ratio:>13.2f} {verify_ratio:>12.2f} "
               f"{compile_time / size * 1e6:>11.2f}us")
 
 

@@ -33,7 +33,7 @@ std::string DataScienceDataRoom::to_json() const {
     return writer.take();
 }
 
-DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(const DataScienceDataRoom& room) {
+DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoom room) {
     DataScienceDataRoomCompileOutput out;
     try {
         out.high_level = wire::to_bytes(room.to_json());
@@ -41,12 +41,12 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(const DataScienceD
         throw CompileError("failed to serialize DataScienceDataRoom into JSON: " + e.debug());
     }
     std::visit(
-        [&](const auto& r) {
+        [&](auto& r) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (shared::is_not_built<R>) {
                 throw CompileError(shared::not_built_text(room.index()));
             } else {
-                auto compiled = R::compile(r);
+                auto compiled = R::compile(std::move(r));
                 out.data_room = wire::encode_length_delimited(compiled.data_room);
                 out.commits.reserve(compiled.commits.size());
                 for (auto& c : compiled.commits) {

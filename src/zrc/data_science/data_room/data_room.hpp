@@ -39,9 +39,10 @@ struct DataScienceDataRoom
     // The compact JSON of the document (the high-level representation). Throws json::Error.
     std::string to_json() const;
 
-    // Writes the document, then compiles it with its version's compiler. Throws
-    // error::CompileError: the version's text unchanged, or the failure to write the JSON.
-    static DataScienceDataRoomCompileOutput compile(const DataScienceDataRoom& room);
+    // Writes the document, then compiles it with its version's compiler (which takes over its
+    // parts). Throws error::CompileError: the version's text unchanged, or the failure to write
+    // the JSON.
+    static DataScienceDataRoomCompileOutput compile(DataScienceDataRoom room);
 
     // Decodes the given messages, reads HIGH_LEVEL and requires its compilation to give exactly
     // those messages; returns the document read, in its own version. Throws error::VerificationError.

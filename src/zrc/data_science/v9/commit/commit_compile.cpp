@@ -72,7 +72,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
         }
         if (newest) {
             element_of(*it, changed);
-        } else if (auto then = state.participant_at_history_pin(room_id, pin, user)) {
+        } else if (auto then = state.participant_at(*position, user)) {
             // The change must apply to the participant as the commit's state knew it.
             then->permissions.emplace_back(permission);
             element_of(std::move(*then), changed);
@@ -88,7 +88,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
 
     const auto digest = v4::shared::commit_digest(compiled);
     const auto new_pin = state.next_pin(room_id, digest);
-    state.commits.push_back(shared::CompiledCommit{commit, compiled, {new_pin}, digest});
+    state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
     return compiled;
 }
 

@@ -56,11 +56,16 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
     std::span<const std::uint8_t> room_id, std::span<const std::uint8_t> pin, std::string_view user) const {
     const auto position = find_pin(room_id, pin);
     if (!position) throw error::CompileError("History pin does not refer to an existing history");
+    return participant_at(*position, user);
+}
+
+std::optional<data_science::shared::Participant> CommitCompileState::participant_at(std::size_t position,
+                                                                                    std::string_view user) const {
     const auto it = participant_states.find(user);
     if (it == participant_states.end()) return std::nullopt;
     // The last state at a position up to the pin's.
     const auto& states = it->second;
-    const auto after = std::ranges::upper_bound(states, *position, {}, &ParticipantState::since);
+    const auto after = std::ranges::upper_bound(states, position, {}, &ParticipantState::since);
     if (after == states.begin()) return std::nullopt;
     return *std::prev(after)->participant;
 }

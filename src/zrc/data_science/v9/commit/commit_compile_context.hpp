@@ -11,22 +11,19 @@
 #include <string_view>
 #include <vector>
 
-#include "messages/data_room/data_room.hpp"
 #include "zrc/data_science/shared/commit_merge_metadata.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
 #include "zrc/data_science/shared/history_pin.hpp"
 #include "zrc/data_science/shared/participant.hpp"
-#include "zrc/data_science/v9/commit/commit_record.hpp"
 #include "zrc/data_science/v9/shared/node.hpp"
 
 namespace zrc::data_science::v9::shared {
 
 using v4::shared::HistoryPin;
 
-// One compiled commit, in compile order.
+// One compiled commit, in compile order: what later commits read of it. The commit itself and its
+// configuration commit go to the caller; no later compile reads them.
 struct CompiledCommit {
-    commit::CommitFields commit;  // the high-level commit as compiled
-    kelvo_data_room_api::proto::data_room::ConfigurationCommit configuration_commit;
     data_science::shared::DataScienceCommitMergeMetadata merge_metadata;
     HistoryPin digest{};  // SHA-256 of the configuration commit's encoding, which later pins reuse
 };
@@ -69,6 +66,8 @@ struct CommitCompileState {
     std::optional<data_science::shared::Participant> participant_at_history_pin(std::span<const std::uint8_t> room_id,
                                                                                 std::span<const std::uint8_t> pin,
                                                                                 std::string_view user) const;
+    // The same for the state at POSITION in all_pins().
+    std::optional<data_science::shared::Participant> participant_at(std::size_t position, std::string_view user) const;
 
     // The pin after a commit with DIGEST compiled next, for a room with id bytes ROOM_ID.
     HistoryPin next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest);

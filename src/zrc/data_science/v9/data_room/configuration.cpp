@@ -104,19 +104,26 @@ void read_room(json::Source& source, std::string_view record_name,
                      [&](std::size_t member, json::VariantAccess& access) { read_member(member, access.newtype()); });
 }
 
-CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive) {
+namespace {
+
+using SharedNodes = std::shared_ptr<const std::vector<shared::NodeV9>>;
+
+// The configuration compile with the configuration's nodes given apart, as a list the compiled
+// state may share: CONFIGURATION's own node list is not read.
+CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, const SharedNodes& node_list,
+                                            bool interactive) {
     // Complete before the first node compiles: a node may depend on one listed after it.
-    shared::NodeTable nodes = shared::make_node_table(configuration.nodes);
+    shared::NodeTable nodes = shared::make_node_table(node_list);
     shared::Elements elements;
     // Most nodes make a few elements; room enough saves moving every element as the list grows
     // (pages reserved but never written cost nothing).
-    elements.reserve(configuration.enclaveSpecifications.size() + 4 * configuration.nodes.size() +
+    elements.reserve(configuration.enclaveSpecifications.size() + 4 * node_list->size() +
                      configuration.participants.size() + 1);
     data_science::shared::EnclaveSpecificationContexts specifications;
     for (const auto& specification : configuration.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, elements, specifications);
     }
-    for (const auto& node : configuration.nodes) {
+    for (const auto& node : *node_list) {
         shared::add_node_configuration_elements(node, elements, specifications, nodes,
                                                 configuration.enableForceSparkValidation);
     }
@@ -163,13 +170,33 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     return out;
 }
 
-CompiledRoom compile_room(const ConfigurationFields& configuration, bool interactive,
+CompiledRoom compile_room(const ConfigurationFields& configuration, const SharedNodes& nodes, bool interactive,
                           std::span<const commit::CommitFields> commits) {
-    auto [data_room, state] = compile_configuration(configuration, interactive);
+    auto [data_room, state] = compile_configuration(configuration, nodes, interactive);
     CompiledRoom out{std::move(data_room), {}, std::move(state)};
     out.commits.reserve(commits.size());
     for (const auto& c : commits) out.commits.push_back(commit::compile_commit(c, out.state));
     return out;
+}
+
+}  // namespace
+
+CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive) {
+    return compile_configuration(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
+                                 interactive);
+}
+
+CompiledRoom compile_room(const ConfigurationFields& configuration, bool interactive,
+                          std::span<const commit::CommitFields> commits) {
+    return compile_room(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
+                        interactive, commits);
+}
+
+CompiledRoom compile_room(ConfigurationFields&& configuration, bool interactive,
+                          std::span<const commit::CommitFields> commits) {
+    // The nodes move into the list the compiled state shares; nothing else reads them.
+    const auto nodes = std::make_shared<const std::vector<shared::NodeV9>>(std::move(configuration.nodes));
+    return compile_room(configuration, nodes, interactive, commits);
 }
 
 void verify_room(const dr::DataRoom& expected_data_room, const std::vector<dr::ConfigurationCommit>& expected_commits,

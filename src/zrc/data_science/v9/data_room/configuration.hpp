@@ -12,6 +12,7 @@
 #include "zrc/data_science/shared/enclave_specification.hpp"
 #include "zrc/data_science/shared/participant.hpp"
 #include "zrc/data_science/v9/commit/commit_compile_context.hpp"
+#include "zrc/data_science/v9/commit/commit_record.hpp"
 #include "zrc/data_science/v9/commit/version.hpp"
 #include "zrc/data_science/v9/shared/node.hpp"
 
@@ -78,6 +79,9 @@ struct CompiledRoom {
     shared::CommitCompileState state;  // after the last commit
 };
 CompiledRoom compile_room(const ConfigurationFields& configuration, bool interactive,
+                          std::span<const commit::CommitFields> commits);
+// The same, taking over CONFIGURATION's nodes for the state instead of copying them.
+CompiledRoom compile_room(ConfigurationFields&& configuration, bool interactive,
                           std::span<const commit::CommitFields> commits);
 
 // Compiles the room again and requires the data room and commits to equal the expected ones.

@@ -34,10 +34,12 @@ struct Room : std::variant<Configuration<Version>, InteractiveRoom<Version>> {
         Context context;  // after the last commit
     };
 
-    // Throws error::CompileError.
+    // Throws error::CompileError. A room passed as an rvalue gives its nodes to the context.
     static CompileOutput compile(const Room& room) {
-        auto [data_room, commits, state] = std::visit([](const auto& r) { return compile_parts(r); }, room);
-        return {std::move(data_room), std::move(commits), Context{std::move(state)}};
+        return output(std::visit([](const auto& r) { return compile_parts(r); }, room));
+    }
+    static CompileOutput compile(Room&& room) {
+        return output(std::visit([](auto& r) { return compile_parts(std::move(r)); }, room));
     }
 
     // Throws error::VerificationError.
@@ -68,11 +70,20 @@ struct Room : std::variant<Configuration<Version>, InteractiveRoom<Version>> {
     }
 
 private:
+    static CompileOutput output(CompiledRoom compiled) {
+        return {std::move(compiled.data_room), std::move(compiled.commits), Context{std::move(compiled.state)}};
+    }
     static CompiledRoom compile_parts(const Configuration<Version>& configuration) {
         return compile_room(configuration, false, {});
     }
     static CompiledRoom compile_parts(const InteractiveRoom<Version>& room) {
         return compile_room(room.initialConfiguration, true, room.commits);
+    }
+    static CompiledRoom compile_parts(Configuration<Version>&& configuration) {
+        return compile_room(std::move(configuration), false, {});
+    }
+    static CompiledRoom compile_parts(InteractiveRoom<Version>&& room) {
+        return compile_room(std::move(room.initialConfiguration), true, room.commits);
     }
 };
 

@@ -156,21 +156,29 @@ NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6 node) {
 
 // ---- the node table ----------------------------------------------------------------------------
 
-void add_to_node_table(NodeTable& table, NodeV9 node) {
-    std::string id = node.id;
-    table.insert_or_assign(std::move(id), std::make_shared<const NodeV9>(std::move(node)));
+void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes) {
+    index_.reserve(index_.size() + nodes->size());
+    for (const auto& node : *nodes) index_.insert_or_assign(node.id, &node);
+    owners_.push_back(std::move(nodes));
 }
 
-NodeTable make_node_table(const std::vector<NodeV9>& nodes) {
+void NodeTable::add(NodeV9 node) {
+    auto shared = std::make_shared<const NodeV9>(std::move(node));
+    index_.insert_or_assign(shared->id, shared.get());
+    owners_.push_back(std::move(shared));
+}
+
+void add_to_node_table(NodeTable& table, NodeV9 node) { table.add(std::move(node)); }
+
+NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes) {
     NodeTable table;
-    table.reserve(nodes.size());
-    for (const auto& node : nodes) add_to_node_table(table, node);
+    table.add_all(std::move(nodes));
     return table;
 }
 
 const NodeV9* find_node(const NodeTable& table, std::string_view id) {
     const auto it = table.find(id);
-    return it == table.end() ? nullptr : it->second.get();
+    return it == table.end() ? nullptr : it->second;
 }
 
 }  // namespace zrc::data_science::v9::shared

@@ -240,15 +240,31 @@ struct TextHash {
 };
 
 // Every node of a room (for a commit: every node its context knows, the new one included) by id.
-// Nodes are immutable once in the table and shared, so that a commit compile context copies in
-// time linear in pointers, not in node content. Serves look-ups only: never iterated for output.
-using NodeTable = std::unordered_map<std::string, std::shared_ptr<const NodeV9>, TextHash, std::equal_to<>>;
+// Nodes are immutable once in the table and shared with its copies and with the lists they came
+// from, so that building a table or copying a commit compile context costs pointers, not node
+// content. Serves look-ups only: never iterated for output.
+class NodeTable {
+public:
+    using Index = std::unordered_map<std::string_view, const NodeV9*, TextHash, std::equal_to<>>;
+
+    // Adds every node of NODES in list order (a later duplicate id wins), sharing the list.
+    void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes);
+    // Adds NODE; a node with the same id is replaced.
+    void add(NodeV9 node);
+
+    Index::const_iterator find(std::string_view id) const { return index_.find(id); }
+    Index::const_iterator end() const { return index_.end(); }
+
+private:
+    Index index_;  // keys and nodes live in the lists and nodes that owners_ keeps
+    std::vector<std::shared_ptr<const void>> owners_;
+};
 
 // Adds NODE under its id; a later node with the same id replaces the earlier one.
 void add_to_node_table(NodeTable& table, NodeV9 node);
 
-// The table of NODES, copied in list order (a later duplicate id wins).
-NodeTable make_node_table(const std::vector<NodeV9>& nodes);
+// The table of NODES, shared in list order (a later duplicate id wins).
+NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes);
 
 // The node with ID, or null.
 const NodeV9* find_node(const NodeTable& table, std::string_view id);
