@@ -188,7 +188,7 @@ void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
                 if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
                     if ((fd.options & skip_none) && !m) return;
                 }
-                w.key(fd.key);
+                w.plain_key(fd.key);
                 json_write(w, m);
             };
             (one(f), ...);
@@ -456,7 +456,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         w.string(m.key);
                     } else {
                         w.begin_object();
-                        w.key(m.key);
+                        w.plain_key(m.key);
                         content();
                         w.end_object();
                     }
@@ -468,17 +468,17 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         if (w.tag_pending()) fail_tagged_newtype(u.name, m.name);
                     } else {
                         w.begin_object();
-                        w.key(u.tag);
+                        w.plain_key(u.tag);
                         w.string(m.key);
                         if constexpr (Mem::kind == MemberKind::record) detail::write_fields(w, alt, m.fields);
                         w.end_object();
                     }
                 } else {
                     w.begin_object();
-                    w.key(u.tag);
+                    w.plain_key(u.tag);
                     w.string(m.key);
                     if constexpr (Mem::kind != MemberKind::unit) {
-                        w.key(u.content);
+                        w.plain_key(u.content);
                         content();
                     }
                     w.end_object();

@@ -1,7 +1,9 @@
 #include "json/writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "json/error.hpp"
 #include "json/string_scan.hpp"
@@ -81,74 +83,115 @@ void append_f32(std::string& out, float v) {
     lay_out(out, buf, r.ptr, 13, -6);
 }
 
-void append_quoted(std::string& out, std::string_view s) {
+namespace {
+
+// S quoted, given to PUT in pieces: the plain runs as they are, each escape on its own.
+template <class Put>
+void quote(std::string_view s, Put&& put) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
+    put(std::string_view("\"", 1));
     std::size_t start = 0;
     for (std::size_t i = find_string_stop(s, 0); i < s.size(); i = find_string_stop(s, start)) {
         const auto c = static_cast<unsigned char>(s[i]);
-        out.append(s, start, i - start);
+        put(s.substr(start, i - start));
         start = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
+            case '"': put("\\\""); break;
+            case '\\': put("\\\\"); break;
+            case '\b': put("\\b"); break;
+            case '\f': put("\\f"); break;
+            case '\n': put("\\n"); break;
+            case '\r': put("\\r"); break;
+            case '\t': put("\\t"); break;
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                put(std::string_view(escape, sizeof escape));
+            }
         }
     }
-    out.append(s, start, s.size() - start);
-    out += '"';
+    put(s.substr(start));
+    put(std::string_view("\"", 1));
+}
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view s) {
+    quote(s, [&out](std::string_view piece) { out.append(piece); });
+}
+
+void Writer::grow(std::size_t n) { buf_.resize(std::max({buf_.size() * 2, n_ + n, std::size_t{128}})); }
+
+void Writer::put(std::string_view s) {
+    std::memcpy(room(s.size()), s.data(), s.size());
+    n_ += s.size();
+}
+
+void Writer::quoted(char prefix, std::string_view s, char suffix) {
+    // Most strings and keys are short and need no escape: one copy, no scan of pieces.
+    if (s.size() <= 64 && find_string_stop(s, 0) == s.size()) {
+        char* p = room(s.size() + 4);
+        char* const start = p;
+        if (prefix) *p++ = prefix;
+        *p++ = '"';
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+        *p++ = '"';
+        if (suffix) *p++ = suffix;
+        n_ += static_cast<std::size_t>(p - start);
+        return;
+    }
+    if (prefix) put(prefix);
+    quote(s, [this](std::string_view piece) { put(piece); });
+    if (suffix) put(suffix);
 }
 
 void Writer::unsigned_int(std::uint64_t v) {
-    char buf[24];
-    out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char* p = room(20);
+    n_ += static_cast<std::size_t>(std::to_chars(p, p + 20, v).ptr - p);
 }
 
 void Writer::signed_int(std::int64_t v) {
-    char buf[24];
-    out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char* p = room(20);
+    n_ += static_cast<std::size_t>(std::to_chars(p, p + 20, v).ptr - p);
 }
 
 void Writer::f64(double v) {
-    if (std::isfinite(v)) {
-        append_f64(out_, v);
-    } else {
-        null();
-    }
+    if (!std::isfinite(v)) return null();
+    std::string text;
+    append_f64(text, v);
+    put(text);
 }
 
 void Writer::f32(float v) {
-    if (std::isfinite(v)) {
-        append_f32(out_, v);
-    } else {
-        null();
-    }
+    if (!std::isfinite(v)) return null();
+    std::string text;
+    append_f32(text, v);
+    put(text);
 }
 
-void Writer::string(std::string_view s) { append_quoted(out_, s); }
+void Writer::string(std::string_view s) { quoted('\0', s, '\0'); }
 
 void Writer::begin_object() {
-    out_ += '{';
+    put('{');
     if (!tag_.empty()) {
-        append_quoted(out_, tag_);
-        out_ += ':';
-        append_quoted(out_, tag_name_);
+        quoted('\0', tag_, ':');
+        quoted('\0', tag_name_, '\0');
         tag_ = {};
     }
 }
 
-void Writer::key(std::string_view k) {
-    if (out_.back() != '{') out_ += ',';
-    append_quoted(out_, k);
-    out_ += ':';
+void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
+
+void Writer::plain_key(std::string_view k) {
+    char* p = room(k.size() + 4);
+    char* const start = p;
+    if (last() != '{') *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, k.data(), k.size());
+    p += k.size();
+    *p++ = '"';
+    *p++ = ':';
+    n_ += static_cast<std::size_t>(p - start);
 }
 
 void Writer::value(const Value& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The compact JSON writer: no whitespace, strings with the minimal escapes, floats in their
 // shortest round-trip form (5 as 5.0, 1e16, 1.5e-7), non-finite floats as null.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,10 +13,10 @@ class Value;
 class Writer {
 public:
     Writer() = default;
-    explicit Writer(std::size_t capacity) { out_.reserve(capacity); }
+    explicit Writer(std::size_t capacity) { buf_.resize(capacity); }
 
-    void null() { out_ += "null"; }
-    void boolean(bool b) { out_ += b ? "true" : "false"; }
+    void null() { put("null"); }
+    void boolean(bool b) { put(b ? std::string_view("true") : std::string_view("false")); }
     void unsigned_int(std::uint64_t v);
     void signed_int(std::int64_t v);
     void f64(double v);
@@ -26,13 +27,15 @@ public:
     // Objects: begin_object(), then key() before each member's value, then end_object().
     void begin_object();
     void key(std::string_view k);
-    void end_object() { out_ += '}'; }
+    // The same for a key that needs no escape: a name fixed in the code, not one from data.
+    void plain_key(std::string_view k);
+    void end_object() { put('}'); }
     // Arrays: begin_array(), then element() before each element, then end_array().
-    void begin_array() { out_ += '['; }
+    void begin_array() { put('['); }
     void element() {
-        if (out_.back() != '[') out_ += ',';
+        if (last() != '[') put(',');
     }
-    void end_array() { out_ += ']'; }
+    void end_array() { put(']'); }
 
     // The next object written starts with the member TAG: NAME (a union tagged inside its
     // records). Writing anything else first fails; see tag_pending().
@@ -42,11 +45,29 @@ public:
     }
     bool tag_pending() const noexcept { return !tag_.empty(); }
 
-    const std::string& str() const noexcept { return out_; }
-    std::string take() { return std::move(out_); }
+    std::string_view str() const noexcept { return {buf_.data(), n_}; }
+    std::string take() {
+        buf_.resize(n_);
+        n_ = 0;
+        return std::move(buf_);
+    }
 
 private:
-    std::string out_;
+    // Room for N more bytes at the end of the text; put() or a write followed by advance(N)
+    // fills it.
+    char* room(std::size_t n) {
+        if (buf_.size() - n_ < n) grow(n);
+        return buf_.data() + n_;
+    }
+    void grow(std::size_t n);
+    void put(char c) { *room(1) = c; ++n_; }
+    void put(std::string_view s);
+    char last() const noexcept { return n_ ? buf_[n_ - 1] : '\0'; }
+    // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
+    void quoted(char prefix, std::string_view s, char suffix);
+
+    std::string buf_;  // its size is the capacity: the text is its first n_ bytes
+    std::size_t n_ = 0;
     std::string_view tag_;
     std::string_view tag_name_;
 };

@@ -84,16 +84,16 @@ void read_interactive_fields(json::Source& source, InteractiveFields& room, cons
 
 void write_interactive_fields(json::Writer& writer, const InteractiveFields& room) {
     writer.begin_object();
-    writer.key("initialConfiguration");
+    writer.plain_key("initialConfiguration");
     write_configuration_fields(writer, room.initialConfiguration);
-    writer.key("commits");
+    writer.plain_key("commits");
     writer.begin_array();
     for (const auto& c : room.commits) {
         writer.element();
         commit::write_commit_fields(writer, c);
     }
     writer.end_array();
-    writer.key("enableAutomergeFeature");
+    writer.plain_key("enableAutomergeFeature");
     writer.boolean(room.enableAutomergeFeature);
     writer.end_object();
 }

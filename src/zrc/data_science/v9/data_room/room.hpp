@@ -121,7 +121,7 @@ void json_read(json::Source& source, Room<Version>& room) {
 template <class Version>
 void json_write(json::Writer& writer, const Room<Version>& room) {
     writer.begin_object();
-    writer.key(room.index() == 0 ? "static" : "interactive");
+    writer.plain_key(room.index() == 0 ? "static" : "interactive");
     std::visit([&writer](const auto& r) { json_write(writer, r); }, room);
     writer.end_object();
 }
