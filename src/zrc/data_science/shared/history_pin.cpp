@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -70,16 +71,32 @@ Sha256& Sha256::update(std::span<const std::uint8_t> bytes) {
     return *this;
 }
 
-HistoryPin Sha256::digest() const {
-    Sha256 copy(*this);
+namespace {
+
+HistoryPin finish(EVP_MD_CTX* ctx) {
     HistoryPin out{};
     unsigned int size = 0;
-    check(EVP_DigestFinal_ex(copy.ctx_, out.data(), &size));
+    check(EVP_DigestFinal_ex(ctx, out.data(), &size));
     if (size != out.size()) error::invariant_violated("SHA-256 digest has the wrong size");
     return out;
 }
 
-HistoryPin sha256(std::span<const std::uint8_t> bytes) { return Sha256().update(bytes).digest(); }
+}  // namespace
+
+HistoryPin Sha256::digest() const& { return Sha256(*this).finish(); }
+
+HistoryPin Sha256::digest() && { return finish(); }
+
+HistoryPin Sha256::finish() { return shared::finish(ctx_); }
+
+HistoryPin sha256(std::span<const std::uint8_t> bytes) {
+    // One context per thread, initialised afresh for each digest: creating and freeing a
+    // context costs more than hashing a commit.
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(new_context(), &EVP_MD_CTX_free);
+    check(EVP_DigestInit_ex(ctx.get(), sha256_algorithm(), nullptr));
+    check(EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()));
+    return finish(ctx.get());
+}
 
 HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit) {
     wire::Bytes encoding;  // sized exactly by the encoder, which measures the commit once
@@ -91,7 +108,7 @@ HistoryPin history_pin_from_digests(std::span<const std::uint8_t> room_id, std::
     Sha256 outer;
     outer.update(room_id);
     for (const HistoryPin& d : digests) outer.update(d);
-    return outer.digest();
+    return std::move(outer).digest();
 }
 
 HistoryPin generate_history_pin(std::span<const std::uint8_t> room_id,
@@ -99,7 +116,7 @@ HistoryPin generate_history_pin(std::span<const std::uint8_t> room_id,
     Sha256 outer;
     outer.update(room_id);
     for (const auto& commit : commits) outer.update(commit_digest(commit));
-    return outer.digest();
+    return std::move(outer).digest();
 }
 
 }  // namespace zrc::data_science::v4::shared

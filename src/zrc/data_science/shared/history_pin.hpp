@@ -27,10 +27,14 @@ public:
     ~Sha256();
 
     Sha256& update(std::span<const std::uint8_t> bytes);
-    // The digest of what was absorbed; the state itself is left as it is.
-    HistoryPin digest() const;
+    // The digest of what was absorbed; the state itself is left as it is, unless it is an
+    // rvalue about to be dropped.
+    HistoryPin digest() const&;
+    HistoryPin digest() &&;
 
 private:
+    HistoryPin finish();  // ends the state
+
     evp_md_ctx_st* ctx_;
 };
 

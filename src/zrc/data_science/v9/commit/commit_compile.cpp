@@ -58,20 +58,18 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
     };
     for (const auto& user : add.analysts) {
         const AnalystPermission permission{node.id};
-        auto it = std::ranges::find(state.participants, user, &Participant::user);
-        if (it == state.participants.end()) {
-            state.participants.push_back(Participant{user, {permission}});
-            state.record_participant(state.participants.back());
-            element_of(state.participants.back(), added);
+        const auto [existing, listed_again] = state.find_participant(user);
+        if (!existing) {
+            auto& participant = state.add_participant(Participant{user, {permission}});
+            state.record_participant(participant);
+            element_of(participant, added);
             continue;
         }
-        it->permissions.emplace_back(permission);
+        existing->permissions.emplace_back(permission);
         // Where a user is listed twice, the later entry stands for it in later states.
-        if (std::ranges::find(std::next(it), state.participants.end(), user, &Participant::user) == state.participants.end()) {
-            state.record_participant(*it);
-        }
+        if (!listed_again) state.record_participant(*existing);
         if (newest) {
-            element_of(*it, changed);
+            element_of(*existing, changed);
         } else if (auto then = state.participant_at(*position, user)) {
             // The change must apply to the participant as the commit's state knew it.
             then->permissions.emplace_back(permission);

@@ -15,7 +15,7 @@ bool same(std::span<const std::uint8_t> a, const HistoryPin& b) { return std::ra
 std::vector<HistoryPin> CommitCompileState::all_pins(std::span<const std::uint8_t> room_id) const {
     std::vector<HistoryPin> pins;
     pins.reserve(commits.size() + 1);
-    pins.push_back(v4::shared::sha256(room_id));
+    pins.push_back(chain(room_id).initial);
     for (const auto& c : commits) pins.push_back(c.merge_metadata.history_pin);
     return pins;
 }
@@ -23,7 +23,7 @@ std::vector<HistoryPin> CommitCompileState::all_pins(std::span<const std::uint8_
 std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uint8_t> room_id,
                                                         std::span<const std::uint8_t> pin) const {
     if (pin.size() != HistoryPin{}.size()) return std::nullopt;
-    if (same(pin, v4::shared::sha256(room_id))) return 0;
+    if (same(pin, chain(room_id).initial)) return 0;
     // Newest first: commits name the newest state far more often than an older one. Pins of
     // different histories differ, so the first match from either end is the same commit.
     for (std::size_t k = commits.size(); k > 0; --k) {
@@ -33,12 +33,29 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
 }
 
 void CommitCompileState::set_initial_participants(const std::vector<data_science::shared::Participant>& participants) {
+    this->participants = participants;
+    participant_slots_.clear();
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        const auto [slot, added] = participant_slots_.try_emplace(participants[i].user, ParticipantSlot{i, false});
+        if (!added) slot->second.listed_again = true;
+    }
     participant_states.clear();
     for (const auto& p : participants) {
         // A user listed twice: the later entry counts.
         auto& states = participant_states[p.user];
         states.assign(1, {0, std::make_shared<const data_science::shared::Participant>(p)});
     }
+}
+
+CommitCompileState::ParticipantEntry CommitCompileState::find_participant(std::string_view user) {
+    const auto it = participant_slots_.find(user);
+    if (it == participant_slots_.end()) return {};
+    return {&participants[it->second.first], it->second.listed_again};
+}
+
+data_science::shared::Participant& CommitCompileState::add_participant(data_science::shared::Participant participant) {
+    participant_slots_.try_emplace(participant.user, ParticipantSlot{participants.size(), false});
+    return participants.emplace_back(std::move(participant));
 }
 
 void CommitCompileState::record_participant(const data_science::shared::Participant& participant) {
@@ -70,14 +87,19 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
     return *std::prev(after)->participant;
 }
 
-HistoryPin CommitCompileState::next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest) {
+CommitCompileState::PinChain& CommitCompileState::chain(std::span<const std::uint8_t> room_id) const {
     if (!chain_ || !std::ranges::equal(chain_->room_id, room_id)) {
-        chain_.emplace(PinChain{{room_id.begin(), room_id.end()}, v4::shared::Sha256(), 0});
+        chain_.emplace(PinChain{{room_id.begin(), room_id.end()}, v4::shared::sha256(room_id), v4::shared::Sha256(), 0});
         chain_->outer.update(room_id);
     }
-    for (; chain_->absorbed < commits.size(); ++chain_->absorbed) chain_->outer.update(commits[chain_->absorbed].digest);
-    v4::shared::Sha256 outer = chain_->outer;
-    return outer.update(digest).digest();
+    return *chain_;
+}
+
+HistoryPin CommitCompileState::next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest) {
+    PinChain& c = chain(room_id);
+    for (; c.absorbed < commits.size(); ++c.absorbed) c.outer.update(commits[c.absorbed].digest);
+    v4::shared::Sha256 outer = c.outer;
+    return std::move(outer.update(digest)).digest();
 }
 
 }  // namespace zrc::data_science::v9::shared

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +51,18 @@ struct CommitCompileState {
     };
     std::map<std::string, std::vector<ParticipantState>, std::less<>> participant_states;
 
-    // Starts the participant states from the configuration's PARTICIPANTS.
+    // Starts `participants` and the participant states from the configuration's PARTICIPANTS.
     void set_initial_participants(const std::vector<data_science::shared::Participant>& participants);
+
+    // The first entry of USER in `participants` (null when there is none) and whether a later
+    // entry lists the user again.
+    struct ParticipantEntry {
+        data_science::shared::Participant* first = nullptr;
+        bool listed_again = false;
+    };
+    ParticipantEntry find_participant(std::string_view user);
+    // Appends PARTICIPANT, whose user is not listed yet, to `participants`.
+    data_science::shared::Participant& add_participant(data_science::shared::Participant participant);
     // Records PARTICIPANT as its user's state after the commit about to be appended to `commits`.
     void record_participant(const data_science::shared::Participant& participant);
 
@@ -73,15 +85,25 @@ struct CommitCompileState {
     HistoryPin next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest);
 
 private:
-    // The outer digest of the pins, having absorbed the room id and every compiled commit's
-    // digest, so that the next pin costs one commit, not the whole history. Valid for the room id
-    // it was built with; rebuilt when a commit brings another.
+    // What the pins of one room id share: the pin before any commit, and the outer digest having
+    // absorbed the room id and every compiled commit's digest, so that the next pin costs one
+    // commit, not the whole history. Kept for the last room id asked about; rebuilt when a call
+    // brings another.
     struct PinChain {
         std::vector<std::uint8_t> room_id;
+        HistoryPin initial{};
         v4::shared::Sha256 outer;
         std::size_t absorbed = 0;  // commits absorbed
     };
-    std::optional<PinChain> chain_;
+    PinChain& chain(std::span<const std::uint8_t> room_id) const;
+    mutable std::optional<PinChain> chain_;
+
+    // Where each user of `participants` is listed first, and whether it is listed again.
+    struct ParticipantSlot {
+        std::size_t first = 0;
+        bool listed_again = false;
+    };
+    std::unordered_map<std::string, ParticipantSlot, TextHash, std::equal_to<>> participant_slots_;
 };
 
 // Versions of the v9 shape each have their own context type, so that a context serves only

@@ -162,7 +162,6 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
 
     auto& state = out.state;
     state.set_initial_participants(configuration.participants);
-    state.participants = configuration.participants;
     state.nodes = std::move(nodes);
     state.enclave_specifications = std::move(specifications);
     state.enable_development = configuration.enableDevelopment;
