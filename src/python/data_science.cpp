@@ -13,7 +13,7 @@ using zrc::data_science::data_room::DataScienceDataRoom;
 
 // The document in INPUT; a reader error is raised as "Failed to decode input: " and its debug form.
 template <class Document>
-Document read_input(const std::string& input) {
+Document read_input(std::string_view input) {
     try {
         return Document::from_json(input);
     } catch (const zrc::json::Error& e) {
@@ -32,17 +32,17 @@ std::string write_result(const Document& document) {
 
 }  // namespace
 
-DataScienceCommitCompileOutput compile_data_science_commit(std::string input, CommitCompileContext context) {
+DataScienceCommitCompileOutput compile_data_science_commit(std::string_view input, CommitCompileContext context) {
     auto out = DataScienceCommit::compile(read_input<DataScienceCommit>(input), std::move(context));
     return {std::move(out.commit), std::move(out.high_level), std::move(out.commit_context)};
 }
 
-DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string input) {
+DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string_view input) {
     auto out = DataScienceDataRoom::compile(read_input<DataScienceDataRoom>(input));
     return {std::move(out.data_room), std::move(out.commits), std::move(out.high_level), std::move(out.commit_context)};
 }
 
-std::string upgrade_data_science_data_room_to_latest(std::string input) {
+std::string upgrade_data_science_data_room_to_latest(std::string_view input) {
     return write_result(DataScienceDataRoom::upgrade_to_latest(read_input<DataScienceDataRoom>(input)));
 }
 

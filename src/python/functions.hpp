@@ -14,9 +14,9 @@ namespace zantrel_dav_compiler {
 [[noreturn]] void not_built();
 
 // Data science rooms and commits.
-DataScienceCommitCompileOutput compile_data_science_commit(std::string input, CommitCompileContext context);
-DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string input);
-std::string upgrade_data_science_data_room_to_latest(std::string input);
+DataScienceCommitCompileOutput compile_data_science_commit(std::string_view input, CommitCompileContext context);
+DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string_view input);
+std::string upgrade_data_science_data_room_to_latest(std::string_view input);
 std::string verify_configuration_commit(Bytes low_level, Bytes high_level, CommitCompileContext context);
 std::string verify_data_room(Bytes low_level_data_room, std::vector<Bytes> low_level_commits, Bytes high_level);
 

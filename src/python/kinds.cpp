@@ -47,12 +47,20 @@ bool extract_sequence(PyObject* obj, std::vector<T>& out, bool (*extract_item)(P
 
 }  // namespace
 
-bool extract(PyObject* obj, std::string& out) {
+bool extract(PyObject* obj, std::string_view& out) {
     if (!PyUnicode_Check(obj)) return refuse_type(obj, "PyString");
     Py_ssize_t size = 0;
+    // The object keeps its UTF-8 form for its lifetime, which outlasts the call.
     const char* data = PyUnicode_AsUTF8AndSize(obj, &size);  // lone surrogates: UnicodeEncodeError
     if (data == nullptr) return false;
-    out.assign(data, static_cast<std::size_t>(size));
+    out = std::string_view(data, static_cast<std::size_t>(size));
+    return true;
+}
+
+bool extract(PyObject* obj, std::string& out) {
+    std::string_view text;
+    if (!extract(obj, text)) return false;
+    out.assign(text);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "python/python.hpp"
@@ -16,6 +17,7 @@ using Bytes = std::vector<std::uint8_t>;       // owned bytes: "byte sequence" a
 using BytesView = std::span<const std::uint8_t>;  // a `bytes` argument, read in place during the call
 
 bool extract(PyObject* obj, std::string& out);               // str
+bool extract(PyObject* obj, std::string_view& out);          // str, read in place during the call
 bool extract(PyObject* obj, BytesView& out);                 // bytes
 bool extract(PyObject* obj, Bytes& out);                     // byte sequence
 bool extract(PyObject* obj, std::vector<Bytes>& out);        // list of byte sequences
