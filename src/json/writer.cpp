@@ -119,7 +119,7 @@ void append_quoted(std::string& out, std::string_view s) {
     quote(s, [&out](std::string_view piece) { out.append(piece); });
 }
 
-void Writer::grow(std::size_t n) { buf_.resize(std::max({buf_.size() * 2, n_ + n, std::size_t{128}})); }
+void Writer::grow(std::size_t n) { buf_.resize(std::max({buf_.size() * 2, n_ + n, std::size_t{1024}})); }
 
 void Writer::put(std::string_view s) {
     std::memcpy(room(s.size()), s.data(), s.size());

@@ -13,7 +13,6 @@ class Value;
 class Writer {
 public:
     Writer() = default;
-    explicit Writer(std::size_t capacity) { buf_.resize(capacity); }
 
     void null() { put("null"); }
     void boolean(bool b) { put(b ? std::string_view("true") : std::string_view("false")); }

@@ -26,7 +26,7 @@ VerificationError fail(std::string text) { return VerificationError(Verification
 DataScienceCommit DataScienceCommit::from_json(std::string_view text) { return json::from_str<DataScienceCommit>(text); }
 
 std::string DataScienceCommit::to_json() const {
-    json::Writer writer(128);
+    json::Writer writer;
     json_write(writer, *this);
     return writer.take();
 }

@@ -28,7 +28,7 @@ std::string_view text_of(std::span<const std::uint8_t> bytes) {
 DataScienceDataRoom DataScienceDataRoom::from_json(std::string_view text) { return json::from_str<DataScienceDataRoom>(text); }
 
 std::string DataScienceDataRoom::to_json() const {
-    json::Writer writer(128);
+    json::Writer writer;
     json_write(writer, *this);
     return writer.take();
 }
