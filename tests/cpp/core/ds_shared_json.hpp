@@ -23,4 +23,15 @@ struct Case {
     std::string_view expected;
 };
 
+// The same for inputs built from pieces, which the case owns.
+struct OwnedCase {
+    std::string input;
+    std::string expected;
+};
+
+// A node "n" named "N" whose computation kind TAG has the JSON RECORD (node models V6 and V9).
+inline std::string computation_node(const std::string& tag, const std::string& record) {
+    return R"({"id":"n","name":"N","kind":{"computation":{"kind":{")" + tag + R"(":)" + record + "}}}}";
+}
+
 }  // namespace ds_shared_test

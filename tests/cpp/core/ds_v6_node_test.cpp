@@ -16,15 +16,9 @@ using ds_shared_test::rewrite;
 
 namespace {
 
-// Inputs are built from pieces here, so the cases own their texts.
-struct Case {
-    std::string input;
-    std::string expected;
-};
+using Case = ds_shared_test::OwnedCase;
 
-std::string computation(const std::string& tag, const std::string& record) {
-    return R"({"id":"n","name":"N","kind":{"computation":{"kind":{")" + tag + R"(":)" + record + "}}}}";
-}
+constexpr auto* computation = &ds_shared_test::computation_node;
 
 const std::string leaf = R"({"id":"t","name":"T","kind":{"leaf":{"isRequired":true,"kind":{"raw":{}}}}})";
 const std::string aws = R"({"aws":{"objectKey":"k","bucket":"b","region":"r"}})";
