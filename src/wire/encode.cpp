@@ -1,159 +1,139 @@
-// Encoding in two passes over the message tree: the first measures every nested message once and
-// records the lengths in visiting order, the second writes into a buffer of the exact size, taking
-// each nested length from that record. Both passes visit values in the same order, so nested
-// lengths are never computed again at each level.
+// Encoding in one pass over the message tree, writing backwards: fields go out last to first,
+// repeated items and map entries too, and each value before its key. A nested message is then
+// complete before its length is needed, so the length and key are written just in front of it
+// and nothing is measured ahead. The bytes build up at the end of a buffer kept per thread and
+// are copied out once at the end.
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "wire/engine.hpp"
-#include "zrc/error/error.hpp"
 
 namespace zrc::wire::detail {
 namespace {
 
 using namespace engine;
 
-std::size_t key_len(std::uint32_t number) { return varint_len(static_cast<std::uint64_t>(number) << 3); }
+// The most a key and one varint (an integer or a length) take together.
+constexpr std::size_t max_head = 5 + 10;
 
-struct Measure {
-    std::vector<std::size_t>* lengths;  // nullptr when only the total is wanted
-
-    std::size_t message(const MessageInfo& info, const void* m) {
-        std::size_t n = 0;
-        for (const auto& f : info.fields) n += field(f, member(m, f));
-        return n;
+class Encoder {
+public:
+    // This thread's encoder, emptied. It keeps its buffer between encodings: a compile encodes
+    // thousands of messages, and a fresh buffer would be allocated and grown for each.
+    static Encoder& fresh() {
+        thread_local Encoder e;
+        e.p_ = e.end_;
+        e.entries_.clear();
+        return e;
     }
 
-    // A nested length-delimited body: its length is recorded before those it contains.
-    template <class Body>
-    std::size_t nested(Body&& body) {
-        std::size_t slot = lengths ? lengths->size() : 0;
-        if (lengths) lengths->push_back(0);
-        std::size_t len = body();
-        if (lengths) (*lengths)[slot] = len;
-        return varint_len(len) + len;
-    }
-
-    // Key and value of one written value.
-    std::size_t value(std::uint32_t number, const Value& t, const void* p) {
-        std::size_t n = key_len(number);
-        switch (t.kind) {
-            case Kind::Float: return n + 4;
-            case Kind::String: {
-                auto len = static_cast<const std::string*>(p)->size();
-                return n + varint_len(len) + len;
-            }
-            case Kind::Bytes: {
-                auto len = static_cast<const Bytes*>(p)->size();
-                return n + varint_len(len) + len;
-            }
-            case Kind::Message: return n + nested([&] { return message(t.message(), p); });
-            default: return n + varint_len(varint_of(t.kind, p));
-        }
-    }
-
-    std::size_t field(const FieldInfo& f, const void* slot) {
-        switch (f.shape) {
-            case Shape::Implicit: return is_default(f.value, slot) ? 0 : value(f.number, f.value, slot);
-            case Shape::Optional: {
-                const void* p = f.ops->present(slot);
-                return p ? value(f.number, f.value, p) : 0;
-            }
-            case Shape::Repeated: {
-                auto* items = static_cast<const char*>(f.ops->data(slot));
-                std::size_t n = 0, count = f.ops->size(slot);
-                for (std::size_t i = 0; i < count; ++i) n += value(f.number, f.value, items + i * f.stride);
-                return n;
-            }
-            case Shape::Oneof: {
-                std::size_t index = f.ops->index(slot);
-                return index ? value(f.cases[index - 1].number, f.cases[index - 1].value, f.ops->get(slot)) : 0;
-            }
-            case Shape::Map: {
-                struct Ctx {
-                    Measure* self;
-                    const FieldInfo* f;
-                    std::size_t n;
-                } ctx{this, &f, 0};
-                f.ops->for_each(slot, [](void* c, const void* k, const void* v) {
-                    auto& x = *static_cast<Ctx*>(c);
-                    x.n += key_len(x.f->number) + x.self->nested([&] { return x.self->entry(*x.f, k, v); });
-                }, &ctx);
-                return ctx.n;
-            }
-        }
-        return 0;
-    }
-
-    // A map entry leaves out a key or value equal to its default.
-    std::size_t entry(const FieldInfo& f, const void* k, const void* v) {
-        return (is_default(f.key, k) ? 0 : value(1, f.key, k)) + (is_default(f.value, v) ? 0 : value(2, f.value, v));
-    }
-};
-
-struct Write {
-    std::uint8_t* p;
-    const std::vector<std::size_t>& lengths;
-    std::size_t next = 0;
-
-    void varint(std::uint64_t v) {
-        while (v >= 0x80) {
-            *p++ = static_cast<std::uint8_t>(v | 0x80);
-            v >>= 7;
-        }
-        *p++ = static_cast<std::uint8_t>(v);
-    }
-    void key(std::uint32_t number, WireType wt) { varint((static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint8_t>(wt)); }
-    void raw(const void* data, std::size_t n) {
-        if (n) std::memcpy(p, data, n);
-        p += n;
-    }
+    // The bytes written so far, which start at data().
+    std::size_t size() const { return static_cast<std::size_t>(end_ - p_); }
+    const std::uint8_t* data() const { return p_; }
 
     void message(const MessageInfo& info, const void* m) {
-        for (const auto& f : info.fields) field(f, member(m, f));
+        for (auto f = info.fields.rbegin(); f != info.fields.rend(); ++f) field(*f, member(m, *f));
+    }
+
+    // The length prefix of everything written.
+    void prefix() {
+        reserve(10);
+        varint(size());
+    }
+
+private:
+    void reserve(std::size_t n) {
+        if (static_cast<std::size_t>(p_ - begin_) < n) grow(n);
+    }
+
+    // Doubles the buffer (at least), moving what is written to the end of the new one.
+    void grow(std::size_t n) {
+        std::size_t used = size();
+        std::size_t capacity = std::max({2 * static_cast<std::size_t>(end_ - begin_), used + n, std::size_t{4096}});
+        auto fresh = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        std::uint8_t* end = fresh.get() + capacity;
+        if (used) std::memcpy(end - used, p_, used);
+        buffer_ = std::move(fresh);
+        begin_ = buffer_.get();
+        end_ = end;
+        p_ = end - used;
+    }
+
+    // The unchecked writes below have room reserved by their callers.
+    void varint(std::uint64_t v) {
+        std::uint8_t* q = p_ -= varint_len(v);
+        for (; v >= 0x80; v >>= 7) *q++ = static_cast<std::uint8_t>(v | 0x80);
+        *q = static_cast<std::uint8_t>(v);
+    }
+    void key(std::uint32_t number, WireType wt) { varint((static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint8_t>(wt)); }
+
+    // Key and length in front of the LEN bytes just written.
+    void head(std::uint32_t number, std::size_t len) {
+        reserve(max_head);
+        varint(len);
+        key(number, WireType::LengthDelimited);
+    }
+
+    void bytes(const void* data, std::size_t n) {
+        reserve(n + max_head);
+        p_ -= n;
+        if (n) std::memcpy(p_, data, n);
+        varint(n);
     }
 
     void value(std::uint32_t number, const Value& t, const void* v) {
-        key(number, wire_type_of(t.kind));
         switch (t.kind) {
             case Kind::Float: {
-                float x = *static_cast<const float*>(v);
                 std::uint32_t bits;
-                std::memcpy(&bits, &x, 4);
-                for (int i = 0; i < 4; ++i) *p++ = static_cast<std::uint8_t>(bits >> (8 * i));
-                return;
+                std::memcpy(&bits, v, 4);
+                reserve(max_head);
+                p_ -= 4;
+                for (int i = 0; i < 4; ++i) p_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+                break;
             }
             case Kind::String: {
                 const auto& s = *static_cast<const std::string*>(v);
-                varint(s.size());
-                raw(s.data(), s.size());
-                return;
+                bytes(s.data(), s.size());
+                break;
             }
             case Kind::Bytes: {
                 const auto& b = *static_cast<const Bytes*>(v);
-                varint(b.size());
-                raw(b.data(), b.size());
-                return;
+                bytes(b.data(), b.size());
+                break;
             }
-            case Kind::Message:
-                varint(lengths[next++]);
+            case Kind::Message: {
+                std::size_t end = size();
                 message(t.message(), v);
-                return;
-            default: varint(varint_of(t.kind, v));
+                return head(number, size() - end);
+            }
+            default: reserve(max_head); varint(varint_of(t.kind, v));
+        }
+        key(number, wire_type_of(t.kind));
+    }
+
+    // A value with implicit presence, left out when default. A message is default exactly when
+    // it encodes to nothing, so it is written and only then is its head left out or not.
+    void implicit(std::uint32_t number, const Value& t, const void* v) {
+        if (t.kind == Kind::Message) {
+            std::size_t end = size();
+            message(t.message(), v);
+            if (size() != end) head(number, size() - end);
+        } else if (!is_default(t, v)) {
+            value(number, t, v);
         }
     }
 
     void field(const FieldInfo& f, const void* slot) {
         switch (f.shape) {
-            case Shape::Implicit:
-                if (!is_default(f.value, slot)) value(f.number, f.value, slot);
-                return;
+            case Shape::Implicit: return implicit(f.number, f.value, slot);
             case Shape::Optional:
                 if (const void* v = f.ops->present(slot)) value(f.number, f.value, v);
                 return;
             case Shape::Repeated: {
                 auto* items = static_cast<const char*>(f.ops->data(slot));
-                std::size_t count = f.ops->size(slot);
-                for (std::size_t i = 0; i < count; ++i) value(f.number, f.value, items + i * f.stride);
+                for (std::size_t i = f.ops->size(slot); i-- > 0;) value(f.number, f.value, items + i * f.stride);
                 return;
             }
             case Shape::Oneof:
@@ -162,59 +142,54 @@ struct Write {
                 }
                 return;
             case Shape::Map: {
-                struct Ctx {
-                    Write* self;
-                    const FieldInfo* f;
-                } ctx{this, &f};
-                f.ops->for_each(slot, [](void* c, const void* k, const void* v) {
-                    auto& x = *static_cast<Ctx*>(c);
-                    x.self->key(x.f->number, WireType::LengthDelimited);
-                    x.self->varint(x.self->lengths[x.self->next++]);
-                    if (!is_default(x.f->key, k)) x.self->value(1, x.f->key, k);
-                    if (!is_default(x.f->value, v)) x.self->value(2, x.f->value, v);
-                }, &ctx);
+                // The map only iterates forwards: its entries are stacked and written from the top.
+                // A map nested in an entry stacks its own above them and takes them off again.
+                std::size_t base = entries_.size();
+                f.ops->for_each(slot, [](void* stack, const void* k, const void* v) {
+                    static_cast<Entries*>(stack)->emplace_back(k, v);
+                }, &entries_);
+                while (entries_.size() > base) {
+                    auto [k, v] = entries_.back();
+                    entries_.pop_back();
+                    std::size_t end = size();
+                    implicit(2, f.value, v);
+                    implicit(1, f.key, k);
+                    head(f.number, size() - end);
+                }
                 return;
             }
         }
     }
+
+    using Entries = std::vector<std::pair<const void*, const void*>>;
+
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint8_t* begin_ = nullptr;
+    std::uint8_t* p_ = nullptr;  // the first written byte; the written ones run to end_
+    std::uint8_t* end_ = nullptr;
+    Entries entries_;  // map entries still to write, innermost map's on top
 };
-
-// Writes the message into OUT, which holds exactly PREFIX + LEN bytes from START.
-void write(const MessageInfo& info, const void* message, const std::vector<std::size_t>& lengths, std::uint8_t* start,
-           bool prefix, std::size_t len, std::size_t total) {
-    Write w{start, lengths};
-    if (prefix) w.varint(len);
-    w.message(info, message);
-    if (w.p != start + total || w.next != lengths.size()) error::invariant_violated("encoded length mismatch");
-}
-
-// The record of nested lengths, kept per thread between encodings: a compile encodes thousands
-// of messages, and a fresh record would be allocated and grown step by step for each.
-std::vector<std::size_t>& nested_lengths() {
-    thread_local std::vector<std::size_t> lengths;
-    lengths.clear();
-    return lengths;
-}
 
 }  // namespace
 
-std::size_t encoded_len(const MessageInfo& info, const void* message) { return Measure{nullptr}.message(info, message); }
+// Only tests ask for the size alone, so it is that of an encoding rather than a walk of its own.
+std::size_t encoded_len(const MessageInfo& info, const void* message) {
+    auto& e = Encoder::fresh();
+    e.message(info, message);
+    return e.size();
+}
 
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out) {
-    auto& lengths = nested_lengths();
-    std::size_t len = Measure{&lengths}.message(info, message);
-    std::size_t old = out.size();
-    out.resize(old + len);
-    write(info, message, lengths, out.data() + old, false, len, len);
+    auto& e = Encoder::fresh();
+    e.message(info, message);
+    out.insert(out.end(), e.data(), e.data() + e.size());
 }
 
 Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
-    auto& lengths = nested_lengths();
-    std::size_t len = Measure{&lengths}.message(info, message);
-    std::size_t total = varint_len(len) + len;
-    Bytes out(total);
-    write(info, message, lengths, out.data(), true, len, total);
-    return out;
+    auto& e = Encoder::fresh();
+    e.message(info, message);
+    e.prefix();
+    return Bytes(e.data(), e.data() + e.size());
 }
 
 }  // namespace zrc::wire::detail

@@ -56,6 +56,8 @@ TEST(Encode, FieldsByPresenceAndKind) {
                 0x12, 0x01, 'x'})},
         {"map with a default message value", with([](All& m) { m.leaf_map = {{"k", Leaf{}}}; }),
          bytes({0x8a, 0x01, 0x03, 0x0a, 0x01, 'k'})},
+        {"map entry with default key and message value", with([](All& m) { m.leaf_map = {{"", Leaf{}}}; }),
+         bytes({0x8a, 0x01, 0x00})},
         {"map with a message value", with([](All& m) { m.leaf_map = {{"k", Leaf{"", 1}}}; }),
          bytes({0x8a, 0x01, 0x07, 0x0a, 0x01, 'k', 0x12, 0x02, 0x10, 0x01})},
         {"oneof with an empty message", with([](All& m) { m.choice = Leaf{}; }), bytes({0xa2, 0x01, 0x00})},
@@ -89,6 +91,34 @@ TEST(Encode, DeclarationOrderAndNestedLengths) {
     auto encoded = w::encode_length_delimited(big);
     EXPECT_EQ(encoded.size(), 2 + w::encoded_len(big));
     EXPECT_EQ(w::decode_length_delimited<All>(encoded), big);
+
+    // Three-byte lengths, in a message far larger than anything encoded before it.
+    All huge;
+    huge.leaves.assign(20, Leaf{std::string(20000, 'z'), 3});
+    const w::Bytes leaf = concat({{0x0a}, framed(bytes(huge.leaves[0].text)), {0x10, 0x03}});
+    const w::Bytes item = concat({{0x7a}, framed(leaf)});
+    w::Bytes body;
+    for (int i = 0; i < 20; ++i) body.insert(body.end(), item.begin(), item.end());
+    ASSERT_EQ(framed(leaf).size(), leaf.size() + 3);
+    const w::Bytes encoded_huge = w::encode_length_delimited(huge);
+    EXPECT_EQ(encoded_huge.size(), body.size() + 3);
+    EXPECT_TRUE(encoded_huge == framed(body));  // too long to print on failure
+}
+
+TEST(Encode, MapsInsideMapEntries) {
+    Nest n;
+    n.alls[1].params = {{"a", bytes("x")}, {"b", bytes("y")}};
+    n.alls[2].leaf_map = {{"k", Leaf{"", 1}}};
+    n.alls[3].flag = true;
+    const auto entry = [](int key, const w::Bytes& all) {
+        return concat({{0x0a}, framed(concat({bytes({0x08, key, 0x12}), framed(all)}))});
+    };
+    const w::Bytes body = concat({
+        entry(1, bytes({0x82, 0x01, 0x06, 0x0a, 0x01, 'a', 0x12, 0x01, 'x', 0x82, 0x01, 0x06, 0x0a, 0x01, 'b', 0x12, 0x01, 'y'})),
+        entry(2, bytes({0x8a, 0x01, 0x07, 0x0a, 0x01, 'k', 0x12, 0x02, 0x10, 0x01})),
+        entry(3, bytes({0x08, 0x01})),
+    });
+    expect_encoding(n, body);
 }
 
 }  // namespace

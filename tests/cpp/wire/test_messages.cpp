@@ -46,4 +46,9 @@ const w::MessageInfo& Chain::wire_info() {
     return info;
 }
 
+const w::MessageInfo& Nest::wire_info() {
+    static const auto info = w::message<Nest>("Nest", w::field(1, "alls", &Nest::alls));
+    return info;
+}
+
 }  // namespace wire_test

@@ -54,4 +54,10 @@ struct Chain {
     ZRC_WIRE_MESSAGE(Chain);
 };
 
+// A map whose values hold maps of their own.
+struct Nest {
+    std::map<std::uint32_t, All> alls;
+    ZRC_WIRE_MESSAGE(Nest);
+};
+
 }  // namespace wire_test
