@@ -37,6 +37,15 @@ public:
         for (auto f = info.fields.rbegin(); f != info.fields.rend(); ++f) field(*f, member(m, *f));
     }
 
+    // Gives the buffer back once it has grown past what rooms usually need, so that one huge
+    // message does not keep its memory taken for the life of the thread.
+    void trim() {
+        if (end_ - begin_ > (std::ptrdiff_t{16} << 20)) {
+            buffer_.reset();
+            begin_ = p_ = end_ = nullptr;
+        }
+    }
+
     // The length prefix of everything written.
     void prefix() {
         reserve(10);
@@ -176,20 +185,25 @@ private:
 std::size_t encoded_len(const MessageInfo& info, const void* message) {
     auto& e = Encoder::fresh();
     e.message(info, message);
-    return e.size();
+    const std::size_t size = e.size();
+    e.trim();
+    return size;
 }
 
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out) {
     auto& e = Encoder::fresh();
     e.message(info, message);
     out.insert(out.end(), e.data(), e.data() + e.size());
+    e.trim();
 }
 
 Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
     auto& e = Encoder::fresh();
     e.message(info, message);
     e.prefix();
-    return Bytes(e.data(), e.data() + e.size());
+    Bytes out(e.data(), e.data() + e.size());
+    e.trim();
+    return out;
 }
 
 }  // namespace zrc::wire::detail
