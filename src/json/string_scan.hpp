@@ -1,11 +1,16 @@
 #pragma once
 // Finding the end of the plain run of a JSON string: the first byte that a string cannot hold as
 // it is (the quote, the backslash or a control character). Reading and writing both spend most of
-// their time on this scan, so it looks at eight bytes per step.
+// their time on this scan, so it looks at sixteen bytes per step where the processor has vectors
+// of them, and at eight otherwise.
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zrc::json {
 
@@ -20,6 +25,20 @@ inline std::size_t find_string_stop(std::string_view s, std::size_t from) noexce
     // flagged one as well, never below, so the lowest flag is exact.
     constexpr auto below = [](std::uint64_t x, std::uint64_t n) { return (x - n * ones) & ~x & highs; };
     std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8('"');
+    const __m128i backslashes = _mm_set1_epi8('\\');
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        // A byte is a control character when the unsigned minimum with 0x1F leaves it unchanged.
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, backslashes)),
+                                           _mm_cmpeq_epi8(_mm_min_epu8(v, last_control), v));
+        if (const int mask = _mm_movemask_epi8(stops)) {
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= s.size(); i += 8) {
             std::uint64_t word;
