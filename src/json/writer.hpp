@@ -52,8 +52,8 @@ public:
     }
 
 private:
-    // Room for N more bytes at the end of the text; put() or a write followed by advance(N)
-    // fills it.
+    // Room for N more bytes at the end of the text: the caller writes there and adds what it
+    // wrote to n_.
     char* room(std::size_t n) {
         if (buf_.size() - n_ < n) grow(n);
         return buf_.data() + n_;

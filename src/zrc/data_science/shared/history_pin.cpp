@@ -73,7 +73,7 @@ Sha256& Sha256::update(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-HistoryPin finish(EVP_MD_CTX* ctx) {
+HistoryPin final_digest(EVP_MD_CTX* ctx) {
     HistoryPin out{};
     unsigned int size = 0;
     check(EVP_DigestFinal_ex(ctx, out.data(), &size));
@@ -87,7 +87,7 @@ HistoryPin Sha256::digest() const& { return Sha256(*this).finish(); }
 
 HistoryPin Sha256::digest() && { return finish(); }
 
-HistoryPin Sha256::finish() { return shared::finish(ctx_); }
+HistoryPin Sha256::finish() { return final_digest(ctx_); }
 
 HistoryPin sha256(std::span<const std::uint8_t> bytes) {
     // One context per thread, initialised afresh for each digest: creating and freeing a
@@ -95,11 +95,11 @@ HistoryPin sha256(std::span<const std::uint8_t> bytes) {
     thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(new_context(), &EVP_MD_CTX_free);
     check(EVP_DigestInit_ex(ctx.get(), sha256_algorithm(), nullptr));
     check(EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()));
-    return finish(ctx.get());
+    return final_digest(ctx.get());
 }
 
 HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit) {
-    wire::Bytes encoding;  // sized exactly by the encoder, which measures the commit once
+    wire::Bytes encoding;
     wire::encode_fields(commit, encoding);
     return sha256(encoding);
 }

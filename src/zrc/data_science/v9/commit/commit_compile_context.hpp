@@ -9,8 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zrc/data_science/shared/commit_merge_metadata.hpp"
