@@ -138,6 +138,24 @@ TEST(CommitCompileV9, CommitsOnTheSamePinMergeInEitherOrder) {
     }
 }
 
+TEST(CommitCompileV9, CommitWithAnotherRoomIdPinsItsOwnHistory) {
+    const auto first = compile(commit("c1", initial_pin(), sql_node("r", "a")), fresh_context());
+    const std::string other = "ff";
+    const auto other_id = hex_decode(other);
+    const std::string other_initial = hex_encode(zrc::data_science::v4::shared::sha256(other_id));
+    const auto second = compile(commit("c2", other_initial, sql_node("s", "a"), "[]", "[]", other), first.context);
+    // Every pin of the history, the first commit's included, is taken over the new room id.
+    EXPECT_EQ(second.context.all_pins(other_id),
+              (std::vector{zrc::data_science::v4::shared::sha256(other_id), first.context.all_pins(hex_decode(room_id))[1],
+                           zrc::data_science::v4::shared::generate_history_pin(other_id,
+                                                                              std::vector{first.commit, second.commit})}));
+    // Back on the first room id, the pins go on from the whole history again.
+    const auto third = compile(commit("c3", initial_pin(), sql_node("t", "a")), second.context);
+    EXPECT_EQ(third.context.all_pins(hex_decode(room_id)).back(),
+              zrc::data_science::v4::shared::generate_history_pin(
+                  hex_decode(room_id), std::vector{first.commit, second.commit, third.commit}));
+}
+
 TEST(CommitCompileV9, AnalystElements) {
     const std::string pin = initial_pin();
     // An existing participant on the newest state: a change holding all its permissions, the new

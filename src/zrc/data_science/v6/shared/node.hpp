@@ -1,7 +1,7 @@
 #pragma once
 // Node model V6: one node of a data science room of versions v6 to v8, a leaf that receives a
-// participant's data or a computation of one of eleven kinds. Rooms from v9 on convert these nodes
-// into node model V9 when they are upgraded.
+// participant's data or a computation of one of eleven kinds. Upgrading a v8 room to v9 converts
+// these nodes into node model V9.
 //
 // Reading checks the JSON shape only: ids and references between nodes are resolved when a room
 // or commit is compiled, and a post node is refused only then.

@@ -33,7 +33,8 @@ struct CompiledCommit {
 // The state of a room for its next commit; the same for every version of the v9 shape.
 struct CommitCompileState {
     // The current participants: the configuration's, grown by commits (new analysts appended,
-    // analyst permissions appended to existing participants).
+    // analyst permissions appended to existing participants). Set and grown only through
+    // set_initial_participants() and add_participant(), which keep the index of users.
     std::vector<data_science::shared::Participant> participants;
     std::vector<CompiledCommit> commits;
     NodeTable nodes;  // every node of the configuration and of every compiled commit
