@@ -17,6 +17,17 @@ std::string rewrite(std::string_view text) {
     }
 }
 
+// The whole text of the error of reading TEXT as T, its position included, or "no error".
+template <class T>
+std::string error_text(std::string_view text) {
+    try {
+        zrc::json::from_str<T>(text);
+        return "no error";
+    } catch (const zrc::json::Error& e) {
+        return e.text();
+    }
+}
+
 // A case of a reader: the input and what rewrite() gives for it.
 struct Case {
     std::string_view input;

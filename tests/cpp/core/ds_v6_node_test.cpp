@@ -106,12 +106,8 @@ TEST(NodeV6Json, Forms) {
     };
     for (const auto& c : cases) EXPECT_EQ(rewrite<v6::NodeV6>(c.input), c.expected) << c.input;
     // Errors carry the position at which they arose.
-    try {
-        zrc::json::from_str<v6::NodeV6>("{\"id\":\"t\",\n\"name\":\"T\",\"kind\":{\"Leaf\":{}}}");
-        ADD_FAILURE();
-    } catch (const zrc::json::Error& e) {
-        EXPECT_EQ(e.text(), "unknown variant `Leaf`, expected `leaf` or `computation` at line 2 column 25");
-    }
+    EXPECT_EQ(ds_shared_test::error_text<v6::NodeV6>("{\"id\":\"t\",\n\"name\":\"T\",\"kind\":{\"Leaf\":{}}}"),
+              "unknown variant `Leaf`, expected `leaf` or `computation` at line 2 column 25");
 }
 
 TEST(NodeV6Json, Connectors) {

@@ -81,12 +81,8 @@ TEST(NodeV9Json, Forms) {
     for (const auto& c : cases) EXPECT_EQ(rewrite<v9::NodeV9>(c.input), c.expected) << c.input;
     EXPECT_EQ(rewrite<std::vector<v9::NodeV9>>("[]"), "[]");
     // Errors carry the position at which they arose.
-    try {
-        zrc::json::from_str<v9::NodeV9>("{\"id\":\"t\",\n\"name\":\"T\",\"kind\":{\"Leaf\":{}}}");
-        ADD_FAILURE();
-    } catch (const zrc::json::Error& e) {
-        EXPECT_EQ(e.text(), "unknown variant `Leaf`, expected `leaf` or `computation` at line 2 column 25");
-    }
+    EXPECT_EQ(ds_shared_test::error_text<v9::NodeV9>("{\"id\":\"t\",\n\"name\":\"T\",\"kind\":{\"Leaf\":{}}}"),
+              "unknown variant `Leaf`, expected `leaf` or `computation` at line 2 column 25");
 }
 
 TEST(ScriptingComputationNodeV9Json, Forms) {
