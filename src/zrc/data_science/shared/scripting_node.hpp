@@ -1,9 +1,11 @@
 #pragma once
 // The scripting computation node of node models V2 and V6: a Python or R script run by a container
-// worker, its files served as static content. The script file record serves node model V9 too.
+// worker, its files served as static content. Node model V9 shares the script file record and the
+// node's shape, naming the language its own way.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "json/json.hpp"
@@ -20,11 +22,13 @@ struct Script {
 };
 ZRC_JSON_TYPE(Script);
 
-// The two container settings are left out of the written form when absent.
-struct ScriptingComputationNode {
+// A script run by a container worker. Node models differ only in how they name the language
+// (LANGUAGE). The two container settings are left out of the written form when absent.
+template <class Language>
+struct ScriptingComputationNodeOf {
     std::string staticContentSpecificationId;
     std::string scriptingSpecificationId;
-    ScriptingLanguage scriptingLanguage = ScriptingLanguage::python;
+    Language scriptingLanguage{};
     std::string output;  // kept as read; compilers do not use it
     Script mainScript;
     std::vector<Script> additionalScripts;
@@ -33,8 +37,19 @@ struct ScriptingComputationNode {
     bool enableLogsOnSuccess = false;
     std::optional<std::uint64_t> minimumContainerMemorySize;
     std::optional<float> extraChunkCacheSizeToAvailableMemoryRatio;
-    bool operator==(const ScriptingComputationNode&) const = default;
+    bool operator==(const ScriptingComputationNodeOf&) const = default;
+
+    // The same node with its language named as another model names it.
+    template <class Other>
+    ScriptingComputationNodeOf<Other> with_language(Other language) && {
+        return {std::move(staticContentSpecificationId), std::move(scriptingSpecificationId), std::move(language),
+                std::move(output), std::move(mainScript), std::move(additionalScripts), std::move(dependencies),
+                enableLogsOnError, enableLogsOnSuccess, minimumContainerMemorySize,
+                extraChunkCacheSizeToAvailableMemoryRatio};
+    }
 };
+
+using ScriptingComputationNode = ScriptingComputationNodeOf<ScriptingLanguage>;
 ZRC_JSON_TYPE(ScriptingComputationNode);
 
 }  // namespace zrc::data_science::shared

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "json/schema.hpp"
+#include "zrc/data_science/shared/scripting_node_schema.hpp"
 #include "zrc/data_science/v6/shared/node.hpp"
 
 namespace zrc::data_science::v9::shared {
@@ -15,21 +16,8 @@ ZRC_JSON_DEFINE(PythonOptions,
 
 ZRC_JSON_DEFINE(ScriptingLanguageV9, json::one_key_union("ScriptingLanguageV9", json::newtype("python"), json::unit("r")));
 
-using Scripting = ScriptingComputationNodeV9;
-ZRC_JSON_DEFINE(Scripting,
-                json::record("ScriptingComputationNodeV9",
-                             json::field("staticContentSpecificationId", &Scripting::staticContentSpecificationId),
-                             json::field("scriptingSpecificationId", &Scripting::scriptingSpecificationId),
-                             json::field("scriptingLanguage", &Scripting::scriptingLanguage),
-                             json::field("output", &Scripting::output),
-                             json::field("mainScript", &Scripting::mainScript),
-                             json::field("additionalScripts", &Scripting::additionalScripts),
-                             json::field("dependencies", &Scripting::dependencies),
-                             json::field("enableLogsOnError", &Scripting::enableLogsOnError),
-                             json::field("enableLogsOnSuccess", &Scripting::enableLogsOnSuccess),
-                             json::field("minimumContainerMemorySize", &Scripting::minimumContainerMemorySize, json::skip_none),
-                             json::field("extraChunkCacheSizeToAvailableMemoryRatio",
-                                         &Scripting::extraChunkCacheSizeToAvailableMemoryRatio, json::skip_none)));
+ZRC_JSON_DEFINE(ScriptingComputationNodeV9,
+                data_science::shared::scripting_record<ScriptingComputationNodeV9>("ScriptingComputationNodeV9"));
 
 // ---- environment -------------------------------------------------------------------------------
 
@@ -111,19 +99,8 @@ Record from_v6(Record record) {
 }
 
 ScriptingComputationNodeV9 from_v6(data_science::shared::ScriptingComputationNode node) {
-    ScriptingLanguageV9 language = scripting_language::R{};
-    if (node.scriptingLanguage == data_science::shared::ScriptingLanguage::python) language = PythonOptions{};
-    return {.staticContentSpecificationId = std::move(node.staticContentSpecificationId),
-            .scriptingSpecificationId = std::move(node.scriptingSpecificationId),
-            .scriptingLanguage = std::move(language),
-            .output = std::move(node.output),
-            .mainScript = std::move(node.mainScript),
-            .additionalScripts = std::move(node.additionalScripts),
-            .dependencies = std::move(node.dependencies),
-            .enableLogsOnError = node.enableLogsOnError,
-            .enableLogsOnSuccess = node.enableLogsOnSuccess,
-            .minimumContainerMemorySize = node.minimumContainerMemorySize,
-            .extraChunkCacheSizeToAvailableMemoryRatio = node.extraChunkCacheSizeToAvailableMemoryRatio};
+    const bool python = node.scriptingLanguage == data_science::shared::ScriptingLanguage::python;
+    return std::move(node).with_language(python ? ScriptingLanguageV9(PythonOptions{}) : scripting_language::R{});
 }
 
 ImportConnectorNodeV9 from_v6(v6::shared::ImportConnectorNode node) {

@@ -56,22 +56,8 @@ struct ScriptingLanguageV9 : std::variant<PythonOptions, scripting_language::R> 
 };
 ZRC_JSON_TYPE(ScriptingLanguageV9);
 
-// A Python or R script run by a container worker. The two container settings are left out of the
-// written form when absent.
-struct ScriptingComputationNodeV9 {
-    std::string staticContentSpecificationId;
-    std::string scriptingSpecificationId;
-    ScriptingLanguageV9 scriptingLanguage;
-    std::string output;  // kept as read; compilation does not use it
-    Script mainScript;
-    std::vector<Script> additionalScripts;
-    std::vector<std::string> dependencies;
-    bool enableLogsOnError = false;
-    bool enableLogsOnSuccess = false;
-    std::optional<std::uint64_t> minimumContainerMemorySize;
-    std::optional<float> extraChunkCacheSizeToAvailableMemoryRatio;
-    bool operator==(const ScriptingComputationNodeV9&) const = default;
-};
+// A Python or R script run by a container worker.
+using ScriptingComputationNodeV9 = data_science::shared::ScriptingComputationNodeOf<ScriptingLanguageV9>;
 ZRC_JSON_TYPE(ScriptingComputationNodeV9);
 
 // ---- environment -------------------------------------------------------------------------------
