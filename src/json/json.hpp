@@ -34,6 +34,13 @@
     void json_read(::zrc::json::Source& source, T& value);         \
     void json_write(::zrc::json::Writer& writer, const T& value)
 
+// The fields of records that differ only by the name reader errors call them (the same record in
+// several schema versions): read with the name given, defined once with ZRC_JSON_DEFINE_FIELDS.
+// Each record is then json::Named<T, Owner, &Names::member> (below).
+#define ZRC_JSON_FIELDS_TYPE(T)                                                          \
+    void json_read(::zrc::json::Source& source, T& value, ::std::string_view name);     \
+    void json_write(::zrc::json::Writer& writer, const T& value)
+
 namespace zrc::json {
 
 // ---- built-in types ---------------------------------------------------------------------------
@@ -165,6 +172,20 @@ template <class T>
 void json_write(Writer& w, const std::map<std::string, T, std::less<>>& v) { detail::write_map(w, v); }
 template <class T>
 void json_write(Writer& w, const std::map<std::string, T>& v) { detail::write_map(w, v); }
+
+// ---- records named by their owner -------------------------------------------------------------
+
+// The record FIELDS (declared with ZRC_JSON_FIELDS_TYPE) as OWNER has it: its reader's errors call
+// it `Owner::names.*Name`. Distinct owners make distinct types.
+template <class Fields, class Owner, auto Name>
+struct Named : Fields {
+    bool operator==(const Named&) const = default;
+
+    friend void json_read(Source& source, Named& value) {
+        json_read(source, static_cast<Fields&>(value), Owner::names.*Name);
+    }
+    friend void json_write(Writer& writer, const Named& value) { json_write(writer, static_cast<const Fields&>(value)); }
+};
 
 // ---- documents --------------------------------------------------------------------------------
 

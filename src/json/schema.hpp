@@ -60,6 +60,19 @@
         ::zrc::json::write_schema(writer, value, schema);                                        \
     }
 
+// Defines the reader and writer declared by ZRC_JSON_FIELDS_TYPE(T) from a record schema whose
+// name is left empty: each reader call names the record.
+#define ZRC_JSON_DEFINE_FIELDS(T, ...)                                                              \
+    [[maybe_unused]] static constexpr auto zrc_json_schema_of(const T*) { return __VA_ARGS__; }    \
+    [[maybe_unused]] void json_read(::zrc::json::Source& source, T& value, ::std::string_view name) { \
+        static constexpr auto schema = zrc_json_schema_of(static_cast<const T*>(nullptr));         \
+        ::zrc::json::read_schema(source, value, schema, name);                                      \
+    }                                                                                               \
+    [[maybe_unused]] void json_write(::zrc::json::Writer& writer, const T& value) {                 \
+        static constexpr auto schema = zrc_json_schema_of(static_cast<const T*>(nullptr));         \
+        ::zrc::json::write_schema(writer, value, schema);                                           \
+    }
+
 namespace zrc::json {
 
 // ---- the type-independent core (json/schema.cpp) ----------------------------------------------
@@ -205,10 +218,12 @@ void write_elements(Writer& w, const C& obj, const std::tuple<F...>& fields) {
 
 }  // namespace detail
 
+// NAME, when given, is the record's name in error texts in place of the schema's own.
 template <class C, class... F>
-void read_schema(Source& s, C& obj, const Record<C, F...>& r) {
+void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
     obj = C{};
-    read_record(s, RecordInfo{"struct ", {}, r.name, r.infos.data(), sizeof...(F)}, detail::field_reader(obj, r.fields));
+    read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F)},
+                detail::field_reader(obj, r.fields));
 }
 
 template <class C, class... F>

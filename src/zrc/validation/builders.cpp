@@ -1,6 +1,6 @@
 #include "zrc/validation/builders.hpp"
 
-#include "zrc/data_science/v9/env/env.hpp"
+#include "zrc/python_env/python_env.hpp"
 
 namespace zrc::validation {
 
@@ -62,11 +62,11 @@ void BuilderWithSharedEnvironment::operator()(Elements& elements, std::string_vi
 std::string common::get_validation_report_id(std::string_view table_id) { return frame::report_id(table_id); }
 
 std::string common::get_validation_env_report_id() {
-    return data_science::v9::env::get_env_report_id(frame::SHARED_ENVIRONMENT_ID);
+    return python_env::get_env_report_id(frame::SHARED_ENVIRONMENT_ID);
 }
 
 std::string v8::get_validation_env_report_id(std::string_view table_id) {
-    return data_science::v9::env::get_env_report_id(std::string(table_id) + "_validation");
+    return python_env::get_env_report_id(std::string(table_id) + "_validation");
 }
 
 }  // namespace zrc::validation

@@ -9,14 +9,14 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "zrc/assets.hpp"
-#include "zrc/data_science/v9/env/env.hpp"
+#include "zrc/python_env/python_env.hpp"
 #include "zrc/error/convert.hpp"
 
 namespace zrc::validation::frame {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-namespace env = data_science::v9::env;
+namespace env = python_env;
 
 // The three switches as the entry script reads them from "/input/args.json".
 struct OptionsRecord {

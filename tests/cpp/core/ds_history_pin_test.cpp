@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "codec/hex.hpp"
-#include "zrc/data_science/shared/history_pin.hpp"
+#include "zrc/data_science/v4/shared/history_pin.hpp"
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 using zrc::codec::hex_encode;

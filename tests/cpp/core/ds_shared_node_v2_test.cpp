@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_record_cases.hpp"
-#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/v4/shared/node_parts.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace v4 = zrc::data_science::v4::shared;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_record_cases.hpp"
-#include "zrc/data_science/shared/node_v6.hpp"
+#include "zrc/data_science/v6/shared/node_parts.hpp"
 
 namespace v6 = zrc::data_science::v6::shared;
 using ds_shared_test::Case;

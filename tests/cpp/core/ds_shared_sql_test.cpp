@@ -2,7 +2,7 @@
 
 #include "core/ds_shared_json.hpp"
 #include "wire/message.hpp"
-#include "zrc/data_science/shared/sql_node.hpp"
+#include "zrc/data_science/v4/shared/node_parts.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace sql = kelvo_sql_worker_api::proto::compute_sql;

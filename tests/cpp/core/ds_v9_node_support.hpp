@@ -12,7 +12,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "wire/message.hpp"
-#include "zrc/data_science/v9/shared/node_compiler.hpp"
+#include "zrc/data_science/v9/version.hpp"
 #include "zrc/error/error.hpp"
 
 namespace ds_v9_test {
@@ -58,7 +58,7 @@ struct Room {
     v9::Elements compile(std::string_view id, bool force_spark_validation = false) const {
         v9::Elements elements;
         v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes,
-                                            force_spark_validation);
+                                            force_spark_validation, zrc::data_science::v9::V9::node_compiler);
         return elements;
     }
 
@@ -66,7 +66,8 @@ struct Room {
     std::string error(std::string_view id) const {
         v9::Elements elements;
         try {
-            v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes, false);
+            v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes, false,
+                                                zrc::data_science::v9::V9::node_compiler);
             return "ok";
         } catch (const zrc::error::CompileError& e) {
             std::string text = e.text();

@@ -7,7 +7,7 @@
 
 #include "core/ds_v9_room_fixtures.hpp"
 #include "json/json.hpp"
-#include "zrc/data_science/v9/data_room/room.hpp"
+#include "zrc/data_science/v9/version.hpp"
 #include "zrc/error/error.hpp"
 
 namespace dr = kelvo_data_room_api::proto::data_room;
@@ -28,12 +28,12 @@ ContextV9 fresh_context(bool force_spark = false, const std::string& participant
     config.nodes = "[" + raw_leaf("a") + "," + sql_node("q0", "a") + "]";
     config.participants = participants;
     config.force_spark = force_spark;
-    return v9::data_room::DataScienceDataRoomV9::compile(zrc::json::from_str<v9::data_room::DataScienceDataRoomV9>(interactive_body(config)))
+    return v9::V9::compile_room(zrc::json::from_str<v9::data_room::DataScienceDataRoomV9>(interactive_body(config)))
         .context;
 }
 
-CommitV9::CompileOutput compile(const std::string& commit, ContextV9 context) {
-    return CommitV9::compile(zrc::json::from_str<CommitV9>(commit), std::move(context));
+v9::V9::CommitOutput compile(const std::string& commit, ContextV9 context) {
+    return v9::V9::compile_commit(zrc::json::from_str<CommitV9>(commit), std::move(context));
 }
 
 std::string error(const std::string& commit, ContextV9 context) {
@@ -207,7 +207,7 @@ TEST(CommitCompileV9, TableLeafValidatesWithoutForcedSpark) {
     Config plain = forced;
     forced.force_spark = true;
     auto compile_room = [](const Config& config) {
-        return v9::data_room::DataScienceDataRoomV9::compile(zrc::json::from_str<v9::data_room::DataScienceDataRoomV9>(static_body(config))).data_room;
+        return v9::V9::compile_room(zrc::json::from_str<v9::data_room::DataScienceDataRoomV9>(static_body(config))).data_room;
     };
     EXPECT_NE(compile_room(forced), compile_room(plain)) << "forced Spark must show in a room's validation nodes";
 }
@@ -215,11 +215,11 @@ TEST(CommitCompileV9, TableLeafValidatesWithoutForcedSpark) {
 TEST(CommitCompileV9, Verify) {
     const std::string c = commit("c1", initial_pin(), sql_node("q", "a"), R"(["n@x"])");
     const auto out = compile(c, fresh_context());
-    EXPECT_NO_THROW(CommitV9::verify(out.commit, zrc::json::from_str<CommitV9>(c), fresh_context()));
+    EXPECT_NO_THROW(v9::V9::verify_commit(out.commit, zrc::json::from_str<CommitV9>(c), fresh_context()));
     auto changed = out.commit;
     changed.data_room_id[0] ^= 1;
     try {
-        CommitV9::verify(changed, zrc::json::from_str<CommitV9>(c), fresh_context());
+        v9::V9::verify_commit(changed, zrc::json::from_str<CommitV9>(c), fresh_context());
         FAIL();
     } catch (const zrc::error::VerificationError& e) {
         EXPECT_FALSE(e.encoding_failed());

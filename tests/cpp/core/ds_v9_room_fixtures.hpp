@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "codec/hex.hpp"
-#include "zrc/data_science/shared/history_pin.hpp"
+#include "zrc/data_science/v4/shared/history_pin.hpp"
 
 namespace ds_room_test {
 

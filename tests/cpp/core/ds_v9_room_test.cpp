@@ -7,8 +7,7 @@
 
 #include "core/ds_v9_room_fixtures.hpp"
 #include "json/json.hpp"
-#include "zrc/data_science/v10/data_room/room.hpp"
-#include "zrc/data_science/v9/data_room/room.hpp"
+#include "zrc/data_science/v10/version.hpp"
 #include "zrc/error/error.hpp"
 
 namespace dr = kelvo_data_room_api::proto::data_room;
@@ -155,7 +154,7 @@ TEST(CommitV9, Json) {
 
 v9::data_room::CompiledConfiguration compile(const Config& config, bool interactive = false) {
     return v9::data_room::compile_configuration(zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(config.json()),
-                                                interactive);
+                                                interactive, v9::V9::node_compiler);
 }
 
 std::string compile_error(const Config& config) {
@@ -287,7 +286,8 @@ TEST(ConfigurationCompileV9, CarriedSwitchesChangeNothing) {
         json.replace(at + std::string(key).size() + 3, 5, "true");
     }
     EXPECT_EQ(v9::data_room::compile_configuration(
-                  zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(json), false)
+                  zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(json), false,
+                  v9::V9::node_compiler)
                   .data_room,
               plain);
 }
@@ -327,7 +327,7 @@ RoomV9 room_v9(const std::string& body) { return zrc::json::from_str<RoomV9>(bod
 
 std::string compile_error(const RoomV9& room) {
     try {
-        RoomV9::compile(room);
+        v9::V9::compile_room(RoomV9(room));
         return "compiled";
     } catch (const zrc::error::CompileError& e) {
         return e.text();
@@ -337,7 +337,7 @@ std::string compile_error(const RoomV9& room) {
 std::string verify_error(const dr::DataRoom& data_room, const std::vector<dr::ConfigurationCommit>& commits,
                          const RoomV9& room) {
     try {
-        RoomV9::verify(data_room, commits, room);
+        v9::V9::verify_room(data_room, commits, room);
         return "verified";
     } catch (const zrc::error::VerificationError& e) {
         return e.text();
@@ -347,10 +347,10 @@ std::string verify_error(const dr::DataRoom& data_room, const std::vector<dr::Co
 TEST(RoomCompileV9, StaticAndInteractive) {
     Config config;
     config.nodes = "[" + raw_leaf("a") + "]";
-    const auto s = RoomV9::compile(room_v9(static_body(config)));
+    const auto s = v9::V9::compile_room(room_v9(static_body(config)));
     EXPECT_TRUE(s.commits.empty());
     EXPECT_TRUE(std::holds_alternative<dr::StaticDataRoomPolicy>(s.data_room.governance_protocol->policy));
-    const auto i = RoomV9::compile(room_v9(interactive_body(config)));
+    const auto i = v9::V9::compile_room(room_v9(interactive_body(config)));
     EXPECT_TRUE(i.commits.empty());
     EXPECT_TRUE(i.context.commits.empty());
     EXPECT_TRUE(i.context.is_interactive);
@@ -358,13 +358,13 @@ TEST(RoomCompileV9, StaticAndInteractive) {
 
     // Each commit compiles against the context the earlier ones left.
     const std::string c1 = commit("c1", initial_pin(), sql_node("q", "a"));
-    const auto two = RoomV9::compile(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]")));
+    const auto two = v9::V9::compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]")));
     ASSERT_EQ(two.commits.size(), 2u);
     EXPECT_EQ(two.commits[0].id, "c1");
     EXPECT_EQ(two.commits[1].id, "c2");
     EXPECT_EQ(two.context.commits.size(), 2u);
     // The automerge switch changes nothing.
-    const auto merged = RoomV9::compile(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]", true)));
+    const auto merged = v9::V9::compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]", true)));
     EXPECT_EQ(merged.data_room, two.data_room);
     EXPECT_EQ(merged.commits, two.commits);
     // A failing commit fails the room with its own text.
@@ -377,7 +377,7 @@ TEST(RoomCompileV9, Verify) {
     config.nodes = "[" + raw_leaf("a") + "]";
     const auto room = room_v9(interactive_body(
         config, "[" + commit("c1", initial_pin(), sql_node("q", "a")) + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]"));
-    const auto out = RoomV9::compile(room);
+    const auto out = v9::V9::compile_room(RoomV9(room));
     EXPECT_EQ(verify_error(out.data_room, out.commits, room), "verified");
     const std::vector<dr::ConfigurationCommit> swapped{out.commits[1], out.commits[0]};
     EXPECT_EQ(verify_error(out.data_room, swapped, room),
@@ -390,12 +390,12 @@ TEST(RoomCompileV9, Verify) {
     EXPECT_EQ(verify_error(renamed, out.commits, room).substr(0, 10), "Expected: ");
     // A static room verifies against an empty commit list only.
     const auto s = room_v9(static_body(config));
-    const auto static_out = RoomV9::compile(s);
+    const auto static_out = v9::V9::compile_room(RoomV9(s));
     EXPECT_EQ(verify_error(static_out.data_room, {}, s), "verified");
     EXPECT_EQ(verify_error(static_out.data_room, {out.commits[0]}, s).substr(0, 10), "Expected: ");
     try {
         config.nodes = "[" + sql_node("q", "missing") + "]";
-        RoomV9::verify(out.data_room, out.commits, room_v9(static_body(config)));
+        v9::V9::verify_room(out.data_room, out.commits, room_v9(static_body(config)));
         FAIL();
     } catch (const zrc::error::VerificationError& e) {
         EXPECT_TRUE(e.encoding_failed());
@@ -409,14 +409,14 @@ TEST(RoomCompileV9, UpgradeToV10KeepsEverything) {
     config.dav_secret = R"("AQID")";
     const std::string commits = "[" + commit("c1", initial_pin(), sql_node("q", "a"), R"(["n@x"])") + "]";
     auto room = room_v9(interactive_body(config, commits, true));
-    const auto before = RoomV9::compile(room);
-    auto upgraded = std::move(room).upgrade();
+    const auto before = v9::V9::compile_room(RoomV9(room));
+    auto upgraded = v9::V9::upgrade(std::move(room));
     static_assert(std::is_same_v<decltype(upgraded), v10::data_room::DataScienceDataRoomV10>);
     EXPECT_EQ(zrc::json::to_string(upgraded), interactive_body(config, commits, true));
-    const auto after = v10::data_room::DataScienceDataRoomV10::compile(upgraded);
+    const auto after = v10::V10::compile_room(std::move(upgraded));
     EXPECT_EQ(after.data_room, before.data_room);
     EXPECT_EQ(after.commits, before.commits);
-    EXPECT_EQ(zrc::json::to_string(room_v9(static_body(config)).upgrade()), static_body(config));
+    EXPECT_EQ(zrc::json::to_string(v9::V9::upgrade(room_v9(static_body(config)))), static_body(config));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "json/schema.hpp"
 #include "zrc/error/error.hpp"
 
 namespace zrc::data_science::commit {
@@ -11,25 +10,29 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 using error::VerificationError;
 
-ZRC_JSON_DEFINE(DataScienceCommit,
-                json::one_key_union("DataScienceCommit", json::newtype("v4"), json::newtype("v5"), json::newtype("v6"),
-                                    json::newtype("v7"), json::newtype("v8"), json::newtype("v9"), json::newtype("v10"),
-                                    json::newtype("v11"), json::newtype("v12"), json::newtype("v13"), json::newtype("v14"),
-                                    json::newtype("v15"), json::newtype("v16")));
-
 namespace {
 
 VerificationError fail(std::string text) { return VerificationError(VerificationError::Other{CompileError(std::move(text))}); }
+
+// Calls F with the descriptor of COMMIT's version (a type tag), the commit and CONTEXT's own
+// context, which must be of the same version: F(tag, commit, context).
+template <class F>
+void with_version(const DataScienceCommit& commit, shared::CommitCompileContext& context, F&& f) {
+    versioned::with_index<Versions::count>(commit.index(), [&](auto I) {
+        using V = Versions::At<I>;
+        if constexpr (versioned::is_not_built<V>) {
+            f(std::type_identity<V>{}, std::get<I>(commit), static_cast<void*>(nullptr));
+        } else {
+            f(std::type_identity<V>{}, std::get<I>(commit), &context.get<typename V::Context>());
+        }
+    });
+}
 
 }  // namespace
 
 DataScienceCommit DataScienceCommit::from_json(std::string_view text) { return json::from_str<DataScienceCommit>(text); }
 
-std::string DataScienceCommit::to_json() const {
-    json::Writer writer;
-    json_write(writer, *this);
-    return writer.take();
-}
+std::string DataScienceCommit::to_json() const { return json::to_string(*this); }
 
 DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommit& commit,
                                                           shared::CommitCompileContext context) {
@@ -41,18 +44,15 @@ DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommi
     }
     // A context serves only commits of its own version; nothing converts either to another.
     if (commit.index() != context.index()) throw CompileError("Incompatible compile context");
-    std::visit(
-        [&](const auto& c) {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (shared::is_not_built<C>) {
-                throw CompileError(shared::not_built_text(commit.index()));
-            } else {
-                auto compiled = C::compile(c, std::move(std::get<typename C::Context>(context)));
-                out.commit = wire::encode_length_delimited(compiled.commit);
-                out.commit_context = shared::CommitCompileContext(std::move(compiled.context));
-            }
-        },
-        commit);
+    with_version(commit, context, [&]<class V>(std::type_identity<V>, const auto& c, auto* own) {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());
+        } else {
+            auto compiled = V::compile_commit(c, std::move(*own));
+            out.commit = wire::encode_length_delimited(compiled.commit);
+            out.commit_context = shared::CommitCompileContext(commit.index(), std::move(compiled.context));
+        }
+    });
     return out;
 }
 
@@ -71,16 +71,13 @@ DataScienceCommit DataScienceCommit::verify(std::span<const std::uint8_t> low_le
         throw fail("Failed to decode input header: " + e.debug());
     }
     if (commit.index() != context.index()) throw fail("Incompatible commit version");
-    std::visit(
-        [&](const auto& c) {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (shared::is_not_built<C>) {
-                throw fail(shared::not_built_text(commit.index()));
-            } else {
-                C::verify(expected, c, std::move(std::get<typename C::Context>(context)));
-            }
-        },
-        commit);
+    with_version(commit, context, [&]<class V>(std::type_identity<V>, const auto& c, auto* own) {
+        if constexpr (versioned::is_not_built<V>) {
+            throw fail(V::text());
+        } else {
+            V::verify_commit(expected, c, std::move(*own));
+        }
+    });
     return commit;
 }
 

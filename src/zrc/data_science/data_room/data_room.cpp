@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "json/schema.hpp"
 #include "zrc/error/error.hpp"
 
 namespace zrc::data_science::data_room {
@@ -11,27 +10,25 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 using error::VerificationError;
 
-ZRC_JSON_DEFINE(DataScienceDataRoom,
-                json::one_key_union("DataScienceDataRoom", json::newtype("v4"), json::newtype("v5"), json::newtype("v6"),
-                                    json::newtype("v7"), json::newtype("v8"), json::newtype("v9"), json::newtype("v10"),
-                                    json::newtype("v11"), json::newtype("v12"), json::newtype("v13"), json::newtype("v14"),
-                                    json::newtype("v15"), json::newtype("v16")));
-
 namespace {
 
 std::string_view text_of(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Calls F with the descriptor of ROOM's version (a type tag) and the room of that version.
+template <class Room, class F>
+decltype(auto) with_version(Room&& room, F&& f) {
+    return versioned::with_index<Versions::count>(room.index(), [&](auto I) -> decltype(auto) {
+        return f(std::type_identity<Versions::At<I>>{}, std::get<I>(std::forward<Room>(room)));
+    });
+}
+
 }  // namespace
 
 DataScienceDataRoom DataScienceDataRoom::from_json(std::string_view text) { return json::from_str<DataScienceDataRoom>(text); }
 
-std::string DataScienceDataRoom::to_json() const {
-    json::Writer writer;
-    json_write(writer, *this);
-    return writer.take();
-}
+std::string DataScienceDataRoom::to_json() const { return json::to_string(*this); }
 
 DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoom room) {
     DataScienceDataRoomCompileOutput out;
@@ -40,23 +37,21 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
     } catch (const json::Error& e) {
         throw CompileError("failed to serialize DataScienceDataRoom into JSON: " + e.debug());
     }
-    std::visit(
-        [&](auto& r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (shared::is_not_built<R>) {
-                throw CompileError(shared::not_built_text(room.index()));
-            } else {
-                auto compiled = R::compile(std::move(r));
-                out.data_room = wire::encode_length_delimited(compiled.data_room);
-                out.commits.reserve(compiled.commits.size());
-                for (auto& c : compiled.commits) {
-                    out.commits.push_back(wire::encode_length_delimited(c));
-                    c = {};
-                }
-                out.commit_context = shared::CommitCompileContext(std::move(compiled.context));
+    const std::size_t index = room.index();
+    with_version(std::move(room), [&]<class V>(std::type_identity<V>, auto&& r) {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());
+        } else {
+            auto compiled = V::compile_room(std::move(r));
+            out.data_room = wire::encode_length_delimited(compiled.data_room);
+            out.commits.reserve(compiled.commits.size());
+            for (auto& c : compiled.commits) {
+                out.commits.push_back(wire::encode_length_delimited(c));
+                c = {};
             }
-        },
-        room);
+            out.commit_context = shared::CommitCompileContext(index, std::move(compiled.context));
+        }
+    });
     return out;
 }
 
@@ -85,32 +80,26 @@ DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> lo
     } catch (const json::Error& e) {
         throw fail("Failed to decode input: " + e.debug());
     }
-    std::visit(
-        [&](const auto& r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (shared::is_not_built<R>) {
-                throw fail(shared::not_built_text(room.index()));
-            } else {
-                R::verify(data_room, commits, r);
-            }
-        },
-        room);
+    with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
+        if constexpr (versioned::is_not_built<V>) {
+            throw fail(V::text());
+        } else {
+            V::verify_room(data_room, commits, r);
+        }
+    });
     return room;
 }
 
 DataScienceDataRoom DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom room) {
     for (;;) {
-        const bool upgraded = std::visit(
-            [&room](auto& r) {
-                if constexpr (requires { std::move(r).upgrade(); }) {
-                    auto next = std::move(r).upgrade();
-                    room = DataScienceDataRoom(std::move(next));
-                    return true;
-                } else {
-                    return false;
-                }
-            },
-            room);
+        const bool upgraded = with_version(room, [&room]<class V>(std::type_identity<V>, auto& r) {
+            if constexpr (requires { typename V::Next; }) {
+                room = DataScienceDataRoom(V::upgrade(std::move(r)));
+                return true;
+            } else {
+                return false;
+            }
+        });
         if (!upgraded) return room;
     }
 }

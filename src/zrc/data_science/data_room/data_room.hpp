@@ -1,24 +1,18 @@
 #pragma once
 // The versioned data science room document: a one-key JSON object whose key names the schema
 // version ("v4" to "v16") and whose value is the room of that version. The front end holds no
-// compiler logic: it dispatches to the version's room type for compiling, verifying and upgrading.
+// compiler logic: it dispatches to the version for compiling, verifying and upgrading.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "json/json.hpp"
 #include "wire/message.hpp"
 #include "zrc/data_science/shared/commit_compile_context.hpp"
-#include "zrc/data_science/shared/versions.hpp"
-#include "zrc/data_science/v10/data_room/room.hpp"
-#include "zrc/data_science/v9/data_room/room.hpp"
+#include "zrc/data_science/versions.hpp"
 
 namespace zrc::data_science::data_room {
-
-using shared::NotBuilt;
 
 struct DataScienceDataRoomCompileOutput {
     wire::Bytes data_room;             // the DataRoom, length-delimited
@@ -27,12 +21,9 @@ struct DataScienceDataRoomCompileOutput {
     shared::CommitCompileContext commit_context;  // of the room's version, for its next commit
 };
 
-// One alternative per version, in the order of shared::version_keys.
-struct DataScienceDataRoom
-    : std::variant<NotBuilt<0>, NotBuilt<1>, NotBuilt<2>, NotBuilt<3>, NotBuilt<4>, v9::data_room::DataScienceDataRoomV9,
-                   v10::data_room::DataScienceDataRoomV10, NotBuilt<7>, NotBuilt<8>, NotBuilt<9>, NotBuilt<10>,
-                   NotBuilt<11>, NotBuilt<12>> {
-    using variant::variant;
+// One alternative per version, in the order of data_science::Versions.
+struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceDataRoom"> {
+    using Document::Document;
 
     // Reads one document; only whitespace may follow it. Throws json::Error.
     static DataScienceDataRoom from_json(std::string_view text);
@@ -53,8 +44,5 @@ struct DataScienceDataRoom
     // The room converted step by step to the newest version this build has.
     static DataScienceDataRoom upgrade_to_latest(DataScienceDataRoom room);
 };
-ZRC_JSON_TYPE(DataScienceDataRoom);
-
-static_assert(std::variant_size_v<DataScienceDataRoom::variant> == shared::version_count);
 
 }  // namespace zrc::data_science::data_room

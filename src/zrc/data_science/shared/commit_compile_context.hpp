@@ -1,23 +1,54 @@
 #pragma once
-// The state a data science room's compilation leaves for compiling its next commit: one
-// alternative per schema version, at the same index as the room and commit documents (v4 = 0 to
-// v16 = 12). A commit compiles only against a context of its own index. Callers keep it opaque
-// and copy it whole.
-#include <variant>
-
-#include "zrc/data_science/shared/versions.hpp"
-#include "zrc/data_science/v10/shared/commit_compile_context.hpp"
-#include "zrc/data_science/v9/commit/commit_compile_context.hpp"
+// The state a data science room's compilation leaves for compiling its next commit, of the room's
+// version: the version's position in the list of versions (data_science/versions.hpp) and that
+// version's context. A commit compiles only against a context of its own version. Callers keep
+// it opaque and copy it whole; only the front end, which knows every version, looks inside.
+#include <cstddef>
+#include <memory>
+#include <utility>
 
 namespace zrc::data_science::shared {
 
-struct CommitCompileContext
-    : std::variant<NotBuilt<0>, NotBuilt<1>, NotBuilt<2>, NotBuilt<3>, NotBuilt<4>, v9::shared::CommitCompileContextOf<v9::V9>,
-                   v10::shared::CommitCompileContextV10, NotBuilt<7>, NotBuilt<8>, NotBuilt<9>, NotBuilt<10>,
-                   NotBuilt<11>, NotBuilt<12>> {
-    using variant::variant;
-};
+class CommitCompileContext {
+public:
+    CommitCompileContext() = default;
+    template <class Context>
+    CommitCompileContext(std::size_t version, Context context)
+        : version_(version), state_(std::make_unique<Holder<Context>>(std::move(context))) {}
 
-static_assert(std::variant_size_v<CommitCompileContext::variant> == version_count);
+    CommitCompileContext(const CommitCompileContext& other)
+        : version_(other.version_), state_(other.state_ ? other.state_->clone() : nullptr) {}
+    CommitCompileContext& operator=(const CommitCompileContext& other) {
+        if (this != &other) *this = CommitCompileContext(other);
+        return *this;
+    }
+    CommitCompileContext(CommitCompileContext&&) noexcept = default;
+    CommitCompileContext& operator=(CommitCompileContext&&) noexcept = default;
+    ~CommitCompileContext() = default;
+
+    // The position of the context's version.
+    std::size_t index() const { return version_; }
+
+    // The context itself; CONTEXT must be the type of the version at index().
+    template <class Context>
+    Context& get() {
+        return static_cast<Holder<Context>&>(*state_).value;
+    }
+
+private:
+    struct State {
+        virtual ~State() = default;
+        virtual std::unique_ptr<State> clone() const = 0;
+    };
+    template <class Context>
+    struct Holder final : State {
+        explicit Holder(Context c) : value(std::move(c)) {}
+        std::unique_ptr<State> clone() const override { return std::make_unique<Holder>(value); }
+        Context value;
+    };
+
+    std::size_t version_ = 0;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace zrc::data_science::shared

@@ -1,7 +1,7 @@
 #pragma once
-// Node parts introduced with node model V2 and embedded unchanged by the later node models: data
-// leaves (raw files or validated tables), their columns and validation node, the column data format
-// (also used by synthetic data nodes), and the post computation node that compilers now refuse.
+// Node parts introduced with node model V2 that every data science version shares: the column data
+// format (of table leaves and synthetic data nodes) and the raw leaf. The rest of the V2 leaf and
+// the post node live in v4/shared/node_parts.hpp.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::data_science::shared {
 
@@ -31,63 +30,3 @@ struct RawLeafNode {
 ZRC_JSON_TYPE(RawLeafNode);
 
 }  // namespace zrc::data_science::shared
-
-namespace zrc::data_science::v4::shared {
-
-using data_science::shared::ColumnDataFormat;
-using data_science::shared::RawLeafNode;
-
-// How uploaded tables are validated, and by which enclaves. An absent `dropInvalidRows` is left
-// out of the written form.
-struct ValidationNodeV2 {
-    std::string staticContentSpecificationId;
-    std::string pythonSpecificationId;
-    validation_config::v0::TableValidationV0 validation;
-    std::optional<bool> dropInvalidRows;
-    bool operator==(const ValidationNodeV2&) const = default;
-};
-ZRC_JSON_TYPE(ValidationNodeV2);
-
-struct TableLeafNodeColumnV2 {
-    std::string name;
-    ColumnDataFormat dataFormat;
-    validation_config::v0::ColumnValidationV0 validation;
-    bool operator==(const TableLeafNodeColumnV2&) const = default;
-};
-ZRC_JSON_TYPE(TableLeafNodeColumnV2);
-
-struct TableLeafNodeV2 {
-    std::vector<TableLeafNodeColumnV2> columns;
-    ValidationNodeV2 validationNode;
-    bool operator==(const TableLeafNodeV2&) const = default;
-};
-ZRC_JSON_TYPE(TableLeafNodeV2);
-
-// {"raw": {}} or {"table": {...}}.
-struct LeafNodeKindV2 : std::variant<RawLeafNode, TableLeafNodeV2> {
-    using variant::variant;
-};
-ZRC_JSON_TYPE(LeafNodeKindV2);
-
-// A node that receives data from a data owner.
-struct LeafNodeV2 {
-    bool isRequired = false;
-    LeafNodeKindV2 kind;
-    bool operator==(const LeafNodeV2&) const = default;
-};
-ZRC_JSON_TYPE(LeafNodeV2);
-
-// Still read and written so that documents holding one keep their form; every node compiler
-// refuses it.
-struct PostComputationNode {
-    std::string specificationId;
-    std::string dependency;
-    bool useMockBackend = false;
-    bool operator==(const PostComputationNode&) const = default;
-};
-ZRC_JSON_TYPE(PostComputationNode);
-
-// The node compilers' refusal of a post computation node.
-inline constexpr std::string_view post_computation_not_supported = "Post computation nodes no longer supported";
-
-}  // namespace zrc::data_science::v4::shared

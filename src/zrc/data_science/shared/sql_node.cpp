@@ -28,17 +28,3 @@ sql::SqlWorkerConfiguration construct_sql_worker_configuration(std::string state
 }
 
 }  // namespace zrc::data_science::shared
-
-namespace zrc::data_science::v4::shared {
-
-
-ZRC_JSON_DEFINE(SqliteComputationNode,
-                json::record("SqliteComputationNode",
-                             json::field("staticContentSpecificationId", &SqliteComputationNode::staticContentSpecificationId),
-                             json::field("sqliteSpecificationId", &SqliteComputationNode::sqliteSpecificationId),
-                             json::field("statement", &SqliteComputationNode::statement),
-                             json::field("dependencies", &SqliteComputationNode::dependencies),
-                             json::field("enableLogsOnError", &SqliteComputationNode::enableLogsOnError),
-                             json::field("enableLogsOnSuccess", &SqliteComputationNode::enableLogsOnSuccess)));
-
-}  // namespace zrc::data_science::v4::shared

@@ -45,20 +45,3 @@ kelvo_sql_worker_api::proto::compute_sql::SqlWorkerConfiguration construct_sql_w
     const std::optional<SqlNodePrivacyFilter>& filter = std::nullopt);
 
 }  // namespace zrc::data_science::shared
-
-namespace zrc::data_science::v4::shared {
-
-// A node run as SQLite in a container worker, its statement served as static content.
-struct SqliteComputationNode {
-    std::string staticContentSpecificationId;
-    std::string sqliteSpecificationId;
-    std::string statement;
-    std::vector<data_science::shared::TableMapping> dependencies;
-    bool enableLogsOnError = false;
-    bool enableLogsOnSuccess = false;
-    bool operator==(const SqliteComputationNode&) const = default;
-};
-
-ZRC_JSON_TYPE(SqliteComputationNode);
-
-}  // namespace zrc::data_science::v4::shared

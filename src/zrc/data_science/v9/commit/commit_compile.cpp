@@ -27,7 +27,8 @@ std::vector<std::uint8_t> decode_hex(const std::string& text, const char* what) 
 
 }  // namespace
 
-dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state) {
+dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+                                       const shared::NodeCompilerVersion& node_compiler) {
     const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
     const auto pin = decode_hex(commit.historyPin, "history_pin");
     const auto position = state.find_pin(room_id, pin);
@@ -49,7 +50,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);
     }
-    shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false);
+    shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false, node_compiler);
 
     auto element_of = [&](Participant participant, shared::Elements& into) {
         shared::add_participant_permission_configuration_elements(
@@ -90,10 +91,11 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
     return compiled;
 }
 
-void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state) {
+void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,
+                   const shared::NodeCompilerVersion& node_compiler) {
     dr::ConfigurationCommit compiled;
     try {
-        compiled = compile_commit(commit, state);
+        compiled = compile_commit(commit, state, node_compiler);
     } catch (const error::CompileError& e) {
         throw error::VerificationError(error::VerificationError::EncodingFailed{e});
     }

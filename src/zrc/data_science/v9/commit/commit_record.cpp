@@ -11,23 +11,11 @@ ZRC_JSON_DEFINE(AddComputationCommitV9,
 
 ZRC_JSON_DEFINE(DataScienceCommitKindV9, json::one_key_union("DataScienceCommitKindV9", json::newtype("addComputation")));
 
-namespace {
-
-constexpr auto commit_record(std::string_view name) {
-    return json::record<CommitFields>(name, json::field("id", &CommitFields::id), json::field("name", &CommitFields::name),
-                                      json::field("enclaveDataRoomId", &CommitFields::enclaveDataRoomId),
-                                      json::field("historyPin", &CommitFields::historyPin),
-                                      json::field("kind", &CommitFields::kind));
-}
-
-}  // namespace
-
-void read_commit_fields(json::Source& source, CommitFields& commit, std::string_view record_name) {
-    json::read_schema(source, commit, commit_record(record_name));
-}
-
-void write_commit_fields(json::Writer& writer, const CommitFields& commit) {
-    json::write_schema(writer, commit, commit_record({}));
-}
+ZRC_JSON_DEFINE_FIELDS(CommitFields,
+                       json::record<CommitFields>({}, json::field("id", &CommitFields::id),
+                                                  json::field("name", &CommitFields::name),
+                                                  json::field("enclaveDataRoomId", &CommitFields::enclaveDataRoomId),
+                                                  json::field("historyPin", &CommitFields::historyPin),
+                                                  json::field("kind", &CommitFields::kind)));
 
 }  // namespace zrc::data_science::v9::commit

@@ -1,7 +1,7 @@
 #pragma once
 // The content of a v9 commit: one change to an interactive room, which in v9 and v10 always adds
-// one computation. The records here carry no version name; commit.hpp gives each version its
-// commit type.
+// one computation. The record here carries no version name: each version's is Commit<Version>
+// (shape.hpp).
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,8 +39,6 @@ struct CommitFields {
     bool operator==(const CommitFields&) const = default;
 };
 
-// The reader of a commit whose record is called RECORD_NAME in messages.
-void read_commit_fields(json::Source& source, CommitFields& commit, std::string_view record_name);
-void write_commit_fields(json::Writer& writer, const CommitFields& commit);
+ZRC_JSON_FIELDS_TYPE(CommitFields);
 
 }  // namespace zrc::data_science::v9::commit

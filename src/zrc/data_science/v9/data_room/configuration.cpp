@@ -16,29 +16,24 @@ namespace zrc::data_science::v9::data_room {
 namespace dr = kelvo_data_room_api::proto::data_room;
 using C = ConfigurationFields;
 
+ZRC_JSON_DEFINE_FIELDS(
+    ConfigurationFields,
+    json::record<C>({}, json::field("id", &C::id), json::field("title", &C::title),
+                    json::field("description", &C::description), json::field("participants", &C::participants),
+                    json::field("nodes", &C::nodes), json::field("enableDevelopment", &C::enableDevelopment),
+                    json::field("enclaveRootCertificatePem", &C::enclaveRootCertificatePem),
+                    json::field("enclaveSpecifications", &C::enclaveSpecifications),
+                    json::field("davSecretIdBase64", &C::davSecretIdBase64),
+                    json::field("enableServersideWasmValidation", &C::enableServersideWasmValidation),
+                    json::field("enableTestDatasets", &C::enableTestDatasets),
+                    json::field("enablePostWorker", &C::enablePostWorker),
+                    json::field("enableSqliteWorker", &C::enableSqliteWorker),
+                    json::field("enableSafePythonWorkerStacktrace", &C::enableSafePythonWorkerStacktrace),
+                    json::field("enableAllowEmptyFilesInValidation", &C::enableAllowEmptyFilesInValidation),
+                    json::field("enableAirlock", &C::enableAirlock),
+                    json::field("enableForceSparkValidation", &C::enableForceSparkValidation, json::defaulted)));
+
 namespace {
-
-constexpr auto configuration_record(std::string_view name) {
-    return json::record<C>(
-        name, json::field("id", &C::id), json::field("title", &C::title), json::field("description", &C::description),
-        json::field("participants", &C::participants), json::field("nodes", &C::nodes),
-        json::field("enableDevelopment", &C::enableDevelopment),
-        json::field("enclaveRootCertificatePem", &C::enclaveRootCertificatePem),
-        json::field("enclaveSpecifications", &C::enclaveSpecifications),
-        json::field("davSecretIdBase64", &C::davSecretIdBase64),
-        json::field("enableServersideWasmValidation", &C::enableServersideWasmValidation),
-        json::field("enableTestDatasets", &C::enableTestDatasets), json::field("enablePostWorker", &C::enablePostWorker),
-        json::field("enableSqliteWorker", &C::enableSqliteWorker),
-        json::field("enableSafePythonWorkerStacktrace", &C::enableSafePythonWorkerStacktrace),
-        json::field("enableAllowEmptyFilesInValidation", &C::enableAllowEmptyFilesInValidation),
-        json::field("enableAirlock", &C::enableAirlock),
-        json::field("enableForceSparkValidation", &C::enableForceSparkValidation, json::defaulted));
-}
-
-constexpr json::FieldInfo interactive_fields[] = {
-    {"initialConfiguration", true, false}, {"commits", true, false}, {"enableAutomergeFeature", true, false}};
-
-constexpr std::string_view room_members[] = {"static", "interactive"};
 
 // "(DataRoom {...}, [ConfigurationCommit {...}, ...])".
 std::string debug_pair(const dr::DataRoom& data_room, const std::vector<dr::ConfigurationCommit>& commits) {
@@ -52,58 +47,6 @@ std::string debug_pair(const dr::DataRoom& data_room, const std::vector<dr::Conf
 
 }  // namespace
 
-void read_configuration_fields(json::Source& source, ConfigurationFields& configuration, std::string_view record_name) {
-    json::read_schema(source, configuration, configuration_record(record_name));
-}
-
-void write_configuration_fields(json::Writer& writer, const ConfigurationFields& configuration) {
-    json::write_schema(writer, configuration, configuration_record({}));
-}
-
-void read_interactive_fields(json::Source& source, InteractiveFields& room, const RecordNames& names) {
-    room = {};
-    const json::RecordInfo info{"struct ", {}, names.interactive, interactive_fields, std::size(interactive_fields)};
-    json::read_record(source, info, [&](std::size_t field, json::Source& value) {
-        switch (field) {
-            case 0:
-                read_configuration_fields(value, room.initialConfiguration, names.configuration);
-                return;
-            case 1:
-                room.commits.clear();
-                value.read_seq(json::expected("a sequence"), [&](json::SeqAccess& seq) {
-                    while (json::Source* element = seq.next()) {
-                        commit::read_commit_fields(*element, room.commits.emplace_back(), names.commit);
-                    }
-                });
-                return;
-            default:
-                json_read(value, room.enableAutomergeFeature);
-        }
-    });
-}
-
-void write_interactive_fields(json::Writer& writer, const InteractiveFields& room) {
-    writer.begin_object();
-    writer.plain_key("initialConfiguration");
-    write_configuration_fields(writer, room.initialConfiguration);
-    writer.plain_key("commits");
-    writer.begin_array();
-    for (const auto& c : room.commits) {
-        writer.element();
-        commit::write_commit_fields(writer, c);
-    }
-    writer.end_array();
-    writer.plain_key("enableAutomergeFeature");
-    writer.boolean(room.enableAutomergeFeature);
-    writer.end_object();
-}
-
-void read_room(json::Source& source, std::string_view record_name,
-               json::FunctionRef<void(std::size_t member, json::Source& content)> read_member) {
-    source.read_enum(json::EnumInfo{record_name, room_members, std::size(room_members)},
-                     [&](std::size_t member, json::VariantAccess& access) { read_member(member, access.newtype()); });
-}
-
 namespace {
 
 using SharedNodes = std::shared_ptr<const std::vector<shared::NodeV9>>;
@@ -111,7 +54,7 @@ using SharedNodes = std::shared_ptr<const std::vector<shared::NodeV9>>;
 // The configuration compile with the configuration's nodes given apart, as a list the compiled
 // state may share: CONFIGURATION's own node list is not read.
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, const SharedNodes& node_list,
-                                            bool interactive) {
+                                            bool interactive, const shared::NodeCompilerVersion& node_compiler) {
     // Complete before the first node compiles: a node may depend on one listed after it.
     shared::NodeTable nodes = shared::make_node_table(node_list);
     shared::Elements elements;
@@ -125,7 +68,7 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     }
     for (const auto& node : *node_list) {
         shared::add_node_configuration_elements(node, elements, specifications, nodes,
-                                                configuration.enableForceSparkValidation);
+                                                configuration.enableForceSparkValidation, node_compiler);
     }
 
     // Decoded after the nodes, so that a node's failure is reported before a bad secret id.
@@ -169,48 +112,24 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     return out;
 }
 
-CompiledRoom compile_room(const ConfigurationFields& configuration, const SharedNodes& nodes, bool interactive,
-                          std::span<const commit::CommitFields> commits) {
-    auto [data_room, state] = compile_configuration(configuration, nodes, interactive);
-    CompiledRoom out{std::move(data_room), {}, std::move(state)};
-    out.commits.reserve(commits.size());
-    for (const auto& c : commits) out.commits.push_back(commit::compile_commit(c, out.state));
-    return out;
-}
-
 }  // namespace
 
-CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive) {
+CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive,
+                                            const shared::NodeCompilerVersion& node_compiler) {
     return compile_configuration(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
-                                 interactive);
+                                 interactive, node_compiler);
 }
 
-CompiledRoom compile_room(const ConfigurationFields& configuration, bool interactive,
-                          std::span<const commit::CommitFields> commits) {
-    return compile_room(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
-                        interactive, commits);
-}
-
-CompiledRoom compile_room(ConfigurationFields&& configuration, bool interactive,
-                          std::span<const commit::CommitFields> commits) {
+CompiledConfiguration compile_configuration(ConfigurationFields&& configuration, bool interactive,
+                                            const shared::NodeCompilerVersion& node_compiler) {
     // The nodes move into the list the compiled state shares; nothing else reads them.
-    const auto nodes = std::make_shared<const std::vector<shared::NodeV9>>(std::move(configuration.nodes));
-    return compile_room(configuration, nodes, interactive, commits);
+    const auto node_list = std::make_shared<const std::vector<shared::NodeV9>>(std::move(configuration.nodes));
+    return compile_configuration(configuration, node_list, interactive, node_compiler);
 }
 
-void verify_room(const dr::DataRoom& expected_data_room, const std::vector<dr::ConfigurationCommit>& expected_commits,
-                 const ConfigurationFields& configuration, bool interactive, std::span<const commit::CommitFields> commits) {
-    CompiledRoom compiled;
-    try {
-        compiled = compile_room(configuration, interactive, commits);
-    } catch (const error::CompileError& e) {
-        throw error::VerificationError(error::VerificationError::EncodingFailed{e});
-    }
-    if (!(compiled.data_room == expected_data_room) || !(compiled.commits == expected_commits)) {
-        throw error::VerificationError(error::VerificationError::Other{
-            error::CompileError("Expected: " + debug_pair(expected_data_room, expected_commits) +
-                                " but got: " + debug_pair(compiled.data_room, compiled.commits))});
-    }
+std::string mismatch_text(const dr::DataRoom& expected_data_room, const std::vector<dr::ConfigurationCommit>& expected_commits,
+                          const dr::DataRoom& data_room, const std::vector<dr::ConfigurationCommit>& commits) {
+    return "Expected: " + debug_pair(expected_data_room, expected_commits) + " but got: " + debug_pair(data_room, commits);
 }
 
 }  // namespace zrc::data_science::v9::data_room

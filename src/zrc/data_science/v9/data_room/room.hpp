@@ -1,121 +1,64 @@
 #pragma once
 // Rooms of v9, and of every version that keeps their shape: static (one configuration) or
 // interactive (an initial configuration, the commits since and the automerge switch), with the
-// room compile, verify and upgrade. Versions differ only in their record names and the version
-// a room upgrades to (their Version type).
+// operations the data science front end calls on a version of this shape (shape.hpp). Versions
+// differ only in what their descriptor says: record names, node compiler, next version.
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "json/json.hpp"
+#include "json/schema.hpp"
+#include "messages/data_room/data_room.hpp"
 #include "zrc/data_science/v9/commit/commit.hpp"
 #include "zrc/data_science/v9/data_room/configuration.hpp"
+#include "zrc/data_science/v9/shape.hpp"
+#include "zrc/error/error.hpp"
 
-namespace zrc::data_science::v9::data_room {
+namespace zrc::data_science::v9 {
+
+namespace data_room {
 
 template <class Version>
-struct Configuration : ConfigurationFields {
-    bool operator==(const Configuration&) const = default;
-};
-
-template <class Version>
-struct InteractiveRoom : InteractiveFields {
+struct InteractiveRoom {
+    Configuration<Version> initialConfiguration;
+    std::vector<commit::Commit<Version>> commits;  // oldest first
+    bool enableAutomergeFeature = false;           // carried
     bool operator==(const InteractiveRoom&) const = default;
 };
 
+// {"static": configuration} or {"interactive": InteractiveRoom}.
 template <class Version>
 struct Room : std::variant<Configuration<Version>, InteractiveRoom<Version>> {
     using std::variant<Configuration<Version>, InteractiveRoom<Version>>::variant;
-    using Context = shared::CommitCompileContextOf<Version>;
-
-    struct CompileOutput {
-        kelvo_data_room_api::proto::data_room::DataRoom data_room;
-        std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit> commits;  // none for a static room
-        Context context;  // after the last commit
-    };
-
-    // Throws error::CompileError. A room passed as an rvalue gives its nodes to the context.
-    static CompileOutput compile(const Room& room) {
-        return output(std::visit([](const auto& r) { return compile_parts(r); }, room));
-    }
-    static CompileOutput compile(Room&& room) {
-        return output(std::visit([](auto& r) { return compile_parts(std::move(r)); }, room));
-    }
-
-    // Throws error::VerificationError.
-    static void verify(const kelvo_data_room_api::proto::data_room::DataRoom& expected_data_room,
-                       const std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit>& expected_commits,
-                       const Room& room) {
-        std::visit(
-            [&](const auto& r) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(r)>, Configuration<Version>>) {
-                    verify_room(expected_data_room, expected_commits, r, false, {});
-                } else {
-                    verify_room(expected_data_room, expected_commits, r.initialConfiguration, true, r.commits);
-                }
-            },
-            room);
-    }
-
-    // The same room in the next version of this shape; nothing is checked or compiled.
-    template <class V = Version>
-        requires requires { typename V::Next; }
-    Room<typename V::Next> upgrade() && {
-        using Next = typename V::Next;
-        if (auto* s = std::get_if<Configuration<Version>>(this)) {
-            return Configuration<Next>{std::move(static_cast<ConfigurationFields&>(*s))};
-        }
-        auto& i = std::get<InteractiveRoom<Version>>(*this);
-        return InteractiveRoom<Next>{std::move(static_cast<InteractiveFields&>(i))};
-    }
-
-private:
-    static CompileOutput output(CompiledRoom compiled) {
-        return {std::move(compiled.data_room), std::move(compiled.commits), Context{std::move(compiled.state)}};
-    }
-    static CompiledRoom compile_parts(const Configuration<Version>& configuration) {
-        return compile_room(configuration, false, {});
-    }
-    static CompiledRoom compile_parts(const InteractiveRoom<Version>& room) {
-        return compile_room(room.initialConfiguration, true, room.commits);
-    }
-    static CompiledRoom compile_parts(Configuration<Version>&& configuration) {
-        return compile_room(std::move(configuration), false, {});
-    }
-    static CompiledRoom compile_parts(InteractiveRoom<Version>&& room) {
-        return compile_room(std::move(room.initialConfiguration), true, room.commits);
-    }
 };
 
 template <class Version>
-void json_read(json::Source& source, Configuration<Version>& configuration) {
-    read_configuration_fields(source, configuration, Version::names.configuration);
-}
-
-template <class Version>
-void json_write(json::Writer& writer, const Configuration<Version>& configuration) {
-    write_configuration_fields(writer, configuration);
-}
-
-template <class Version>
 void json_read(json::Source& source, InteractiveRoom<Version>& room) {
-    read_interactive_fields(source, room, Version::names);
+    using R = InteractiveRoom<Version>;
+    static constexpr auto schema = json::record<R>(
+        Version::names.interactive, json::field("initialConfiguration", &R::initialConfiguration),
+        json::field("commits", &R::commits), json::field("enableAutomergeFeature", &R::enableAutomergeFeature));
+    json::read_schema(source, room, schema);
 }
 
 template <class Version>
 void json_write(json::Writer& writer, const InteractiveRoom<Version>& room) {
-    write_interactive_fields(writer, room);
+    writer.begin_object();
+    writer.plain_key("initialConfiguration");
+    json_write(writer, room.initialConfiguration);
+    writer.plain_key("commits");
+    json_write(writer, room.commits);
+    writer.plain_key("enableAutomergeFeature");
+    writer.boolean(room.enableAutomergeFeature);
+    writer.end_object();
 }
 
 template <class Version>
 void json_read(json::Source& source, Room<Version>& room) {
-    read_room(source, Version::names.room, [&room](std::size_t member, json::Source& content) {
-        if (member == 0) {
-            json_read(content, room.template emplace<0>());
-        } else {
-            json_read(content, room.template emplace<1>());
-        }
-    });
+    static constexpr auto schema =
+        json::one_key_union(Version::names.room, json::newtype("static"), json::newtype("interactive"));
+    json::read_schema(source, room, schema);
 }
 
 template <class Version>
@@ -126,8 +69,70 @@ void json_write(json::Writer& writer, const Room<Version>& room) {
     writer.end_object();
 }
 
-using DataScienceDataRoomConfigurationV9 = Configuration<V9>;
-using InteractiveDataScienceDataRoomV9 = InteractiveRoom<V9>;
-using DataScienceDataRoomV9 = Room<V9>;
+}  // namespace data_room
 
-}  // namespace zrc::data_science::v9::data_room
+// ---- the operations of a version of this shape -------------------------------------------------
+
+template <class Version>
+typename Shape<Version>::RoomOutput Shape<Version>::compile_room(Room&& room) {
+    if (auto* configuration = std::get_if<data_room::Configuration<Version>>(&room)) {
+        auto [data_room, state] = data_room::compile_configuration(std::move(*configuration), false, Version::node_compiler);
+        return {std::move(data_room), {}, Context{std::move(state)}};
+    }
+    auto& interactive = std::get<data_room::InteractiveRoom<Version>>(room);
+    auto [data_room, state] =
+        data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler);
+    RoomOutput out{std::move(data_room), {}, Context{std::move(state)}};
+    out.commits.reserve(interactive.commits.size());
+    for (const auto& c : interactive.commits) {
+        out.commits.push_back(commit::compile_commit(c, out.context, Version::node_compiler));
+    }
+    return out;
+}
+
+template <class Version>
+void Shape<Version>::verify_room(const kelvo_data_room_api::proto::data_room::DataRoom& expected_data_room,
+                                 const std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit>& expected_commits,
+                                 const Room& room) {
+    RoomOutput compiled;
+    try {
+        compiled = compile_room(Room(room));
+    } catch (const error::CompileError& e) {
+        throw error::VerificationError(error::VerificationError::EncodingFailed{e});
+    }
+    if (!(compiled.data_room == expected_data_room) || !(compiled.commits == expected_commits)) {
+        throw error::VerificationError(error::VerificationError::Other{error::CompileError(
+            data_room::mismatch_text(expected_data_room, expected_commits, compiled.data_room, compiled.commits))});
+    }
+}
+
+template <class Version>
+typename Shape<Version>::CommitOutput Shape<Version>::compile_commit(const Commit& commit, Context context) {
+    auto compiled = commit::compile_commit(commit, context, Version::node_compiler);
+    return {std::move(compiled), std::move(context)};
+}
+
+template <class Version>
+void Shape<Version>::verify_commit(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& expected,
+                                   const Commit& commit, Context context) {
+    commit::verify_commit(expected, commit, std::move(context), Version::node_compiler);
+}
+
+template <class Version>
+template <class V>
+    requires requires { typename V::Next; }
+typename V::Next::Room Shape<Version>::upgrade(Room&& room) {
+    using Next = typename V::Next;
+    if (auto* configuration = std::get_if<data_room::Configuration<Version>>(&room)) {
+        return data_room::Configuration<Next>{std::move(static_cast<data_room::ConfigurationFields&>(*configuration))};
+    }
+    auto& interactive = std::get<data_room::InteractiveRoom<Version>>(room);
+    data_room::InteractiveRoom<Next> next;
+    next.initialConfiguration = {std::move(static_cast<data_room::ConfigurationFields&>(interactive.initialConfiguration))};
+    next.commits.reserve(interactive.commits.size());
+    for (auto& c : interactive.commits) next.commits.push_back({std::move(static_cast<commit::CommitFields&>(c))});
+    next.enableAutomergeFeature = interactive.enableAutomergeFeature;
+    return next;
+}
+
+}  // namespace zrc::data_science::v9

@@ -1,64 +1,16 @@
 #pragma once
-// Python virtual environments built inside a room.
-//
-// An environment E is five compute nodes: a creation script and the requirements text (static
-// content), a container that installs the requirements into a virtual environment and packs it
-// (E_env_create), a container that publishes the installation report (E_env_report), and an
-// activation script (A_env_activation_script, where A is usually E). A container runs a script in
-// the environment through the command of get_python_command, which mounts the packed environment
-// and the activation script.
-//
-// Ids are the caller's text with a fixed suffix, neither escaped nor checked, and the lists are
-// only appended to: none of these operations can fail.
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "messages/container_worker/container_worker.hpp"
-#include "messages/data_room/data_room.hpp"
+// The Python environment nodes under the names data science rooms know them by; validation
+// builders and the media rooms use the same nodes (zrc/python_env).
+#include "zrc/python_env/python_env.hpp"
 
 namespace zrc::data_science::v9::env {
 
-// An enclave specification as a node refers to it: its id and its worker's protocol version.
-struct Specification {
-    std::string_view id;
-    std::uint32_t worker_protocol = 0;
-};
-
-// The id of E's report node, whose zip output holds "report.json".
-std::string get_env_report_id(std::string_view environment_id);
-
-// Appends E_env_creation_script, E_env_requirements, E_env_create and E_env_report, in this order,
-// and returns the id of the first. The two containers run on PYTHON and get the memory size and
-// the cache ratio when given.
-std::string add_python_env_creation(
-    std::string_view environment_id,
-    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements,
-    std::string_view requirements,
-    Specification static_content,
-    Specification python,
-    std::optional<std::uint64_t> minimum_container_memory_size = std::nullopt,
-    std::optional<float> extra_chunk_cache_size_to_available_memory_ratio = std::nullopt);
-
-// Appends A_env_activation_script.
-void add_python_env_activation(
-    std::string_view activation_id,
-    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements,
-    Specification static_content);
-
-// Appends the mount points of E's packed environment and of A's activation script, and returns the
-// command that runs SCRIPT (a path below "/input/") in the environment. The caller adds the two
-// nodes to the container's dependencies.
-std::vector<std::string> get_python_command(
-    std::string_view environment_id,
-    std::string_view activation_id,
-    std::string_view script,
-    std::vector<kelvo_container_worker_api::proto::compute_container::MountPoint>& mount_points);
-
-// The two scripts, as the nodes carry them.
-std::string_view env_creation_script();
-std::string_view env_activation_script();
+using python_env::add_python_env_activation;
+using python_env::add_python_env_creation;
+using python_env::env_activation_script;
+using python_env::env_creation_script;
+using python_env::get_env_report_id;
+using python_env::get_python_command;
+using python_env::Specification;
 
 }  // namespace zrc::data_science::v9::env

@@ -18,8 +18,8 @@
 
 #include "json/json.hpp"
 #include "zrc/data_science/shared/matching_node.hpp"
-#include "zrc/data_science/shared/node_v2.hpp"
-#include "zrc/data_science/shared/node_v6.hpp"
+#include "zrc/data_science/v4/shared/node_parts.hpp"
+#include "zrc/data_science/v6/shared/node_parts.hpp"
 #include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "zrc/data_science/shared/scripting_node.hpp"
 #include "zrc/data_science/shared/sql_node.hpp"

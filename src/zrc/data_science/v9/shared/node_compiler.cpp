@@ -9,7 +9,6 @@
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
 #include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/validation/builders.hpp"
 
 namespace zrc::data_science::v9::shared {
 
@@ -85,22 +84,26 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force
         return;
     }
     const auto& validation = table->validationNode;
-    if (validation.dropInvalidRows == true) {
-        throw error::CompileError("Validation for table node within a V9 DAV does not support dropping invalid rows");
-    }
+    const bool drop_invalid_rows = validation.dropInvalidRows == true;
+    const auto& refusal = f.version.refuse_drop_invalid_rows;
+    if (drop_invalid_rows && !refusal.empty()) throw error::CompileError(std::string(refusal));
     std::string data_id = concat(f.id, "_leaf");
     add_compute_node(f.elements, data_id, concat(f.name, "_leaf"), dr::ComputeNodeLeaf{leaf.isRequired});
 
-    // The static content nodes run under the Python specification's protocol too: the static
-    // content specification is named by the nodes but never looked up.
     const auto python = specification(f.specifications, validation.pythonSpecificationId,
                                        "No python enclave specification found for '");
     validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
     config.columns.reserve(table->columns.size());
     for (const auto& column : table->columns) config.columns.push_back(column.validation);
-    validation::v6::add_nodes_for_validation(f.elements, f.id, data_id, validation_config::ValidationConfig{std::move(config)},
-                                             validation.staticContentSpecificationId, python.worker_protocol, python.id,
-                                             python.worker_protocol, false, force_spark_validation);
+    // Versions that refuse dropping rows name the static content specification without looking
+    // it up: its nodes run under the Python specification's protocol.
+    const auto static_content =
+        refusal.empty() ? specification(f.specifications, validation.staticContentSpecificationId,
+                                        "No driver enclave specification found for '")
+                        : Specification{validation.staticContentSpecificationId, python.worker_protocol};
+    const validation_config::ValidationConfig validation_config{std::move(config)};
+    f.version.validate_table(f.elements, TableValidation{f.id, data_id, validation_config, static_content, python,
+                                                         force_spark_validation, drop_invalid_rows});
 }
 
 // ---- SQL and SQLite ----------------------------------------------------------------------------
@@ -214,9 +217,9 @@ void compile_environment(const Frame& f, const EnvironmentComputationNode& node)
     constexpr std::string_view missing = "no enclave specification found for '";
     const auto static_content = specification(f.specifications, python.staticContentSpecificationId, missing);
     const auto scripting = specification(f.specifications, python.scriptingSpecificationId, missing);
-    env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
+    python_env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
                                  python.minimumContainerMemorySize, python.extraChunkCacheSizeToAvailableMemoryRatio);
-    env::add_python_env_activation(f.id, f.elements, static_content);
+    python_env::add_python_env_activation(f.id, f.elements, static_content);
 }
 
 }  // namespace kinds
@@ -245,8 +248,8 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
 
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation) {
-    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes};
+                                     bool force_spark_validation, const NodeCompilerVersion& version) {
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version};
     if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
         kinds::compile_leaf(frame, *leaf, force_spark_validation);
         return;

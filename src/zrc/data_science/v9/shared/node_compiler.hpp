@@ -1,7 +1,8 @@
 #pragma once
 // The V9 node compiler: one node of node model V9 into the configuration elements that represent
 // it in the data room, with the encoded configurations of the enclave workers that run it. Rooms
-// and commits of v9 and v10 compile every node with it.
+// and commits of every version on node model V9 compile their nodes with it; what a version
+// changes is its NodeCompilerVersion.
 //
 // Conventions every kind follows:
 // - element ids and compute node names are the node's id and name, unchanged or followed by a
@@ -12,27 +13,70 @@
 //   by exact id; an unknown id fails;
 // - the compiler only appends to the element list. On failure the elements appended so far stay
 //   there, and the caller drops the whole list.
+#include <string_view>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
 #include "messages/dataset_sink/dataset_sink.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
 #include "zrc/data_science/v9/shared/node.hpp"
+#include "zrc/python_env/python_env.hpp"
+#include "zrc/validation/builders.hpp"
 
 namespace zrc::data_science::v9::shared {
 
 using Elements = std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>;
 using data_science::shared::EnclaveSpecificationContexts;
 
+// The validation of one table leaf, as the node compiler hands it to a version's builder.
+struct TableValidation {
+    std::string_view table_id;      // the leaf's id, from which the builder forms its node ids
+    std::string_view data_node_id;  // the leaf element holding the upload
+    const validation_config::ValidationConfig& config;
+    python_env::Specification static_content;
+    python_env::Specification python;
+    bool force_spark_validation = false;
+    bool drop_invalid_rows = false;
+};
+using TableValidator = void (*)(Elements& elements, const TableValidation& table);
+
+// A version's validation builder, called with the argument list of its kind.
+template <const auto& Builder>
+void validate_with(Elements& elements, const TableValidation& t) {
+    using B = std::decay_t<decltype(Builder)>;
+    if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false, t.force_spark_validation);
+    } else {
+        static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of node model V9 rooms");
+        Builder(elements, t.data_node_id, t.table_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false, t.force_spark_validation, t.drop_invalid_rows);
+    }
+}
+
+// What a version changes in the compile of nodes of model V9: one constant per version, handed
+// down from its room and commit compiles to where each difference matters.
+struct NodeCompilerVersion {
+    TableValidator validate_table;
+    // When set, a table leaf that drops invalid rows is refused with this text, and the leaf's
+    // static content specification is taken as named: its validation nodes all run under the
+    // Python specification's protocol. When empty, both specifications are looked up (the static
+    // content one as "No driver enclave specification found for '...'") and rows may be dropped.
+    std::string_view refuse_drop_invalid_rows;
+    // The refusal of a Snowflake import connector.
+    std::string_view refuse_snowflake;
+};
+
 // Appends the elements of NODE to ELEMENTS. SPECIFICATIONS are the room's enclave specifications;
 // NODES every node of the room or commit, NODE included. FORCE_SPARK_VALIDATION reaches table
-// leaves only (a room passes its switch; a commit passes false). Throws error::CompileError.
+// leaves only (a room passes its switch; a commit passes false); VERSION is the room's. Throws
+// error::CompileError.
 //
 // The node is read, not taken: callers that keep their nodes (a commit compile context) need no
 // copy of it.
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation);
+                                     bool force_spark_validation, const NodeCompilerVersion& version);
 
 // The sink input of a dataset sink: the main id of INPUT's node, its dataset name and the files
 // kept. Throws error::CompileError "No node found for '<dependency>'".

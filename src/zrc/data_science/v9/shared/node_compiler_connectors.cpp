@@ -53,7 +53,7 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
             config = s3_source(gcs.objectKey, gcs.bucket, {}, source::S3Provider::Gcs);
             break;
         }
-        default: throw error::CompileError("Snowflake import connector nodes are not supported in v9");
+        default: throw error::CompileError(std::string(f.version.refuse_snowflake));
     }
     add_branch(f.elements, f.id, f.name, std::move(config), {std::move(credentials)}, dr::ComputeNodeOutputFormat::Raw, spec);
 }

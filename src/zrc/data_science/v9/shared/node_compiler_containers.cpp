@@ -61,7 +61,7 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
         script_mounts.front().path = "script.py";
         // The environment is not looked up: its node ids are formed from the id as it stands.
         if (const auto& environment = python->customVirtualEnvironmentId) {
-            command = env::get_python_command(*environment, *environment, "script.py", language_mounts);
+            command = python_env::get_python_command(*environment, *environment, "script.py", language_mounts);
         } else {
             command = {"python", "/input/script.py"};
         }

@@ -10,7 +10,6 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "wire/message.hpp"
-#include "zrc/data_science/v9/env/env.hpp"
 #include "zrc/data_science/v9/shared/node_compiler.hpp"
 #include "zrc/data_science/v9/shared/node_ids.hpp"
 
@@ -20,7 +19,7 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 
 // An enclave specification as an element names it: its id and its worker protocol.
-using Specification = env::Specification;
+using Specification = python_env::Specification;
 
 // What every kind's compiler works on: the node's id and name, the element list and the tables.
 struct Frame {
@@ -29,6 +28,7 @@ struct Frame {
     Elements& elements;
     const EnclaveSpecificationContexts& specifications;
     const NodeTable& nodes;
+    const NodeCompilerVersion& version;
 };
 
 std::string concat(std::string_view a, std::string_view b);

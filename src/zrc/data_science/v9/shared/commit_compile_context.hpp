@@ -15,7 +15,7 @@
 
 #include "zrc/data_science/shared/commit_merge_metadata.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
-#include "zrc/data_science/shared/history_pin.hpp"
+#include "zrc/data_science/v4/shared/history_pin.hpp"
 #include "zrc/data_science/shared/participant.hpp"
 #include "zrc/data_science/v9/shared/node.hpp"
 

@@ -1,4 +1,4 @@
-#include "zrc/data_science/v9/commit/commit_compile_context.hpp"
+#include "zrc/data_science/v9/shared/commit_compile_context.hpp"
 
 #include <algorithm>
 

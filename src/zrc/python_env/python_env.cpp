@@ -1,4 +1,4 @@
-#include "zrc/data_science/v9/env/env.hpp"
+#include "zrc/python_env/python_env.hpp"
 
 #include <span>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "zrc/assets.hpp"
 
-namespace zrc::data_science::v9::env {
+namespace zrc::python_env {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
@@ -109,4 +109,4 @@ std::vector<std::string> get_python_command(std::string_view environment_id, std
     return {"bash", "/input/env_activation.sh", concat("/input/", script)};
 }
 
-}  // namespace zrc::data_science::v9::env
+}  // namespace zrc::python_env

@@ -1,4 +1,4 @@
-#include "zrc/data_science/shared/node_v6.hpp"
+#include "zrc/data_science/v6/shared/node_parts.hpp"
 
 #include "json/schema.hpp"
 

@@ -1,4 +1,4 @@
-#include "zrc/data_science/shared/history_pin.hpp"
+#include "zrc/data_science/v4/shared/history_pin.hpp"
 
 #include <openssl/evp.h>
 

@@ -1,0 +1,36 @@
+#pragma once
+// The data science schema versions, v4 to v16, in the order of their keys: the one list from which
+// the versioned room and commit documents, the commit compile contexts and the upgrade chain
+// derive. A version that has landed is its descriptor; one that has not is a placeholder, and a
+// document of it is refused with "data science version vN is not built yet". Adding a version
+// replaces its placeholder here (docs/adding-a-version.md).
+#include "zrc/data_science/v10/version.hpp"
+#include "zrc/data_science/v9/version.hpp"
+#include "zrc/versioned/document.hpp"
+
+namespace zrc::data_science {
+
+template <versioned::Key Version>
+using NotBuilt = versioned::NotBuilt<"data science", Version>;
+
+using Versions = versioned::List<NotBuilt<"v4">, NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">,
+                                 v9::V9, v10::V10, NotBuilt<"v11">, NotBuilt<"v12">, NotBuilt<"v13">,
+                                 NotBuilt<"v14">, NotBuilt<"v15">, NotBuilt<"v16">>;
+
+// A version's document types; a placeholder stands in for each of them.
+template <class Version>
+struct DocumentsOf {
+    using Room = typename Version::Room;
+    using Commit = typename Version::Commit;
+};
+template <versioned::Key K>
+struct DocumentsOf<NotBuilt<K>> {
+    using Room = NotBuilt<K>;
+    using Commit = NotBuilt<K>;
+};
+template <class Version>
+using RoomOf = typename DocumentsOf<Version>::Room;
+template <class Version>
+using CommitOf = typename DocumentsOf<Version>::Commit;
+
+}  // namespace zrc::data_science

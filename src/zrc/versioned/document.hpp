@@ -1,0 +1,116 @@
+#pragma once
+// Versioned documents: a one-key JSON object whose key names a schema version and whose value is
+// the document of that version, {"v10": {...}}. Every room kind has one (data science rooms and
+// commits, media insights, lookalike media, data labs, Audience Builder), and each lists its
+// versions once, as a versioned::List of version descriptors in key order:
+//
+//     using Versions = versioned::List<NotBuilt<"v4">, ..., v9::V9, v10::V10, NotBuilt<"v11">, ...>;
+//     struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceDataRoom"> {...};
+//
+// A descriptor is a type with `static constexpr std::string_view key` and whatever its family
+// reads from it (its document types, record names, builders, texts, the version it upgrades to).
+// A version whose compiler has not landed is a NotBuilt placeholder: reading a document of it
+// fails, so no placeholder ever reaches a compiler.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "json/json.hpp"
+
+namespace zrc::versioned {
+
+// A text usable as a template argument: NotBuilt<"data science", "v4">, Document<..., "Name">.
+template <std::size_t N>
+struct Key {
+    char text[N]{};
+    constexpr Key(const char (&s)[N]) { std::copy_n(s, N, text); }  // NOLINT: implicit by design
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// "<family> version <key> is not built yet".
+std::string not_built_text(std::string_view family, std::string_view key);
+// Throws json::Error with not_built_text (no position).
+[[noreturn]] void fail_not_built(std::string_view family, std::string_view key);
+
+// The placeholder of a version of FAMILY ("data science") whose compiler has not landed. It
+// stands in for each of the version's document types.
+template <Key Family, Key Version>
+struct NotBuilt {
+    static constexpr std::string_view key = Version.view();
+    static std::string text() { return not_built_text(Family.view(), key); }
+    bool operator==(const NotBuilt&) const = default;
+
+    friend void json_read(json::Source&, NotBuilt&) { fail_not_built(Family.view(), key); }
+    friend void json_write(json::Writer&, const NotBuilt&) { fail_not_built(Family.view(), key); }
+};
+
+template <class T>
+inline constexpr bool is_not_built = false;
+template <Key F, Key V>
+inline constexpr bool is_not_built<NotBuilt<F, V>> = true;
+
+// The versions of a family, in the order of their keys.
+template <class... Versions>
+struct List {
+    static constexpr std::size_t count = sizeof...(Versions);
+    static constexpr std::array<std::string_view, count> keys{Versions::key...};
+
+    template <std::size_t I>
+    using At = std::tuple_element_t<I, std::tuple<Versions...>>;
+
+    // One alternative per version: OF<Version>.
+    template <template <class> class Of>
+    using Variant = std::variant<Of<Versions>...>;
+
+    // The position of VERSION in the list.
+    template <class Version>
+    static constexpr std::size_t index_of() {
+        constexpr std::array<bool, count> same{std::is_same_v<Version, Versions>...};
+        return std::size_t(std::find(same.begin(), same.end(), true) - same.begin());
+    }
+};
+
+// Calls F(std::integral_constant<std::size_t, I>) for the I < N equal to INDEX.
+template <std::size_t N, class F>
+decltype(auto) with_index(std::size_t index, F&& f) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
+        using R = decltype(f(std::integral_constant<std::size_t, 0>{}));
+        using Call = R (*)(F&);
+        static constexpr Call calls[] = {+[](F& g) -> R { return g(std::integral_constant<std::size_t, I>{}); }...};
+        return calls[index](f);
+    }(std::make_index_sequence<N>{});
+}
+
+// The versioned document of the family VERSIONS: one alternative per version, OF<Version>, read
+// and written as {"<key>": document}; NAME is what reader errors call it.
+template <class Versions, template <class> class Of, Key Name>
+struct Document : Versions::template Variant<Of> {
+    using Variant = typename Versions::template Variant<Of>;
+    using Variant::Variant;
+    static constexpr std::string_view name = Name.view();
+
+    std::string_view key() const { return Versions::keys[this->index()]; }
+
+    friend void json_read(json::Source& source, Document& document) {
+        source.read_enum(json::EnumInfo{Name.view(), Versions::keys.data(), Versions::count},
+                         [&document](std::size_t index, json::VariantAccess& access) {
+                             with_index<Versions::count>(index, [&](auto I) {
+                                 json_read(access.newtype(), document.template emplace<I>());
+                             });
+                         });
+    }
+    friend void json_write(json::Writer& writer, const Document& document) {
+        writer.begin_object();
+        writer.plain_key(document.key());
+        std::visit([&writer](const auto& value) { json_write(writer, value); }, static_cast<const Variant&>(document));
+        writer.end_object();
+    }
+};
+
+}  // namespace zrc::versioned
