@@ -68,7 +68,7 @@ def written(text):
 
 # ---- compiling rooms ---------------------------------------------------------------------------
 
-@pytest.mark.parametrize("version", ["v9", "v10"])
+@pytest.mark.parametrize("version", ["v9", "v10", "v11", "v12", "v13"])
 @pytest.mark.parametrize("interactive", [False, True], ids=["static", "interactive"])
 def test_room_compiles_and_verifies(version, interactive):
     text = room_document(version, interactive)
@@ -77,7 +77,7 @@ def test_room_compiles_and_verifies(version, interactive):
     # The document as read, compact, in its own version.
     high_level = out.high_level.decode()
     assert high_level == compact(high_level) and list(json.loads(high_level)) == [version]
-    assert json.loads(high_level)[version] == json.loads(written(text))["v10"]
+    assert json.loads(high_level)[version] == next(iter(json.loads(written(text)).values()))
     assert len(out.commits) == (2 if interactive else 0)
     assert isinstance(out.commit_context, m.PyCommitCompileContext)
     assert m.verify_data_room(out.data_room, out.commits, out.high_level) == out.high_level.decode()
@@ -282,8 +282,9 @@ def test_verify_room_failures():
 def test_upgrade_writes_the_newest_version():
     v9 = room_document("v9")
     upgraded = m.upgrade_data_science_data_room_to_latest(v9)
-    # v10 is the newest version built so far.
-    assert upgraded == m.compile_data_science_data_room(room_document("v10")).high_level.decode()
+    # The newest version built so far.
+    assert upgraded == m.compile_data_science_data_room(room_document("v13")).high_level.decode()
     assert m.upgrade_data_science_data_room_to_latest(upgraded) == upgraded
-    assert (m.compile_data_science_data_room(upgraded).data_room
-            == m.compile_data_science_data_room(v9).data_room)
+    # Later versions validate tables with later builders: the upgraded room compiles as itself.
+    out = m.compile_data_science_data_room(upgraded)
+    assert m.verify_data_room(out.data_room, out.commits, out.high_level) == upgraded

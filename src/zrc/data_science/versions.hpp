@@ -5,6 +5,9 @@
 // document of it is refused with "data science version vN is not built yet". Adding a version
 // replaces its placeholder here (docs/adding-a-version.md).
 #include "zrc/data_science/v10/version.hpp"
+#include "zrc/data_science/v11/version.hpp"
+#include "zrc/data_science/v12/version.hpp"
+#include "zrc/data_science/v13/version.hpp"
 #include "zrc/data_science/v9/version.hpp"
 #include "zrc/versioned/document.hpp"
 
@@ -14,7 +17,7 @@ template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"data science", Version>;
 
 using Versions = versioned::List<NotBuilt<"v4">, NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">,
-                                 v9::V9, v10::V10, NotBuilt<"v11">, NotBuilt<"v12">, NotBuilt<"v13">,
+                                 v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
                                  NotBuilt<"v14">, NotBuilt<"v15">, NotBuilt<"v16">>;
 
 // A version's document types; a placeholder stands in for each of them.

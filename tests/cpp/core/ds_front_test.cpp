@@ -64,7 +64,7 @@ TEST(DataScienceDataRoom, Reading) {
         {R"({"v9":{"static":)" + config.substr(0, config.size() - 1) + R"(,"comment":[1,{"a":null}]}}})",
          R"({"v9":)" + room + "}"},
         {R"({"v8":{"static":{}}})", "error: data science version v8 is not built yet"},
-        {R"({"v11":{}})", "error: data science version v11 is not built yet"},
+        {R"({"v5":{}})", "error: data science version v5 is not built yet"},
     };
     for (const auto& c : cases) EXPECT_EQ(rewrite<DataScienceDataRoom>(c.input), c.expected) << c.input;
 }
@@ -176,12 +176,13 @@ TEST(DataScienceDataRoom, CompileErrorsPassUnchanged) {
 
 TEST(DataScienceDataRoom, UpgradeToLatest) {
     const std::string v9 = interactive_room("v9", Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
-    const std::string v10 = interactive_room("v10", Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
-    // v10 is the newest version built so far.
-    EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(v9)).to_json(), v10);
-    EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(v10)).to_json(), v10);
+    // The newest version built so far.
+    const std::string newest = "v13";
+    const std::string latest = interactive_room(newest, Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
+    EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(v9)).to_json(), latest);
+    EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(latest)).to_json(), latest);
     EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(static_room("v9", Config{}))).to_json(),
-              static_room("v10", Config{}));
+              static_room(newest, Config{}));
 }
 
 TEST(DataScienceCommit, CompileAndVerify) {

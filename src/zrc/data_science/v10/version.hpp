@@ -2,6 +2,10 @@
 // Data science v10: v9 under its own record names.
 #include "zrc/data_science/v9/version.hpp"
 
+namespace zrc::data_science::v11 {
+struct V11;
+}  // namespace zrc::data_science::v11
+
 namespace zrc::data_science::v10 {
 
 struct V10 : v9::Shape<V10> {
@@ -9,7 +13,7 @@ struct V10 : v9::Shape<V10> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV10", "DataScienceDataRoomConfigurationV10",
                                            "InteractiveDataScienceDataRoomV10", "DataScienceCommitV10"};
     static constexpr auto node_compiler = v9::V9::node_compiler;
-    // No Next yet: v10 rooms are the newest this build upgrades to.
+    using Next = v11::V11;
 };
 
 namespace data_room {
