@@ -45,6 +45,8 @@ inline std::string sql_node(const std::string& id, const std::string& name = "Q"
 struct Room {
     v9::EnclaveSpecificationContexts specifications{{"spec", {7}}, {"static", {3}}, {"python", {5}}};
     v9::NodeTable nodes;
+    // The version whose node compiler compiles the room's nodes.
+    const v9::NodeCompilerVersion* version = &zrc::data_science::v9::V9::node_compiler;
 
     // Adds the node of JSON to the room and returns its id.
     std::string add(const std::string& json) {
@@ -58,7 +60,7 @@ struct Room {
     v9::Elements compile(std::string_view id, bool force_spark_validation = false) const {
         v9::Elements elements;
         v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes,
-                                            force_spark_validation, zrc::data_science::v9::V9::node_compiler);
+                                            force_spark_validation, *version);
         return elements;
     }
 
@@ -66,8 +68,7 @@ struct Room {
     std::string error(std::string_view id) const {
         v9::Elements elements;
         try {
-            v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes, false,
-                                                zrc::data_science::v9::V9::node_compiler);
+            v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes, false, *version);
             return "ok";
         } catch (const zrc::error::CompileError& e) {
             std::string text = e.text();
