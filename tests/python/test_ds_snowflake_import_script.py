@@ -33,8 +33,8 @@ NAMES = {"warehouseName": "WH", "databaseName": "Db_1", "schemaName": "PUBLIC", 
          "stageName": "orders_stage"}
 
 
-def settings(credentials_name="Snowflake credentials", **names):
-    return {"credentialsDependency": "creds", "credentialsName": credentials_name, **NAMES, **names}
+def settings(**names):
+    return {"credentialsDependency": "creds", **NAMES, **names}
 
 
 class Run:
@@ -61,14 +61,20 @@ class Run:
                                 ("SCRATCH_DIR", self.scratch)):
             text, count = re.subn(rf"^{constant} = .*$", f"{constant} = {str(value)!r}", text, flags=re.M)
             assert count == 1
-        script = tmp_path / "snowflake_import.py"
-        script.write_text(text)
+        self.script = tmp_path / "snowflake_import.py"
+        self.script.write_text(text)
+        self.rerun()
+
+    def rerun(self):
+        """Runs the script again on the folder as it is now."""
+        log = self.standin / "calls.jsonl"
+        log.unlink(missing_ok=True)
         env = dict(os.environ, SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
             [str(FIXTURES)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
-        result = subprocess.run([PYTHON, str(script)], capture_output=True, text=True, env=env)
+        result = subprocess.run([PYTHON, str(self.script)], capture_output=True, text=True, env=env)
         self.status, self.stdout, self.stderr = result.returncode, result.stdout, result.stderr
-        log = self.standin / "calls.jsonl"
         self.calls = [json.loads(line) for line in log.read_text().splitlines()] if log.exists() else []
+        return self
 
     def statements(self):
         return [call["execute"] for call in self.calls if "execute" in call]
@@ -236,12 +242,23 @@ def test_credential_failures_never_show_the_secrets(tmp_path, scenario, credenti
     assert "loader" not in output and "xy12345" not in output
 
 
-def test_credentials_are_read_only_below_the_input_folder(tmp_path):
-    (tmp_path / "secret").write_text(json.dumps(CREDENTIALS))
-    run = Run(tmp_path, {}, config=settings(credentials_name="../secret"), credentials_file=None)
-    assert run.status != 0
-    assert "ValueError: The credentials name '../secret' names no file under" in run.stderr
-    assert run.calls == []
+def test_credentials_are_the_one_file_besides_the_jobs_own(tmp_path):
+    # Mounted under the credentials node's name, even in a folder; the packed environment is not
+    # looked into.
+    run = Run(tmp_path, {"stage": [], "columns": []}, credentials_file=None)
+    nested = tmp_path / "input" / "creds folder"
+    nested.mkdir()
+    (nested / "Snowflake credentials").write_text(json.dumps(CREDENTIALS))
+    env = tmp_path / "input" / "custom_environment"
+    env.mkdir()
+    (env / "packed.tar").write_text("x")
+    again = run.rerun()
+    assert again.status == 0, again.stderr
+    # A second stray file leaves the credentials unknown: nothing is guessed.
+    (tmp_path / "input" / "other").write_text("{}")
+    again = run.rerun()
+    assert again.status != 0 and "found 2" in again.stderr
+    assert again.calls == []
 
 
 COMPARE_MODULES = """
@@ -291,7 +308,7 @@ def test_schema_module_matches_the_sql_worker_messages(tmp_path):
 # the verification of rooms compiled before it.
 @pytest.mark.parametrize("name, digest", [
     ("snowflake_import.py",
-     "2150131dc32f16670c77d0650b1d5576e6bb9fff95bc48af946f64ef0ef4079b"),
+     "c5bbe1bf1871895b32260c5d72e0a06e882bd2e99111f26b92da62f83ef54df2"),
     ("compute_sql_pb2.py",
      "921b476296bcf37ab9190030ed31ee31718d99bfe4639ea98411516444341c65"),
 ])

@@ -69,14 +69,14 @@ struct Config {  // the shape of the node model's SnowflakeConfig
 
 TEST(SnowflakeSettings, ExactBytesWithKeysInByteOrder) {
     const Config config{"W", "D", "S", "T", "ST"};
-    EXPECT_EQ(ds::snowflake_settings_json("creds", "Snowflake credentials", ds::SnowflakeNames::of(config)),
-              R"({"credentialsDependency":"creds","credentialsName":"Snowflake credentials","databaseName":"D",)"
+    EXPECT_EQ(ds::snowflake_settings_json("creds", ds::SnowflakeNames::of(config)),
+              R"({"credentialsDependency":"creds","databaseName":"D",)"
               R"("schemaName":"S","stageName":"ST","tableName":"T","warehouseName":"W"})");
 
     // Quoted identifiers and names keep every character; JSON escapes only what it must.
     const Config quoted{"\"w\\h\"", "\"caf\xc3\xa9\"", "\"a\"\"b\"", "\"t\tab\"", "\"s\x01\""};
-    EXPECT_EQ(ds::snowflake_settings_json("id\"1", "creds/n\xc3\xa4me", ds::SnowflakeNames::of(quoted)),
-              R"({"credentialsDependency":"id\"1","credentialsName":"creds/n)" "\xc3\xa4" R"(me",)"
+    EXPECT_EQ(ds::snowflake_settings_json("id\"1", ds::SnowflakeNames::of(quoted)),
+              R"({"credentialsDependency":"id\"1",)"
               R"("databaseName":"\"caf)" "\xc3\xa9" R"(\"","schemaName":"\"a\"\"b\"","stageName":"\"s\u0001\"",)"
               R"("tableName":"\"t\tab\"","warehouseName":"\"w\\h\""})");
 }

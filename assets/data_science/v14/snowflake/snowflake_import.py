@@ -40,7 +40,6 @@ MAX_NUMBER_SCALE = 37
 @dataclasses.dataclass(frozen=True)
 class Settings:
     credentialsDependency: str  # the credentials' element id
-    credentialsName: str  # the credentials node's name: where the job mounts them under /input
     databaseName: str
     schemaName: str
     stageName: str
@@ -49,6 +48,11 @@ class Settings:
 
 
 CREDENTIAL_KEYS = ("accountId", "password", "username")
+
+# What the job mounts besides the credentials. The credentials node's output is mounted under that
+# node's name, which the settings do not carry: it is the one other file under /input.
+JOB_FILES = {"script.py", "__main_script.py", "env_activation.sh", "code/snowflake-config", "code/compute_sql_pb2.py"}
+ENVIRONMENT_DIR = "custom_environment"
 
 
 def read_settings():
@@ -65,10 +69,24 @@ def read_settings():
     return settings
 
 
-def read_credentials(settings):
-    path = f"{INPUT_DIR}/{settings.credentialsName}"
-    if not os.path.normpath(path).startswith(f"{INPUT_DIR}/"):
-        raise ValueError(f"The credentials name {settings.credentialsName!r} names no file under {INPUT_DIR}")
+def credentials_path():
+    found = []
+    for root, dirs, files in os.walk(INPUT_DIR):
+        relative = os.path.relpath(root, INPUT_DIR)
+        if relative == ".":
+            dirs[:] = [d for d in dirs if d != ENVIRONMENT_DIR]
+        for name in files:
+            path = os.path.normpath(os.path.join(relative, name))
+            if path not in JOB_FILES:
+                found.append(path)
+    if len(found) != 1:
+        raise FileNotFoundError(f"Expected the credentials as the one file under {INPUT_DIR} besides the job's own, "
+                                f"found {len(found)}")
+    return f"{INPUT_DIR}/{found[0]}"
+
+
+def read_credentials():
+    path = credentials_path()
     with open(path) as f:
         try:
             credentials = json.load(f)
@@ -163,7 +181,7 @@ def write_length_delimited(path, schema: message.Message):
 
 
 settings = read_settings()
-credentials = read_credentials(settings)
+credentials = read_credentials()
 connection = connect(settings, credentials)
 try:
     cursor = connection.cursor()

@@ -66,12 +66,10 @@ void check_snowflake_identifiers(std::string_view node_id, const SnowflakeNames&
     }
 }
 
-std::string snowflake_settings_json(std::string_view credentials_id, std::string_view credentials_name,
-                                    const SnowflakeNames& names) {
+std::string snowflake_settings_json(std::string_view credentials_id, const SnowflakeNames& names) {
     // A map: the file lists its keys in ascending byte order, whatever order they are given in.
     const std::map<std::string_view, std::string_view> settings = {
         {"credentialsDependency", credentials_id},
-        {"credentialsName", credentials_name},
         {"warehouseName", names.warehouseName},
         {"databaseName", names.databaseName},
         {"schemaName", names.schemaName},

@@ -48,10 +48,8 @@ bool is_snowflake_identifier(std::string_view text);
 void check_snowflake_identifiers(std::string_view node_id, const SnowflakeNames& names);
 
 // The settings file "snowflake-config": a compact JSON object of texts, keys in ascending byte
-// order. CREDENTIALS_ID is the credentials' element id (the main id of the credentials node);
-// CREDENTIALS_NAME is that node's name, the path under /input at which the job mounts them and
-// the script reads them.
-std::string snowflake_settings_json(std::string_view credentials_id, std::string_view credentials_name,
-                                    const SnowflakeNames& names);
+// order. CREDENTIALS_ID is the credentials' element id (the main id of the credentials node); the
+// job mounts them under that node's name, where the script finds them.
+std::string snowflake_settings_json(std::string_view credentials_id, const SnowflakeNames& names);
 
 }  // namespace zrc::data_science::shared
