@@ -68,7 +68,7 @@ def written(text):
 
 # ---- compiling rooms ---------------------------------------------------------------------------
 
-@pytest.mark.parametrize("version", ["v9", "v10", "v11", "v12", "v13"])
+@pytest.mark.parametrize("version", ["v9", "v10", "v11", "v12", "v13", "v14"])
 @pytest.mark.parametrize("interactive", [False, True], ids=["static", "interactive"])
 def test_room_compiles_and_verifies(version, interactive):
     text = room_document(version, interactive)
@@ -155,6 +155,34 @@ def test_compiled_room_reads_in_the_reference_runtime(pb):
     assert [mod.WhichOneof("modification") for mod in first.modifications] == ["add", "add", "change"]
     assert [mod.add.element.id for mod in first.modifications[:2]] == ["spend", "participant_auditor@example.com"]
     assert first.modifications[2].change.element.id == "participant_analyst@example.com"
+
+
+def snowflake_room(version):
+    """The example room with a Snowflake import of the "credentials" leaf, in VERSION."""
+    body = copy.deepcopy(EXAMPLE["v10"]["interactive"])
+    config = body["initialConfiguration"]
+    config["enclaveSpecifications"].append(dict(config["enclaveSpecifications"][0], id="zantrel.driver"))
+    config["nodes"].append({"id": "prices", "name": "Prices", "kind": {"computation": {"kind": {"importConnector": {
+        "kind": {"snowflake": {"warehouseName": "WH", "databaseName": "DB", "schemaName": "PUBLIC",
+                               "tableName": "PRICES", "stageName": "PRICES_STAGE"}},
+        "credentialsDependency": "credentials", "specificationId": "python-v1"}}}}})
+    body["commits"] = []
+    return json.dumps({version: {"interactive": body}})
+
+
+def test_snowflake_imports_compile_from_v14(pb):
+    out = m.compile_data_science_data_room(snowflake_room("v14"))
+    assert m.verify_data_room(out.data_room, out.commits, out.high_level) == out.high_level.decode()
+    elements = {e.id: e for e in delimited(pb.data_room.DataRoom, out.data_room).initial_configuration.elements}
+    job = delimited(pb.container.ContainerWorkerConfiguration, elements["prices_container"].compute_node.branch.config)
+    assert job.static.proxy_configuration.WhichOneof("configuration") == "allow_all"
+    settings = delimited(pb.static.StaticContentWorkerConfiguration,
+                         elements["prices_script_0"].compute_node.branch.config).content.content
+    assert json.loads(settings)["credentialsDependency"] == "credentials"
+    assert "snowflake-python-environment_env_create" in elements
+    with pytest.raises(OSError) as e:
+        m.compile_data_science_data_room(snowflake_room("v13"))
+    assert str(e.value) == "Failed to compile: Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14"
 
 
 def test_room_failures():
@@ -283,7 +311,7 @@ def test_upgrade_writes_the_newest_version():
     v9 = room_document("v9")
     upgraded = m.upgrade_data_science_data_room_to_latest(v9)
     # The newest version built so far.
-    assert upgraded == m.compile_data_science_data_room(room_document("v13")).high_level.decode()
+    assert upgraded == m.compile_data_science_data_room(room_document("v14")).high_level.decode()
     assert m.upgrade_data_science_data_room_to_latest(upgraded) == upgraded
     # Later versions validate tables with later builders: the upgraded room compiles as itself.
     out = m.compile_data_science_data_room(upgraded)

@@ -9,7 +9,7 @@ namespace w = zrc::wire;
 const w::MessageInfo& SingleFile::wire_info() {
     static const auto info = w::message<SingleFile>("SingleFile",
         w::field(1, "name", &SingleFile::name),
-        w::field(2, "rename", &SingleFile::rename));
+        w::field(2, "dataset_name", &SingleFile::dataset_name));
     return info;
 }
 

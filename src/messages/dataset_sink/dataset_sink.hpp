@@ -11,7 +11,7 @@ namespace kelvo_dataset_sink_worker_api::proto::dataset_sink {
 
 struct SingleFile {
     std::string name;
-    std::optional<std::string> rename;  // never set by the compilers
+    std::optional<std::string> dataset_name;  // the dataset, on the one file a v14+ sink input lists
     ZRC_WIRE_MESSAGE(SingleFile);
 };
 

@@ -177,7 +177,7 @@ TEST(DataScienceDataRoom, CompileErrorsPassUnchanged) {
 TEST(DataScienceDataRoom, UpgradeToLatest) {
     const std::string v9 = interactive_room("v9", Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
     // The newest version built so far.
-    const std::string newest = "v13";
+    const std::string newest = "v14";
     const std::string latest = interactive_room(newest, Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
     EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(v9)).to_json(), latest);
     EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(latest)).to_json(), latest);

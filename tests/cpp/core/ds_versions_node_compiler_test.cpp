@@ -35,6 +35,9 @@ const VersionCase versions[] = {
      "zt_validation==0.1.3", "Snowflake import connector nodes are not supported in v12"},
     {ds::v13::V13::node_compiler, "v13", "ok", "No driver enclave specification found for 'elsewhere' | t_leaf",
      "zt_validation==0.1.4", "Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14"},
+    // v14 compiles the import; this room lacks the driver specification its environment needs.
+    {ds::v14::V14::node_compiler, "v14", "ok", "No driver enclave specification found for 'elsewhere' | t_leaf",
+     "zt_validation==0.1.7\n", "no enclave specification found for 'zantrel.driver'"},
 };
 
 std::string table_leaf_with_static(const std::string& id, const std::string& static_id) {

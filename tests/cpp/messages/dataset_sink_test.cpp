@@ -24,7 +24,7 @@ TEST(DatasetSinkWorkerConfiguration, InputFileCases) {
         {"zip, all files", ds::ZipFileSelection{ds::AllFiles{}}, bytes({0x22, 0x02, 0x0a, 0x00})},
         {"zip, one file of five bytes", ds::ZipFileSelection{ds::FileSelection{{{"a.csv"}}}},
          concat({bytes({0x22, 0x0b, 0x12, 0x09, 0x0a, 0x07, 0x0a, 0x05}), bytes("a.csv")})},
-        {"zip, a file with an empty rename", ds::ZipFileSelection{ds::FileSelection{{{"", ""}}}},
+        {"zip, a file with an empty dataset name", ds::ZipFileSelection{ds::FileSelection{{{"", ""}}}},
          bytes({0x22, 0x06, 0x12, 0x04, 0x0a, 0x02, 0x12, 0x00})},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,10 @@
 // Data science v13: v12 with validation builder v11.
 #include "zrc/data_science/v9/version.hpp"
 
+namespace zrc::data_science::v14 {
+struct V14;
+}  // namespace zrc::data_science::v14
+
 namespace zrc::data_science::v13 {
 
 struct V13 : v9::Shape<V13> {
@@ -13,7 +17,7 @@ struct V13 : v9::Shape<V13> {
         .refuse_drop_invalid_rows = {},
         .refuse_snowflake = "Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14",
     };
-    // No Next yet: v13 rooms are the newest this build upgrades to.
+    using Next = v14::V14;
 };
 
 namespace data_room {

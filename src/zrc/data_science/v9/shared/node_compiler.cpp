@@ -77,7 +77,7 @@ cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& node
 
 // ---- leaves ------------------------------------------------------------------------------------
 
-void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force_spark_validation) {
+void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf) {
     const auto* table = std::get_if<v4::shared::TableLeafNodeV2>(&leaf.kind);
     if (!table) {
         add_compute_node(f.elements, f.id, f.name, dr::ComputeNodeLeaf{leaf.isRequired});
@@ -103,7 +103,7 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force
                         : Specification{validation.staticContentSpecificationId, python.worker_protocol};
     const validation_config::ValidationConfig validation_config{std::move(config)};
     f.version.validate_table(f.elements, TableValidation{f.id, data_id, validation_config, static_content, python,
-                                                         force_spark_validation, drop_invalid_rows});
+                                                         f.force_spark_validation, drop_invalid_rows});
 }
 
 // ---- SQL and SQLite ----------------------------------------------------------------------------
@@ -199,7 +199,7 @@ void compile_dataset_sink(const Frame& f, const v6::shared::DatasetSinkComputati
     std::move(*input_ids).add_to_dependencies(dependencies);
 
     sink::DatasetSinkWorkerConfiguration config{
-        .inputs = {try_into_sink_input_v9(node.input, f.nodes)},
+        .inputs = {try_into_sink_input(node.input, f.nodes, f.version.single_file_carries_dataset_name)},
         .encryption_key_dependency = std::move(key_id),
         .dataset_import_id = node.datasetImportId,
         .is_key_hex_encoded = key.isKeyHexEncoded,
@@ -224,8 +224,9 @@ void compile_environment(const Frame& f, const EnvironmentComputationNode& node)
 
 }  // namespace kinds
 
-kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input_v9(const v6::shared::DatasetSinkInput& input,
-                                                                                    const NodeTable& nodes) {
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v6::shared::DatasetSinkInput& input,
+                                                                                 const NodeTable& nodes,
+                                                                                 bool single_file_carries_dataset_name) {
     namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
     // Only the main id: a sink reads the node's result and need not name its checks.
     sink::SinkInput result{.dependency = kinds::main_id_of(input.dependency, nodes), .name = input.datasetName, .file = {}};
@@ -235,6 +236,7 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
             sink::FileSelection files;
             files.files.reserve(names->size());
             for (const auto& name : *names) files.files.push_back({name, std::nullopt});
+            if (single_file_carries_dataset_name && files.files.size() == 1) files.files.front().dataset_name = input.datasetName;
             selection.selection = std::move(files);
         } else {
             selection.selection = sink::AllFiles{};
@@ -248,10 +250,12 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
 
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation, const NodeCompilerVersion& version) {
-    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version};
+                                     bool force_spark_validation, const NodeCompilerVersion& version,
+                                     const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration>&
+                                         proxy) {
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, proxy};
     if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
-        kinds::compile_leaf(frame, *leaf, force_spark_validation);
+        kinds::compile_leaf(frame, *leaf);
         return;
     }
     std::visit(

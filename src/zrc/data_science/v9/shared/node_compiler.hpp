@@ -13,9 +13,11 @@
 //   by exact id; an unknown id fails;
 // - the compiler only appends to the element list. On failure the elements appended so far stay
 //   there, and the caller drops the whole list.
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/dataset_sink/dataset_sink.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
@@ -63,24 +65,32 @@ struct NodeCompilerVersion {
     // Python specification's protocol. When empty, both specifications are looked up (the static
     // content one as "No driver enclave specification found for '...'") and rows may be dropped.
     std::string_view refuse_drop_invalid_rows;
-    // The refusal of a Snowflake import connector.
+    // The refusal of a Snowflake import connector; when empty, the import compiles into a Python
+    // environment and a job that runs the import script in it.
     std::string_view refuse_snowflake;
+    // A dataset sink's zip input that lists exactly one file names the dataset on that file.
+    bool single_file_carries_dataset_name = false;
 };
 
 // Appends the elements of NODE to ELEMENTS. SPECIFICATIONS are the room's enclave specifications;
 // NODES every node of the room or commit, NODE included. FORCE_SPARK_VALIDATION reaches table
-// leaves only (a room passes its switch; a commit passes false); VERSION is the room's. Throws
-// error::CompileError.
+// leaves only (a room passes its switch; a commit passes false); VERSION is the room's. PROXY goes
+// into the container of a scripting node: rooms and commits pass none, only the job of a Snowflake
+// import has one. Throws error::CompileError.
 //
 // The node is read, not taken: callers that keep their nodes (a commit compile context) need no
 // copy of it.
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation, const NodeCompilerVersion& version);
+                                     bool force_spark_validation, const NodeCompilerVersion& version,
+                                     const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration>&
+                                         proxy = std::nullopt);
 
 // The sink input of a dataset sink: the main id of INPUT's node, its dataset name and the files
-// kept. Throws error::CompileError "No node found for '<dependency>'".
-kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input_v9(
-    const v6::shared::DatasetSinkInput& input, const NodeTable& nodes);
+// kept; with SINGLE_FILE_CARRIES_DATASET_NAME, a list of exactly one file names the dataset on it.
+// Throws error::CompileError "No node found for '<dependency>'".
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v6::shared::DatasetSinkInput& input,
+                                                                                 const NodeTable& nodes,
+                                                                                 bool single_file_carries_dataset_name);
 
 }  // namespace zrc::data_science::v9::shared

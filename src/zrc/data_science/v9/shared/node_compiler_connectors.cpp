@@ -5,6 +5,7 @@
 #include "messages/data_source_s3/data_source_s3.hpp"
 #include "messages/s3_sink/s3_sink.hpp"
 #include "text/quote.hpp"
+#include "zrc/data_science/shared/snowflake.hpp"
 #include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
 
@@ -53,9 +54,55 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
             config = s3_source(gcs.objectKey, gcs.bucket, {}, source::S3Provider::Gcs);
             break;
         }
-        default: throw error::CompileError(std::string(f.version.refuse_snowflake));
+        default:
+            if (!f.version.refuse_snowflake.empty()) throw error::CompileError(std::string(f.version.refuse_snowflake));
+            compile_snowflake_import(f, node, std::get<SnowflakeConfig>(node.kind), credentials);
+            return;
     }
     add_branch(f.elements, f.id, f.name, std::move(config), {std::move(credentials)}, dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+// The job reads its settings and the schema module under /input/code and the credentials where
+// they are mounted: under the credentials node's name.
+void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
+                              const std::string& credentials) {
+    namespace ds = data_science::shared;
+    // The names go into statements that run with the data owner's credentials.
+    ds::check_snowflake_identifiers(f.id, ds::SnowflakeNames::of(snowflake));
+
+    static constexpr std::string_view environment_id = "snowflake-python-environment";
+    static constexpr std::string_view driver = "zantrel.driver";
+    const NodeV9 environment{
+        std::string(environment_id), std::string(environment_id),
+        ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
+            .staticContentSpecificationId = std::string(driver),
+            .scriptingSpecificationId = import.specificationId,
+            .requirementsTxtContent = std::string(ds::snowflake_requirements_txt),
+            .minimumContainerMemorySize = std::nullopt,
+            .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
+        }}}};
+    add_node_configuration_elements(environment, f.elements, f.specifications, f.nodes, f.force_spark_validation,
+                                    f.version);
+
+    ScriptingComputationNodeV9 job{
+        .staticContentSpecificationId = std::string(driver),
+        .scriptingSpecificationId = import.specificationId,
+        .scriptingLanguage = PythonOptions{std::string(environment_id)},
+        .output = "/output",
+        .mainScript = {std::string(ds::snowflake_import_script_name), std::string(ds::snowflake_import_script())},
+        .additionalScripts = {{std::string(ds::snowflake_settings_name),
+                               ds::snowflake_settings_json(credentials, ds::SnowflakeNames::of(snowflake))},
+                              {std::string(ds::snowflake_schema_module_name), std::string(ds::snowflake_schema_module())}},
+        .dependencies = {credentials},
+        .enableLogsOnError = true,
+        .enableLogsOnSuccess = false,
+        .minimumContainerMemorySize = std::nullopt,
+        .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
+    };
+    // The job alone may reach out of the enclave, to Snowflake.
+    add_node_configuration_elements(NodeV9{f.id, f.name, ComputationNodeV9{std::move(job)}}, f.elements, f.specifications,
+                                    f.nodes, f.force_spark_validation, f.version,
+                                    cc::ProxyConfiguration{cc::AllowAll{}});
 }
 
 // ---- exports -----------------------------------------------------------------------------------

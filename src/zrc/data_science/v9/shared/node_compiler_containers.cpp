@@ -84,6 +84,7 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     auto container = image(std::move(command), std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess);
     container.minimum_container_memory_size = node.minimumContainerMemorySize;
     container.extra_chunk_cache_size_to_available_memory_ratio = node.extraChunkCacheSizeToAvailableMemoryRatio;
+    container.proxy_configuration = f.proxy;
 
     const auto scripting = specification(f.specifications, node.scriptingSpecificationId);
     add_container(f.elements, concat(f.id, "_container"), f.name, std::move(container), std::move(dependencies), scripting);

@@ -29,6 +29,8 @@ struct Frame {
     const EnclaveSpecificationContexts& specifications;
     const NodeTable& nodes;
     const NodeCompilerVersion& version;
+    bool force_spark_validation;
+    const std::optional<cc::ProxyConfiguration>& proxy;  // for a scripting node's container
 };
 
 std::string concat(std::string_view a, std::string_view b);
@@ -65,7 +67,7 @@ std::string main_id_of(std::string_view id, const NodeTable& nodes);
 cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id);
 
 // The kinds, each appending its elements in its own order.
-void compile_leaf(const Frame& frame, const v4::shared::LeafNodeV2& leaf, bool force_spark_validation);
+void compile_leaf(const Frame& frame, const v4::shared::LeafNodeV2& leaf);
 void compile_sql(const Frame& frame, const data_science::shared::SqlComputationNode& sql);
 void compile_sqlite(const Frame& frame, const v4::shared::SqliteComputationNode& sqlite);
 void compile_scripting(const Frame& frame, const ScriptingComputationNodeV9& scripting);
@@ -74,6 +76,10 @@ void compile_s3_sink(const Frame& frame, const data_science::shared::S3SinkCompu
 void compile_match(const Frame& frame, const data_science::shared::MatchingComputationNode& match);
 void compile_preview(const Frame& frame, const v6::shared::PreviewComputationNode& preview);
 void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& import);
+// A Snowflake import: a Python environment with the connector and a job that runs the import
+// script in it, each compiled as a node of its own; CREDENTIALS is the credentials' main id.
+void compile_snowflake_import(const Frame& frame, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
+                              const std::string& credentials);
 void compile_export_connector(const Frame& frame, const ExportConnectorNodeV9& export_);
 void compile_dataset_sink(const Frame& frame, const v6::shared::DatasetSinkComputationNode& sink);
 void compile_environment(const Frame& frame, const EnvironmentComputationNode& environment);

@@ -19,9 +19,15 @@ bool is_table_leaf(const v4::shared::LeafNodeV2& leaf) {
     return std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind);
 }
 
-// The suffix of the compute node that holds a computation's result.
+// The suffix of the compute node that holds a computation's result. A Snowflake import's is the
+// container of the job that runs it. (Versions before v14 refuse Snowflake imports, and do so
+// before any node that reads one or any permission on one is compiled: the rule is theirs too.)
 std::string_view main_suffix(const ComputationNodeV9& computation) {
     switch (computation.kind.index()) {
+        case Kind::ImportConnector:
+            return std::holds_alternative<SnowflakeConfig>(std::get<Kind::ImportConnector>(computation.kind).kind)
+                       ? "_container"
+                       : "";
         case Kind::Sqlite:
         case Kind::Scripting:
         case Kind::SyntheticData: return "_container";
