@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the module on an example: installs what is missing, builds the module for CPython 3.10 into
 # build/ (the system python3 where 3.10 is not installed), compiles the example data science room
-# examples/ds_v10_room.json and shows what came out, read back with the reference protobuf runtime.
+# examples/ds_v16_room.json and shows what came out, read back with the reference protobuf runtime.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -18,7 +18,7 @@ trap 'rm -rf "$protos"' EXIT
 protoc --python_out="$protos" -I tests/proto tests/proto/*.proto
 
 PYTHONPATH="build/py$tag:$protos:/usr/lib/python3/dist-packages" PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python \
-  "$py" - examples/ds_v10_room.json <<'PY'
+  "$py" - examples/ds_v16_room.json <<'PY'
 import json
 import sys
 
@@ -72,11 +72,11 @@ verified = zrc.verify_data_room(out.data_room, out.commits, out.high_level)
 print(f"verify_data_room: the compiled room and commits match their source ({len(verified)} characters returned)")
 
 # The room's commits again, one call each, every call on the context the previous one returned.
-commits = room["v10"]["interactive"]["commits"]
+commits = room["v16"]["interactive"]["commits"]
 context = zrc.compile_data_science_data_room(
-    json.dumps({"v10": dict(room["v10"], interactive=dict(room["v10"]["interactive"], commits=[]))})).commit_context
+    json.dumps({"v16": dict(room["v16"], interactive=dict(room["v16"]["interactive"], commits=[]))})).commit_context
 for commit in commits:
-    compiled = zrc.compile_data_science_commit(json.dumps({"v10": commit}), context)
+    compiled = zrc.compile_data_science_commit(json.dumps({"v16": commit}), context)
     zrc.verify_configuration_commit(compiled.commit, compiled.high_level, context)
     context = compiled.commit_context
     print(f"compile_data_science_commit {commit['id']}: {len(compiled.commit)} bytes, verified")
@@ -84,5 +84,5 @@ for commit in commits:
 try:
     zrc.compile_data_science_commit(json.dumps({"v9": commits[0]}), context)
 except OSError as error:
-    print(f"a v9 commit on this v10 room's context: {error}")
+    print(f"a v9 commit on this v16 room's context: {error}")
 PY

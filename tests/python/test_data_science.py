@@ -68,7 +68,7 @@ def written(text):
 
 # ---- compiling rooms ---------------------------------------------------------------------------
 
-@pytest.mark.parametrize("version", ["v9", "v10", "v11", "v12", "v13", "v14"])
+@pytest.mark.parametrize("version", ["v9", "v10", "v11", "v12", "v13", "v14", "v15", "v16"])
 @pytest.mark.parametrize("interactive", [False, True], ids=["static", "interactive"])
 def test_room_compiles_and_verifies(version, interactive):
     text = room_document(version, interactive)
@@ -170,8 +170,9 @@ def snowflake_room(version):
     return json.dumps({version: {"interactive": body}})
 
 
-def test_snowflake_imports_compile_from_v14(pb):
-    out = m.compile_data_science_data_room(snowflake_room("v14"))
+@pytest.mark.parametrize("version", ["v14", "v15", "v16"])
+def test_snowflake_imports_compile_from_v14(pb, version):
+    out = m.compile_data_science_data_room(snowflake_room(version))
     assert m.verify_data_room(out.data_room, out.commits, out.high_level) == out.high_level.decode()
     elements = {e.id: e for e in delimited(pb.data_room.DataRoom, out.data_room).initial_configuration.elements}
     job = delimited(pb.container.ContainerWorkerConfiguration, elements["prices_container"].compute_node.branch.config)
@@ -311,7 +312,7 @@ def test_upgrade_writes_the_newest_version():
     v9 = room_document("v9")
     upgraded = m.upgrade_data_science_data_room_to_latest(v9)
     # The newest version built so far.
-    assert upgraded == m.compile_data_science_data_room(room_document("v14")).high_level.decode()
+    assert upgraded == m.compile_data_science_data_room(room_document("v16")).high_level.decode()
     assert m.upgrade_data_science_data_room_to_latest(upgraded) == upgraded
     # Later versions validate tables with later builders: the upgraded room compiles as itself.
     out = m.compile_data_science_data_room(upgraded)

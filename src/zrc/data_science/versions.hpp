@@ -9,6 +9,8 @@
 #include "zrc/data_science/v12/version.hpp"
 #include "zrc/data_science/v13/version.hpp"
 #include "zrc/data_science/v14/version.hpp"
+#include "zrc/data_science/v15/version.hpp"
+#include "zrc/data_science/v16/version.hpp"
 #include "zrc/data_science/v9/version.hpp"
 #include "zrc/versioned/document.hpp"
 
@@ -19,7 +21,7 @@ using NotBuilt = versioned::NotBuilt<"data science", Version>;
 
 using Versions = versioned::List<NotBuilt<"v4">, NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">,
                                  v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
-                                 v14::V14, NotBuilt<"v15">, NotBuilt<"v16">>;
+                                 v14::V14, v15::V15, v16::V16>;
 
 // A version's document types; a placeholder stands in for each of them.
 template <class Version>

@@ -95,7 +95,7 @@ TEST(DataScienceCommit, Reading) {
         {R"({"v9":[]})", "error: invalid length 0, expected struct DataScienceCommitV9 with 5 elements at line 1 column 8"},
         {R"({"v10":[]})", "error: invalid length 0, expected struct DataScienceCommitV10 with 5 elements at line 1 column 9"},
         {R"({"v9":1})", "error: invalid type: integer `1`, expected struct DataScienceCommitV9 at line 1 column 7"},
-        {R"({"v16":{}})", "error: data science version v16 is not built yet"},
+        {R"({"v6":{}})", "error: data science version v6 is not built yet"},
     };
     for (const auto& x : cases) EXPECT_EQ(rewrite<DataScienceCommit>(x.input), x.expected) << x.input;
 }
@@ -177,7 +177,7 @@ TEST(DataScienceDataRoom, CompileErrorsPassUnchanged) {
 TEST(DataScienceDataRoom, UpgradeToLatest) {
     const std::string v9 = interactive_room("v9", Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
     // The newest version built so far.
-    const std::string newest = "v14";
+    const std::string newest = "v16";
     const std::string latest = interactive_room(newest, Config{}, "[" + commit("c", initial_pin(), sql_node("q")) + "]", true);
     EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(v9)).to_json(), latest);
     EXPECT_EQ(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(latest)).to_json(), latest);

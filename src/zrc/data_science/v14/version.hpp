@@ -4,6 +4,10 @@
 // the one file it lists.
 #include "zrc/data_science/v9/version.hpp"
 
+namespace zrc::data_science::v15 {
+struct V15;
+}  // namespace zrc::data_science::v15
+
 namespace zrc::data_science::v14 {
 
 struct V14 : v9::Shape<V14> {
@@ -16,7 +20,7 @@ struct V14 : v9::Shape<V14> {
         .refuse_snowflake = {},
         .single_file_carries_dataset_name = true,
     };
-    // No Next yet: v14 rooms are the newest this build upgrades to.
+    using Next = v15::V15;
 };
 
 namespace data_room {

@@ -60,11 +60,15 @@ void validate_with(Elements& elements, const TableValidation& t) {
 // down from its room and commit compiles to where each difference matters.
 struct NodeCompilerVersion {
     TableValidator validate_table;
-    // When set, a table leaf that drops invalid rows is refused with this text, and the leaf's
-    // static content specification is taken as named: its validation nodes all run under the
-    // Python specification's protocol. When empty, both specifications are looked up (the static
-    // content one as "No driver enclave specification found for '...'") and rows may be dropped.
+    // When set, a table leaf that drops invalid rows is refused with this text.
     std::string_view refuse_drop_invalid_rows;
+    // How a table leaf's static content (driver) specification is taken.
+    enum class DriverSpecification {
+        unchecked,        // as named; the validation's static nodes run under the Python protocol
+        own_protocol,     // looked up; they run under its own protocol
+        python_protocol,  // looked up, but they run under the Python protocol
+    };
+    DriverSpecification driver_specification = DriverSpecification::own_protocol;
     // The refusal of a Snowflake import connector; when empty, the import compiles into a Python
     // environment and a job that runs the import script in it.
     std::string_view refuse_snowflake;
