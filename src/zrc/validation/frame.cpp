@@ -10,6 +10,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/python_env/python_env.hpp"
+#include "zrc/elements/elements.hpp"
 #include "zrc/error/convert.hpp"
 
 namespace zrc::validation::frame {
@@ -46,19 +47,6 @@ std::string concat(std::string_view a, std::string_view b) {
     s.reserve(a.size() + b.size());
     s.append(a).append(b);
     return s;
-}
-
-// Whether ELEMENTS holds ID. The elements looked for are mostly those that a room's first table
-// adds once for all its tables, and lists only grow while a room compiles, so such an element
-// stays where it was found: looking there first keeps a room whose first table comes late from
-// scanning its whole list for every table. HINT is the position to try first, kept by the caller
-// across calls; a stale one only costs the full scan.
-bool contains(const Elements& elements, std::string_view id, std::size_t& hint) {
-    if (hint < elements.size() && elements[hint].id == id) return true;
-    const auto it = std::ranges::find(elements, id, &dr::ConfigurationElement::id);
-    if (it == elements.end()) return false;
-    hint = static_cast<std::size_t>(it - elements.begin());
-    return true;
 }
 
 void append_node(Elements& elements, std::string id, std::string name, wire::Bytes config,
@@ -119,9 +107,9 @@ void append_container(Elements& elements, const Workers& workers, std::string id
 void ensure_environment(const Version& version, Elements& elements, std::string_view env_id, const Workers& workers) {
     thread_local std::size_t activation_hint = 0;
     thread_local std::size_t creation_hint = 0;
-    const bool activation = contains(elements, concat(env_id, "_env_activation_script"), activation_hint);
+    const bool activation = elements::contains(elements, concat(env_id, "_env_activation_script"), activation_hint);
     if (version.environment == Environment::shared &&
-        activation != contains(elements, concat(env_id, "_env_create"), creation_hint))
+        activation != elements::contains(elements, concat(env_id, "_env_create"), creation_hint))
         throw error::CompileError(std::string(HALF_BUILT_ENVIRONMENT));
     if (activation) return;
     const env::Specification static_content{workers.static_content_specification_id, workers.static_content_protocol};
@@ -140,9 +128,9 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     if (with_environment) ensure_environment(version, elements, env_id, workers);
     thread_local std::size_t script_hint = 0;
     thread_local std::size_t check_hint = 0;
-    if (!contains(elements, SCRIPT_ID, script_hint))
+    if (!elements::contains(elements, SCRIPT_ID, script_hint))
         append_static(elements, workers, std::string(SCRIPT_ID), assets::get(version.script));
-    if (!contains(elements, CHECK_ID, check_hint))
+    if (!elements::contains(elements, CHECK_ID, check_hint))
         append_static(elements, workers, std::string(CHECK_ID), assets::get(CHECK_SCRIPT));
 
     // The validation container mounts the script, the configuration and the data, and with an

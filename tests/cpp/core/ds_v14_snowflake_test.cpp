@@ -3,6 +3,7 @@
 // dataset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ TEST(V14Snowflake, AnEnvironmentThenAJob) {
     const std::vector<std::uint8_t> proxy{0x42, 0x02, 0x0a, 0x00};
     EXPECT_EQ(std::vector<std::uint8_t>(encoded.end() - 4, encoded.end()), proxy);
     EXPECT_FALSE(image_of(elements[3]).proxy_configuration);
+}
+
+TEST(V14Snowflake, ImportsOfOneListShareTheEnvironment) {
+    Room room = v14_room();
+    room.add(raw_leaf("creds", "C"));
+    room.add(snowflake_import("a", "creds"));
+    room.add(snowflake_import("b", "creds"));
+    v9::Elements elements;
+    for (const char* id : {"a", "b"}) {
+        v9::add_node_configuration_elements(*v9::find_node(room.nodes, id), elements, room.specifications, room.nodes,
+                                            false, *room.version);
+    }
+    const auto all = ids(elements);
+    EXPECT_EQ(all.size(), 15u);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "snowflake-python-environment_env_create"), 1);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 10, all.end()),
+              (std::vector<std::string>{"b_script_0", "b_script_1", "b_main_script", "b_main_script_wrapped", "b_container"}));
 }
 
 TEST(V14Snowflake, RefusalsInOrder) {

@@ -6,6 +6,7 @@
 #include "messages/s3_sink/s3_sink.hpp"
 #include "text/quote.hpp"
 #include "zrc/data_science/shared/snowflake.hpp"
+#include "zrc/elements/elements.hpp"
 #include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
 
@@ -81,8 +82,12 @@ void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& impor
             .minimumContainerMemorySize = std::nullopt,
             .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
         }}}};
-    add_node_configuration_elements(environment, f.elements, f.specifications, f.nodes, f.force_spark_validation,
-                                    f.version);
+    // One environment serves every import of the element list.
+    thread_local std::size_t environment_hint = 0;
+    if (!elements::contains(f.elements, python_env::get_env_report_id(environment_id), environment_hint)) {
+        add_node_configuration_elements(environment, f.elements, f.specifications, f.nodes, f.force_spark_validation,
+                                        f.version);
+    }
 
     ScriptingComputationNodeV9 job{
         .staticContentSpecificationId = std::string(driver),

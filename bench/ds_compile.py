@@ -1,12 +1,14 @@
-"""Compiling and verifying generated v10 data science rooms through the module, against CPython's
+"""Compiling and verifying generated data science rooms through the module, against CPython's
 json.loads of the same text as the baseline.
 
-    PYTHONPATH=<build>/py310 python3.10 bench/ds_v10_compile.py [--sizes 10,100,1000,10000] [--seconds 1]
+    PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v10,v14,v16]
+        [--sizes 10,100,1000,10000] [--seconds 1]
 
 Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
 SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes), three
-participants and one commit per ten nodes, each commit adding an SQL node for a new analyst. For
-each size the script prints the median time of json.loads, of compile_data_science_data_room and
+participants and one commit per ten nodes, each commit adding an SQL node for a new analyst; from
+v14 on, one node in sixteen is a Snowflake import in place of a preview. For each version and size
+the script prints the median time of json.loads, of compile_data_science_data_room and
 of verify_data_room, the median ratios of the two to the baseline (the three take turns, so
 that a machine whose speed drifts affects them alike) and the time per node.
 """
@@ -37,7 +39,8 @@ def table_leaf(i):
         "validation": {"allowEmpty": False}}}}})
 
 
-def generate(size):
+def generate(size, version="v10"):
+    snowflake = int(version[1:]) >= 14
     nodes, leaves, tables, computations = [], [], [], []
     for i in range(size):
         kind = i % 8
@@ -68,6 +71,12 @@ def generate(size):
                 "additionalScripts": [], "dependencies": [f"n{i - 2}"],
                 "enableLogsOnError": True, "enableLogsOnSuccess": False}))
             computations.append(i)
+        elif kind == 6 and snowflake and i % 16 == 6:
+            nodes.append(computation(i, "importConnector", {
+                "kind": {"snowflake": {"warehouseName": "WH", "databaseName": "DB", "schemaName": "PUBLIC",
+                                       "tableName": f"T{i}", "stageName": f"S{i}"}},
+                "credentialsDependency": "n1", "specificationId": "python"}))  # n1: a raw leaf
+            computations.append(i)
         elif kind == 6:
             nodes.append(computation(i, "preview", {"dependency": f"n{i - 1}", "quotaBytes": 1 << 20}))
             computations.append(i)
@@ -82,7 +91,8 @@ def generate(size):
         {"user": "analyst@example.com", "permissions": [{"analyst": {"nodeId": f"n{i}"}} for i in computations]},
         {"user": "manager@example.com", "permissions": [{"manager": {}}]},
     ]
-    specs = [{"id": s, "attestationProtoBase64": SPEC, "workerProtocol": 1} for s in ("driver", "python", "static")]
+    specs = [{"id": s, "attestationProtoBase64": SPEC, "workerProtocol": 1}
+             for s in ("driver", "python", "static", "zantrel.driver")]
     config = {"id": f"room-{size}", "title": "Generated", "description": f"{size} nodes", "participants": participants,
               "nodes": nodes, "enableDevelopment": False, "enclaveRootCertificatePem": "PEM",
               "enclaveSpecifications": specs, "davSecretIdBase64": None, "enableServersideWasmValidation": False,
@@ -97,7 +107,7 @@ def generate(size):
                     "dependencies": [{"tableName": "t", "nodeId": f"n{tables[k % len(tables)]}"}]}),
                     "analysts": [f"analyst{k}@example.com"], "enclaveSpecifications": []}}}
                for k in range(size // 10)]
-    return json.dumps({"v10": {"interactive": {"initialConfiguration": config, "commits": commits,
+    return json.dumps({version: {"interactive": {"initialConfiguration": config, "commits": commits,
                                                "enableAutomergeFeature": False}}})
 
 
@@ -117,18 +127,19 @@ def measure(runs, seconds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--versions", default="v10,v14,v16")
     parser.add_argument("--sizes", default="10,100,1000,10000")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
     args = parser.parse_args()
-    print(f"{'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
+    print(f"{'room':>4} {'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
           f"{'compile/json':>13} {'verify/json':>12} {'compile/node':>13}")
-    for size in (int(s) for s in args.sizes.split(",")):
-        text = generate(size)
+    for version, size in ((v, int(s)) for v in args.versions.split(",") for s in args.sizes.split(",")):
+        text = generate(size, version)
         out = m.compile_data_science_data_room(text)
         (baseline, compile_time, verify_time), (compile_ratio, verify_ratio) = measure(
             [lambda: json.loads(text), lambda: m.compile_data_science_data_room(text),
              lambda: m.verify_data_room(out.data_room, out.commits, out.high_level)], args.seconds * 3)
-        print(f"{size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
+        print(f"{version:>4} {size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
               f"{verify_time * 1e3:>8.3f}ms {compile_ratio:>13.2f} {verify_ratio:>12.2f} "
               f"{compile_time / size * 1e6:>11.2f}us")
 
