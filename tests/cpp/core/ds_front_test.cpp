@@ -82,6 +82,27 @@ TEST(DataScienceDataRoom, DeepNestingInAnIgnoredMember) {
               std::string::npos);
 }
 
+// Every version on the v9 shape reads with its own record names in the reader's texts.
+TEST(DataScienceDataRoom, RecordNamesPerVersion) {
+    auto starts = [](const std::string& text, const std::string& prefix) { return text.substr(0, prefix.size()) == prefix; };
+    for (int v = 9; v <= 16; ++v) {
+        const std::string n = std::to_string(v);
+        const std::string key = R"({"v)" + n + R"(":)";
+        EXPECT_TRUE(starts(rewrite<DataScienceDataRoom>(key + R"({"static":[]}})"),
+                           "error: invalid length 0, expected struct DataScienceDataRoomConfigurationV" + n + " with 17 elements"))
+            << n;
+        EXPECT_TRUE(starts(rewrite<DataScienceDataRoom>(key + R"({"interactive":[]}})"),
+                           "error: invalid length 0, expected struct InteractiveDataScienceDataRoomV" + n + " with 3 elements"))
+            << n;
+        EXPECT_TRUE(starts(rewrite<DataScienceDataRoom>(key + R"({"shared":1}})"),
+                           "error: unknown variant `shared`, expected `static` or `interactive`"))
+            << n;
+        EXPECT_TRUE(starts(rewrite<DataScienceCommit>(key + "[]}"),
+                           "error: invalid length 0, expected struct DataScienceCommitV" + n + " with 5 elements"))
+            << n;
+    }
+}
+
 TEST(DataScienceCommit, Reading) {
     const std::string c = commit("c1", initial_pin(), sql_node("q"));
     const Case cases[] = {
