@@ -40,8 +40,7 @@ def read_csv(path, table, columns=None):
         raise MediaDavError.from_safe(f"The {table} table is not a CSV table with one number of columns")
     if columns is not None:
         if frame.shape[1] != len(columns):
-            raise MediaDavError.from_safe(
-                f"The {table} table has {frame.shape[1]} columns where {len(columns)} are expected")
+            raise MediaDavError.from_safe(f"The {table} table does not have {len(columns)} columns")
         frame.columns = columns
     return frame
 
