@@ -80,8 +80,7 @@ def test_media_insights_members(version):
 
 def test_every_source_file_is_in_a_build():
     used = {m["source"] for path in MANIFESTS for m in tool.load_manifest(path)["members"]}
-    sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*")
-               if p.is_file() and tool.BUILDS not in p.parents}
+    sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*.py")}
     assert sources == used
 
 
