@@ -14,3 +14,10 @@ from .model_quality import retrieve_model_quality_report
 from .overlap import overlap_basic
 from .relevant_users import compute_relevant_users
 from .score_users import prepare_training_data, score_users
+
+__all__ = [
+    "MediaDavError", "RequestedAudience", "compute_available_audiences", "compute_data_insights",
+    "compute_relevant_users", "create_activated_audiences", "get_activated_audience", "ingest_audiences",
+    "ingest_demographics", "ingest_embeddings", "ingest_matching", "ingest_segments", "load_config",
+    "overlap_basic", "prepare_training_data", "retrieve_model_quality_report", "score_users",
+]

@@ -28,8 +28,3 @@ def write_table(path, name, frame):
 
 def query(connection, statement, params=()):
     return pd.read_sql_query(statement, connection, params=params)
-
-
-def read_table(path, name):
-    with connect(path) as connection:
-        return query(connection, f"SELECT * FROM {name}")

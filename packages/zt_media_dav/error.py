@@ -10,7 +10,6 @@ inside the enclave.
 class MediaDavError(Exception):
     def __init__(self, message, is_safe=False):
         super().__init__(message)
-        self.message = message
         self.is_safe = is_safe
 
     @classmethod
