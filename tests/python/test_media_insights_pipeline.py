@@ -1,0 +1,310 @@
+"""The worker scripts of media insights rooms v0 to v2 with the package archive of their version,
+run container by container in the order of their room's graph, on small datasets whose answers
+are known (fixtures/media_insights/datasets.py). Each container runs in a folder laid out like its
+/input and /output, with a stand-in for the worker's utility package."""
+import csv
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import pytest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
+import datasets  # noqa: E402
+from room import Room  # noqa: E402
+
+
+def _runs_the_package():
+    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
+    return probe.returncode == 0
+
+
+# Under an interpreter without them (a pyenv Python sees Debian's packages but cannot load their
+# extensions) the pipeline is skipped: it runs once, under the system python3.
+pytestmark = pytest.mark.skipif(not _runs_the_package(),
+                                reason="the package needs pandas and scikit-learn, which this Python cannot load")
+
+VERSIONS = ["v0", "v1", "v2"]
+EVALUATION = {"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": ["ROC_CURVE", "JACCARD", "DISTANCE_TO_EMBEDDING"]}
+ACTIVATIONS = [
+    {"audience_type": "sports", "activation_type": "lookalike", "reach": 10, "is_published": True},
+    {"audience_type": "sports", "activation_type": "retarget", "is_published": True},
+    {"audience_type": "travel", "activation_type": "retarget", "is_published": False},
+]
+# Rooms whose features, between them, switch every part of the graph on and off. Hiding absolute
+# values is no v0 feature: the v0 room shows them all the same.
+FEATURES = {
+    "plain": [],
+    "retargeting": ["ENABLE_RETARGETING", "ENABLE_INSIGHTS", "ENABLE_DEBUG_MODE", "HIDE_ABSOLUTE_VALUES_FROM_INSIGHTS"],
+    "lookalike": ["ENABLE_LOOKALIKE", "ENABLE_RETARGETING", "ENABLE_MODEL_PERFORMANCE_EVALUATION",
+                  "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD"],
+}
+SAFE_ERROR = 3
+
+
+@pytest.fixture(scope="module")
+def room(tmp_path_factory):
+    """room(version, kind): the room of FEATURES[kind] with every container run once."""
+    rooms = {}
+
+    def get(version, kind):
+        if (version, kind) not in rooms:
+            rooms[version, kind] = Room(tmp_path_factory.mktemp(f"{version}-{kind}"), version, FEATURES[kind],
+                                        datasets.published(ACTIVATIONS),
+                                        EVALUATION if "ENABLE_MODEL_PERFORMANCE_EVALUATION" in FEATURES[kind] else None
+                                        ).run_all()
+        return rooms[version, kind]
+    return get
+
+
+def read_json(room, node, name):
+    with open(room.output(node) / name) as f:
+        return json.load(f)
+
+
+def near(value, exact, bound=5):
+    return value is not None and abs(value - exact) <= bound
+
+
+def safe_error(result):
+    return result.returncode, result.stderr
+
+
+# The plain room's graph is part of every other: one version of it is enough.
+@pytest.mark.parametrize("version, kind", [("v1", "plain")] + [(v, k) for k in FEATURES if k != "plain"
+                                                               for v in VERSIONS])
+def test_every_container_runs_and_reports_its_timing_in_debug_mode(room, version, kind):
+    r = room(version, kind)
+    debug = "ENABLE_DEBUG_MODE" in r.features
+    for name in r.containers:
+        if name in r.shown and name not in ("compute_overlap_statistics", "get_audiences_for_advertiser",
+                                            "get_audiences_for_publisher"):  # no package operation
+            assert (r.output(name) / "timer_report.csv").exists() == debug, name
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_overlap_statistics(room, version):
+    shown = room(version, "lookalike")
+    statistics = {s["audience_type"]: s for s in read_json(shown, "overlap_basic", "overlap.json")["overlap_statistics"]}
+    assert list(statistics) == ["sports", "tiny", "travel"]
+    sports, travel = statistics["sports"], statistics["travel"]
+    # Noisy sizes near the exact ones: 400 matching ids reaching 300 users (one user may have two
+    # ids), 350 of the ids known to the publisher.
+    assert near(sports["advertiser_size"], 400) and near(sports["overlap_size"], 300)
+    assert abs(sports["overlap_ratio"] - 350 / 400) < 0.03
+    assert near(travel["advertiser_size"], 200) and near(travel["overlap_size"], 200)
+    # Too small an overlap shows nothing.
+    assert statistics["tiny"] == {"audience_type": "tiny", "advertiser_size": None, "overlap_size": None,
+                                  "overlap_ratio": None}
+    # Everybody reads the statistics through a copy.
+    assert read_json(shown, "compute_overlap_statistics", "overlap.json") == read_json(shown, "overlap_basic",
+                                                                                        "overlap.json")
+
+    hiding = room(version, "retargeting")
+    sports = read_json(hiding, "overlap_basic", "overlap.json")["overlap_statistics"][0]
+    if version == "v0":
+        assert near(sports["overlap_size"], 300)
+    else:
+        assert (sports["advertiser_size"], sports["overlap_size"]) == (None, None)
+        assert abs(sports["overlap_ratio"] - 350 / 400) < 0.03
+
+
+def test_audiences_ingestion_report(room):
+    report = read_json(room("v1", "plain"), "ingest_audiences", "report.json")
+    assert report == {"num_rows": 621, "num_rows_ingested": 620, "audience_types": [
+        {"audience_type": "sports", "num_matching_ids": 400},
+        {"audience_type": "tiny", "num_matching_ids": 20},
+        {"audience_type": "travel", "num_matching_ids": 200},
+    ]}
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_insights(room, version):
+    insights = read_json(room(version, "retargeting"), "compute_insights", "insights.json")
+    hidden = version != "v0"
+    described = {a["audience_type"]: a for a in insights["audiences"]}
+    # The group None is every matched user: the 470 users of the three audiences.
+    assert [a["is_described"] for a in described.values()] == [True, True, False, True]
+    assert list(described) == [None, "sports", "tiny", "travel"]
+    assert (described["sports"]["overlap_size"] is None) == hidden
+    segments = {(s["audience_type"], s["segment"]): s for s in insights["segments"]}
+    # Every sports user has the segment fitness, 400 of the 1000 users have it; segments smaller
+    # than 100 users of a group and the empty segment are left out.
+    fitness = segments["sports", "fitness"]
+    assert fitness["share"] == 1.0 and fitness["base_share"] == 0.4
+    assert abs(fitness["affinity_ratio"] - 2.5) < 0.1
+    assert (fitness["count"] is None) == hidden and (fitness["base_count"] is None) == hidden
+    assert hidden or fitness["count"] == 300
+    assert {k for k in segments if k[0] == "sports"} == {("sports", "fitness")}
+    assert ("travel", "outdoor") in segments and all(s is not None for _, s in segments)
+    gender = [d for d in insights["demographics"] if d["audience_type"] == "sports"]
+    assert [(d["attribute"], d["value"]) for d in gender] == [("gender", "f"), ("gender", "m")]
+    assert all(abs(d["share"] - 0.5) < 0.05 for d in gender)
+
+
+def test_insights_need_segments(tmp_path):
+    # Without segments the relevant users come from the embeddings, and the insights refuse.
+    r = Room(tmp_path, "v1", ["ENABLE_INSIGHTS"], datasets.published(segments=None))
+    r.run_all(leave_out=["compute_insights"])
+    assert os.listdir(r.output("ingest_segments")) == []
+    assert safe_error(r.run("compute_insights")) == (
+        SAFE_ERROR, "safe error: Computation of data insights requires segments information\n")
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_activation_lists(room, version):
+    r = room(version, "retargeting")
+    available = read_json(r, "compute_available_audiences", "available_audiences.json")["available_audiences"]
+    assert available == [
+        {"audience_type": "sports", "activation_type": "retarget", "reach": None, "size": 300},
+        {"audience_type": "travel", "activation_type": "retarget", "reach": None, "size": 200},
+    ]
+    publisher = read_json(r, "get_audiences_for_publisher", "activated_audiences.json")
+    assert publisher == {"advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS[:2]}
+    # Every activation is shown to the advertiser, sports and travel are activated already.
+    advertiser = read_json(r, "get_audiences_for_advertiser", "activated_audiences.json")
+    assert advertiser == {"advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS}
+
+
+def unpublished(audience_type):
+    return {"audience_type": audience_type, "activation_type": "retarget", "is_published": False}
+
+
+@pytest.mark.parametrize("activations, expected", [
+    (None, {"advertiser_manifest_hash": None, "activated_audiences": [unpublished("sports"), unpublished("travel")]}),
+    ("", {"advertiser_manifest_hash": None, "activated_audiences": [unpublished("sports"), unpublished("travel")]}),
+    (json.dumps({"activated_audiences": []}),
+     {"advertiser_manifest_hash": None, "activated_audiences": [unpublished("sports"), unpublished("travel")]}),
+    # An activation of a type that is not available, or of one type twice, is passed on as it is.
+    (json.dumps({"advertiser_manifest_hash": "9c", "activated_audiences": [
+        unpublished("sports"), unpublished("gone"), dict(unpublished("sports"), is_published=True)]}),
+     {"advertiser_manifest_hash": "9c", "activated_audiences": [
+         unpublished("sports"), unpublished("gone"), dict(unpublished("sports"), is_published=True),
+         unpublished("travel")]}),
+])
+def test_advertiser_view(room, activations, expected):
+    r = room("v2", "retargeting")
+    result = r.run("get_audiences_for_advertiser", {"activated_audiences.json": activations})
+    assert result.returncode == 0, result.stderr
+    with open(result.output / "activated_audiences.json") as f:
+        assert json.load(f) == expected
+
+    publisher = r.run("get_audiences_for_publisher", {"activated_audiences.json": activations})
+    with open(publisher.output / "activated_audiences.json") as f:
+        shown = json.load(f)
+    assert shown["activated_audiences"] == [a for a in expected["activated_audiences"] if a["is_published"]]
+
+
+def download(r, node, audience_type, activation_type, reach=None):
+    """The users of one audience as the node NODE writes them, or its safe error."""
+    request = {"audience_type": audience_type, "activation_type": activation_type, "reach": reach}
+    result = r.run(node, {"requested_audience.json": json.dumps(request)})
+    if result.returncode != 0:
+        return safe_error(result)
+    with open(result.output / "audience_users.csv") as f:
+        return [row[0] for row in csv.reader(f)]
+
+
+def lookalike_users(r):
+    with open(r.output("persist_lookalike_audience_users") / "users_001.csv") as f:
+        return f.read().splitlines()
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_lookalike_audiences(room, version):
+    r = room(version, "lookalike")
+    assert read_json(r, "persist_lookalike_audience_users", "activated_audience_users.json") == {
+        "activated_audiences": [{"audience_type": "sports", "reach": 10, "users_file": "users_001.csv"}]}
+    # 10 percent of the 700 users outside the sports seed, best first: the users that look like
+    # the sports users without being known to the advertiser.
+    users = lookalike_users(r)
+    assert len(users) == 70 and set(users) <= set(datasets.users(datasets.LOOKALIKES))
+    available = read_json(r, "compute_available_audiences", "available_audiences.json")["available_audiences"]
+    assert {(a["reach"], a["size"]) for a in available if a["audience_type"] == "sports"} == {
+        (1, 7), (5, 35), (10, 70), (20, 140), (30, 210), (None, 300)}
+    assert {a["audience_type"] for a in available if a["activation_type"] == "lookalike"} == {"sports", "tiny", "travel"}
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_publisher_downloads(room, version):
+    r = room(version, "lookalike")
+    node = "get_audience_user_list"
+    assert download(r, node, "sports", "retarget") == datasets.users(datasets.SPORTS)
+    assert download(r, node, "sports", "lookalike", 10) == lookalike_users(r)
+    # From v2 on the publisher downloads only what the advertiser published.
+    travel = download(r, node, "travel", "retarget")
+    if version == "v2":
+        assert travel == (SAFE_ERROR, "safe error: The requested audience has not been published\n")
+    else:
+        assert travel == datasets.users(datasets.TRAVEL)
+    not_activated = (SAFE_ERROR, "safe error: The requested audience has not been activated\n")
+    assert download(r, node, "tiny", "retarget") == not_activated
+    assert download(r, node, "sports", "lookalike", 20) == not_activated
+    assert download(r, node, "sports", "similar") == (
+        SAFE_ERROR, "safe error: The requested audience's activation_type is neither lookalike nor retarget\n")
+
+
+def test_publisher_download_without_lookalike_models(room):
+    # The sports lookalike audience is activated, but the retargeting room has no lookalike models.
+    assert download(room("v1", "retargeting"), "get_audience_user_list", "sports", "lookalike", 10) == (
+        SAFE_ERROR, "safe error: This room has no lookalike audiences\n")
+
+
+def test_advertiser_downloads(room):
+    r = room("v2", "lookalike")
+    node = "get_audience_user_list_for_advertiser"
+    # The advertiser's view holds unpublished audiences too.
+    assert download(r, node, "travel", "retarget") == datasets.users(datasets.TRAVEL)
+    assert download(r, node, "sports", "lookalike", 10) == lookalike_users(r)
+    assert download(r, node, "tiny", "retarget") == (
+        SAFE_ERROR, "safe error: The requested audience has not been activated\n")
+
+
+@pytest.mark.parametrize("version", VERSIONS)
+def test_model_quality_report(room, version):
+    report = read_json(room(version, "lookalike"), "retrieve_model_quality_report", "model_quality_report.json")
+    assert [a["audience_type"] for a in report["audiences"]] == ["sports", "tiny", "travel"]
+    sports = report["audiences"][0]
+    assert sports["num_seed_users"] == 300
+    assert list(sports["pre_scope_merge"]) == ["ROC_CURVE"]
+    assert sports["pre_scope_merge"]["ROC_CURVE"]["auc"] > 0.85
+    post = sports["post_scope_merge"]
+    curve = post["ROC_CURVE"]
+    assert curve["auc"] > 0.9 and len(curve["false_positive_rate"]) == len(curve["true_positive_rate"]) <= 101
+    assert (curve["false_positive_rate"][0], curve["true_positive_rate"][-1]) == (0.0, 1.0)
+    assert 0.5 < post["JACCARD"] <= 1
+    distance = post["DISTANCE_TO_EMBEDDING"]
+    assert distance["best_scored_users"] < distance["all_users"]
+
+
+def test_model_quality_report_without_evaluation(tmp_path, room):
+    # A room with the feature but without model evaluation settings: the scoring node evaluated
+    # nothing.
+    scores = tmp_path / "score_users"
+    shutil.copytree(room("v1", "lookalike").output("score_users"), scores)
+    (scores / "model_quality.json").unlink()
+    result = room("v1", "lookalike").run("retrieve_model_quality_report", {"score_users": scores})
+    assert safe_error(result) == (SAFE_ERROR, "safe error: The lookalike models of this room were not evaluated\n")
+
+
+@pytest.mark.parametrize("datasets_, model_evaluation, node, message", [
+    ({"audiences": "m1,sports,extra\n"}, None, "ingest_audiences",
+     "The audiences table does not have 2 columns"),
+    ({"matching": "u1\n"}, None, "ingest_matching", "The matching table does not have 2 columns"),
+    ({"embeddings": "u1,0.5\nu2,high\n"}, None, "ingest_embeddings",
+     "The embeddings table holds a value that is not a number"),
+    ({"embeddings": "u1\nu2\n"}, None, "ingest_embeddings", "The embeddings table has no embedding columns"),
+    ({}, {"preScopeMerge": ["roc_curve"], "postScopeMerge": []}, "ingest_audiences",
+     "The room configuration's modelEvaluation.preScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
+     "JACCARD"),
+    ({}, {"preScopeMerge": []}, "ingest_audiences",
+     "The room configuration's modelEvaluation.postScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
+     "JACCARD"),
+])
+def test_refusals(tmp_path, datasets_, model_evaluation, node, message):
+    r = Room(tmp_path, "v1", [], datasets.published(**datasets_), model_evaluation)
+    if node == "ingest_matching":
+        assert r.run("ingest_audiences").returncode == 0
+    assert safe_error(r.run(node)) == (SAFE_ERROR, f"safe error: {message}\n")
