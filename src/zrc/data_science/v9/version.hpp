@@ -13,8 +13,7 @@ namespace zrc::data_science::v9 {
 
 struct V9 : Shape<V9> {
     static constexpr std::string_view key = "v9";
-    static constexpr RecordNames names{"DataScienceDataRoomV9", "DataScienceDataRoomConfigurationV9",
-                                       "InteractiveDataScienceDataRoomV9", "DataScienceCommitV9"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(9);
     static constexpr shared::NodeCompilerVersion node_compiler{
         .validate_table = shared::validate_with<validation::v6::add_nodes_for_validation>,
         .refuse_drop_invalid_rows = "Validation for table node within a V9 DAV does not support dropping invalid rows",
@@ -24,16 +23,6 @@ struct V9 : Shape<V9> {
     using Next = v10::V10;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV9 = Configuration<V9>;
-using InteractiveDataScienceDataRoomV9 = InteractiveRoom<V9>;
-using DataScienceDataRoomV9 = Room<V9>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV9 = Commit<V9>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV9 = CommitCompileContextOf<V9>;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(9)
 
 }  // namespace zrc::data_science::v9
