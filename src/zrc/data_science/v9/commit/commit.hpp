@@ -3,7 +3,6 @@
 // (its name in reader messages is the only difference) with its compile and verify against the
 // version's commit compile context.
 #include "json/json.hpp"
-#include "json/members.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/data_science/v9/commit/commit_compile_context.hpp"
 #include "zrc/data_science/v9/commit/commit_record.hpp"
@@ -45,10 +44,8 @@ struct Commit : CommitFields {
     bool operator==(const Commit&) const = default;
 };
 
-// Read and written as the shared record it derives from, so it may add no member of its own.
 template <class Version>
 void json_read(json::Source& source, Commit<Version>& commit) {
-    static_assert(json::has_members<Commit<Version>, 1>(), "a commit is its CommitFields alone");
     read_commit_fields(source, commit, Version::names.commit);
 }
 

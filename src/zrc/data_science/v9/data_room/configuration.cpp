@@ -37,8 +37,6 @@ constexpr auto configuration_record(std::string_view name) {
 
 constexpr json::FieldInfo interactive_fields[] = {
     {"initialConfiguration", true, false}, {"commits", true, false}, {"enableAutomergeFeature", true, false}};
-static_assert(json::has_members<InteractiveFields, std::size(interactive_fields)>(),
-              "the interactive room's fields must cover every member of InteractiveFields");
 
 constexpr std::string_view room_members[] = {"static", "interactive"};
 

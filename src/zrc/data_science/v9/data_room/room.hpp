@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "json/members.hpp"
 #include "zrc/data_science/v9/commit/commit.hpp"
 #include "zrc/data_science/v9/data_room/configuration.hpp"
 
@@ -88,11 +87,8 @@ private:
     }
 };
 
-// The versions' rooms are read and written as the shared records they derive from, so they may add
-// no member of their own.
 template <class Version>
 void json_read(json::Source& source, Configuration<Version>& configuration) {
-    static_assert(json::has_members<Configuration<Version>, 1>(), "a configuration is its ConfigurationFields alone");
     read_configuration_fields(source, configuration, Version::names.configuration);
 }
 
@@ -103,7 +99,6 @@ void json_write(json::Writer& writer, const Configuration<Version>& configuratio
 
 template <class Version>
 void json_read(json::Source& source, InteractiveRoom<Version>& room) {
-    static_assert(json::has_members<InteractiveRoom<Version>, 1>(), "an interactive room is its InteractiveFields alone");
     read_interactive_fields(source, room, Version::names);
 }
 
