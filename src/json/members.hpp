@@ -25,9 +25,8 @@ constexpr bool takes_initializers(std::index_sequence<I...>) {
 }  // namespace detail
 
 // Whether C is an aggregate of exactly N members: braces take N initializers and not N + 1. A base
-// class takes one initializer, so it counts as one member: a record's fields, which must be members
-// of its struct itself, never cover a struct that derives from another, and a type that derives
-// from a record's struct to be read as that record adds nothing when has_members<Derived, 1>().
+// class takes one initializer, so it counts as one member: a record is declared on a struct of its
+// own members (a type deriving from it to be read as it adds nothing when has_members<D, 1>()).
 template <class C, std::size_t N>
 constexpr bool has_members() {
     if constexpr (!std::is_aggregate_v<C>) {
