@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -261,56 +260,25 @@ public:
 
     void read_value(Value& out) override {
         const int p = peek_value();
-        switch (p) {
-            case 'n':
-                ++i_;
-                parse_ident("ull");
-                out = Value();
-                return;
-            case 't':
-                ++i_;
-                parse_ident("rue");
-                out = Value::boolean(true);
-                return;
-            case 'f':
-                ++i_;
-                parse_ident("alse");
-                out = Value::boolean(false);
-                return;
-            case '"':
-                ++i_;
-                out = Value::string(std::string(parse_str()));
-                return;
-            case '[':
-                out = Value::array();
-                container('[', [&] {
-                    Items items(*this);
-                    while (Source* element = items.next()) element->read_value(out.items().emplace_back());
-                });
-                return;
-            case '{':
-                out = Value::object();
-                container('{', [&] {
-                    Members members(*this);
-                    std::string_view key;
-                    while (members.next_key(key)) {
-                        auto& m = out.members().emplace_back(Member{std::string(key), Value()});
-                        members.value().read_value(m.value);
-                    }
-                });
-                return;
-            default:
-                break;
+        if (p == '[') {
+            out = Value::array();
+            container('[', [&] {
+                Items items(*this);
+                while (Source* element = items.next()) element->read_value(out.items().emplace_back());
+            });
+        } else if (p == '{') {
+            out = Value::object();
+            container('{', [&] {
+                Members members(*this);
+                std::string_view key;
+                while (members.next_key(key)) {
+                    auto& m = out.members().emplace_back(Member{std::string(key), Value()});
+                    members.value().read_value(m.value);
+                }
+            });
+        } else {
+            scalar(p, &out);
         }
-        if (p == '-' || is_digit(p)) {
-            const Number n = parse_any_number();
-            switch (n.kind) {
-                case Number::Kind::unsigned_int: out = Value::unsigned_int(n.u); return;
-                case Number::Kind::signed_int: out = Value::signed_int(n.i); return;
-                case Number::Kind::floating: out = Value::floating(n.f); return;
-            }
-        }
-        throw peek_error(kExpectedValue);
     }
 
     const Value* buffered() const noexcept override { return nullptr; }
@@ -323,21 +291,7 @@ private:
     public:
         explicit Items(Reader& r) : r_(r) {}
 
-        Source* next() override {
-            const int p = r_.parse_whitespace();
-            if (p < 0) throw r_.peek_error(kEofList);
-            if (p == ']') return nullptr;
-            if (first_) {
-                first_ = false;
-                return &r_;
-            }
-            if (p != ',') throw r_.peek_error(kExpectedListCommaOrEnd);
-            ++r_.i_;
-            const int q = r_.parse_whitespace();
-            if (q == ']') throw r_.peek_error(kTrailingComma);
-            if (q < 0) throw r_.peek_error(kEofValue);
-            return &r_;
-        }
+        Source* next() override { return r_.next_element(first_) ? &r_ : nullptr; }
 
     private:
         Reader& r_;
@@ -349,25 +303,7 @@ private:
     public:
         explicit Members(Reader& r) : r_(r) {}
 
-        bool next_key(std::string_view& key) override {
-            int p = r_.parse_whitespace();
-            if (p == '}') return false;
-            if (p == ',' && !first_) {
-                ++r_.i_;
-                p = r_.parse_whitespace();
-            } else if (p >= 0) {
-                if (!first_) throw r_.peek_error(kExpectedObjectCommaOrEnd);
-                first_ = false;
-            } else {
-                throw r_.peek_error(kEofObject);
-            }
-            if (p == '"') {
-                ++r_.i_;
-                key = r_.parse_str();
-                return true;
-            }
-            throw r_.peek_error(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);
-        }
+        bool next_key(std::string_view& key) override { return r_.next_key(first_, key); }
 
         Source& value() override {
             r_.parse_object_colon();
@@ -475,6 +411,88 @@ private:
             return;
         }
         throw peek_error(p < 0 ? kEofObject : kExpectedColon);
+    }
+
+    // ---- values ----
+    // Reading and skipping take the same steps below, so that a value a record skips is refused
+    // exactly where and as the same value read would be.
+
+    // A value that is neither an array nor an object, starting with byte P: read into OUT, or
+    // checked and dropped when OUT is null.
+    void scalar(int p, Value* out) {
+        switch (p) {
+            case 'n':
+                ++i_;
+                parse_ident("ull");
+                if (out) *out = Value();
+                return;
+            case 't':
+                ++i_;
+                parse_ident("rue");
+                if (out) *out = Value::boolean(true);
+                return;
+            case 'f':
+                ++i_;
+                parse_ident("alse");
+                if (out) *out = Value::boolean(false);
+                return;
+            case '"': {
+                ++i_;
+                const std::string_view text = parse_str();
+                if (out) *out = Value::string(std::string(text));
+                return;
+            }
+            default:
+                break;
+        }
+        if (p != '-' && !is_digit(p)) throw peek_error(kExpectedValue);
+        const Number n = parse_any_number();
+        if (!out) return;
+        switch (n.kind) {
+            case Number::Kind::unsigned_int: *out = Value::unsigned_int(n.u); return;
+            case Number::Kind::signed_int: *out = Value::signed_int(n.i); return;
+            case Number::Kind::floating: *out = Value::floating(n.f); return;
+        }
+    }
+
+    // Inside an array (FIRST: before its first element): true at the start of the next element,
+    // false at the closing bracket (not consumed).
+    bool next_element(bool& first) {
+        const int p = parse_whitespace();
+        if (p < 0) throw peek_error(kEofList);
+        if (p == ']') return false;
+        if (first) {
+            first = false;
+            return true;
+        }
+        if (p != ',') throw peek_error(kExpectedListCommaOrEnd);
+        ++i_;
+        const int q = parse_whitespace();
+        if (q == ']') throw peek_error(kTrailingComma);
+        if (q < 0) throw peek_error(kEofValue);
+        return true;
+    }
+
+    // Inside an object (FIRST: before its first member): true with the next member's KEY (its
+    // colon not yet consumed), false at the closing brace (not consumed).
+    bool next_key(bool& first, std::string_view& key) {
+        int p = parse_whitespace();
+        if (p == '}') return false;
+        if (p == ',' && !first) {
+            ++i_;
+            p = parse_whitespace();
+        } else if (p >= 0) {
+            if (!first) throw peek_error(kExpectedObjectCommaOrEnd);
+            first = false;
+        } else {
+            throw peek_error(kEofObject);
+        }
+        if (p == '"') {
+            ++i_;
+            key = parse_str();
+            return true;
+        }
+        throw peek_error(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);
     }
 
     // ---- nesting ----
@@ -804,54 +822,6 @@ private:
         text::append_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
     }
 
-    // Skipping a string checks its syntax only (not its text).
-    void ignore_str() {
-        for (;;) {
-            i_ = find_string_stop(s_, i_);
-            if (i_ == s_.size()) throw error(kEofString);
-            const char c = s_[i_];
-            if (c == '"') {
-                ++i_;
-                return;
-            }
-            if (c != '\\') throw error(kControlCharacter);
-            ++i_;
-            const int e = next_char();
-            if (e < 0) throw error(kEofString);
-            if (e == 'u') {
-                decode_hex_escape();
-            } else if (!std::strchr("\"\\/bfnrt", e)) {
-                throw error(kInvalidEscape);
-            }
-        }
-    }
-
-    void ignore_integer() {
-        const int c = i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : 0;
-        if (c == '0') {
-            if (is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
-        } else if (is_digit(c)) {
-            while (is_digit(peek_or_null())) ++i_;
-        } else {
-            throw error(kInvalidNumber);
-        }
-        const int p = peek_or_null();
-        if (p == '.') {
-            ++i_;
-            if (!is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
-            while (is_digit(peek_or_null())) ++i_;
-        }
-        const int q = peek_or_null();
-        if (q == 'e' || q == 'E') {
-            ++i_;
-            const int sign = peek_or_null();
-            if (sign == '+' || sign == '-') ++i_;
-            const int first = i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : 0;
-            if (!is_digit(first)) throw error(kInvalidNumber);
-            while (is_digit(peek_or_null())) ++i_;
-        }
-    }
-
     std::string_view s_;
     bool valid_utf8_;
     std::size_t i_ = 0;
@@ -860,73 +830,45 @@ private:
     std::vector<char> skip_stack_;
 };
 
-// Skips one value without building it: a stack of the open arrays and objects, one byte each.
-// Skipped arrays and objects count against the nesting limit like the ones that are read.
+// Skips one value without building it. Arrays and objects are walked with a stack of the open
+// levels (one byte each) rather than by recursion, and count against the nesting limit like the
+// ones that are read, so the stack never holds more than that limit.
 void Reader::skip() {
-    auto& stack = skip_stack_;
-    stack.clear();
-    char enclosing = 0;
-    for (;;) {
-        const int p = peek_value();
-        char frame = 0;
-        switch (p) {
-            case 'n': ++i_; parse_ident("ull"); break;
-            case 't': ++i_; parse_ident("rue"); break;
-            case 'f': ++i_; parse_ident("alse"); break;
-            case '-': ++i_; ignore_integer(); break;
-            case '"': ++i_; ignore_str(); break;
-            case '[':
-            case '{':
-                if (depth_ - static_cast<int>(stack.size()) - (enclosing ? 1 : 0) <= 1) throw peek_error(kRecursionLimit);
-                if (enclosing) stack.push_back(enclosing);
-                enclosing = 0;
-                ++i_;
-                frame = static_cast<char>(p);
-                break;
-            default:
-                if (!is_digit(p)) throw peek_error(kExpectedValue);
-                ignore_integer();
-        }
-        bool accept_comma;
-        if (frame) {
-            accept_comma = false;
-        } else if (enclosing) {
-            frame = enclosing;
-            enclosing = 0;
-            accept_comma = true;
-        } else if (!stack.empty()) {
-            frame = stack.back();
-            stack.pop_back();
-            accept_comma = true;
-        } else {
-            return;
-        }
+    auto& open = skip_stack_;
+    open.clear();
+    try {
         for (;;) {
-            const int q = parse_whitespace();
-            if (q == ',' && accept_comma) {
+            const int p = peek_value();
+            bool first = false;
+            if (p == '[' || p == '{') {
+                enter();
                 ++i_;
-                break;
+                open.push_back(static_cast<char>(p));
+                first = true;
+            } else {
+                scalar(p, nullptr);
             }
-            if (!((q == ']' && frame == '[') || (q == '}' && frame == '{'))) {
-                if (q < 0) throw peek_error(frame == '[' ? kEofList : kEofObject);
-                if (accept_comma) throw peek_error(frame == '[' ? kExpectedListCommaOrEnd : kExpectedObjectCommaOrEnd);
-                break;
+            // On to the start of the next value, closing the levels that end before it.
+            for (;;) {
+                if (open.empty()) return;
+                if (open.back() == '[') {
+                    if (next_element(first)) break;
+                } else {
+                    std::string_view key;
+                    if (next_key(first, key)) {
+                        parse_object_colon();
+                        break;
+                    }
+                }
+                ++depth_;
+                ++i_;
+                open.pop_back();
+                first = false;
             }
-            ++i_;
-            if (stack.empty()) return;
-            frame = stack.back();
-            stack.pop_back();
-            accept_comma = true;
         }
-        if (frame == '{') {
-            const int k = parse_whitespace();
-            if (k != '"') throw peek_error(k < 0 ? kEofObject : kKeyMustBeAString);
-            ++i_;
-            ignore_str();
-            parse_object_colon();
-        }
-        if (enclosing) stack.push_back(enclosing);
-        enclosing = frame;
+    } catch (...) {
+        depth_ += static_cast<int>(open.size());
+        throw;
     }
 }
 

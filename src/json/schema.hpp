@@ -12,6 +12,8 @@
 //   json::field(key, &C::m, json::skip_none) a std::optional member left out of the output when absent
 //   json::field(key, &C::m, json::defaulted) a missing key (or array element) keeps the member's
 //                                            default initializer
+// The fields must cover every member of C (checked when the schema is built; see json/members.hpp),
+// and likewise the fields of a tuple or struct member of a union cover its alternative.
 // A record reads from an object (keys in any order, unknown keys skipped, a repeated key refused,
 // the first missing required key reported after the object) or from an array of its values in
 // declaration order; it writes an object, keys in declaration order.
@@ -47,6 +49,7 @@
 #include <variant>
 
 #include "json/json.hpp"
+#include "json/members.hpp"
 
 // Defines the reader and writer declared by ZRC_JSON_TYPE(T) from the schema given.
 #define ZRC_JSON_DEFINE(T, ...)                                                                  \
@@ -175,6 +178,8 @@ struct Record {
 template <class C, class... F>
 constexpr Record<C, F...> record(std::string_view name, F... fields) {
     static_assert((std::is_same_v<typename F::Class, C> && ...), "every field must belong to the record");
+    // A member left out of the schema would be silently dropped by reading and writing.
+    static_assert(has_members<C, sizeof...(F)>(), "a record's fields must cover every member of its struct");
     return {name, std::tuple<F...>(fields...), {fields.info()...}};
 }
 
@@ -370,6 +375,22 @@ void read_content(V& v, const U& u, Source* source) {
 template <class... T>
 std::variant<T...> as_variant(const std::variant<T...>&);
 
+// Whether the record or tuple member M of a union covers every member of its alternative A.
+template <class A, class M>
+constexpr bool covers_alternative() {
+    if constexpr (M::kind == MemberKind::tuple || M::kind == MemberKind::record) {
+        return has_members<A, std::tuple_size_v<decltype(M::infos)>>();
+    } else {
+        return true;
+    }
+}
+
+template <class V, class... M, std::size_t... I>
+constexpr bool covers_alternatives(std::index_sequence<I...>) {
+    using Variant = decltype(as_variant(std::declval<const V&>()));
+    return (covers_alternative<std::variant_alternative_t<I, Variant>, M>() && ...);
+}
+
 template <class V>
 constexpr std::size_t member_count() {
     if constexpr (std::is_enum_v<V>) {
@@ -392,6 +413,8 @@ void read_schema(Source& s, V& v, const Union<Form, M...>& u) {
         });
     } else {
         static_assert(detail::member_count<V>() == sizeof...(M), "one member per alternative of the variant");
+        static_assert(detail::covers_alternatives<V, M...>(indexes),
+                      "a tuple or struct member's fields must cover every member of its alternative");
         if constexpr (Form == UnionForm::one_key) {
             s.read_enum(u.info(), [&](std::size_t i, VariantAccess& access) {
                 detail::dispatch(

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "zrc/error/error.hpp"
-
 namespace zrc::wire {
 
 class DecodeError : public std::exception {
@@ -33,8 +31,5 @@ private:
     Path path_;
     std::string text_;
 };
-
-// The compile error that callers report for a message that does not decode: the text form.
-inline error::CompileError to_compile_error(const DecodeError& e) { return error::CompileError(e.text()); }
 
 }  // namespace zrc::wire

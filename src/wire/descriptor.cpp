@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "wire/engine.hpp"
-#include "zrc/error/error.hpp"
 
 namespace zrc::wire {
 
@@ -14,11 +13,11 @@ MessageInfo::MessageInfo(std::string_view name_, std::vector<FieldInfo> fields_)
         max = std::max(max, f.number);
         for (const auto& c : f.cases) max = std::max(max, c.number);
     }
-    if (max > 0xFFFF || fields.size() >= 0xFFFF) error::invariant_violated("message declaration too large");
+    if (max > 0xFFFF || fields.size() >= 0xFFFF) throw DeclarationError("message declaration too large");
     by_number.resize(max + 1);
     const auto claim = [&](std::uint32_t number, std::size_t field, std::size_t item) {
         if (number == 0 || by_number[number].field != 0) {
-            error::invariant_violated("field number 0 or declared twice in " + std::string(name));
+            throw DeclarationError("field number 0 or declared twice in " + std::string(name));
         }
         by_number[number] = Slot{static_cast<std::uint16_t>(field + 1), static_cast<std::uint16_t>(item)};
     };

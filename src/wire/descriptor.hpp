@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -73,7 +74,15 @@ struct FieldInfo {
     std::vector<Case> cases;   // Oneof
 };
 
+// A message declaration that the engine cannot walk (a field number 0 or declared twice, numbers
+// beyond its tables): a fault of the code, never of input, reported as a violated invariant.
+class DeclarationError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct MessageInfo {
+    // Throws DeclarationError.
     MessageInfo(std::string_view name, std::vector<FieldInfo> fields);
 
     std::string_view name;

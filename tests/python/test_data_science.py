@@ -203,6 +203,20 @@ def test_room_failures():
     assert str(e.value) == "Failed to compile: Failed to decode dav secret id: Invalid byte 42, offset 2."
 
 
+@pytest.mark.parametrize("level", ["[", '{"a":'], ids=["arrays", "objects"])
+def test_a_million_levels_in_an_unknown_member_end_at_the_nesting_limit(level):
+    body = json.loads(room_document())
+    body["v10"]["interactive"]["initialConfiguration"]["deep"] = "DEEP"
+    text = json.dumps(body)
+    start = text.index('"DEEP"')
+    text = text.replace('"DEEP"', level * 1_000_000, 1)
+    with pytest.raises(OSError) as e:
+        m.compile_data_science_data_room(text)
+    # The configuration is the fourth level: the 124th level of the member is the 128th.
+    column = start + 123 * len(level) + 1
+    assert str(e.value) == f'Failed to decode input: Error("recursion limit exceeded", line: 1, column: {column})'
+
+
 # ---- commits -----------------------------------------------------------------------------------
 
 def test_commits_compile_one_after_another_and_verify():

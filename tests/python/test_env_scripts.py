@@ -43,7 +43,8 @@ def test_time_execution_labels_and_evaluates_the_command(tmp_path):
     script = tmp_path / "t.sh"
     script.write_text(preamble + 'time_execution "say hi" "echo hi | tr h H"\n')
     result = subprocess.run(["bash", str(script)], capture_output=True, text=True, check=True)
-    assert result.stdout == "Starting 'say hi'\nRunning echo hi | tr h H\nHi\nCompleted in 0 seconds\n"
+    # The duration is the clock's: only its form is fixed.
+    assert re.fullmatch(r"Starting 'say hi'\nRunning echo hi \| tr h H\nHi\nCompleted in \d+ seconds\n", result.stdout)
 
 
 def creation_with_shell(tmp_path, shell):
@@ -96,7 +97,7 @@ def test_environment_is_built_packed_and_run_in(tmp_path):
     assert sorted(os.listdir(tmp_path / "output")) == ["custom_environment.tar.zst", "report.json"]
     report = json.loads((tmp_path / "output" / "report.json").read_text())
     assert "Starting 'pip install requirements'" in report["create_env_stdout_log"]
-    assert "Completed in" in report["create_env_stdout_log"]
+    assert re.search(r"^Completed in \d+ seconds$", report["create_env_stdout_log"], re.M)
     assert "pip" in [p["name"] for p in report["pip_list"]]
 
     # What the creation node leaves in its output is what the activation script finds mounted.

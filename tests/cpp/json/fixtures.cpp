@@ -43,6 +43,8 @@ ZRC_JSON_DEFINE(Flag, json::adjacent_union("type", "value", "Flag",
 
 ZRC_JSON_DEFINE(Either, json::untagged_union("Either", json::newtype(), json::newtype(), json::unit()));
 
+ZRC_JSON_DEFINE(Holder, json::record("Holder", json::field("v", &Holder::v), json::field("s", &Holder::s)));
+
 ZRC_JSON_DEFINE(MaybeFlag, json::if_known(&MaybeFlag::known));
 
 static constexpr auto colour_schema = json::enumeration("Colour", "RED", "GREEN", "BLUE");

@@ -87,6 +87,13 @@ struct Either : std::variant<Sql, std::vector<std::string>, std::monostate> {
 };
 ZRC_JSON_TYPE(Either);
 
+// Any value under "v", a text under "s"; every other key is skipped.
+struct Holder {
+    std::optional<zrc::json::Value> v;
+    std::optional<std::string> s;
+};
+ZRC_JSON_TYPE(Holder);
+
 // Any value, kept as a Flag when it reads as one.
 struct MaybeFlag {
     std::optional<Flag> known;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fixtures.hpp"
 #include "json/json.hpp"
@@ -79,6 +81,22 @@ TEST(ReaderNesting, Allows127LevelsAndRefusesThe128th) {
     EXPECT_EQ(error_of<json::Value>(objects), "recursion limit exceeded at line 1 column 636");
 }
 
+// However deep a document nests, reading and skipping stop at the limit with the reader's error:
+// neither recurses past it (a million levels would overflow the stack).
+TEST(ReaderNesting, AMillionLevelsEndAtTheLimitWhetherReadOrSkipped) {
+    using fixtures::Holder;
+    constexpr int levels = 1'000'000;
+    std::string arrays = std::string(levels, '[') + std::string(levels, ']') + "}";
+    std::string objects;
+    for (int i = 0; i < levels; ++i) objects += R"({"a":)";
+    // The record's object is the first level: the 127th level of the value is the 128th.
+    for (const auto& [deep, column] : {std::pair{&arrays, 132}, std::pair{&objects, 636}}) {
+        const std::string error = "recursion limit exceeded at line 1 column " + std::to_string(column);
+        EXPECT_EQ(error_of<Holder>(R"({"v":)" + *deep), error);
+        EXPECT_EQ(error_of<Holder>(R"({"x":)" + *deep), error);
+    }
+}
+
 TEST(ReaderNumbers, KeepTheirKindAndValue) {
     using K = json::Value::Kind;
     struct N {
@@ -110,30 +128,106 @@ TEST(ReaderNumbers, KeepTheirKindAndValue) {
     EXPECT_TRUE(std::signbit(json::from_str<json::Value>("-0").as_double()));
 }
 
-// Members a record does not know are skipped, with their own syntax rules and within the same
-// nesting limit (the record's object is the first level).
-TEST(ReaderSkip, UnknownMembersAreCheckedNotBuilt) {
-    using fixtures::Sql;
-    const auto deep = [](int levels) {
-        return R"({"statement":"s","x":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+// A value under a key that the record does not know is skipped through the same steps as one that
+// is read: the same verdict, text and position, whether whole, cut short by the end of the text,
+// inside an array or an object, or in the place of a key.
+TEST(ReaderSkip, RefusesExactlyWhatReadingRefuses) {
+    using fixtures::Holder;
+    // Each value with its verdict when read as {"v":value}.
+    std::vector<Case> cases = {
+        {"null", "ok"},
+        {"true", "ok"},
+        {"nul", "expected ident at line 1 column 9"},
+        {"tru", "expected ident at line 1 column 9"},
+        {"fals", "expected ident at line 1 column 10"},
+        {"nulll", "expected `,` or `}` at line 1 column 10"},
+        {"True", "expected value at line 1 column 6"},
+        {"NaN", "expected value at line 1 column 6"},
+        {"0", "ok"},
+        {"-0", "ok"},
+        {"01", "invalid number at line 1 column 7"},
+        {"-01", "invalid number at line 1 column 8"},
+        {"-", "invalid number at line 1 column 7"},
+        {"-a", "invalid number at line 1 column 7"},
+        {"+1", "expected value at line 1 column 6"},
+        {".5", "expected value at line 1 column 6"},
+        {"1.", "invalid number at line 1 column 8"},
+        {"1.a", "invalid number at line 1 column 8"},
+        {"1.5e-3", "ok"},
+        {"1e", "invalid number at line 1 column 8"},
+        {"1e+", "invalid number at line 1 column 9"},
+        {"1E+x", "invalid number at line 1 column 9"},
+        {"1e400", "number out of range at line 1 column 10"},
+        {"-1e309", "number out of range at line 1 column 11"},
+        {"1e99999999999", "number out of range at line 1 column 17"},
+        {"0e99999999999", "ok"},
+        {"1e-99999999999", "ok"},
+        {"18446744073709551616", "ok"},
+        {"123456789012345678901234567890e300", "number out of range at line 1 column 39"},
+        {R"("a\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00")", "ok"},
+        {R"("\u12x4")", "invalid escape at line 1 column 11"},
+        {R"("\u12")", "invalid escape at line 1 column 11"},
+        {R"("\uD800")", "unexpected end of hex escape at line 1 column 13"},
+        {R"("\udc00")", "lone leading surrogate in hex escape at line 1 column 12"},
+        {R"("\ud800\u0041")", "lone leading surrogate in hex escape at line 1 column 18"},
+        {R"("\ud800\n")", "unexpected end of hex escape at line 1 column 14"},
+        {R"("\ud800\ud800")", "lone leading surrogate in hex escape at line 1 column 18"},
+        {R"("\ud800\uDC0")", "invalid escape at line 1 column 18"},
+        {R"("abc)", "EOF while parsing a string at line 1 column 10"},
+        {"\"\x7f\"", "ok"},
+        {"\"\xc3\xa9\"", "ok"},
+        {"\"\xff\"", "invalid unicode code point at line 1 column 8"},
+        {"\"\xc3\"", "invalid unicode code point at line 1 column 8"},
+        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 10"},
+        {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 9"},
+        {"\xff", "expected value at line 1 column 6"},
+        {"[]", "ok"},
+        {"[1,]", "trailing comma at line 1 column 9"},
+        {"[,1]", "expected value at line 1 column 7"},
+        {"[1 2]", "expected `,` or `]` at line 1 column 9"},
+        {"[\n1,\n  x]", "expected value at line 3 column 3"},
+        {"[1", "expected `,` or `]` at line 1 column 8"},
+        {"{}", "ok"},
+        {R"({"a":1,})", "trailing comma at line 1 column 13"},
+        {"{,}", "key must be a string at line 1 column 7"},
+        {"{1:2}", "key must be a string at line 1 column 7"},
+        {R"({"a" 1})", "expected `:` at line 1 column 11"},
+        {R"({"a":1 "b":2})", "expected `,` or `}` at line 1 column 13"},
+        {R"({"a")", "expected `:` at line 1 column 10"},
+        {R"({"a":})", "expected value at line 1 column 11"},
+        {R"([{"a":[{"b":[]}]},{"c":{}}])", "ok"},
     };
-    EXPECT_EQ(error_of<Sql>(deep(126)), "ok");
-    EXPECT_EQ(error_of<Sql>(deep(127)), "recursion limit exceeded at line 1 column 148");
-    const Case cases[] = {
-        {R"({"x":[1,],"statement":"s"})", "expected value at line 1 column 9"},
-        {R"({"x":{"a":1,}})", "key must be a string at line 1 column 13"},
-        {"{\"x\":\"a\x01\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7"},
-        {R"({"x":-})", "invalid number at line 1 column 7"},
-        {R"({"x":1.})", "invalid number at line 1 column 8"},
-        {R"({"x":[1 2]})", "expected `,` or `]` at line 1 column 9"},
-        {R"({"x":{"a" 1}})", "expected `:` at line 1 column 11"},
-        {R"({"x":[)", "EOF while parsing a list at line 1 column 6"},
-        {R"({"x":[1)", "EOF while parsing a list at line 1 column 7"},
-        {R"({"x":{"a":1)", "EOF while parsing an object at line 1 column 11"},
-        {R"({"x":1e999,"statement":"s"})", "ok"},
-        {R"({"x":"\ud800","statement":"s"})", "ok"},
+    // Every byte after a backslash: the eight escapes and "u" (cut short here), the rest refused.
+    for (int c = 0; c < 256; ++c) {
+        std::string verdict = "ok";
+        if (c == 'u') {
+            verdict = "EOF while parsing a string at line 1 column 10";
+        } else if (std::string_view("\"\\/bfnrt").find(char(c)) == std::string_view::npos) {
+            verdict = c == '\n' ? "invalid escape at line 2 column 0" : "invalid escape at line 1 column 8";
+        }
+        cases.push_back({std::string("\"\\") + char(c) + '"', verdict});
+    }
+    // Every control character in a string; DEL is not one.
+    for (int c = 0; c < 0x20; ++c) {
+        cases.push_back({std::string("\"a") + char(c) + '"',
+                         std::string("control character (\\u0000-\\u001F) found while parsing a string at line ") +
+                             (c == '\n' ? "2 column 0" : "1 column 8")});
+    }
+
+    const auto same = [](const std::string& read, const std::string& skipped) {
+        EXPECT_EQ(error_of<Holder>(skipped), error_of<Holder>(read)) << skipped;
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of<Sql>(c.input), c.error) << c.input;
+    for (const auto& [x, verdict] : cases) {
+        EXPECT_EQ(error_of<Holder>(R"({"v":)" + x + "}"), verdict) << x;
+        if (x[0] == '"') {
+            EXPECT_EQ(error_of<Holder>(R"({"s":)" + x + "}"), verdict) << x;
+        }
+        same(R"({"v":)" + x + "}", R"({"x":)" + x + "}");
+        same(R"({"v":)" + x, R"({"x":)" + x);
+        same(R"({"v":[)" + x + "]}", R"({"x":[)" + x + "]}");
+        same(R"({"v":{"k":)" + x + "}}", R"({"x":{"k":)" + x + "}}");
+        same(R"({"v":{)" + x + ":0}}", R"({"x":{)" + x + ":0}}");
+    }
 }
 
 }  // namespace

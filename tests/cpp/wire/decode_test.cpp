@@ -2,6 +2,7 @@
 
 #include "support.hpp"
 #include "test_messages.hpp"
+#include "wire/descriptor.hpp"
 
 using namespace wire_test;
 namespace w = zrc::wire;
@@ -153,7 +154,24 @@ TEST(DecodeError, TextAndDebugForms) {
     EXPECT_EQ(e.debug(),
               "DecodeError { description: \"invalid string value: data is not UTF-8 encoded\", "
               "stack: [(\"Leaf\", \"text\"), (\"All\", \"leaf\")] }");
-    EXPECT_EQ(w::to_compile_error(e).text(), e.text());
+}
+
+TEST(Declaration, AFieldNumberZeroOrUsedTwiceIsRefused) {
+    const auto declare = [](std::uint32_t a, std::uint32_t b) {
+        std::vector<w::FieldInfo> fields(2);
+        fields[0].number = a;
+        fields[1].number = b;
+        try {
+            w::MessageInfo("M", std::move(fields));
+        } catch (const w::DeclarationError& e) {
+            return std::string(e.what());
+        }
+        return std::string("ok");
+    };
+    EXPECT_EQ(declare(1, 2), "ok");
+    EXPECT_EQ(declare(1, 1), "field number 0 or declared twice in M");
+    EXPECT_EQ(declare(0, 2), "field number 0 or declared twice in M");
+    EXPECT_EQ(declare(1, 0x10000), "message declaration too large");
 }
 
 }  // namespace
