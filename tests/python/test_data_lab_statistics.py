@@ -30,9 +30,17 @@ def _runs_pandas():
 pytestmark = pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas and psutil, "
                                                            "which this Python cannot load")
 
-_spec = importlib.util.spec_from_file_location("data_lab_standins", FIXTURES / "standins.py")
-standins = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(standins)
+
+
+def _fixture_module(name, file):
+    spec = importlib.util.spec_from_file_location(name, FIXTURES / file)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+standins = _fixture_module("data_lab_standins", "standins.py")
+parquet = _fixture_module("data_lab_parquet", "dl_parquet.py")
 
 # The members that the statistics use, per build (the builds' other modules are the media
 # analyses). v13 carries the v11 module; the package's own __init__ imports every module of its
@@ -76,13 +84,12 @@ class Lab:
     def __init__(self, build, root, zt):
         self.build, self.root, self.zt = build, root, zt
         from pyspark.sql import SparkSession
-        import dl_parquet
-        self.session_class, self.parquet = SparkSession, dl_parquet
+        self.session_class = SparkSession
 
     def write(self, name, columns, rows, parts=None):
         path = self.root / "input" / name / "dataset.parquet"
         path.parent.mkdir(parents=True, exist_ok=True)
-        self.parquet.write(str(path), columns, rows, parts)
+        parquet.write(str(path), columns, rows, parts)
         return {"path": str(path)}
 
     def config(self, **datasets):
@@ -507,25 +514,27 @@ def spark(package, tmp_path, monkeypatch):
 
 
 ASSUMED = "Unable to determine available memory from cgroup, assuming 4G"
-MEMORY = [
-    ({"v2": "8589934592\n"}, None, 6120325120),
-    ({"v2": "8589934592", "v1": "1"}, None, 6120325120),
-    ({"v1": "8589934592"}, None, 6120325120),
+MEMORY = {
+    "cgroup v2": ({"v2": "8589934592\n"}, None, 6120325120),
+    "v2 before v1": ({"v2": "8589934592", "v1": "1"}, None, 6120325120),
+    "cgroup v1": ({"v1": "8589934592"}, None, 6120325120),
     # No limit: the memory available.
-    ({"v2": "max"}, None, 14280765440),
-    ({"v1": "9223372036854771712"}, None, 14280765440),
+    "v2 max": ({"v2": "max"}, None, 14280765440),
+    "v1 unlimited": ({"v1": "9223372036854771712"}, None, 14280765440),
     # Unknown: 4 GiB, whose heap of 0.95 × 2 GiB is raised to the minimum.
-    ({}, None, 2147483648),
-    ({"v2": "a lot"}, None, 2147483648),
-    ({"v2": "3221225472"}, None, 2147483648),
-    ({"v2": "2147483648"}, None, 2147483648),
-    ({"v2": "2147479552"}, None, "Not enough memory for the JVM (requested 2147479552, but minimum is 2G)"),
-    ({"v2": "8589934592"}, "3000000000", 2999996416),
-    ({"v2": "8589934592"}, "2147483647", "Not enough memory for the JVM (requested 2147479552, but minimum is 2G)"),
-]
+    "no cgroup": ({}, None, 2147483648),
+    "not a number": ({"v2": "a lot"}, None, 2147483648),
+    "3 GiB": ({"v2": "3221225472"}, None, 2147483648),
+    "2 GiB": ({"v2": "2147483648"}, None, 2147483648),
+    "below 2 GiB": ({"v2": "2147479552"}, None,
+                    "Not enough memory for the JVM (requested 2147479552, but minimum is 2G)"),
+    "SPARK_MEMORY": ({"v2": "8589934592"}, "3000000000", 2999996416),
+    "SPARK_MEMORY below 2 GiB": ({"v2": "8589934592"}, "2147483647",
+                                 "Not enough memory for the JVM (requested 2147479552, but minimum is 2G)"),
+}
 
 
-@pytest.mark.parametrize("files, spark_memory, expected", MEMORY)
+@pytest.mark.parametrize("files, spark_memory, expected", MEMORY.values(), ids=MEMORY.keys())
 def test_spark_memory(spark, monkeypatch, files, spark_memory, expected):
     spark.cgroup(**files)
     if spark_memory is not None:
@@ -629,7 +638,7 @@ def test_get_spark_config(utils, capsys, sizes, extra_room, limit, partitions, m
 
 
 def test_input_sizes_for_spark_settings(utils):
-    from dl_parquet import chunk_size, write
+    chunk_size, write = parquet.chunk_size, parquet.write
     folder = utils.folder
     rows = [["u0", "m0"], ["u1", "m1"], ["u2", "m2"]]
     # A Parquet file counts its data uncompressed, from its footer, over every row group.
@@ -687,11 +696,6 @@ class Room:
 
     def mount(self, datasets, parts=2):
         """The validated datasets, mounted under their node names, and "datalab_config.json"."""
-        sys.path.insert(0, str(FIXTURES))
-        try:
-            from dl_parquet import write
-        finally:
-            sys.path.remove(str(FIXTURES))
         config = {}
         for name, member in (("matching", "dataset_users"), ("segments", "dataset_segments"),
                              ("demographics", "dataset_demographics"), ("embeddings", "dataset_embeddings")):
@@ -699,7 +703,7 @@ class Room:
             if name in datasets:
                 path = self.input / name / "dataset.parquet"
                 path.parent.mkdir()
-                write(str(path), *datasets[name], parts=parts)
+                parquet.write(str(path), *datasets[name], parts=parts)
                 config[member] = {"path": str(path)}
         (self.input / "datalab_config.json").write_text(json.dumps(config, separators=(",", ":")))
         return self
@@ -754,12 +758,7 @@ def test_v7_script_sizes_spark_by_the_matching_dataset_alone(tmp_path):
     done = room.run()
     assert done.returncode == 0, done.stderr
     columns, rows = ONLY_MATCHING["matching"]
-    sys.path.insert(0, str(FIXTURES))
-    try:
-        from dl_parquet import chunk_size
-    finally:
-        sys.path.remove(str(FIXTURES))
-    size = sum(chunk_size([row[c] for row in rows]) for c in range(len(columns)))
+    size = sum(parquet.chunk_size([row[c] for row in rows]) for c in range(len(columns)))
     assert f"File size: {size}" in done.stdout.splitlines()
     opened = [json.loads(line.split(": ", 1)[1]) for line in done.stderr.splitlines()
               if line.startswith("runtime session: ")]
