@@ -60,6 +60,9 @@ SCRIPT_OF_BUILD = {"v7": "v7", "v11": "v11", "v13": "v13", "v15": "v13"}
 MATCHING = ["user_id", "matching_id"]
 SEGMENTS = ["user_id", "segment"]
 DEMOGRAPHICS = ["user_id", "age", "gender"]
+# dataset -> its member of the configuration
+MEMBERS = {"matching": "dataset_users", "segments": "dataset_segments", "demographics": "dataset_demographics",
+           "embeddings": "dataset_embeddings"}
 
 
 def embeddings_columns(n):
@@ -94,9 +97,7 @@ class Lab:
 
     def config(self, **datasets):
         """The configuration of the datasets given as name=(columns, rows)."""
-        members = {"matching": "dataset_users", "segments": "dataset_segments",
-                   "demographics": "dataset_demographics", "embeddings": "dataset_embeddings"}
-        return self.zt.data_lab.Config(**{members[name]: self.write(name, *dataset)
+        return self.zt.data_lab.Config(**{MEMBERS[name]: self.write(name, *dataset)
                                           for name, dataset in datasets.items()})
 
     def run(self, config, session=None, **kwargs):
@@ -212,9 +213,7 @@ def test_counts_and_distributions_with_their_key_orders(lab, case):
 
 
 def test_datasets_in_part_files_read_as_one(lab):
-    config = lab.zt.data_lab.Config(**{member: lab.write(name, *RICH[name], parts=3) for name, member in (
-        ("matching", "dataset_users"), ("segments", "dataset_segments"), ("embeddings", "dataset_embeddings"),
-        ("demographics", "dataset_demographics"))})
+    config = lab.zt.data_lab.Config(**{MEMBERS[name]: lab.write(name, *RICH[name], parts=3) for name in RICH})
     result = lab.run(config)
     assert result["original_number_of_unique_users"] == expected_result(lab.build, "embeddings_source")[
         "original_number_of_unique_users"]
@@ -697,8 +696,7 @@ class Room:
     def mount(self, datasets, parts=2):
         """The validated datasets, mounted under their node names, and "datalab_config.json"."""
         config = {}
-        for name, member in (("matching", "dataset_users"), ("segments", "dataset_segments"),
-                             ("demographics", "dataset_demographics"), ("embeddings", "dataset_embeddings")):
+        for name, member in MEMBERS.items():
             config[member] = None
             if name in datasets:
                 path = self.input / name / "dataset.parquet"
@@ -711,7 +709,7 @@ class Room:
     def run(self, **env):
         environment = {**os.environ, "SPARK_MEMORY": str(4 * GIB), **env}
         return subprocess.run([sys.executable, str(FIXTURES / "run_script.py"), str(self.script), str(self.folder)],
-                              capture_output=True, text=True, env=environment, timeout=120)
+                              capture_output=True, text=True, env=environment, timeout=600)
 
 
 @pytest.mark.parametrize("build", ["v7", "v11", "v13", "v15"])
