@@ -594,6 +594,7 @@ def utils(package, tmp_path, monkeypatch):
     monkeypatch.setattr(zt.utils, "CGROUP_V2_MEMORY", str(tmp_path / "memory.max"))
     monkeypatch.setattr(zt.utils, "CGROUP_V1_MEMORY", str(tmp_path / "memory.limit_in_bytes"))
     monkeypatch.setattr(os, "cpu_count", lambda: 4)
+    monkeypatch.setattr(zt.utils.psutil, "virtual_memory", lambda: Memory)
     zt.utils.folder = tmp_path / "inputs"
     zt.utils.folder.mkdir()
     return zt.utils
@@ -615,6 +616,9 @@ SETTINGS = [
     ([100 * MIB, MIB], None, "8589934592", 3, "7516192768", ["File size: 104857600",
                                                                "Target partition size: 39059456.0"]),
     ([GIB], 0, "8589934592", 13, "8053063680", []),
+    # No limit: the memory available, 16 GiB.
+    ([GIB], None, "max", 13, "16106127360", []),
+    ([GIB], None, "9223372036854771712", 13, "16106127360", []),
     ([], None, "8589934592", 200, "7516192768", []),
     ([0], None, "8589934592", 200, "7516192768", []),
     ([GIB], None, None, 16, "3221225472", ["Unable to determine available memory from cgroup, assuming 4G",

@@ -6,6 +6,8 @@ gets at least three tasks while no partition falls below 32 MiB.
 import math
 import os
 
+import psutil
+
 from .error import MediaDavError
 
 CGROUP_V2_MEMORY = "/sys/fs/cgroup/memory.max"
@@ -20,18 +22,19 @@ PARTITIONS_OF_EMPTY_INPUT = 200
 
 
 def container_memory():
-    """The container's memory limit in bytes; "max" (no limit) is the memory available."""
+    """The container's memory limit in bytes. "max" (no limit), or a limit beyond the machine's
+    memory (an unlimited cgroup v1 reports a number near 2**63), is the memory available."""
     path = CGROUP_V2_MEMORY if os.path.exists(CGROUP_V2_MEMORY) else CGROUP_V1_MEMORY
     try:
         with open(path) as f:
             text = f.read().strip()
-        if text == "max":
-            import psutil
-            return psutil.virtual_memory().available
-        return int(text)
+        limit = None if text == "max" else int(text)
     except (OSError, ValueError):
         print("Unable to determine available memory from cgroup, assuming 4G")
         return ASSUMED_CONTAINER_MEMORY
+    if limit is None or limit > psutil.virtual_memory().total:
+        return psutil.virtual_memory().available
+    return limit
 
 
 def parquet_file_size(path):
