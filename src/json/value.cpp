@@ -219,8 +219,12 @@ class Access final : public VariantAccess {
 public:
     explicit Access(const Value* content) : content_(content) {}
 
+    // A buffered member without content may also hold an empty object, as a unit does when it was
+    // buffered from a record that had no fields: {"published":{}} names "published".
     void unit() override {
-        if (content_) ValueSource(*content_).read_unit(expected("unit"));
+        if (content_ && !(content_->kind() == Value::Kind::object && content_->members().empty())) {
+            ValueSource(*content_).read_unit(expected("unit"));
+        }
     }
 
     Source& newtype() override {
