@@ -52,9 +52,10 @@ Graph::Graph(const std::vector<Audience>& audiences) {
             if (const auto i = index_of(r->source_ref); i != no_node) is_source[i] = true;
         }
     }
+    // One state across all roots: an audience checked from one root is not checked again.
     std::vector<std::uint8_t> state(nodes_.size(), unseen);
     for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
-        if (!is_source[i] && id_of(i) != all_publisher_users) check_from(i, state);
+        if (!is_source[i] && state[i] == unseen && id_of(i) != all_publisher_users) walk(i, state, nullptr);
     }
 }
 
@@ -69,11 +70,11 @@ const Audience* Graph::find(std::string_view id) const {
     return i == no_node ? nullptr : nodes_[i].audience;
 }
 
-// Depth first from ROOT, each audience once across all roots (STATE is shared between them).
-void Graph::check_from(std::uint32_t root, std::vector<std::uint8_t>& state) const {
-    if (state[root] == done) return;
-    std::vector<std::pair<std::uint32_t, const Reference*>> path{{root, references_begin(root)}};
-    state[root] = on_path;
+// Depth first from START, each reference in order, skipping the audiences STATE marks done (walked
+// before, or stop ids); appends each audience entered, START excepted, to FOUND when given.
+void Graph::walk(std::uint32_t start, std::vector<std::uint8_t>& state, std::vector<const Audience*>* found) const {
+    std::vector<std::pair<std::uint32_t, const Reference*>> path{{start, references_begin(start)}};
+    state[start] = on_path;
     while (!path.empty()) {
         auto& [node, next] = path.back();
         if (next == references_end(node)) {
@@ -84,9 +85,11 @@ void Graph::check_from(std::uint32_t root, std::vector<std::uint8_t>& state) con
         const Reference& ref = *next++;
         if (ref.node == all_publishers) continue;
         if (ref.node == no_node) fail_not_found(ref.name);
-        if (state[ref.node] == done) continue;
+        // Back at an audience still being walked (the start among them): a reference cycle.
         if (state[ref.node] == on_path) fail_cannot_be_referenced(ref.name);
+        if (state[ref.node] == done) continue;
         state[ref.node] = on_path;
+        if (found) found->push_back(nodes_[ref.node].audience);
         path.emplace_back(ref.node, references_begin(ref.node));
     }
 }
@@ -102,25 +105,7 @@ std::vector<const Audience*> Graph::dependencies(std::string_view target, const 
     for (const auto& id : stop) {
         if (const auto i = index_of(id); i != no_node) state[i] = done;  // met, never recorded nor followed
     }
-    std::vector<std::pair<std::uint32_t, const Reference*>> path{{start, references_begin(start)}};
-    state[start] = on_path;
-    while (!path.empty()) {
-        auto& [node, next] = path.back();
-        if (next == references_end(node)) {
-            state[node] = done;
-            path.pop_back();
-            continue;
-        }
-        const Reference& ref = *next++;
-        if (ref.node == all_publishers) continue;
-        if (ref.node == no_node) fail_not_found(ref.name);
-        // Back at the target, or at any audience still being walked: a reference cycle.
-        if (state[ref.node] == on_path) fail_cannot_be_referenced(ref.name);
-        if (state[ref.node] == done) continue;
-        state[ref.node] = on_path;
-        found.push_back(nodes_[ref.node].audience);
-        path.emplace_back(ref.node, references_begin(ref.node));
-    }
+    walk(start, state, &found);
     return found;
 }
 

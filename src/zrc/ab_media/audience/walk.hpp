@@ -59,7 +59,7 @@ private:
     const Reference* references_end(std::uint32_t node) const {
         return references_.data() + (node + 1 < nodes_.size() ? nodes_[node + 1].first_reference : references_.size());
     }
-    void check_from(std::uint32_t root, std::vector<std::uint8_t>& state) const;
+    void walk(std::uint32_t start, std::vector<std::uint8_t>& state, std::vector<const Audience*>* found) const;
 
     std::vector<Node> nodes_;  // ascending by id
     std::vector<Reference> references_;
