@@ -219,8 +219,8 @@ class Access final : public VariantAccess {
 public:
     explicit Access(const Value* content) : content_(content) {}
 
-    // A buffered member without content may also hold an empty object, as a unit does when it was
-    // buffered from a record that had no fields: {"published":{}} names "published".
+    // Once buffered, a member without content may hold null or an empty object, which stands for no
+    // content too: {"published":{}} names "published".
     void unit() override {
         if (content_ && !(content_->kind() == Value::Kind::object && content_->members().empty())) {
             ValueSource(*content_).read_unit(expected("unit"));

@@ -42,7 +42,8 @@ std::string upgrade_ab_media_dav_to_latest(std::string) { not_built(); }
 std::string get_ab_media_data_room_requirements_serialized(std::string) { not_built(); }
 
 std::string get_parameter_payloads(std::string target_ref, std::vector<std::string> audiences) {
-    const auto payloads = zrc::ab_media::audience::get_parameter_payloads(target_ref, ab_media::to_audience_vec(audiences));
+    const auto payloads =
+        zrc::ab_media::audience::get_parameter_payloads(target_ref, ab_media::to_audience_vec(audiences));
     try {
         return zrc::json::to_string(payloads);
     } catch (const zrc::json::Error&) {
