@@ -16,6 +16,7 @@ for bin in build/bench_*; do "$bin" --benchmark_min_time=0.01 >/dev/null; done
 py310="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
 if [ -x "$py310" ]; then
   PYTHONPATH=build/py310 "$py310" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
+  PYTHONPATH=build/py310 "$py310" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
 fi
 
 # Address and undefined-behaviour sanitizers over the C++ tests.

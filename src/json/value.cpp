@@ -219,8 +219,12 @@ class Access final : public VariantAccess {
 public:
     explicit Access(const Value* content) : content_(content) {}
 
+    // Once buffered, a member without content may hold null or an empty object, which stands for no
+    // content too: {"published":{}} names "published".
     void unit() override {
-        if (content_) ValueSource(*content_).read_unit(expected("unit"));
+        if (content_ && !(content_->kind() == Value::Kind::object && content_->members().empty())) {
+            ValueSource(*content_).read_unit(expected("unit"));
+        }
     }
 
     Source& newtype() override {

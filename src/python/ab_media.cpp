@@ -1,7 +1,29 @@
 // Audience Builder rooms and audiences.
+#include "python/errors.hpp"
 #include "python/functions.hpp"
+#include "zrc/ab_media/audience/payloads.hpp"
+#include "zrc/ab_media/audience/walk.hpp"
 
 namespace zantrel_dav_compiler {
+
+namespace ab_media {
+
+using zrc::ab_media::audience::Audience;
+
+// One audience per text, in order. The reader's message does not reach the caller: the first text
+// that is not an audience fails the call with a fixed text and no prefix.
+std::vector<Audience> to_audience_vec(const std::vector<std::string>& texts) {
+    std::vector<Audience> audiences;
+    audiences.reserve(texts.size());
+    try {
+        for (const auto& text : texts) audiences.push_back(zrc::json::from_str<Audience>(text));
+    } catch (const zrc::json::Error&) {
+        throw CompilerPyError("Failed to convert audience");
+    }
+    return audiences;
+}
+
+}  // namespace ab_media
 
 Bytes compile_ab_media_dav_serialized(std::string) { not_built(); }
 
@@ -19,10 +41,24 @@ std::string upgrade_ab_media_dav_to_latest(std::string) { not_built(); }
 
 std::string get_ab_media_data_room_requirements_serialized(std::string) { not_built(); }
 
-std::string get_parameter_payloads(std::string, std::vector<std::string>) { not_built(); }
+std::string get_parameter_payloads(std::string target_ref, std::vector<std::string> audiences) {
+    const auto payloads =
+        zrc::ab_media::audience::get_parameter_payloads(target_ref, ab_media::to_audience_vec(audiences));
+    try {
+        return zrc::json::to_string(payloads);
+    } catch (const zrc::json::Error&) {
+        throw CompilerPyError("Failed to serialize parameter payloads");
+    }
+}
 
-bool does_audience_depend_on_lookalike_audience(std::string, std::vector<std::string>) { not_built(); }
+bool does_audience_depend_on_lookalike_audience(std::string target_ref, std::vector<std::string> audiences) {
+    return zrc::ab_media::audience::does_audience_depend_on_lookalike_audience(target_ref,
+                                                                              ab_media::to_audience_vec(audiences));
+}
 
-std::vector<std::string> get_audience_dependencies(std::string, std::vector<std::string>) { not_built(); }
+// The ids in the order the walk first reaches them.
+std::vector<std::string> get_audience_dependencies(std::string target_ref, std::vector<std::string> audiences) {
+    return zrc::ab_media::audience::get_audience_dependencies(target_ref, ab_media::to_audience_vec(audiences), {});
+}
 
 }  // namespace zantrel_dav_compiler

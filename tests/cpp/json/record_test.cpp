@@ -187,6 +187,8 @@ TEST(Enumeration, ReadsANameOrAOneKeyObject) {
     };
     for (const auto& c : buffered) EXPECT_EQ(buffered_error_of<Colour>(c.input), c.error) << c.input;
     EXPECT_EQ(buffered_round_trip<Colour>(R"({"GREEN":null})"), R"("GREEN")");
+    EXPECT_EQ(buffered_round_trip<Colour>(R"({"GREEN":{}})"), R"("GREEN")");
+    EXPECT_EQ(buffered_error_of<Colour>(R"({"GREEN":{"a":null}})"), "invalid type: map, expected unit");
 }
 
 TEST(TaggedUnion, TagInsideTheRecord) {
