@@ -12,7 +12,7 @@ import os
 from dataclasses import dataclass
 from typing import Optional
 
-from . import exclusion_targeting, retarget, score_users
+from . import exclusion_targeting, model_quality, retarget, score_users
 from .error import MediaDavError
 from .helper import is_non_empty_file, read_json, write_json, write_user_list
 from .timing import task
@@ -74,7 +74,7 @@ def compute_available_audiences(scored_users_dir, overlap_path, matching_path, e
     if enable_lookalike:
         scores = score_users.read_scores(scored_users_dir)
         available[LOOKALIKE] = [{"audience_type": t, "reach": reach, "size": size}
-                                for t, reach, size in score_users.lookalike_audience_sizes(scores)]
+                                for t, reach, size in model_quality.lookalike_audience_sizes(scores)]
     if enable_retargeting:
         available[RETARGET] = _sized(retarget.retarget_audience_sizes(overlap_path))
     if enable_exclusion_targeting:
@@ -103,7 +103,7 @@ def create_activated_audiences(output_dir, scored_users_dir, activated_audiences
     scores = score_users.read_scores(scored_users_dir)
     listed = []
     for number, (audience_type, reach) in enumerate(pairs, 1):
-        users = score_users.lookalike_users(scores, audience_type, reach)
+        users = model_quality.lookalike_users(scores, audience_type, reach)
         if users is None:
             raise MediaDavError.from_safe("An activated lookalike audience has no lookalike model")
         name = f"users_{number:03d}.csv"

@@ -63,3 +63,14 @@ def clean(frame, table):
     if values.isna().to_numpy().any():
         raise MediaDavError.from_safe("The embeddings table holds a value that is not a number")
     return pd.concat([frame["user_id"], values], axis=1)
+
+
+def audiences_report(rows, frame):
+    """What the owner of the audiences table reads about its ingestion: ROWS rows published,
+    FRAME the rows taken in."""
+    sizes = frame.groupby("audience_type")["matching_id"].nunique().sort_index()
+    return {
+        "num_rows": rows,
+        "num_rows_ingested": len(frame),
+        "audience_types": [{"audience_type": t, "num_matching_ids": int(n)} for t, n in sizes.items()],
+    }

@@ -24,20 +24,11 @@ def _ingest(csv_path, table):
     return len(frame), data_lab.clean(frame, table)
 
 
-def audiences_report(rows, frame):
-    sizes = frame.groupby("audience_type")["matching_id"].nunique().sort_index()
-    return {
-        "num_rows": rows,
-        "num_rows_ingested": len(frame),
-        "audience_types": [{"audience_type": t, "num_matching_ids": int(n)} for t, n in sizes.items()],
-    }
-
-
 @task
 def ingest_audiences(output_dir, csv_path):
     rows, frame = _ingest(csv_path, "audiences")
     db.write_table(os.path.join(output_dir, AUDIENCES_DB), "audiences", frame)
-    write_json(os.path.join(output_dir, REPORT), audiences_report(rows, frame))
+    write_json(os.path.join(output_dir, REPORT), data_lab.audiences_report(rows, frame))
     log.info("ingested %d of %d audience rows", len(frame), rows)
 
 

@@ -10,6 +10,8 @@ relevant user of the publisher. The evaluations are the types of `config`:
   best-scored users and of all users (null without embeddings).
 """
 import enum
+import logging
+import math
 import os
 from dataclasses import dataclass
 from typing import Optional
@@ -20,13 +22,19 @@ import pandas as pd
 from .config import ModelEvaluationDistanceToEmbedding, ModelEvaluationJaccard, ModelEvaluationRocCurve
 from .error import MediaDavError
 from .helper import read_json, write_json
-from .timing import task
+from .timing import task, timed
+
+log = logging.getLogger(__name__)
 
 QUALITY = "model_quality.json"
 REPORT = "model_quality_report.json"
 # Points of a published ROC curve, at the most.
 ROC_POINTS = 101
 DIGITS = 4
+# An audience type needs this many seed users (and as many negatives) to get a model.
+MIN_SEED_USERS = 20
+# Reaches (percent of the scored users) offered for lookalike audiences.
+REACHES = (1, 5, 10, 20, 30)
 # Share of the seed users and negatives held out for the evaluations before the scope merge.
 TEST_SHARE = 0.25
 
@@ -49,6 +57,28 @@ def _estimator(model_type):
     if model_type is ModelType.LOGIT:
         return make_pipeline(StandardScaler(), LogisticRegression(max_iter=1000))
     return make_pipeline(StandardScaler(), KNeighborsClassifier(n_neighbors=15))
+
+
+def features_table(users, tables):
+    """The features of USERS (one row each, index user_id) from TABLES, the relevant users'
+    segments (user_id, segment), demographics (user_id, age, gender) and embeddings (user_id and
+    the dimensions), each where published; and the names of the embedding columns."""
+    features = [pd.DataFrame(index=pd.Index(users, name="user_id"))]
+    embedding_columns = []
+    if "segments" in tables:
+        segments = tables["segments"]
+        features.append(pd.crosstab(segments["user_id"], "segment=" + segments["segment"]).clip(upper=1))
+    if "demographics" in tables:
+        demographics = tables["demographics"].set_index("user_id")
+        features.append(demographics[["age"]].fillna(demographics["age"].median()))
+        features.append(pd.get_dummies(demographics["gender"], prefix="gender", dtype=int))
+    if "embeddings" in tables:
+        embeddings = tables["embeddings"].set_index("user_id")
+        embedding_columns = list(embeddings.columns)
+        features.append(embeddings)
+    table = pd.concat(features, axis=1, join="outer").reindex(users).fillna(0)
+    table.index.name = "user_id"
+    return table, embedding_columns
 
 
 @dataclass
@@ -99,6 +129,30 @@ def model_runs(training, positives, split, model_types, config):
                                   Sample(features.index, is_seed, scores, training.embeddings))
         runs.append((model_type, scores, evaluation))
     return runs
+
+
+def lookalike_models(training, model_types, config):
+    """Trains a model of each of MODEL_TYPES for every audience type of TRAINING with enough seed
+    users. Returns the scores of the first model type for the relevant users outside each seed
+    (audience_type, user_id, score; by audience type, best first) and the evaluations that
+    CONFIG asks for of every model (see `write_evaluations`)."""
+    if not model_types:
+        raise MediaDavError.from_safe("No model type was given for the lookalike models")
+    scores, evaluations = [], []
+    for audience_type, positives, negatives in training.audiences():
+        if min(len(positives), len(negatives)) < MIN_SEED_USERS:
+            log.warning("an audience type has too few users for a lookalike model")
+            continue
+        with timed("train"):
+            runs = model_runs(training, positives, split_users(positives, negatives), model_types, config)
+        is_seed = training.features.index.isin(positives)
+        scores.append(pd.DataFrame({"audience_type": audience_type, "user_id": training.features.index[~is_seed],
+                                    "score": runs[0][1][~is_seed]}))
+        evaluations += [dict(audience_type=audience_type, model_type=model_type.value, num_seed_users=len(positives),
+                             **evaluation) for model_type, _, evaluation in runs if evaluation is not None]
+    log.info("lookalike models of %d audience types", len(scores))
+    table = pd.concat(scores) if scores else pd.DataFrame(columns=["audience_type", "user_id", "score"])
+    return table.sort_values(["audience_type", "score", "user_id"], ascending=[True, False, True]), evaluations
 
 
 @dataclass
@@ -167,3 +221,18 @@ def retrieve_model_quality_report(output_dir, scored_users_dir):
     if not os.path.exists(path):
         raise MediaDavError.from_safe("The lookalike models of this room were not evaluated")
     write_json(os.path.join(output_dir, REPORT), read_json(path))
+
+
+def lookalike_users(scores, audience_type, reach):
+    """The best-scored REACH percent (rounded up) of the users scored for AUDIENCE_TYPE, or None
+    when the audience type has no model."""
+    users = scores.loc[scores["audience_type"] == audience_type, "user_id"]
+    if users.empty:
+        return None
+    return users.iloc[:math.ceil(len(users) * reach / 100)].tolist()
+
+
+def lookalike_audience_sizes(scores):
+    """(audience type, reach, number of users) of every lookalike audience on offer."""
+    counts = scores.groupby("audience_type", sort=True).size()
+    return [(t, reach, math.ceil(n * reach / 100)) for t, n in counts.items() for reach in REACHES]
