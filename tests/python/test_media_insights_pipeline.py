@@ -82,6 +82,11 @@ def safe_error(result):
     return result.returncode, result.stderr
 
 
+def refused(message):
+    """What safe_error gives for a node that refused with MESSAGE."""
+    return SAFE_ERROR, f"safe error: {message}\n"
+
+
 # The plain room's graph is part of every other: one version of it is enough for each form of the
 # package. v4 and v5 differ in their package only: one room of v4 runs every script.
 @pytest.mark.parametrize("version, kind", [("v1", "plain"), ("v4", "plain")]
@@ -283,9 +288,9 @@ def test_publisher_downloads(room, version):
     not_activated = (SAFE_ERROR, "safe error: The requested audience has not been activated\n")
     assert download(r, node, "tiny", "retarget") == not_activated
     assert download(r, node, "sports", "lookalike", 20) == not_activated
-    assert download(r, node, "sports", "similar") == (SAFE_ERROR, "safe error: The requested audience's activation_type "
-                                                      + ("is neither lookalike nor retarget\n" if version in VERSIONS
-                                                         else "is none of lookalike, retarget, exclusion_targeting\n"))
+    assert download(r, node, "sports", "similar") == refused(
+        "The requested audience's activation_type " + ("is neither lookalike nor retarget" if version in VERSIONS
+                                                       else "is none of lookalike, retarget, exclusion_targeting"))
 
 
 def test_publisher_download_without_lookalike_models(room):
@@ -373,7 +378,8 @@ def test_exclusion_targeting_audiences(room, version):
     }
     activations = ACTIVATIONS + [EXCLUDING_TRAVEL]
     publisher = read_json(r, "get_audiences_for_publisher", "activated_audiences.json")
-    assert publisher == {"advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS[:2] + [EXCLUDING_TRAVEL]}
+    assert publisher == {"advertiser_manifest_hash": "3f2a",
+                         "activated_audiences": ACTIVATIONS[:2] + [EXCLUDING_TRAVEL]}
     # The advertiser sees the exclusion audiences not activated yet, in order.
     advertiser = read_json(r, "get_audiences_for_advertiser", "activated_audiences.json")
     assert advertiser == {"advertiser_manifest_hash": "3f2a",
@@ -381,8 +387,8 @@ def test_exclusion_targeting_audiences(room, version):
 
     outside_travel = sorted(set(datasets.USERS) - set(datasets.users(datasets.TRAVEL)))
     assert download(r, "get_audience_user_list", "travel", "exclusion_targeting") == outside_travel
-    assert download(r, "get_audience_user_list", "sports", "exclusion_targeting") == (
-        SAFE_ERROR, "safe error: The requested audience has not been activated\n")
+    assert download(r, "get_audience_user_list", "sports", "exclusion_targeting") == refused(
+        "The requested audience has not been activated")
 
 
 @pytest.mark.parametrize("version", ["v3", "v5"])
@@ -394,19 +400,19 @@ def test_exclusion_targeting_alone(room, version):
     node = "get_audience_user_list_for_advertiser"
     assert download(r, node, "sports", "exclusion_targeting") == sorted(
         set(datasets.USERS) - set(datasets.users(datasets.SPORTS)))
-    assert download(r, node, "sports", "lookalike", 10) == (SAFE_ERROR, "safe error: This room has no lookalike audiences\n")
+    assert download(r, node, "sports", "lookalike", 10) == refused("This room has no lookalike audiences")
 
 
 @pytest.mark.parametrize("version", ["v3", "v5"])
 def test_lookalike_alone(room, version):
-    # Neither the overlap nor the matching table is mounted for activation.
+    # No overlap is mounted: only lookalike audiences are on offer.
     r = room(version, "lookalike_only")
     assert [kind for kind, entries in available(r).items() if entries] == ["lookalike"]
     node = "get_audience_user_list"
     assert download(r, node, "sports", "lookalike", 10) == lookalike_users(r)
-    assert download(r, node, "sports", "retarget") == (SAFE_ERROR, "safe error: This room has no retargeting audiences\n")
-    assert download(r, node, "travel", "exclusion_targeting") == (
-        SAFE_ERROR, "safe error: This room has no exclusion targeting audiences\n")
+    assert download(r, node, "sports", "retarget") == refused("This room has no retargeting audiences")
+    assert download(r, node, "travel", "exclusion_targeting") == refused(
+        "This room has no exclusion targeting audiences")
 
 
 VIEW_CASES = [
@@ -475,7 +481,7 @@ def test_activated_lookalike_audience_without_model(room, version):
         {"audience_type": "tiny", "activation_type": "lookalike", "reach": 5, "is_published": True}, ACTIVATIONS[0]]})
     persisted = r.run("persist_lookalike_audience_users", {"activated_audiences.json": activations})
     if version == "v4":
-        assert safe_error(persisted) == (SAFE_ERROR, "safe error: An activated lookalike audience has no lookalike model\n")
+        assert safe_error(persisted) == refused("An activated lookalike audience has no lookalike model")
         return
     # From v5 on the other audiences are persisted all the same.
     assert persisted.returncode == 0, persisted.stderr
@@ -487,7 +493,7 @@ def test_activated_lookalike_audience_without_model(room, version):
     result = r.run("get_audience_user_list", {"requested_audience.json": json.dumps(request),
                                               "activated_audiences.json": activations,
                                               "persist_lookalike_audience_users": persisted.output})
-    assert safe_error(result) == (SAFE_ERROR, "safe error: The requested lookalike audience has no lookalike model\n")
+    assert safe_error(result) == refused("The requested lookalike audience has no lookalike model")
 
 
 def test_padded_cells(tmp_path):
