@@ -25,11 +25,15 @@ MANIFESTS = tool.manifests()
 # into other bytes; the archives stay as committed, and only their content is compared then.
 ARCHIVE_ZLIB = "1.2.13"
 
-# Media insights rooms v0 to v2 fix these members, in this order.
-MEDIA_INSIGHTS_MEMBERS = ["zt_media_dav/" + name for name in (
-    "__init__.py", "activation.py", "config.py", "db.py", "error.py", "helper.py", "ingest.py", "insights.py",
-    "insights_pandas.py", "logger.py", "model_quality.py", "overlap.py", "relevant_users.py", "retarget.py",
-    "score_users.py", "sql.py", "timing.py")]
+# Media insights rooms fix the members of each build, in this order: v0 to v2 hand SQLite
+# databases from node to node, v4 and v5 Parquet datasets through Spark.
+_V0 = ["__init__.py", "activation.py", "config.py", "db.py", "error.py", "helper.py", "ingest.py", "insights.py",
+       "insights_pandas.py", "logger.py", "model_quality.py", "overlap.py", "relevant_users.py", "retarget.py",
+       "score_users.py", "sql.py", "timing.py"]
+_V3 = sorted(_V0 + ["data_lab/__init__.py", "exclusion_targeting.py"])
+_V4 = sorted(set(_V3) - {"db.py", "sql.py"} | {"utils.py"})
+MEDIA_INSIGHTS_MEMBERS = {version: ["zt_media_dav/" + name for name in names] for version, names in (
+    ("v0", _V0), ("v1", _V0), ("v2", _V0), ("v3", _V3), ("v4", _V4), ("v5", _V4))}
 
 
 def committed(manifest):
@@ -71,11 +75,18 @@ def test_archive_layout(path):
     assert stream[257:265] == b"ustar\x0000"
 
 
-@pytest.mark.parametrize("version", ["v0", "v1", "v2"])
+@pytest.mark.parametrize("version", sorted(MEDIA_INSIGHTS_MEMBERS))
 def test_media_insights_members(version):
     manifest = tool.load_manifest(tool.BUILDS / f"media_insights_{version}.json")
     assert manifest["archive"] == f"media_insights/{version}/zt_media_dav.tar.gz"
-    assert [m["name"] for m in manifest["members"]] == MEDIA_INSIGHTS_MEMBERS
+    assert [m["name"] for m in manifest["members"]] == MEDIA_INSIGHTS_MEMBERS[version]
+
+
+def test_media_insights_v5_differs_from_v4_in_three_modules():
+    sources = {version: {m["name"]: m["source"] for m in tool.load_manifest(
+        tool.BUILDS / f"media_insights_{version}.json")["members"]} for version in ("v4", "v5")}
+    assert [name for name in sources["v4"] if sources["v4"][name] != sources["v5"][name]] == [
+        "zt_media_dav/activation.py", "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
 
 
 # Sources of the data lab builds, whose manifests come with the rest of those builds' members;

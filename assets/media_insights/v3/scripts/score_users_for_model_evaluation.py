@@ -1,0 +1,35 @@
+# Evaluate every model type on the room's training data, whatever model evaluation the room
+# asks for: the ROC curve of each on all scored users. No scored users are stored.
+#
+# Output files:
+# - /output/model_quality.json
+import tarfile
+import sys
+import os
+import json
+import pathlib
+
+pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
+tar.close()
+sys.path.append(f"/tmp/zt-media-dav")
+
+import zt_media_dav as zt
+from zantrel_util.error import catch_safe_error
+
+CONFIG_PATH = "/input/lm_dav_config.json"
+
+
+if __name__ == '__main__':
+    with catch_safe_error():
+        zt.load_config(CONFIG_PATH)
+        zt.score_users(
+            output_dir="/output",
+            training_data_dir_path="/input/prepare_training_data",
+            model_evaluation_config=zt.ModelEvaluationConfig(
+                post_scope_merge=[zt.ModelEvaluationRocCurve()],
+            ),
+            model_types=[zt.ModelType.XGB, zt.ModelType.LOGIT, zt.ModelType.KNN],
+            store_scored_users=False,
+        )
