@@ -27,10 +27,10 @@ pytestmark = pytest.mark.skipif(PYTHON is None, reason="pandas is not installed"
 
 
 class Run:
-    """One run of the script: its input directory (the mounted dependencies and the configuration),
-    its output directory, exit status and standard error."""
+    """One run of a match script (SCRIPT unless another is given): its input directory (the mounted
+    dependencies and the configuration), its output directory, exit status and standard error."""
 
-    def __init__(self, tmp_path, query, inputs):
+    def __init__(self, tmp_path, query, inputs, script=SCRIPT):
         self.input, self.output = tmp_path / "input", tmp_path / "output"
         self.input.mkdir(parents=True)
         self.output.mkdir()
@@ -44,7 +44,7 @@ class Run:
                 (self.input / name).mkdir()
                 (self.input / name / "types").write_text(json.dumps(types))
                 (self.input / name / "dataset.csv").write_text("".join(row + "\n" for row in rows))
-        text = SCRIPT.read_text()
+        text = script.read_text()
         for constant, value in (("INPUT_DIR", self.input), ("OUTPUT_DIR", self.output)):
             text, count = re.subn(rf"^{constant} = .*$", f"{constant} = {str(value)!r}", text, flags=re.M)
             assert count == 1

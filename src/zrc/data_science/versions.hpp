@@ -8,6 +8,7 @@
 #include "zrc/data_science/v11/version.hpp"
 #include "zrc/data_science/v12/version.hpp"
 #include "zrc/data_science/v13/version.hpp"
+#include "zrc/data_science/v8/version.hpp"
 #include "zrc/data_science/v9/version.hpp"
 #include "zrc/versioned/document.hpp"
 
@@ -16,8 +17,7 @@ namespace zrc::data_science {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"data science", Version>;
 
-using Versions = versioned::List<NotBuilt<"v4">, NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">,
-                                 v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
+using Versions = versioned::List<v4::V4, v5::V5, v6::V6, v7::V7, v8::V8, v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
                                  NotBuilt<"v14">, NotBuilt<"v15">, NotBuilt<"v16">>;
 
 // A version's document types; a placeholder stands in for each of them.

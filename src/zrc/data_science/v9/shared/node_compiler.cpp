@@ -95,10 +95,10 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force
     validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
     config.columns.reserve(table->columns.size());
     for (const auto& column : table->columns) config.columns.push_back(column.validation);
-    // Versions that refuse dropping rows name the static content specification without looking
-    // it up: its nodes run under the Python specification's protocol.
+    // Versions that refuse dropping rows, and those before v7, name the static content
+    // specification without looking it up: its nodes run under the Python specification's protocol.
     const auto static_content =
-        refusal.empty() ? specification(f.specifications, validation.staticContentSpecificationId,
+        refusal.empty() && !f.version.static_content_as_named ? specification(f.specifications, validation.staticContentSpecificationId,
                                         "No driver enclave specification found for '")
                         : Specification{validation.staticContentSpecificationId, python.worker_protocol};
     const validation_config::ValidationConfig validation_config{std::move(config)};

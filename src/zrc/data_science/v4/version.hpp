@@ -1,0 +1,42 @@
+#pragma once
+// Data science v4: the first version of the shape before v9 (shape.hpp), on node model V2. Table
+// leaves are validated by builder v2, under the Python specification alone.
+#include "zrc/data_science/v4/data_room/room.hpp"
+#include "zrc/data_science/v4/shape.hpp"
+#include "zrc/data_science/v9/shared/node_compiler.hpp"
+
+namespace zrc::data_science::v5 {
+struct V5;
+}  // namespace zrc::data_science::v5
+
+namespace zrc::data_science::v4 {
+
+struct V4 : Shape<V4> {
+    static constexpr std::string_view key = "v4";
+    using Node = shared::NodeV2;
+    static constexpr v9::RecordNames names{"DataScienceDataRoomV4", "DataScienceDataRoomConfigurationV4",
+                                           "InteractiveDataScienceDataRoomV4", "DataScienceCommitV4"};
+    static constexpr auto members = data_room::ConfigurationMembers::v4;
+    static constexpr v9::shared::NodeCompilerVersion node_compiler{
+        .validate_table = v9::shared::validate_with<validation::v2::add_nodes_for_validation>,
+        .static_content_as_named = true,
+        .export_as_v6 = true,
+        .validation_rights_after_roles = true,
+        .match_script = v4::match_script,
+    };
+    using Next = v5::V5;
+};
+
+namespace data_room {
+using DataScienceDataRoomConfigurationV4 = Configuration<V4>;
+using InteractiveDataScienceDataRoomV4 = InteractiveRoom<V4>;
+using DataScienceDataRoomV4 = Room<V4>;
+}  // namespace data_room
+namespace commit {
+using DataScienceCommitV4 = Commit<V4>;
+}  // namespace commit
+namespace shared {
+using CommitCompileContextV4 = V4::Context;
+}  // namespace shared
+
+}  // namespace zrc::data_science::v4

@@ -1,0 +1,39 @@
+#pragma once
+// Data science v7: v6 under its own record names, with table leaves validated by builder v4 and
+// their static content specification looked up.
+#include "zrc/data_science/v6/version.hpp"
+
+namespace zrc::data_science::v8 {
+struct V8;
+}  // namespace zrc::data_science::v8
+
+namespace zrc::data_science::v7 {
+
+struct V7 : v4::Shape<V7> {
+    static constexpr std::string_view key = "v7";
+    using Node = v6::shared::NodeV6;
+    static constexpr v9::RecordNames names{"DataScienceDataRoomV7", "DataScienceDataRoomConfigurationV7",
+                                           "InteractiveDataScienceDataRoomV7", "DataScienceCommitV7"};
+    static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
+    static constexpr v9::shared::NodeCompilerVersion node_compiler{
+        .validate_table = v9::shared::validate_with<validation::v4::add_nodes_for_validation>,
+        .export_as_v6 = true,
+        .validation_rights_after_roles = true,
+        .match_script = v4::match_script,
+    };
+    using Next = v8::V8;
+};
+
+namespace data_room {
+using DataScienceDataRoomConfigurationV7 = v4::data_room::Configuration<V7>;
+using InteractiveDataScienceDataRoomV7 = v4::data_room::InteractiveRoom<V7>;
+using DataScienceDataRoomV7 = v4::data_room::Room<V7>;
+}  // namespace data_room
+namespace commit {
+using DataScienceCommitV7 = v4::commit::Commit<V7>;
+}  // namespace commit
+namespace shared {
+using CommitCompileContextV7 = V7::Context;
+}  // namespace shared
+
+}  // namespace zrc::data_science::v7

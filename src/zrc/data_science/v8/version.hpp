@@ -1,0 +1,41 @@
+#pragma once
+// Data science v8: v7 with one more switch, "enableForceSparkValidation" (false when left out),
+// which reaches the validation (builder v6) of the table leaves of a room's configuration; the
+// upgrade to v9 clears it.
+#include "zrc/data_science/v7/version.hpp"
+
+namespace zrc::data_science::v9 {
+struct V9;
+}  // namespace zrc::data_science::v9
+
+namespace zrc::data_science::v8 {
+
+struct V8 : v4::Shape<V8> {
+    static constexpr std::string_view key = "v8";
+    using Node = v6::shared::NodeV6;
+    static constexpr v9::RecordNames names{"DataScienceDataRoomV8", "DataScienceDataRoomConfigurationV8",
+                                           "InteractiveDataScienceDataRoomV8", "DataScienceCommitV8"};
+    static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
+    static constexpr v9::shared::NodeCompilerVersion node_compiler{
+        .validate_table = v9::shared::validate_with<validation::v6::add_nodes_for_validation>,
+        .export_as_v6 = true,
+        .validation_rights_after_roles = true,
+        .match_script = v4::match_script,
+    };
+    static constexpr v4::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
+    using Next = v9::V9;
+};
+
+namespace data_room {
+using DataScienceDataRoomConfigurationV8 = v4::data_room::Configuration<V8>;
+using InteractiveDataScienceDataRoomV8 = v4::data_room::InteractiveRoom<V8>;
+using DataScienceDataRoomV8 = v4::data_room::Room<V8>;
+}  // namespace data_room
+namespace commit {
+using DataScienceCommitV8 = v4::commit::Commit<V8>;
+}  // namespace commit
+namespace shared {
+using CommitCompileContextV8 = V8::Context;
+}  // namespace shared
+
+}  // namespace zrc::data_science::v8
