@@ -63,8 +63,11 @@ TEST(DataScienceDataRoom, Reading) {
         // Members the version reader ignores are not written back.
         {R"({"v9":{"static":)" + config.substr(0, config.size() - 1) + R"(,"comment":[1,{"a":null}]}}})",
          R"({"v9":)" + room + "}"},
-        {R"({"v8":{"static":{}}})", "error: data science version v8 is not built yet"},
-        {R"({"v5":{}})", "error: data science version v5 is not built yet"},
+        {R"({"v16":{"static":{}}})", "error: data science version v16 is not built yet"},
+        {R"({"v15":{}})", "error: data science version v15 is not built yet"},
+        // The oldest versions read their own records.
+        {R"({"v4":{"static":[]}})",
+         "error: invalid length 0, expected struct DataScienceDataRoomConfigurationV4 with 14 elements at line 1 column 18"},
     };
     for (const auto& c : cases) EXPECT_EQ(rewrite<DataScienceDataRoom>(c.input), c.expected) << c.input;
 }
