@@ -38,12 +38,6 @@ const VersionCase versions[] = {
      "Validation for table node within a V9 DAV does not support dropping invalid rows", "data_science/v9/match.py"},
 };
 
-std::string table_leaf_with_static(const std::string& id, const std::string& static_id) {
-    std::string leaf = table_leaf(id, "T");
-    const std::string from = R"("staticContentSpecificationId":"static")";
-    return leaf.replace(leaf.find(from), from.size(), R"("staticContentSpecificationId":")" + static_id + R"(")");
-}
-
 const dr::ConfigurationElement& element(const v9::Elements& elements, const std::string& id) {
     for (const auto& e : elements) {
         if (e.id == id) return e;

@@ -37,12 +37,6 @@ const VersionCase versions[] = {
      "zt_validation==0.1.4", "Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14"},
 };
 
-std::string table_leaf_with_static(const std::string& id, const std::string& static_id) {
-    std::string leaf = table_leaf(id, "T");
-    const std::string from = R"("staticContentSpecificationId":"static")";
-    return leaf.replace(leaf.find(from), from.size(), R"("staticContentSpecificationId":")" + static_id + R"(")");
-}
-
 TEST(NodeCompilerVersions, EachVersionItsOwnSwitches) {
     for (const auto& c : versions) {
         Room room;

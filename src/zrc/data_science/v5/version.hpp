@@ -15,13 +15,8 @@ struct V5 : v4::Shape<V5> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV5", "DataScienceDataRoomConfigurationV5",
                                            "InteractiveDataScienceDataRoomV5", "DataScienceCommitV5"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v5;
-    static constexpr v9::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9::shared::validate_with<validation::v3::add_nodes_for_validation>,
-        .static_content_as_named = true,
-        .export_as_v6 = true,
-        .validation_rights_after_roles = true,
-        .match_script = v4::match_script,
-    };
+    static constexpr auto node_compiler =
+        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v3::add_nodes_for_validation>, true);
     static constexpr v4::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
     using Next = v6::V6;
 };

@@ -15,12 +15,8 @@ struct V7 : v4::Shape<V7> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV7", "DataScienceDataRoomConfigurationV7",
                                            "InteractiveDataScienceDataRoomV7", "DataScienceCommitV7"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
-    static constexpr v9::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9::shared::validate_with<validation::v4::add_nodes_for_validation>,
-        .export_as_v6 = true,
-        .validation_rights_after_roles = true,
-        .match_script = v4::match_script,
-    };
+    static constexpr auto node_compiler =
+        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v4::add_nodes_for_validation>, false);
     using Next = v8::V8;
 };
 

@@ -16,12 +16,8 @@ struct V8 : v4::Shape<V8> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV8", "DataScienceDataRoomConfigurationV8",
                                            "InteractiveDataScienceDataRoomV8", "DataScienceCommitV8"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
-    static constexpr v9::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9::shared::validate_with<validation::v6::add_nodes_for_validation>,
-        .export_as_v6 = true,
-        .validation_rights_after_roles = true,
-        .match_script = v4::match_script,
-    };
+    static constexpr auto node_compiler =
+        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v6::add_nodes_for_validation>, false);
     static constexpr v4::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
     using Next = v9::V9;
 };
