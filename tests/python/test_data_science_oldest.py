@@ -12,7 +12,6 @@ from test_data_science import compact, delimited, pb  # noqa: F401 (pb is a fixt
 
 SOURCE = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 VERSIONS = ["v4", "v5", "v6", "v7", "v8"]
-NEWEST = "v13"  # the newest version built so far
 ROOM_ID = "0a0b0c"
 
 
@@ -237,11 +236,11 @@ def test_post_nodes_are_refused(version):
 
 
 def test_a_v4_room_upgrades_to_the_newest_version():
-    v4 = room("v4")
-    upgraded = m.upgrade_data_science_data_room_to_latest(v4)
+    newest = list(json.loads(m.upgrade_data_science_data_room_to_latest(room("v8"))))
+    upgraded = m.upgrade_data_science_data_room_to_latest(room("v4"))
     document = json.loads(upgraded)
-    assert list(document) == [NEWEST]
-    body = document[NEWEST]["interactive"]
+    assert list(document) == newest and newest[0] not in VERSIONS
+    body = document[newest[0]]["interactive"]
     config = body["initialConfiguration"]
     # Switches the upgrades add, or clear on their way, are false; the rest are carried.
     assert (config["enableAllowEmptyFilesInValidation"], config["enableAirlock"],

@@ -196,6 +196,11 @@ TEST(UpgradesBeforeV9, StepByStep) {
               body(ds_room_test::interactive_room("v9", config, commits)));
 }
 
+// The key of the newest version built.
+std::string newest_version() {
+    return std::string(DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(static_room_of("v8", Config{}))).key());
+}
+
 TEST(UpgradesBeforeV9, NodesConvertOnTheWay) {
     const std::string python = R"({"staticContentSpecificationId":"static","scriptingSpecificationId":"python","scriptingLanguage":"python","output":"o","mainScript":{"name":"m.py","content":"x"},"additionalScripts":[],"dependencies":["t"],"enableLogsOnError":false,"enableLogsOnSuccess":false})";
     const auto node = [](const std::string& id, const std::string& tag, const std::string& record) {
@@ -205,7 +210,7 @@ TEST(UpgradesBeforeV9, NodesConvertOnTheWay) {
     v4.nodes = "[" + table_leaf("t") + "," + node("p", "scripting", python) + "]";
     const std::string v4_commits = "[" + commit("c", "0A", node("p2", "scripting", python)) + "]";
     const auto latest = DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom::from_json(interactive_room_of("v4", v4, v4_commits)));
-    // The newest version built so far; a Python script runs in no custom environment.
+    // A Python script runs in no custom environment.
     std::string v9_python = python;
     const std::string language = R"("scriptingLanguage":"python")";
     v9_python.replace(v9_python.find(language), language.size(),
@@ -213,7 +218,7 @@ TEST(UpgradesBeforeV9, NodesConvertOnTheWay) {
     Config newest = v4;
     newest.nodes = "[" + table_leaf("t") + "," + node("p", "scripting", v9_python) + "]";
     const std::string newest_commits = "[" + commit("c", "0A", node("p2", "scripting", v9_python)) + "]";
-    EXPECT_EQ(latest.to_json(), ds_room_test::interactive_room("v13", newest, newest_commits));
+    EXPECT_EQ(latest.to_json(), ds_room_test::interactive_room(newest_version(), newest, newest_commits));
     // An export's credentials node becomes a user's.
     const std::string exported = R"({"kind":{"aws":{"objectKey":null,"bucket":"b","region":"r"}},"credentialsDependency":"t","specificationId":"driver","dependency":{"name":"t","exportType":{"raw":[]}}})";
     Config v8 = room_config();

@@ -9,7 +9,6 @@
 //     static constexpr v9::RecordNames names;                // its records' names in reader errors
 //     static constexpr data_room::ConfigurationMembers members;  // what its configuration holds
 //     static constexpr v9::shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
-//                                                        // (node_compiler_before_v9)
 //     static constexpr UpgradeResets upgrade_resets;         // (optional) what its upgrade clears
 //     using Next = ...;                                      // the version a room upgrades to
 //
@@ -20,24 +19,8 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/data_science/v9/shape.hpp"
-#include "zrc/data_science/v9/shared/node_compiler.hpp"
 
 namespace zrc::data_science::v4 {
-
-// How a version before v9 compiles nodes: table leaves validated by VALIDATE_TABLE, their static
-// content specification taken as named (v4 to v6) or looked up, and what all of them share: the
-// export connector of node model V6, data owners' validation rights after their roles' and the
-// match script of the rooms before v9.
-constexpr v9::shared::NodeCompilerVersion node_compiler_before_v9(v9::shared::TableValidator validate_table,
-                                                                  bool static_content_as_named) {
-    return {.validate_table = validate_table,
-            .refuse_drop_invalid_rows = {},
-            .refuse_snowflake = {},
-            .static_content_as_named = static_content_as_named,
-            .export_as_v6 = true,
-            .validation_rights_after_roles = true,
-            .match_script = "data_science/v7/match.py"};
-}
 
 // The switches a version's upgrade sets to false, whatever the room held.
 struct UpgradeResets {

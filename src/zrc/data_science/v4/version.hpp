@@ -3,6 +3,7 @@
 // leaves are validated by builder v2, under the Python specification alone.
 #include "zrc/data_science/v4/data_room/room.hpp"
 #include "zrc/data_science/v4/shape.hpp"
+#include "zrc/data_science/v9/shared/node_compiler.hpp"
 
 namespace zrc::data_science::v5 {
 struct V5;
@@ -16,8 +17,14 @@ struct V4 : Shape<V4> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV4", "DataScienceDataRoomConfigurationV4",
                                            "InteractiveDataScienceDataRoomV4", "DataScienceCommitV4"};
     static constexpr auto members = data_room::ConfigurationMembers::v4;
-    static constexpr auto node_compiler =
-        node_compiler_before_v9(v9::shared::validate_with<validation::v2::add_nodes_for_validation>, true);
+    // v4 to v8 share all but the validation of table leaves (v9 on: see v9/version.hpp).
+    static constexpr v9::shared::NodeCompilerVersion node_compiler{
+        .validate_table = v9::shared::validate_with<validation::v2::add_nodes_for_validation>,
+        .driver_specification = v9::shared::NodeCompilerVersion::DriverSpecification::unchecked,
+        .export_as_v6 = true,
+        .validation_rights_after_roles = true,
+        .match_script = "data_science/v7/match.py",
+    };
     using Next = v5::V5;
 };
 

@@ -15,8 +15,11 @@ struct V5 : v4::Shape<V5> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV5", "DataScienceDataRoomConfigurationV5",
                                            "InteractiveDataScienceDataRoomV5", "DataScienceCommitV5"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v5;
-    static constexpr auto node_compiler =
-        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v3::add_nodes_for_validation>, true);
+    static constexpr auto node_compiler = [] {
+        auto n = v4::V4::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v3::add_nodes_for_validation>;
+        return n;
+    }();
     static constexpr v4::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
     using Next = v6::V6;
 };

@@ -15,8 +15,12 @@ struct V7 : v4::Shape<V7> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV7", "DataScienceDataRoomConfigurationV7",
                                            "InteractiveDataScienceDataRoomV7", "DataScienceCommitV7"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
-    static constexpr auto node_compiler =
-        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v4::add_nodes_for_validation>, false);
+    static constexpr auto node_compiler = [] {
+        auto n = v6::V6::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v4::add_nodes_for_validation>;
+        n.driver_specification = v9::shared::NodeCompilerVersion::DriverSpecification::own_protocol;
+        return n;
+    }();
     using Next = v8::V8;
 };
 

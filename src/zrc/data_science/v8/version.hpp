@@ -16,8 +16,11 @@ struct V8 : v4::Shape<V8> {
     static constexpr v9::RecordNames names{"DataScienceDataRoomV8", "DataScienceDataRoomConfigurationV8",
                                            "InteractiveDataScienceDataRoomV8", "DataScienceCommitV8"};
     static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
-    static constexpr auto node_compiler =
-        v4::node_compiler_before_v9(v9::shared::validate_with<validation::v6::add_nodes_for_validation>, false);
+    static constexpr auto node_compiler = [] {
+        auto n = v7::V7::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v6::add_nodes_for_validation>;
+        return n;
+    }();
     static constexpr v4::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
     using Next = v9::V9;
 };

@@ -18,6 +18,7 @@ struct V9 : Shape<V9> {
     static constexpr shared::NodeCompilerVersion node_compiler{
         .validate_table = shared::validate_with<validation::v6::add_nodes_for_validation>,
         .refuse_drop_invalid_rows = "Validation for table node within a V9 DAV does not support dropping invalid rows",
+        .driver_specification = shared::NodeCompilerVersion::DriverSpecification::unchecked,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v9",
     };
     using Next = v10::V10;

@@ -87,6 +87,7 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force
     const bool drop_invalid_rows = validation.dropInvalidRows == true;
     const auto& refusal = f.version.refuse_drop_invalid_rows;
     if (drop_invalid_rows && !refusal.empty()) throw error::CompileError(std::string(refusal));
+    using Driver = NodeCompilerVersion::DriverSpecification;
     std::string data_id = concat(f.id, "_leaf");
     add_compute_node(f.elements, data_id, concat(f.name, "_leaf"), dr::ComputeNodeLeaf{leaf.isRequired});
 
@@ -95,12 +96,12 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf, bool force
     validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
     config.columns.reserve(table->columns.size());
     for (const auto& column : table->columns) config.columns.push_back(column.validation);
-    // Versions that refuse dropping rows, and those before v7, name the static content
-    // specification without looking it up: its nodes run under the Python specification's protocol.
-    const auto static_content =
-        refusal.empty() && !f.version.static_content_as_named ? specification(f.specifications, validation.staticContentSpecificationId,
-                                        "No driver enclave specification found for '")
-                        : Specification{validation.staticContentSpecificationId, python.worker_protocol};
+    Specification static_content{validation.staticContentSpecificationId, python.worker_protocol};
+    if (f.version.driver_specification != Driver::unchecked) {
+        const auto driver = specification(f.specifications, validation.staticContentSpecificationId,
+                                          "No driver enclave specification found for '");
+        if (f.version.driver_specification == Driver::own_protocol) static_content = driver;
+    }
     const validation_config::ValidationConfig validation_config{std::move(config)};
     f.version.validate_table(f.elements, TableValidation{f.id, data_id, validation_config, static_content, python,
                                                          force_spark_validation, drop_invalid_rows});

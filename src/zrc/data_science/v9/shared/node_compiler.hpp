@@ -64,21 +64,21 @@ void validate_with(Elements& elements, const TableValidation& t) {
 // down from its room and commit compiles to where each difference matters.
 struct NodeCompilerVersion {
     TableValidator validate_table;
-    // When set, a table leaf that drops invalid rows is refused with this text, and the leaf's
-    // static content specification is taken as named: its validation nodes all run under the
-    // Python specification's protocol. When empty, rows may be dropped and both specifications are
-    // looked up (the static content one as "No driver enclave specification found for '...'"),
-    // unless `static_content_as_named` says otherwise.
+    // When set, a table leaf that drops invalid rows is refused with this text.
     std::string_view refuse_drop_invalid_rows;
+    // How a table leaf's static content (driver) specification is taken.
+    enum class DriverSpecification {
+        unchecked,        // as named; the validation's static nodes run under the Python protocol
+        own_protocol,     // looked up; they run under its own protocol
+        python_protocol,  // looked up, but they run under the Python protocol
+    };
+    DriverSpecification driver_specification = DriverSpecification::own_protocol;
     // The refusal of a Snowflake import connector.
     std::string_view refuse_snowflake;
 
     // The switches of the versions before v9, whose nodes compile as the V9 nodes their upgrade
     // makes of them; each default is the behaviour of v9 on.
     //
-    // The table leaf's static content specification is taken as named, as when dropping rows is
-    // refused, but a leaf that drops rows is not refused (v4 to v6 never read that switch).
-    bool static_content_as_named = false;
     // The export connector of node model V6: its enclave specification is looked up before the
     // exported node, and the exported node's ids are listed once, whatever the export takes.
     bool export_as_v6 = false;
