@@ -235,6 +235,18 @@ def test_post_nodes_are_refused(version):
     assert str(e.value) == "Failed to compile: Post computation nodes no longer supported"
 
 
+@pytest.mark.parametrize("version", ["v4", "v7"])
+def test_dependency_names_stay_below_the_input_directory(version):
+    # A node's name becomes the path its result is mounted at in a container.
+    escaping = dict(leaf("keys"), name="../etc")
+    text = json.dumps({version: {"static": configuration(
+        version, nodes=[escaping, computation("report", "scripting", scripting("r", ["keys"]))], participants=[])}})
+    with pytest.raises(OSError) as e:
+        m.compile_data_science_data_room(text)
+    assert str(e.value) == ('Failed to compile: Node "keys" cannot be mounted as a dependency: its name "../etc" '
+                            'must be a relative path without ".." segments')
+
+
 def test_a_v4_room_upgrades_to_the_newest_version():
     newest = list(json.loads(m.upgrade_data_science_data_room_to_latest(room("v8"))))
     upgraded = m.upgrade_data_science_data_room_to_latest(room("v4"))
