@@ -7,6 +7,7 @@
 //     static constexpr std::string_view key;                 // "v4": its key in documents
 //     using Node = ...;                                      // its node model
 //     static constexpr v9::RecordNames names;                // its records' names in reader errors
+//                                                            // (ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES)
 //     static constexpr data_room::ConfigurationMembers members;  // what its configuration holds
 //     static constexpr v9::shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
 //     static constexpr UpgradeResets upgrade_resets;         // (optional) what its upgrade clears
@@ -36,6 +37,21 @@ namespace data_room {
 template <class Version>
 struct Room;  // data_room/room.hpp
 }  // namespace data_room
+
+// The contract names of version N's types (DataScienceDataRoomVN, DataScienceCommitVN, ...), in
+// the version's namespace, after its descriptor VN.
+#define ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(N)                                                                \
+    namespace data_room {                                                                                       \
+    using DataScienceDataRoomConfigurationV##N = ::zrc::data_science::v4::data_room::Configuration<V##N>;      \
+    using InteractiveDataScienceDataRoomV##N = ::zrc::data_science::v4::data_room::InteractiveRoom<V##N>;      \
+    using DataScienceDataRoomV##N = ::zrc::data_science::v4::data_room::Room<V##N>;                            \
+    }                                                                                                           \
+    namespace commit {                                                                                          \
+    using DataScienceCommitV##N = ::zrc::data_science::v4::commit::Commit<V##N>;                               \
+    }                                                                                                           \
+    namespace shared {                                                                                          \
+    using CommitCompileContextV##N = V##N::Context;                                                             \
+    }
 
 // What the front end calls on a version (defined in data_room/room.hpp).
 template <class Version>

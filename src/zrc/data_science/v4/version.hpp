@@ -14,8 +14,7 @@ namespace zrc::data_science::v4 {
 struct V4 : Shape<V4> {
     static constexpr std::string_view key = "v4";
     using Node = shared::NodeV2;
-    static constexpr v9::RecordNames names{"DataScienceDataRoomV4", "DataScienceDataRoomConfigurationV4",
-                                           "InteractiveDataScienceDataRoomV4", "DataScienceCommitV4"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(4);
     static constexpr auto members = data_room::ConfigurationMembers::v4;
     // v4 to v8 share all but the validation of table leaves (v9 on: see v9/version.hpp).
     static constexpr v9::shared::NodeCompilerVersion node_compiler{
@@ -28,16 +27,6 @@ struct V4 : Shape<V4> {
     using Next = v5::V5;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV4 = Configuration<V4>;
-using InteractiveDataScienceDataRoomV4 = InteractiveRoom<V4>;
-using DataScienceDataRoomV4 = Room<V4>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV4 = Commit<V4>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV4 = V4::Context;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(4)
 
 }  // namespace zrc::data_science::v4

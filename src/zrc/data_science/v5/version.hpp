@@ -12,8 +12,7 @@ namespace zrc::data_science::v5 {
 struct V5 : v4::Shape<V5> {
     static constexpr std::string_view key = "v5";
     using Node = v4::shared::NodeV2;
-    static constexpr v9::RecordNames names{"DataScienceDataRoomV5", "DataScienceDataRoomConfigurationV5",
-                                           "InteractiveDataScienceDataRoomV5", "DataScienceCommitV5"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(5);
     static constexpr auto members = v4::data_room::ConfigurationMembers::v5;
     static constexpr auto node_compiler = [] {
         auto n = v4::V4::node_compiler;
@@ -24,16 +23,6 @@ struct V5 : v4::Shape<V5> {
     using Next = v6::V6;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV5 = v4::data_room::Configuration<V5>;
-using InteractiveDataScienceDataRoomV5 = v4::data_room::InteractiveRoom<V5>;
-using DataScienceDataRoomV5 = v4::data_room::Room<V5>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV5 = v4::commit::Commit<V5>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV5 = V5::Context;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(5)
 
 }  // namespace zrc::data_science::v5

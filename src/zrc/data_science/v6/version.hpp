@@ -12,23 +12,12 @@ namespace zrc::data_science::v6 {
 struct V6 : v4::Shape<V6> {
     static constexpr std::string_view key = "v6";
     using Node = shared::NodeV6;
-    static constexpr v9::RecordNames names{"DataScienceDataRoomV6", "DataScienceDataRoomConfigurationV6",
-                                           "InteractiveDataScienceDataRoomV6", "DataScienceCommitV6"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(6);
     static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
     static constexpr auto node_compiler = v5::V5::node_compiler;
     using Next = v7::V7;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV6 = v4::data_room::Configuration<V6>;
-using InteractiveDataScienceDataRoomV6 = v4::data_room::InteractiveRoom<V6>;
-using DataScienceDataRoomV6 = v4::data_room::Room<V6>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV6 = v4::commit::Commit<V6>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV6 = V6::Context;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(6)
 
 }  // namespace zrc::data_science::v6

@@ -12,8 +12,7 @@ namespace zrc::data_science::v7 {
 struct V7 : v4::Shape<V7> {
     static constexpr std::string_view key = "v7";
     using Node = v6::shared::NodeV6;
-    static constexpr v9::RecordNames names{"DataScienceDataRoomV7", "DataScienceDataRoomConfigurationV7",
-                                           "InteractiveDataScienceDataRoomV7", "DataScienceCommitV7"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(7);
     static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
     static constexpr auto node_compiler = [] {
         auto n = v6::V6::node_compiler;
@@ -24,16 +23,6 @@ struct V7 : v4::Shape<V7> {
     using Next = v8::V8;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV7 = v4::data_room::Configuration<V7>;
-using InteractiveDataScienceDataRoomV7 = v4::data_room::InteractiveRoom<V7>;
-using DataScienceDataRoomV7 = v4::data_room::Room<V7>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV7 = v4::commit::Commit<V7>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV7 = V7::Context;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(7)
 
 }  // namespace zrc::data_science::v7

@@ -13,8 +13,7 @@ namespace zrc::data_science::v8 {
 struct V8 : v4::Shape<V8> {
     static constexpr std::string_view key = "v8";
     using Node = v6::shared::NodeV6;
-    static constexpr v9::RecordNames names{"DataScienceDataRoomV8", "DataScienceDataRoomConfigurationV8",
-                                           "InteractiveDataScienceDataRoomV8", "DataScienceCommitV8"};
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(8);
     static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
     static constexpr auto node_compiler = [] {
         auto n = v7::V7::node_compiler;
@@ -25,16 +24,6 @@ struct V8 : v4::Shape<V8> {
     using Next = v9::V9;
 };
 
-namespace data_room {
-using DataScienceDataRoomConfigurationV8 = v4::data_room::Configuration<V8>;
-using InteractiveDataScienceDataRoomV8 = v4::data_room::InteractiveRoom<V8>;
-using DataScienceDataRoomV8 = v4::data_room::Room<V8>;
-}  // namespace data_room
-namespace commit {
-using DataScienceCommitV8 = v4::commit::Commit<V8>;
-}  // namespace commit
-namespace shared {
-using CommitCompileContextV8 = V8::Context;
-}  // namespace shared
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(8)
 
 }  // namespace zrc::data_science::v8

@@ -6,6 +6,7 @@
 //
 //     static constexpr std::string_view key;                  // "v10": its key in documents
 //     static constexpr RecordNames names;                     // its records' names in reader errors
+//                                                             // (ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES)
 //     static constexpr shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
 //     using Next = ...;                                       // the version a room upgrades to, if any
 //
@@ -45,6 +46,28 @@ namespace shared {
 template <class Version>
 struct CommitCompileContextOf;  // commit_compile_context.hpp
 }  // namespace shared
+
+// The record names of version N of this shape, as its readers' errors call them.
+#define ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(N)                                                \
+    ::zrc::data_science::v9::RecordNames {                                                        \
+        "DataScienceDataRoomV" #N, "DataScienceDataRoomConfigurationV" #N,                        \
+            "InteractiveDataScienceDataRoomV" #N, "DataScienceCommitV" #N                         \
+    }
+
+// The contract names of version N's types (DataScienceDataRoomVN, DataScienceCommitVN, ...), in
+// the version's namespace, after its descriptor VN.
+#define ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(N)                                                                \
+    namespace data_room {                                                                                       \
+    using DataScienceDataRoomConfigurationV##N = ::zrc::data_science::v9::data_room::Configuration<V##N>;      \
+    using InteractiveDataScienceDataRoomV##N = ::zrc::data_science::v9::data_room::InteractiveRoom<V##N>;      \
+    using DataScienceDataRoomV##N = ::zrc::data_science::v9::data_room::Room<V##N>;                            \
+    }                                                                                                           \
+    namespace commit {                                                                                          \
+    using DataScienceCommitV##N = ::zrc::data_science::v9::commit::Commit<V##N>;                               \
+    }                                                                                                           \
+    namespace shared {                                                                                          \
+    using CommitCompileContextV##N = ::zrc::data_science::v9::shared::CommitCompileContextOf<V##N>;            \
+    }
 
 // What the front end calls on a version (defined in data_room/room.hpp). Each throws
 // error::CompileError (compiles) or error::VerificationError (verifies).
