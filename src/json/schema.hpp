@@ -6,7 +6,8 @@
 //       json::field("user", &Participant::user),
 //       json::field("permissions", &Participant::permissions)));
 //
-// Records (json::record; json::record<C>("Name") for a record without fields):
+// Records (json::record; json::record<C>("Name") for a record without fields; every member of
+// the struct must have its field, json::partial_record for a struct whose versions read subsets):
 //   json::field(key, &C::m)                  required; a std::optional member may be missing or null
 //                                            (then absent) and is written as null when absent
 //   json::field(key, &C::m, json::skip_none) a std::optional member left out of the output when absent
@@ -186,6 +187,15 @@ constexpr Record<C, F...> record(std::string_view name, F... fields) {
 template <class F0, class... F>
 constexpr Record<typename F0::Class, F0, F...> record(std::string_view name, F0 first, F... fields) {
     return record<typename F0::Class, F0, F...>(name, first, fields...);
+}
+
+// A record that reads and writes only some members of its struct, on purpose: versions that
+// share one struct, each with its own subset of its members. The members left out keep their
+// defaults.
+template <class C, class... F>
+constexpr Record<C, F...> partial_record(std::string_view name, F... fields) {
+    static_assert((std::is_same_v<typename F::Class, C> && ...), "every field must belong to the record");
+    return {name, std::tuple<F...>(fields...), {fields.info()...}};
 }
 
 namespace detail {

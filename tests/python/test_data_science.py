@@ -195,7 +195,7 @@ def test_room_failures():
     assert str(e.value) == 'Failed to decode input: Error("invalid type: unit variant, expected newtype variant", line: 0, column: 0)'
     with pytest.raises(OSError) as e:
         m.compile_data_science_data_room('{"v8": {"static": {}}}')
-    assert str(e.value) == 'Failed to decode input: Error("data science version v8 is not built yet", line: 0, column: 0)'
+    assert str(e.value) == 'Failed to decode input: Error("missing field `id`", line: 1, column: 20)'
     bad = json.loads(room_document())
     bad["v10"]["interactive"]["initialConfiguration"]["davSecretIdBase64"] = "ab*d"
     with pytest.raises(OSError) as e:

@@ -1,5 +1,6 @@
 """The match script that matching nodes of data science rooms carry, run on small tables with a
-stand-in for the worker image's utility package."""
+stand-in for the worker image's utility package. Where the script of the rooms before v9 behaves
+alike, the tests run it too (its own behaviour: test_ds_v7_match_script.py)."""
 import csv
 import json
 import os
@@ -12,6 +13,7 @@ import pytest
 
 SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 SCRIPT = SOURCE_DIR / "assets" / "data_science" / "v9" / "match.py"
+SCRIPTS = {"v9": SCRIPT, "before v9": SOURCE_DIR / "assets" / "data_science" / "v7" / "match.py"}
 FIXTURES = Path(__file__).resolve().parent / "fixtures" / "ds_v9_match"
 
 
@@ -26,11 +28,16 @@ PYTHON = _python_with_pandas()
 pytestmark = pytest.mark.skipif(PYTHON is None, reason="pandas is not installed")
 
 
-class Run:
-    """One run of the script: its input directory (the mounted dependencies and the configuration),
-    its output directory, exit status and standard error."""
+@pytest.fixture(params=list(SCRIPTS))
+def script(request):
+    return SCRIPTS[request.param]
 
-    def __init__(self, tmp_path, query, inputs):
+
+class Run:
+    """One run of a match script (SCRIPT unless another is given): its input directory (the mounted
+    dependencies and the configuration), its output directory, exit status and standard error."""
+
+    def __init__(self, tmp_path, query, inputs, script=SCRIPT):
         self.input, self.output = tmp_path / "input", tmp_path / "output"
         self.input.mkdir(parents=True)
         self.output.mkdir()
@@ -44,7 +51,7 @@ class Run:
                 (self.input / name).mkdir()
                 (self.input / name / "types").write_text(json.dumps(types))
                 (self.input / name / "dataset.csv").write_text("".join(row + "\n" for row in rows))
-        text = SCRIPT.read_text()
+        text = script.read_text()
         for constant, value in (("INPUT_DIR", self.input), ("OUTPUT_DIR", self.output)):
             text, count = re.subn(rf"^{constant} = .*$", f"{constant} = {str(value)!r}", text, flags=re.M)
             assert count == 1
@@ -74,11 +81,11 @@ def noisy(value, exact):
     return int(value) % 100 == 0 and abs(int(value) - exact) <= 300
 
 
-def test_equality_joins_one_column_of_each_input(tmp_path):
+def test_equality_joins_one_column_of_each_input(tmp_path, script):
     run = Run(tmp_path, eq("A.id", "B.key"), {
         "A": "id,x\n1,a\n2,b\n,c\n",
         "B.csv": "key,y\n2,q\n3,r\n",
-    })
+    }, script=script)
     assert run.status == 0, run.stderr
     assert run.files() == ["a_statistics.csv", "b.csv_statistics.csv", "dataset.csv", "results_statistics.csv", "types"]
     assert run.raw("dataset.csv") == b"2,b,2,q\n"
@@ -99,12 +106,12 @@ def test_equality_joins_one_column_of_each_input(tmp_path):
     assert all(noisy(row[2], 1) for row in results)
 
 
-def test_or_matches_in_a_waterfall(tmp_path):
+def test_or_matches_in_a_waterfall(tmp_path, script):
     query = {"or": [eq("a.email", "b.email"), {"and": [eq("a.name", "b.name"), eq("a.zip", "b.zip")]}]}
     run = Run(tmp_path, query, {
         "a": "email,name,zip\ne1,n1,z1\n,n2,z2\n,n3,\ne4,n4,z4\n",
         "b": "email,name,zip\ne1,x,x\ne9,n2,z2\n,n3,\nf4,n4,z4\n",
-    })
+    }, script=script)
     assert run.status == 0, run.stderr
     # Rows matched by email are not offered to the second condition; a row with a missing key
     # value is never matched.
@@ -137,11 +144,11 @@ def test_table_directories_and_swapped_sides(tmp_path):
     assert [row[0] for row in run.csv("results_statistics.csv")] == ["", "Group 1 (k=id)"]
 
 
-def test_dry_run_writes_only_the_schema(tmp_path):
+def test_dry_run_writes_only_the_schema(tmp_path, script):
     run = Run(tmp_path, {"xor": []}, {
         "a": ([["id", "int64"], ["v", "object"]], []),
         "b": "",
-    })
+    }, script=script)
     assert run.status == 0, run.stderr
     assert run.files() == ["dataset.csv", "types"]
     assert run.raw("dataset.csv") == b""
@@ -150,7 +157,7 @@ def test_dry_run_writes_only_the_schema(tmp_path):
     shared = Run(tmp_path / "shared", eq("a.id", "b.id"), {
         "a": ([["id", "int64"]], []),
         "b": ([["id", "object"]], []),
-    })
+    }, script=script)
     assert shared.status == 0, shared.stderr
     assert [c for c, _ in json.loads((shared.output / "types").read_text())] == ["id_a", "id_b"]
 
@@ -163,13 +170,13 @@ def test_dry_run_writes_only_the_schema(tmp_path):
     ({"and": [eq("a.x", "b.x"), eq("a.y", "b.y")]}, {"a": "x,y\n1,2\n1,3\n", "b": "x,y\n1,2\n1,2\n"},
      "Table b, Group (x,y) included non-unique values."),
 ])
-def test_refusals(tmp_path, query, inputs, message):
-    run = Run(tmp_path, query, inputs)
+def test_refusals(tmp_path, script, query, inputs, message):
+    run = Run(tmp_path, query, inputs, script=script)
     assert (run.status, run.stderr) == (3, f"safe error: {message}\n")
 
 
-def test_unreadable_configuration(tmp_path):
-    run = Run(tmp_path, eq("a.id", "b.id"), {"a": "id\n1\n", "b": "id\n1\n"})
+def test_unreadable_configuration(tmp_path, script):
+    run = Run(tmp_path, eq("a.id", "b.id"), {"a": "id\n1\n", "b": "id\n1\n"}, script=script)
     (run.input / "matching_node_config.json").write_text("{not json")
     script = tmp_path / "match.py"
     result = subprocess.run([PYTHON, str(script)], capture_output=True, text=True,

@@ -11,6 +11,7 @@
 #include "zrc/data_science/v14/version.hpp"
 #include "zrc/data_science/v15/version.hpp"
 #include "zrc/data_science/v16/version.hpp"
+#include "zrc/data_science/v8/version.hpp"
 #include "zrc/data_science/v9/version.hpp"
 #include "zrc/versioned/document.hpp"
 
@@ -19,8 +20,7 @@ namespace zrc::data_science {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"data science", Version>;
 
-using Versions = versioned::List<NotBuilt<"v4">, NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">,
-                                 v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
+using Versions = versioned::List<v4::V4, v5::V5, v6::V6, v7::V7, v8::V8, v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
                                  v14::V14, v15::V15, v16::V16>;
 
 // A version's document types; a placeholder stands in for each of them.

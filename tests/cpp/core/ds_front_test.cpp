@@ -63,8 +63,11 @@ TEST(DataScienceDataRoom, Reading) {
         // Members the version reader ignores are not written back.
         {R"({"v9":{"static":)" + config.substr(0, config.size() - 1) + R"(,"comment":[1,{"a":null}]}}})",
          R"({"v9":)" + room + "}"},
-        {R"({"v8":{"static":{}}})", "error: data science version v8 is not built yet"},
-        {R"({"v5":{}})", "error: data science version v5 is not built yet"},
+        // The oldest versions read their own records.
+        {R"({"v8":{"static":{}}})", "error: missing field `id` at line 1 column 18"},
+        {R"({"v5":{}})", "error: expected value at line 1 column 8"},
+        {R"({"v4":{"static":[]}})",
+         "error: invalid length 0, expected struct DataScienceDataRoomConfigurationV4 with 14 elements at line 1 column 18"},
     };
     for (const auto& c : cases) EXPECT_EQ(rewrite<DataScienceDataRoom>(c.input), c.expected) << c.input;
 }
@@ -116,7 +119,7 @@ TEST(DataScienceCommit, Reading) {
         {R"({"v9":[]})", "error: invalid length 0, expected struct DataScienceCommitV9 with 5 elements at line 1 column 8"},
         {R"({"v10":[]})", "error: invalid length 0, expected struct DataScienceCommitV10 with 5 elements at line 1 column 9"},
         {R"({"v9":1})", "error: invalid type: integer `1`, expected struct DataScienceCommitV9 at line 1 column 7"},
-        {R"({"v6":{}})", "error: data science version v6 is not built yet"},
+        {R"({"v6":{}})", "error: missing field `id` at line 1 column 8"},
     };
     for (const auto& x : cases) EXPECT_EQ(rewrite<DataScienceCommit>(x.input), x.expected) << x.input;
 }

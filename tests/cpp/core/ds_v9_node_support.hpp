@@ -32,6 +32,13 @@ inline std::string table_leaf(const std::string& id, const std::string& name, co
            drop + "}}}}}}";
 }
 
+// The same table leaf "T" with its static content specification named STATIC_ID.
+inline std::string table_leaf_with_static(const std::string& id, const std::string& static_id) {
+    std::string leaf = table_leaf(id, "T");
+    const std::string from = R"("staticContentSpecificationId":"static")";
+    return leaf.replace(leaf.find(from), from.size(), R"("staticContentSpecificationId":")" + static_id + R"(")");
+}
+
 inline std::string computation(const std::string& id, const std::string& name, const std::string& tag,
                                const std::string& record) {
     return R"({"id":")" + id + R"(","name":")" + name + R"(","kind":{"computation":{"kind":{")" + tag + R"(":)" + record +

@@ -46,12 +46,6 @@ const VersionCase versions[] = {
      "zt_validation==0.2.1\n", "no enclave specification found for 'zantrel.driver'", 5},
 };
 
-std::string table_leaf_with_static(const std::string& id, const std::string& static_id) {
-    std::string leaf = table_leaf(id, "T");
-    const std::string from = R"("staticContentSpecificationId":"static")";
-    return leaf.replace(leaf.find(from), from.size(), R"("staticContentSpecificationId":")" + static_id + R"(")");
-}
-
 TEST(NodeCompilerVersions, EachVersionItsOwnSwitches) {
     for (const auto& c : versions) {
         Room room;

@@ -1,5 +1,8 @@
 #include "zrc/data_science/v6/shared/node.hpp"
 
+#include <type_traits>
+#include <utility>
+
 #include "json/schema.hpp"
 
 namespace zrc::data_science::v6::shared {
@@ -36,5 +39,20 @@ ZRC_JSON_DEFINE(NodeKindV6, json::one_key_union("NodeKindV6", json::newtype("lea
 
 ZRC_JSON_DEFINE(NodeV6, json::record("NodeV6", json::field("id", &NodeV6::id), json::field("name", &NodeV6::name),
                                      json::field("kind", &NodeV6::kind)));
+
+// ---- conversion from node model V2 -------------------------------------------------------------
+
+NodeV6 NodeV6::from_node_v2(v4::shared::NodeV2 node) {
+    NodeKindV6 kind;
+    if (auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
+        kind = std::move(*leaf);
+    } else {
+        auto& computation = std::get<v4::shared::ComputationNodeV2>(node.kind).kind;
+        kind = ComputationNodeV6{std::visit(
+            [](auto& record) { return ComputationNodeKindV6(std::in_place_type<std::decay_t<decltype(record)>>, std::move(record)); },
+            static_cast<v4::shared::ComputationNodeKindV2::variant&>(computation))};
+    }
+    return {std::move(node.id), std::move(node.name), std::move(kind)};
+}
 
 }  // namespace zrc::data_science::v6::shared

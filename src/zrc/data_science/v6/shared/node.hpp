@@ -1,7 +1,7 @@
 #pragma once
 // Node model V6: one node of a data science room of versions v6 to v8, a leaf that receives a
-// participant's data or a computation of one of eleven kinds. Upgrading a v8 room to v9 converts
-// these nodes into node model V9.
+// participant's data or a computation of one of eleven kinds, the seven of node model V2 first.
+// Upgrading a v8 room to v9 converts these nodes into node model V9.
 //
 // Reading checks the JSON shape only: ids and references between nodes are resolved when a room
 // or commit is compiled, and a post node is refused only then.
@@ -11,6 +11,7 @@
 
 #include "json/json.hpp"
 #include "zrc/data_science/shared/matching_node.hpp"
+#include "zrc/data_science/v4/shared/node.hpp"
 #include "zrc/data_science/v4/shared/node_parts.hpp"
 #include "zrc/data_science/v6/shared/node_parts.hpp"
 #include "zrc/data_science/shared/s3_sink_node.hpp"
@@ -98,6 +99,10 @@ struct NodeV6 {
     std::string name;
     NodeKindV6 kind;
     bool operator==(const NodeV6&) const = default;
+
+    // The node of a v4 or v5 room as it is kept from v6 on: the same id, name and records, each
+    // computation under the tag it had.
+    static NodeV6 from_node_v2(v4::shared::NodeV2 node);
 };
 ZRC_JSON_TYPE(NodeV6);
 

@@ -55,7 +55,7 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
     auto element_of = [&](Participant participant, shared::Elements& into) {
         shared::add_participant_permission_configuration_elements(
             std::move(participant), data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
-            into, state.nodes);
+            into, state.nodes, node_compiler.validation_rights_after_roles);
     };
     for (const auto& user : add.analysts) {
         const AnalystPermission permission{node.id};

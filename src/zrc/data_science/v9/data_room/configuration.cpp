@@ -88,7 +88,7 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     for (const auto& participant : configuration.participants) {
         shared::add_participant_permission_configuration_elements(
             participant, data_science::shared::get_basic_permissions(configuration.enableDevelopment, interactive),
-            elements, nodes);
+            elements, nodes, node_compiler.validation_rights_after_roles);
     }
 
     CompiledConfiguration out;

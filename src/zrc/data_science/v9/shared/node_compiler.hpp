@@ -46,11 +46,17 @@ using TableValidator = void (*)(Elements& elements, const TableValidation& table
 template <const auto& Builder>
 void validate_with(Elements& elements, const TableValidation& t) {
     using B = std::decay_t<decltype(Builder)>;
-    if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
+    if constexpr (std::is_same_v<B, validation::BuilderWithoutFlags>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol);
+    } else if constexpr (std::is_same_v<B, validation::BuilderWithParquet>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false);
+    } else if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
         Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
                 t.python.id, t.python.worker_protocol, false, t.force_spark_validation);
     } else {
-        static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of node model V9 rooms");
+        static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of a data science room");
         Builder(elements, t.data_node_id, t.table_id, t.config, t.static_content.id, t.static_content.worker_protocol,
                 t.python.id, t.python.worker_protocol, false, t.force_spark_validation, t.drop_invalid_rows);
     }
@@ -74,6 +80,18 @@ struct NodeCompilerVersion {
     std::string_view refuse_snowflake;
     // A dataset sink's zip input that lists exactly one file names the dataset on that file.
     bool single_file_carries_dataset_name = false;
+
+    // The switches of the versions before v9, whose nodes compile as the V9 nodes their upgrade
+    // makes of them; each default is the behaviour of v9 on.
+    //
+    // The export connector of node model V6: its enclave specification is looked up before the
+    // exported node, and the exported node's ids are listed once, whatever the export takes.
+    bool export_as_v6 = false;
+    // A data owner's rights on a table's validation check and report come after the rights of all
+    // the participant's roles, not right after the table's own.
+    bool validation_rights_after_roles = false;
+    // The asset of the script that matching nodes run.
+    std::string_view match_script = "data_science/v9/match.py";
 };
 
 // Appends the elements of NODE to ELEMENTS. SPECIFICATIONS are the room's enclave specifications;

@@ -1,4 +1,5 @@
 // The V9 connector kinds: imports from and exports to cloud storage outside the room.
+#include <optional>
 #include <utility>
 
 #include "messages/azure_blob_storage/azure_blob_storage.hpp"
@@ -150,11 +151,14 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         if (!ids) fail_no_node_found(*user);
         credentials = std::move(*ids).add_to_dependencies(dependencies);
     }
+    // Node model V6 looks the specification up first.
+    std::optional<Specification> spec;
+    if (f.version.export_as_v6) spec = specification(f.specifications, node.specificationId);
     const auto& exported = node.dependency.name;
     auto exported_ids = get_enclave_dependency_node_ids(exported, f.nodes);
     if (!exported_ids) fail_no_node_found(exported);
     std::string main_id = std::move(*exported_ids).add_to_dependencies(dependencies);
-    const auto spec = specification(f.specifications, node.specificationId);
+    if (!spec) spec = specification(f.specifications, node.specificationId);
     const auto& type = node.dependency.exportType;
 
     wire::Bytes config;
@@ -176,8 +180,9 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
     } else {
         s3::S3SinkWorkerConfiguration sink{};
         if (const auto* aws = std::get_if<AwsConfig>(&node.kind)) {
-            // An AWS export of the whole result waits for the exported node's ids a second time.
-            if (!std::holds_alternative<std::string>(type)) {
+            // From v9 on, an AWS export of the whole result waits for the exported node's ids a
+            // second time.
+            if (!std::holds_alternative<std::string>(type) && !f.version.export_as_v6) {
                 auto again = get_enclave_dependency_node_ids(exported, f.nodes);
                 if (!again) fail_no_node_found(exported);
                 main_id = std::move(*again).add_to_dependencies(dependencies);
@@ -200,7 +205,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         }
         config = wire::encode_length_delimited(sink);
     }
-    add_branch(f.elements, f.id, f.name, std::move(config), std::move(dependencies), dr::ComputeNodeOutputFormat::Raw, spec);
+    add_branch(f.elements, f.id, f.name, std::move(config), std::move(dependencies), dr::ComputeNodeOutputFormat::Raw, *spec);
 }
 
 }  // namespace zrc::data_science::v9::shared::kinds

@@ -17,7 +17,6 @@ namespace {
 
 // Frozen worker scripts: their bytes are part of every room that holds such a node.
 constexpr std::string_view script_wrapper_asset = "data_science/v9/script_wrapper.py";
-constexpr std::string_view match_script_asset = "data_science/v9/match.py";
 constexpr std::string_view match_filter_script_asset = "data_science/v9/match_filter.py";
 
 cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoint> mount_points, bool logs_on_error,
@@ -142,7 +141,7 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     dependencies.push_back(config_id);
     mounts.push_back({"matching_node_config.json", std::move(config_id)});
     std::string script_id = concat(f.id, "_script");
-    add_static_content(f.elements, script_id, script_id, assets::get(match_script_asset), static_content);
+    add_static_content(f.elements, script_id, script_id, assets::get(f.version.match_script), static_content);
     dependencies.push_back(script_id);
     mounts.push_back({"match.py", std::move(script_id)});
 

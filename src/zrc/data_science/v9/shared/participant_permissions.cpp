@@ -31,8 +31,10 @@ void add_compute_rights(std::vector<dr::Permission>& permissions, std::string no
 void add_participant_permission_configuration_elements(ds::Participant participant,
                                                        std::vector<dr::Permission> basic_permissions,
                                                        std::vector<dr::ConfigurationElement>& elements,
-                                                       const NodeTable& nodes) {
+                                                       const NodeTable& nodes, bool validation_rights_after_roles) {
     auto permissions = std::move(basic_permissions);
+    std::vector<dr::Permission> validation_rights;
+    auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
     for (const auto& role : participant.permissions) {
         if (const auto* analyst = std::get_if<ds::AnalystPermission>(&role)) {
             const NodeV9& node = node_of(analyst->nodeId, nodes);
@@ -50,14 +52,15 @@ void add_participant_permission_configuration_elements(ds::Participant participa
             if (std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const char* suffix : {"_validation_check", "_validation_report"}) {
-                    permissions.push_back(retrieve(owner->nodeId + suffix));
-                    permissions.push_back(execute(owner->nodeId + suffix));
+                    validation_into.push_back(retrieve(owner->nodeId + suffix));
+                    validation_into.push_back(execute(owner->nodeId + suffix));
                 }
             }
         } else {
             permissions.push_back({dr::UpdateDataRoomStatusPermission{}});
         }
     }
+    for (auto& right : validation_rights) permissions.push_back(std::move(right));
     std::string id = "participant_" + participant.user;
     elements.push_back(dr::ConfigurationElement{
         std::move(id), dr::UserPermission{.email = std::move(participant.user),

@@ -17,12 +17,15 @@ namespace zrc::data_science::v9::shared {
 // - data owner of leaf n: leaf access to n's upload node, execute and retrieve on its main id,
 //   and for a table leaf retrieve and execute on n + "_validation_check" and n + "_validation_report";
 // - manager: room status updates.
+// With VALIDATION_RIGHTS_AFTER_ROLES (rooms before v9) the rights on tables' validation check and
+// report nodes come after those of all roles instead, in the same order.
 // Repeated permissions repeat their rights; nothing is merged. Throws error::CompileError
 // "No node found for '<n>'" for a node the room does not hold, or a data owner of a computation;
 // nothing is appended then.
 void add_participant_permission_configuration_elements(
     data_science::shared::Participant participant,
     std::vector<kelvo_data_room_api::proto::data_room::Permission> basic_permissions,
-    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements, const NodeTable& nodes);
+    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements, const NodeTable& nodes,
+    bool validation_rights_after_roles = false);
 
 }  // namespace zrc::data_science::v9::shared

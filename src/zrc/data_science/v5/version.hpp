@@ -1,0 +1,28 @@
+#pragma once
+// Data science v5: v4 with one more switch, "enableAllowEmptyFilesInValidation" (carried, and
+// cleared by the upgrade to v6), and table leaves validated by builder v3.
+#include "zrc/data_science/v4/version.hpp"
+
+namespace zrc::data_science::v6 {
+struct V6;
+}  // namespace zrc::data_science::v6
+
+namespace zrc::data_science::v5 {
+
+struct V5 : v4::Shape<V5> {
+    static constexpr std::string_view key = "v5";
+    using Node = v4::shared::NodeV2;
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(5);
+    static constexpr auto members = v4::data_room::ConfigurationMembers::v5;
+    static constexpr auto node_compiler = [] {
+        auto n = v4::V4::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v3::add_nodes_for_validation>;
+        return n;
+    }();
+    static constexpr v4::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
+    using Next = v6::V6;
+};
+
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(5)
+
+}  // namespace zrc::data_science::v5

@@ -1,0 +1,28 @@
+#pragma once
+// Data science v7: v6 under its own record names, with table leaves validated by builder v4 and
+// their static content specification looked up.
+#include "zrc/data_science/v6/version.hpp"
+
+namespace zrc::data_science::v8 {
+struct V8;
+}  // namespace zrc::data_science::v8
+
+namespace zrc::data_science::v7 {
+
+struct V7 : v4::Shape<V7> {
+    static constexpr std::string_view key = "v7";
+    using Node = v6::shared::NodeV6;
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(7);
+    static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
+    static constexpr auto node_compiler = [] {
+        auto n = v6::V6::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v4::add_nodes_for_validation>;
+        n.driver_specification = v9::shared::NodeCompilerVersion::DriverSpecification::own_protocol;
+        return n;
+    }();
+    using Next = v8::V8;
+};
+
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(7)
+
+}  // namespace zrc::data_science::v7

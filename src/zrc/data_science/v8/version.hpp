@@ -1,0 +1,29 @@
+#pragma once
+// Data science v8: v7 with one more switch, "enableForceSparkValidation" (false when left out),
+// which reaches the validation (builder v6) of the table leaves of a room's configuration; the
+// upgrade to v9 clears it.
+#include "zrc/data_science/v7/version.hpp"
+
+namespace zrc::data_science::v9 {
+struct V9;
+}  // namespace zrc::data_science::v9
+
+namespace zrc::data_science::v8 {
+
+struct V8 : v4::Shape<V8> {
+    static constexpr std::string_view key = "v8";
+    using Node = v6::shared::NodeV6;
+    static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(8);
+    static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
+    static constexpr auto node_compiler = [] {
+        auto n = v7::V7::node_compiler;
+        n.validate_table = v9::shared::validate_with<validation::v6::add_nodes_for_validation>;
+        return n;
+    }();
+    static constexpr v4::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
+    using Next = v9::V9;
+};
+
+ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(8)
+
+}  // namespace zrc::data_science::v8
