@@ -1,11 +1,12 @@
 """Compiling and verifying generated data science rooms through the module, against CPython's
 json.loads of the same text as the baseline.
 
-    PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v10,v14,v16]
+    PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v8,v10,v14,v16]
         [--sizes 10,100,1000,10000] [--seconds 1]
 
 Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
-SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes), three
+SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes; v8 rooms in
+their own node model), three
 participants and one commit per ten nodes, each commit adding an SQL node for a new analyst; from
 v14 on, one node in sixteen is a Snowflake import in place of a preview. For each version and size
 the script prints the median time of json.loads, of compile_data_science_data_room and
@@ -40,7 +41,8 @@ def table_leaf(i):
 
 
 def generate(size, version="v10"):
-    snowflake = int(version[1:]) >= 14
+    number = int(version[1:])
+    snowflake = number >= 14
     nodes, leaves, tables, computations = [], [], [], []
     for i in range(size):
         kind = i % 8
@@ -66,7 +68,8 @@ def generate(size, version="v10"):
         elif kind == 4:
             nodes.append(computation(i, "scripting", {
                 "staticContentSpecificationId": "static", "scriptingSpecificationId": "python",
-                "scriptingLanguage": {"python": {"customVirtualEnvironmentId": None}} if i % 16 == 4 else "r",
+                "scriptingLanguage": ("python" if number < 9 else {"python": {"customVirtualEnvironmentId": None}})
+                if i % 16 == 4 else "r",
                 "output": "/output", "mainScript": {"name": "main.py", "content": f"print({i})\n" * 20},
                 "additionalScripts": [], "dependencies": [f"n{i - 2}"],
                 "enableLogsOnError": True, "enableLogsOnSuccess": False}))
@@ -127,7 +130,7 @@ def measure(runs, seconds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--versions", default="v10,v14,v16")
+    parser.add_argument("--versions", default="v8,v10,v14,v16")
     parser.add_argument("--sizes", default="10,100,1000,10000")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
     args = parser.parse_args()
