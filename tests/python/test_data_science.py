@@ -217,6 +217,17 @@ def test_a_million_levels_in_an_unknown_member_end_at_the_nesting_limit(level):
     assert str(e.value) == f'Failed to decode input: Error("recursion limit exceeded", line: 1, column: {column})'
 
 
+@pytest.mark.parametrize("version", [f"v{n}" for n in range(4, 17)])
+def test_every_version_skips_deep_unknown_members_to_the_limit(version):
+    # The reader stops at the limit, never deeper, whatever the version.
+    prefix = f'{{"{version}":{{"static":{{"deep":'
+    text = prefix + "[" * 1_000_000
+    with pytest.raises(OSError) as e:
+        m.compile_data_science_data_room(text)
+    column = len(prefix) + 125  # the configuration is the third level: the 125th bracket is the 128th
+    assert str(e.value) == f'Failed to decode input: Error("recursion limit exceeded", line: 1, column: {column})'
+
+
 # ---- commits -----------------------------------------------------------------------------------
 
 def test_commits_compile_one_after_another_and_verify():
