@@ -1,0 +1,34 @@
+#include "zrc/media_insights/v0/version.hpp"
+
+#include "zrc/media_insights/shared/create.hpp"
+#include "zrc/media_insights/shared/features.hpp"
+
+namespace zrc::media_insights::v0 {
+
+namespace {
+
+namespace fn = shared::feature_name;
+using shared::When;
+
+// The feature names of a new room, in this order.
+constexpr shared::FeatureRule FEATURES[] = {
+    {fn::LOOKALIKE, When::lookalike},
+    {fn::INSIGHTS, When::insights},
+    {fn::RETARGETING, When::retargeting},
+    {fn::RATE_LIMITING, When::rate_limiting},
+    {fn::MODEL_EVALUATION, When::model_evaluation},
+    {fn::DEBUG_MODE, When::debug},
+    {fn::TIMER_REPORT, When::always},
+    {fn::NOISY_OUTPUTS, When::always},
+};
+
+}  // namespace
+
+data_room::MediaInsightsDavInner V0::create(Create&& payload) { return shared::create<V0>(std::move(payload), FEATURES); }
+
+shared::DataRoom V0::compile(const Compute& compute, const shared::Features& features,
+                             const shared::ConsumerRequirements&) {
+    return shared::compile(shared::view(compute), features, graph);
+}
+
+}  // namespace zrc::media_insights::v0
