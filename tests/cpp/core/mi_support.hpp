@@ -45,6 +45,28 @@ inline Members compute_members(std::string_view version) {
     return m;
 }
 
+// The members of a creation payload of VERSION, every switch off and every optional member left out.
+inline Members create_members(std::string_view version) {
+    Members m = compute_members("v0");
+    m.erase("matchingIdFormat");
+    m["matchingIdFormat"] = R"("STRING")";
+    for (const char* s : {"enableDebugMode", "enableInsights", "enableLookalike", "enableRetargeting"}) m[s] = "false";
+    if (version != "v0") m["hideAbsoluteValuesFromInsights"] = "false";
+    if (version == "v2") m["enableDataPartner"] = "false";
+    return m;
+}
+
+inline Members with(Members members, const Members& overrides) {
+    for (const auto& [key, value] : overrides) {
+        if (value.empty()) {
+            members.erase(key);
+        } else {
+            members[key] = value;
+        }
+    }
+    return members;
+}
+
 inline std::string object(const Members& members) {
     std::string out = "{";
     for (const auto& [key, value] : members) {
@@ -64,14 +86,7 @@ inline std::string features_json(const std::vector<std::string>& features) {
 // members (an empty text removes one).
 inline std::string room(std::string_view version, const std::vector<std::string>& features = {},
                         const Members& overrides = {}) {
-    Members members = compute_members(version);
-    for (const auto& [key, value] : overrides) {
-        if (value.empty()) {
-            members.erase(key);
-        } else {
-            members[key] = value;
-        }
-    }
+    const Members members = with(compute_members(version), overrides);
     return R"({"v0":{"features":)" + features_json(features) +
            R"(,"consumes":{"optional":[],"required":null},"compute":{")" + std::string(version) + "\":" +
            object(members) + "}}}";
