@@ -1,7 +1,10 @@
 """The worker scripts of media insights rooms v0 to v2 with the package archive of their version,
 run container by container in the order of their room's graph, on small datasets whose answers
 are known (fixtures/media_insights/datasets.py). Each container runs in a folder laid out like its
-/input and /output, with a stand-in for the worker's utility package."""
+/input and /output, with a stand-in for the worker's utility package.
+
+Rooms compiled by the module run too: their containers, scripts, package archive and worker
+configuration taken from the compiled room's own nodes, in the room's order."""
 import csv
 import json
 import os
@@ -13,7 +16,9 @@ import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 import datasets  # noqa: E402
-from room import Room  # noqa: E402
+from compiled import CompiledRoom, load_protos  # noqa: E402
+from graph import containers  # noqa: E402
+from room import ASSETS, SOURCE_DIR, Room  # noqa: E402
 
 
 def _runs_the_package():
@@ -308,3 +313,67 @@ def test_refusals(tmp_path, datasets_, model_evaluation, node, message):
     if node == "ingest_matching":
         assert r.run("ingest_audiences").returncode == 0
     assert safe_error(r.run(node)) == (SAFE_ERROR, f"safe error: {message}\n")
+
+
+# ---- rooms compiled by the module ---------------------------------------------------------------
+
+@pytest.fixture(scope="module")
+def pb(tmp_path_factory):
+    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
+
+
+ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
+# The creation switches of each kind of room: between them the features of FEATURES.
+SWITCHES = {
+    "retargeting": dict(enableRetargeting=True, enableInsights=True, enableDebugMode=True,
+                        hideAbsoluteValuesFromInsights=True),
+    "lookalike": dict(enableLookalike=True, enableRetargeting=True, modelEvaluation=EVALUATION,
+                      enableAdvertiserAudienceDownload=True),
+}
+
+
+def created_room(version, kind):
+    """A room of VERSION created and compiled by the module; its features."""
+    import zantrel_dav_compiler._zrc_py as m
+    payload = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
+                   publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
+                   enableDebugMode=False, enableInsights=False, enableLookalike=False, enableRetargeting=False,
+                   hideAbsoluteValuesFromInsights=False, enableDataPartner=False,
+                   authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
+                   driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
+                   pythonEnclaveSpecification=dict(ENCLAVE, id="python"))
+    payload.update(SWITCHES[kind])
+    document = m.create_media_insights_dav_serialized(json.dumps({version: payload}))
+    return m.compile_media_insights_dav_serialized(document), m.get_media_insights_dav_features_serialized(document)
+
+
+@pytest.mark.parametrize("version, kind", [("v0", "lookalike"), ("v1", "retargeting"), ("v2", "lookalike"),
+                                          ("v2", "retargeting")])
+def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
+    data, features = created_room(version, kind)
+    compiled = CompiledRoom(data, pb)
+    # The compiler lays the room out as the graph the scripts were written for.
+    expected = containers(version, features)
+    got = compiled.python_containers()
+    assert [(c.name, c.mounts) for c in got] == [(c.name, c.mounts) for c in expected]
+    for c, e in zip(got, expected):
+        assert c.content == (ASSETS / e.script).read_text(), c.name
+    assert compiled.static("zt_media_dav") == (ASSETS / "media_insights" / version / "zt_media_dav.tar.gz").read_bytes()
+
+    evaluation = EVALUATION if "modelEvaluation" in SWITCHES[kind] else None
+    r = Room(tmp_path, version, features, datasets.published(ACTIVATIONS), evaluation, compiled=compiled).run_in_order()
+    reference = room(version, kind)
+    for node, name in [("compute_available_audiences", "available_audiences.json"),
+                       ("get_audiences_for_advertiser", "activated_audiences.json"),
+                       ("get_audiences_for_publisher", "activated_audiences.json"),
+                       ("ingest_audiences", "report.json")]:
+        assert read_json(r, node, name) == read_json(reference, node, name), node
+    if kind == "lookalike":
+        assert lookalike_users(r) == lookalike_users(reference)
+        assert download(r, "get_audience_user_list", "sports", "retarget") == datasets.users(datasets.SPORTS)
+        report = read_json(r, "retrieve_model_quality_report", "model_quality_report.json")
+        assert [a["audience_type"] for a in report["audiences"]] == ["sports", "tiny", "travel"]
+    else:
+        insights = read_json(r, "compute_insights", "insights.json")
+        assert ({a["audience_type"] for a in insights["audiences"]} == {None, "sports", "tiny", "travel"})
+        assert (r.output("overlap_basic") / "timer_report.csv").exists()
