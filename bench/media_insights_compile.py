@@ -1,0 +1,88 @@
+"""Compiling media insights rooms through the module, against CPython's json.loads of the same
+text as the baseline.
+
+    PYTHONPATH=<build>/py310 python3.10 bench/media_insights_compile.py [--versions v0,v1,v2]
+        [--participants 1,100,1000] [--seconds 1]
+
+Each room is created by the module from a payload of its version, either "plain" (no analysis but
+the overlap of audiences) or "full" (every analysis switched on: lookalike models, insights,
+retargeting, model evaluation, debug mode, and from v2 data partners and the advertiser's
+download), with the given number of participants in each role. For each version, kind and size
+the script prints the median time of json.loads of the room document, of
+compile_media_insights_dav_serialized and of copying the compiled bytes once (bytearray), the
+median ratios of the compile to the two (the three take turns, so that a machine whose speed drifts
+affects them alike), and the compiled bytes per microsecond of compiling. A room carries its
+package archive and scripts whole, so most of its bytes are embedded content: the compile must
+not cost much more than copying them.
+"""
+import argparse
+import json
+import statistics
+import time
+
+import zantrel_dav_compiler._zrc_py as m
+
+SPEC = "JhIkCiC03vghfK2uJtTaYz/SpOWOMmy7XVcK/cOYlITaB681eRgB"  # a length-delimited DCAP specification
+
+
+def generate(version, kind, participants):
+    def emails(role):
+        return [f"{role}{i}@example.com" for i in range(participants)]
+
+    payload = dict(
+        id="room", name="Generated", mainPublisherEmail="publisher0@example.com",
+        mainAdvertiserEmail="advertiser0@example.com", publisherEmails=emails("publisher"),
+        advertiserEmails=emails("advertiser"), observerEmails=emails("observer"), agencyEmails=emails("agency"),
+        enableDebugMode=False, enableInsights=False, enableLookalike=False, enableRetargeting=False,
+        authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
+        driverEnclaveSpecification={"id": "driver", "attestationProtoBase64": SPEC, "workerProtocol": 1},
+        pythonEnclaveSpecification={"id": "python", "attestationProtoBase64": SPEC, "workerProtocol": 1})
+    full = kind == "full"
+    if full:
+        payload.update(enableDebugMode=True, enableInsights=True, enableLookalike=True, enableRetargeting=True,
+                       modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": ["JACCARD"]})
+    if version != "v0":
+        payload["hideAbsoluteValuesFromInsights"] = full
+    if version == "v2":
+        payload.update(enableDataPartner=full, dataPartnerEmails=emails("partner"),
+                       enableAdvertiserAudienceDownload=full)
+    return m.create_media_insights_dav_serialized(json.dumps({version: payload}))
+
+
+def measure(runs, seconds):
+    """Median time of each run, and the median ratio of the first run to each later one, the runs
+    taking turns so that all of them see the same machine (its speed drifts on shared hosts)."""
+    times = [[] for _ in runs]
+    deadline = time.perf_counter() + seconds
+    while len(times[0]) < 5 or (time.perf_counter() < deadline and len(times[0]) < 1000):
+        for run, spent in zip(runs, times):
+            start = time.perf_counter()
+            run()
+            spent.append(time.perf_counter() - start)
+    ratios = [statistics.median(c / b for c, b in zip(times[0], spent)) for spent in times[1:]]
+    return [statistics.median(spent) for spent in times], ratios
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--versions", default="v0,v1,v2")
+    parser.add_argument("--kinds", default="plain,full")
+    parser.add_argument("--participants", default="1,10,100", help="participants per role")
+    parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
+    args = parser.parse_args()
+    print(f"{'room':>4} {'kind':>5} {'users':>6} {'text':>8} {'bytes':>9} {'json.loads':>11} {'compile':>10} {'copy':>10} "
+          f"{'compile/json':>13} {'compile/copy':>13} {'bytes/us':>9}")
+    for version, kind, size in ((v, k, int(s)) for v in args.versions.split(",") for k in args.kinds.split(",")
+                                for s in args.participants.split(",")):
+        text = generate(version, kind, size)
+        out = m.compile_media_insights_dav_serialized(text)
+        (compile_time, baseline, copy_time), (json_ratio, copy_ratio) = measure(
+            [lambda: m.compile_media_insights_dav_serialized(text), lambda: json.loads(text),
+             lambda: bytearray(out)], args.seconds * 3)
+        print(f"{version:>4} {kind:>5} {size:>6} {len(text):>8} {len(out):>9} {baseline * 1e3:>9.3f}ms "
+              f"{compile_time * 1e3:>8.3f}ms {copy_time * 1e3:>8.3f}ms {json_ratio:>13.2f} {copy_ratio:>13.2f} "
+              f"{len(out) / (compile_time * 1e6):>9.1f}")
+
+
+if __name__ == "__main__":
+    main()
