@@ -1,19 +1,20 @@
 """Compiling media insights rooms through the module, against CPython's json.loads of the same
 text as the baseline.
 
-    PYTHONPATH=<build>/py310 python3.10 bench/media_insights_compile.py [--versions v0,v1,v2]
+    PYTHONPATH=<build>/py310 python3.10 bench/media_insights_compile.py [--versions v0,v1,v2,v3,v4,v5]
         [--participants 1,100,1000] [--seconds 1]
 
 Each room is created by the module from a payload of its version, either "plain" (no analysis but
 the overlap of audiences) or "full" (every analysis switched on: lookalike models, insights,
-retargeting, model evaluation, debug mode, and from v2 data partners and the advertiser's
-download), with the given number of participants in each role. For each version, kind and size
+retargeting, model evaluation, debug mode, from v2 data partners and the advertiser's download,
+from v3 excluded audiences), with the given number of participants in each role. For each version, kind and size
 the script prints the median time of json.loads of the room document, of
 compile_media_insights_dav_serialized and of copying the compiled bytes once (bytearray), the
 median ratios of the compile to the two (the three take turns, so that a machine whose speed drifts
 affects them alike), and the compiled bytes per microsecond of compiling. A room carries its
 package archive and scripts whole, so most of its bytes are embedded content: the compile must
-not cost much more than copying them.
+not cost much more than copying them. A version whose package this build does not hold is
+reported as such.
 """
 import argparse
 import json
@@ -43,9 +44,11 @@ def generate(version, kind, participants):
                        modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": ["JACCARD"]})
     if version != "v0":
         payload["hideAbsoluteValuesFromInsights"] = full
-    if version == "v2":
+    if version >= "v2":
         payload.update(enableDataPartner=full, dataPartnerEmails=emails("partner"),
                        enableAdvertiserAudienceDownload=full)
+    if version >= "v3":
+        payload["enableExclusionTargeting"] = full
     return m.create_media_insights_dav_serialized(json.dumps({version: payload}))
 
 
@@ -65,7 +68,7 @@ def measure(runs, seconds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--versions", default="v0,v1,v2")
+    parser.add_argument("--versions", default="v0,v1,v2,v3,v4,v5")
     parser.add_argument("--kinds", default="plain,full")
     parser.add_argument("--participants", default="1,10,100", help="participants per role")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
@@ -75,7 +78,11 @@ def main():
     for version, kind, size in ((v, k, int(s)) for v in args.versions.split(",") for k in args.kinds.split(",")
                                 for s in args.participants.split(",")):
         text = generate(version, kind, size)
-        out = m.compile_media_insights_dav_serialized(text)
+        try:
+            out = m.compile_media_insights_dav_serialized(text)
+        except OSError as e:
+            print(f"{version:>4} {kind:>5} {size:>6}  {e}")
+            continue
         (compile_time, baseline, copy_time), (json_ratio, copy_ratio) = measure(
             [lambda: m.compile_media_insights_dav_serialized(text), lambda: json.loads(text),
              lambda: bytearray(out)], args.seconds * 3)

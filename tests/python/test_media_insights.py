@@ -23,8 +23,14 @@ PAYLOAD = dict(id="room-1", name="Room", mainPublisherEmail="p@p", mainAdvertise
                authenticationRootCertificatePem="-----BEGIN CERTIFICATE-----",
                driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
                pythonEnclaveSpecification=dict(ENCLAVE, id="python", workerProtocol=2), matchingIdFormat="EMAIL")
-VERSIONS = ["v0", "v1", "v2"]
-NEWEST = "v2"
+VERSIONS = ["v0", "v1", "v2", "v3", "v4", "v5"]
+NEWEST = "v5"
+
+
+def compiles(version):
+    """Whether this build holds the package of VERSION: those of v3 to v5 land apart from their
+    compiler, which refuses their rooms until then."""
+    return (SOURCE / "assets" / "media_insights" / version / "zt_media_dav.tar.gz").is_file()
 
 
 @pytest.fixture(scope="module")
@@ -36,8 +42,10 @@ def payload(version, **switches):
     p = dict(PAYLOAD, **switches)
     if version != "v0":
         p.setdefault("hideAbsoluteValuesFromInsights", False)
-    if version == "v2":
+    if version >= "v2":
         p.setdefault("enableDataPartner", False)
+    if version >= "v3":
+        p.setdefault("enableExclusionTargeting", False)
     return json.dumps({version: p})
 
 
@@ -58,6 +66,11 @@ def test_created_room_compiles(pb, version):
     document = created(version, enableLookalike=True, enableInsights=True, enableDebugMode=True,
                        modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": []})
     assert list(json.loads(document)["v0"]["compute"]) == [version]
+    if not compiles(version):
+        assert error_of(m.compile_media_insights_dav_serialized, document) == (
+            f"Failed to compile Media Insights DAV: this build does not hold the asset "
+            f"media_insights/{version}/zt_media_dav.tar.gz of the room's computation version")
+        pytest.skip(f"the package of {version} has not landed")
     data = m.compile_media_insights_dav_serialized(document)
     room = CompiledRoom(data, pb)
     assert (room.data_room.id, room.data_room.name, room.data_room.description) == ("room-1", "Room", "Room")
@@ -65,13 +78,17 @@ def test_created_room_compiles(pb, version):
     ids = room.ids()
     assert ids[:4] == ["lm_dav_config.json", "zt_media_dav", "attestation_specification-driver",
                        "attestation_specification-python"]
-    assert ids[-4:] == ["authentication_method", "permission_advertiser_a@a", "permission_publisher_p@p",
-                        "permission_observer_o@o"]
+    users = ["authentication_method", "permission_advertiser_a@a", "permission_publisher_p@p", "permission_observer_o@o"]
+    # From v3 on the model quality report is the platform's model quality service's.
+    if version >= "v3":
+        users.append("permission_zantrel_model-quality-service@zantrel.com")
+    assert ids[-len(users):] == users
     assert room.element("attestation_specification-driver").WhichOneof("element") == "attestation_specification"
     config = json.loads(room.static("lm_dav_config.json"))
     assert config["modelEvaluation"] == {"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": []}
     assert config["enableDebugMode"] and config["enableLookalike"] and not config["enableRetargeting"]
     assert ("hideAbsoluteValuesFromInsights" in config) == (version != "v0")
+    assert ("enableExclusionTargeting" in config) == (version >= "v3")
     # Creation switched publication rate limits on, with the default window.
     window = room.element("matching").compute_node.rate_limiting.window
     assert (window.time_window_seconds, window.num_max_executions) == (604800, 10)
@@ -82,21 +99,34 @@ def test_created_room_compiles(pb, version):
     assert not image.HasField("minimum_container_memory_size") and image.enable_logs_on_success
     assert image.enable_logs_on_error
     assert "score_users_timer_report" in ids and "retrieve_model_quality_report" in ids
+    assert room.image("overlap_basic").HasField("minimum_container_memory_size") == (version < "v4")
     observer = [p.WhichOneof("permission") for p in room.permissions("permission_observer_o@o")]
     assert "leaf_crud_permission" not in observer and "update_data_room_status_permission" not in observer
     auth = room.element("authentication_method").authentication_method
     assert auth.zt_pki.root_certificate_pem == b"-----BEGIN CERTIFICATE-----"
 
 
-def test_data_partners_from_v2(pb):
-    document = created("v2", enableDataPartner=True, dataPartnerEmails=["d@d"])
+@pytest.mark.parametrize("version", ["v2", "v5"])
+def test_data_partners_from_v2(pb, version):
+    if not compiles(version):
+        pytest.skip(f"the package of {version} has not landed")
+    document = created(version, enableDataPartner=True, dataPartnerEmails=["d@d"])
     room = CompiledRoom(m.compile_media_insights_dav_serialized(document), pb)
     assert room.ids()[-1] == "permission_data_partner_d@d"
     leaves = [p.leaf_crud_permission.leaf_node_id for p in room.permissions("permission_data_partner_d@d")
               if p.WhichOneof("permission") == "leaf_crud_permission"]
     assert leaves == ["audiences"]
-    assert error_of(m.compile_media_insights_dav_serialized, created("v2", enableDataPartner=True)) == (
+    assert error_of(m.compile_media_insights_dav_serialized, created(version, enableDataPartner=True)) == (
         "Failed to compile Media Insights DAV: Data partner emails not provided")
+
+
+def test_features_of_the_newest_versions():
+    assert m.get_media_insights_dav_features_serialized(created("v5", enableExclusionTargeting=True)) == [
+        "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET", "ENABLE_TIMER_REPORT", "NOISY_OUTPUTS", "ENABLE_EXCLUDE_SEED_AUDIENCE",
+        "ENABLE_BATCHED_XGB_TRAINING", "ENABLE_UPDATED_INSIGHTS_PRIVACY_POLICY", "ENABLE_EXCLUSION_TARGETING",
+        "ENABLE_EXTENDED_LAL_QUALITY_STATS", "FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG"]
+    assert error_of(m.create_media_insights_dav_serialized, payload("v3", enableExclusionTargeting=None)).startswith(
+        "Failed to create Media Insights DAV: invalid type: null, expected a boolean at line 1 column ")
 
 
 def test_features_and_requirements():
@@ -132,6 +162,10 @@ def test_upgrade():
     expected = dict(document["v0"]["compute"]["v0"], dataPartnerEmails=None, rateLimitPublishDataNumPerWindow=10)
     assert compute == expected
     assert list(compute)[8] == "dataPartnerEmails"
+    # v2 to v5 keep their data partners.
+    v2 = json.loads(created("v2", dataPartnerEmails=["d1@d", "d2@d"]))
+    assert json.loads(m.upgrade_media_insights_dav_to_latest(json.dumps(v2)))["v0"]["compute"][NEWEST] == \
+        v2["v0"]["compute"]["v2"]
     # The newest version comes back as it was, in the written form.
     newest = created(NEWEST)
     assert m.upgrade_media_insights_dav_to_latest(newest) == newest

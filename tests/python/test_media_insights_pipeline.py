@@ -362,12 +362,14 @@ def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
 
     evaluation = EVALUATION if "modelEvaluation" in SWITCHES[kind] else None
     r = Room(tmp_path, version, features, datasets.published(ACTIVATIONS), evaluation, compiled=compiled).run_in_order()
-    reference = room(version, kind)
+    reference = room(version, kind)  # whose views other tests run again with other inputs
     for node, name in [("compute_available_audiences", "available_audiences.json"),
-                       ("get_audiences_for_advertiser", "activated_audiences.json"),
-                       ("get_audiences_for_publisher", "activated_audiences.json"),
                        ("ingest_audiences", "report.json")]:
         assert read_json(r, node, name) == read_json(reference, node, name), node
+    assert read_json(r, "get_audiences_for_advertiser", "activated_audiences.json") == {
+        "advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS}
+    assert read_json(r, "get_audiences_for_publisher", "activated_audiences.json") == {
+        "advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS[:2]}
     if kind == "lookalike":
         assert lookalike_users(r) == lookalike_users(reference)
         assert download(r, "get_audience_user_list", "sports", "retarget") == datasets.users(datasets.SPORTS)

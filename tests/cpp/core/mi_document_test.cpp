@@ -38,7 +38,7 @@ TEST(MediaInsightsDocument, UnknownComputations) {
     const std::string v1 = object(compute_members("v1"));
     for (const std::string& compute : Strings{"null", R"({"v6":{}})", R"("v1")", R"({"v1":)" + v1 + R"(,"v2":)" + v1 + "}", "{}", "[]", "5",
           R"({"v1":)" + object(with(compute_members("v1"), {{"mainPublisherEmail", ""}})) + "}",
-          R"({"v1":{"id":"a","id":"b"}})"}) {
+          R"({"v1":{"id":"a","id":"b"}})", R"({"v3":{}})"}) {
         const std::string document = document_with_compute(compute);
         EXPECT_EQ(mi::get_features_serialized(document), (Strings{"B", "A", "B"})) << compute;
         EXPECT_EQ(mi::get_requirements_serialized(document), R"({"optional":[],"required":null})");
@@ -67,8 +67,6 @@ TEST(MediaInsightsDocument, Reading) {
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":null}} x)", "trailing characters at line 1 column 66"},
         // A syntax error inside the computation is the reader's, not an unknown computation.
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":{"id":}}}})", "expected value at line 1 column 71"},
-        // A version this build lists but has not built.
-        {document_with_compute(R"({"v3":{}})"), "media insights version v3 is not built yet at line 1 column 79"},
     };
     for (const auto& [text, error] : refusals) {
         EXPECT_EQ(error_of([&] { mi::get_features_serialized(text); }), error) << text;
@@ -164,6 +162,25 @@ TEST(MediaInsightsCreate, Features) {
                        "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET", "ENABLE_MODEL_PERFORMANCE_EVALUATION",
                        "ENABLE_DEBUG_MODE", "ENABLE_DATA_PARTNER", "ENABLE_TIMER_REPORT", "NOISY_OUTPUTS",
                        "ENABLE_EXCLUDE_SEED_AUDIENCE", "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD"}));
+    // From v3 on: excluded audiences, and the names of the later packages' behaviour.
+    const Strings v3_base = {"ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET", "ENABLE_TIMER_REPORT", "NOISY_OUTPUTS",
+                             "ENABLE_EXCLUDE_SEED_AUDIENCE", "ENABLE_EXTENDED_LAL_QUALITY_STATS"};
+    EXPECT_EQ(created_features("v3"), v3_base);
+    EXPECT_EQ(created_features("v4", {{"enableAdvertiserAudienceDownload", "true"}, {"enableExclusionTargeting", "true"}}),
+              (Strings{"ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET", "ENABLE_TIMER_REPORT", "NOISY_OUTPUTS",
+                       "ENABLE_EXCLUDE_SEED_AUDIENCE", "ENABLE_BATCHED_XGB_TRAINING",
+                       "ENABLE_UPDATED_INSIGHTS_PRIVACY_POLICY", "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD",
+                       "ENABLE_EXCLUSION_TARGETING", "ENABLE_EXTENDED_LAL_QUALITY_STATS"}));
+    Members v5_everything = everything;
+    v5_everything["enableExclusionTargeting"] = "true";
+    EXPECT_EQ(created_features("v5", v5_everything),
+              (Strings{"ENABLE_LOOKALIKE", "ENABLE_INSIGHTS", "ENABLE_RETARGETING", "HIDE_ABSOLUTE_VALUES_FROM_INSIGHTS",
+                       "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET", "ENABLE_MODEL_PERFORMANCE_EVALUATION",
+                       "ENABLE_DEBUG_MODE", "ENABLE_DATA_PARTNER", "ENABLE_TIMER_REPORT", "NOISY_OUTPUTS",
+                       "ENABLE_EXCLUDE_SEED_AUDIENCE", "ENABLE_BATCHED_XGB_TRAINING",
+                       "ENABLE_UPDATED_INSIGHTS_PRIVACY_POLICY", "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD",
+                       "ENABLE_EXCLUSION_TARGETING", "ENABLE_EXTENDED_LAL_QUALITY_STATS",
+                       "FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG"}));
     // v0 has neither hidden absolute values nor the seed audience exclusion.
     EXPECT_EQ(created_features("v0", everything),
               (Strings{"ENABLE_LOOKALIKE", "ENABLE_INSIGHTS", "ENABLE_RETARGETING", "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET",
@@ -232,7 +249,11 @@ TEST(MediaInsightsCreate, Refusals) {
         {R"({"v1":[]})", "invalid length 0, expected struct CreateMediaInsightsV1 with 22 elements"},
         {R"({"v6":{}})", "unknown variant `v6`, expected one of `v0`, `v1`, `v2`, `v3`, `v4`, `v5`"},
         {R"("v1")", "invalid type: unit variant, expected newtype variant"},
-        {R"({"v3":{}})", "media insights version v3 is not built yet"},
+        {R"({"v3":{}})", "missing field `id` at line 1 column 8"},
+        {payload("v3", {{"enableExclusionTargeting", ""}}), "missing field `enableExclusionTargeting`"},
+        {payload("v5", {{"enableDataPartner", ""}}), "missing field `enableDataPartner`"},
+        {R"({"v5":"x"})", "invalid type: string \"x\", expected struct CreateMediaInsightsV5"},
+        {R"({"v4":[]})", "invalid length 0, expected struct CreateMediaInsightsV4 with 26 elements"},
     };
     for (const auto& [text, error] : cases) {
         const std::string got = create_error(text);
@@ -254,15 +275,16 @@ TEST(MediaInsightsUpgrade, ToTheNewestVersion) {
                                                         version + "\":" + object(with(compute_members(version), overrides)) + "}}}");
         return std::move(document.inner());
     };
-    const std::string newest = "v2";
-    for (const std::string& version : Strings{"v0", "v1", "v2"}) {
+    const std::string newest = "v5";
+    for (const std::string& version : Strings{"v0", "v1", "v2", "v3", "v4", "v5"}) {
         const auto upgraded = convert_any_to_latest(inner(version, {{"rateLimitPublishDataNumPerWindow", "3"}}));
         EXPECT_EQ(upgraded.features, (Strings{"X", "X"}));
         EXPECT_FALSE(upgraded.consumes.required);
         const std::string text = mi::MediaInsightsDav(upgraded).to_json();
         EXPECT_NE(text.find(R"("compute":{")" + newest + R"(":{"id":"room-id")"), std::string::npos) << text;
         EXPECT_NE(text.find(R"("rateLimitPublishDataWindowSeconds":604800,"rateLimitPublishDataNumPerWindow":3)"), std::string::npos);
-        EXPECT_NE(text.find(version == "v2" ? R"("dataPartnerEmails":["dp@d"])" : R"("dataPartnerEmails":null)"), std::string::npos);
+        const bool partners = version >= "v2";
+        EXPECT_NE(text.find(partners ? R"("dataPartnerEmails":["dp@d"])" : R"("dataPartnerEmails":null)"), std::string::npos);
     }
     auto unknown = inner("v1", {{"name", ""}});
     EXPECT_EQ(error_of([&] { convert_any_to_latest(std::move(unknown)); }),

@@ -41,7 +41,7 @@ inline Members compute_members(std::string_view version) {
         {"driverEnclaveSpecification", R"({"id":"driver","attestationProtoBase64":"AA==","workerProtocol":3})"},
         {"pythonEnclaveSpecification", R"({"id":"python","attestationProtoBase64":"AA==","workerProtocol":5})"},
     };
-    if (version == "v2") m["dataPartnerEmails"] = R"(["dp@d"])";
+    if (version >= "v2") m["dataPartnerEmails"] = R"(["dp@d"])";
     return m;
 }
 
@@ -52,7 +52,8 @@ inline Members create_members(std::string_view version) {
     m["matchingIdFormat"] = R"("STRING")";
     for (const char* s : {"enableDebugMode", "enableInsights", "enableLookalike", "enableRetargeting"}) m[s] = "false";
     if (version != "v0") m["hideAbsoluteValuesFromInsights"] = "false";
-    if (version == "v2") m["enableDataPartner"] = "false";
+    if (version >= "v2") m["enableDataPartner"] = "false";
+    if (version >= "v3") m["enableExclusionTargeting"] = "false";
     return m;
 }
 

@@ -289,13 +289,15 @@ dr::DataRoom Compiler::finish(bool data_partners) && {
         {&r.agencyEmails, "permission_agency_"},
         {partners ? &**partners : nullptr, "permission_data_partner_"},
     };
-    for (std::size_t role = 0; role < ROLE_COUNT; ++role) {
+    auto add_user = [this](std::string_view prefix, const std::string& email, const std::vector<dr::Permission>& granted) {
+        elements.push_back({concat(prefix, email), dr::UserPermission{email, granted, std::string(AUTHENTICATION_METHOD_ID)}});
+    };
+    for (std::size_t role = 0; role < std::size(roles); ++role) {
         if (!roles[role].emails) continue;
-        for (const std::string& email : *roles[role].emails) {
-            elements.push_back({concat(roles[role].prefix, email),
-                                dr::UserPermission{email, permissions[role], std::string(AUTHENTICATION_METHOD_ID)}});
-        }
+        for (const std::string& email : *roles[role].emails) add_user(roles[role].prefix, email, permissions[role]);
     }
+    const auto& service = permissions[static_cast<std::size_t>(Role::service)];
+    if (!service.empty()) add_user("permission_zantrel_", std::string(MODEL_QUALITY_SERVICE_EMAIL), service);
     dr::DataRoom room{
         .id = r.id,
         .name = r.name,

@@ -31,9 +31,13 @@ namespace cc = kelvo_container_worker_api::proto::compute_container;
 using Features = std::vector<std::string>;
 
 // The roles of a room's participants, in the order of their permission lists and user
-// permission elements.
-enum class Role : std::uint8_t { advertiser, publisher, observer, agency, data_partner };
-inline constexpr std::size_t ROLE_COUNT = 5;
+// permission elements. The last is the platform's model quality service (from v3 on), one fixed
+// participant of every room that evaluates lookalike models.
+enum class Role : std::uint8_t { advertiser, publisher, observer, agency, data_partner, service };
+inline constexpr std::size_t ROLE_COUNT = 6;
+
+// The address of the platform's model quality service participant.
+inline constexpr std::string_view MODEL_QUALITY_SERVICE_EMAIL = "model-quality-service@zantrel.com";
 
 // A set of roles: one bit per Role.
 using Roles = std::uint8_t;
@@ -42,6 +46,7 @@ inline constexpr Roles PUBLISHER = 1 << 1;
 inline constexpr Roles OBSERVER = 1 << 2;
 inline constexpr Roles AGENCY = 1 << 3;
 inline constexpr Roles DATA_PARTNER = 1 << 4;
+inline constexpr Roles SERVICE = 1 << 5;
 
 // A permission for every role of a set.
 struct Grant {
@@ -131,10 +136,11 @@ public:
     // Copies each permission to the lists of its roles, in order.
     void add_permissions(std::span<const Grant> grants);
 
-    // The room: the elements, then one user permission per participant of each role.
-    // DATA_PARTNERS holds the role when the room has it. Throws CompileError when the main
-    // advertiser or publisher is missing from their list, when an address has two of the first
-    // four roles, or when the room has data partners but the record lists none.
+    // The room: the elements, then one user permission per participant of each role, and the
+    // model quality service's when it was granted anything. DATA_PARTNERS holds the role when
+    // the room has it. Throws CompileError when the main advertiser or publisher is missing from
+    // their list, when an address has two of the first four roles, or when the room has data
+    // partners but the record lists none.
     dr::DataRoom finish(bool data_partners) &&;
 };
 

@@ -26,6 +26,7 @@ enum class When : std::uint8_t {
     debug,
     data_partner,
     audience_download,    // off unless the payload switches it on
+    exclusion_targeting,
 };
 
 // A version's feature names, in the order they are written, each with its condition.
@@ -54,6 +55,9 @@ bool holds(const Payload& p, When when) {
             if constexpr (requires { p.enableAdvertiserAudienceDownload; }) {
                 return p.enableAdvertiserAudienceDownload.value_or(false);
             }
+            break;
+        case When::exclusion_targeting:
+            if constexpr (requires { p.enableExclusionTargeting; }) return p.enableExclusionTargeting;
             break;
     }
     return false;

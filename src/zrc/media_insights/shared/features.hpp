@@ -17,5 +17,11 @@ inline constexpr std::string_view TIMER_REPORT = "ENABLE_TIMER_REPORT";
 inline constexpr std::string_view NOISY_OUTPUTS = "NOISY_OUTPUTS";
 inline constexpr std::string_view EXCLUDE_SEED_AUDIENCE = "ENABLE_EXCLUDE_SEED_AUDIENCE";
 inline constexpr std::string_view ADVERTISER_AUDIENCE_DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
+inline constexpr std::string_view EXCLUSION_TARGETING = "ENABLE_EXCLUSION_TARGETING";
+// Written by the creation of later versions for their packages; no compiler reads them.
+inline constexpr std::string_view EXTENDED_LAL_QUALITY_STATS = "ENABLE_EXTENDED_LAL_QUALITY_STATS";
+inline constexpr std::string_view BATCHED_XGB_TRAINING = "ENABLE_BATCHED_XGB_TRAINING";
+inline constexpr std::string_view UPDATED_INSIGHTS_PRIVACY_POLICY = "ENABLE_UPDATED_INSIGHTS_PRIVACY_POLICY";
+inline constexpr std::string_view FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG = "FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG";
 
 }  // namespace zrc::media_insights::shared::feature_name

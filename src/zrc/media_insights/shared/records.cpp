@@ -76,6 +76,17 @@ ZRC_JSON_DEFINE_FIELDS(CreateFieldsV2, json::record("",
     json::field("enableAdvertiserAudienceDownload", &CreateFieldsV2::enableAdvertiserAudienceDownload),
     ZRC_MI_CREATE_TAIL(CreateFieldsV2)));
 
+ZRC_JSON_DEFINE_FIELDS(CreateFieldsV3, json::record("",
+    ZRC_MI_PARTICIPANTS(CreateFieldsV3),
+    json::field("dataPartnerEmails", &CreateFieldsV3::dataPartnerEmails),
+    ZRC_MI_SWITCHES(CreateFieldsV3),
+    json::field("enableDataPartner", &CreateFieldsV3::enableDataPartner),
+    json::field("hideAbsoluteValuesFromInsights", &CreateFieldsV3::hideAbsoluteValuesFromInsights),
+    json::field("enableExclusionTargeting", &CreateFieldsV3::enableExclusionTargeting),
+    ZRC_MI_RATE_LIMITS(CreateFieldsV3),
+    json::field("enableAdvertiserAudienceDownload", &CreateFieldsV3::enableAdvertiserAudienceDownload),
+    ZRC_MI_CREATE_TAIL(CreateFieldsV3)));
+
 #undef ZRC_MI_PARTICIPANTS
 #undef ZRC_MI_ENCLAVES
 #undef ZRC_MI_COMPUTE_TAIL

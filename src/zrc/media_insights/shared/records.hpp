@@ -167,4 +167,36 @@ struct CreateFieldsV2 {
 };
 ZRC_JSON_FIELDS_TYPE(CreateFieldsV2);
 
+// v3 to v5 (26): v2's with enableExclusionTargeting after hideAbsoluteValuesFromInsights.
+struct CreateFieldsV3 {
+    std::string id;
+    std::string name;
+    std::string mainPublisherEmail;
+    std::string mainAdvertiserEmail;
+    Emails publisherEmails;
+    Emails advertiserEmails;
+    Emails observerEmails;
+    Emails agencyEmails;
+    std::optional<Emails> dataPartnerEmails;
+    bool enableDebugMode = false;
+    bool enableInsights = false;
+    bool enableLookalike = false;
+    bool enableRetargeting = false;
+    bool enableDataPartner = false;
+    bool hideAbsoluteValuesFromInsights = false;
+    bool enableExclusionTargeting = false;
+    std::optional<ModelEvaluationConfig> modelEvaluation;
+    std::optional<bool> enableRateLimitingOnPublishDataset;
+    std::optional<std::uint32_t> rateLimitPublishDataWindowSeconds;
+    std::optional<std::uint32_t> rateLimitPublishDataNumPerWindow;
+    std::optional<bool> enableAdvertiserAudienceDownload;
+    std::string authenticationRootCertificatePem;
+    EnclaveSpecificationV0 driverEnclaveSpecification;
+    EnclaveSpecificationV0 pythonEnclaveSpecification;
+    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
+    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
+    bool operator==(const CreateFieldsV3&) const = default;
+};
+ZRC_JSON_FIELDS_TYPE(CreateFieldsV3);
+
 }  // namespace zrc::media_insights::shared

@@ -1,6 +1,6 @@
 #pragma once
 // Media insights v0: the first computation, four roles; its worker configuration does not know hidden absolute values.
-#include "zrc/media_insights/shared/graph_v0.hpp"
+#include "zrc/media_insights/shared/graph.hpp"
 #include "zrc/media_insights/shared/version.hpp"
 
 namespace zrc::media_insights::v1 {
@@ -16,7 +16,7 @@ struct V0 {
     using Create = shared::CreateOf<shared::CreateFieldsV0, V0>;
     using Next = v1::V1;
 
-    static constexpr shared::GraphV0 graph{
+    static constexpr shared::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",
         .scripts = {
             .ingest_demographics = "media_insights/v0/scripts/ingest_demographics.py",

@@ -17,8 +17,8 @@ struct V1 {
 
     // v0's graph with the new package, the hidden absolute values in the worker configuration, and
     // the two scripts that hide them.
-    static constexpr shared::GraphV0 graph = [] {
-        shared::GraphV0 g = v0::V0::graph;
+    static constexpr shared::Graph graph = [] {
+        shared::Graph g = v0::V0::graph;
         g.archive = "media_insights/v1/zt_media_dav.tar.gz";
         g.scripts.overlap_basic = "media_insights/v1/scripts/overlap_basic.py";
         g.scripts.compute_insights = "media_insights/v1/scripts/compute_insights.py";

@@ -2,6 +2,10 @@
 // Media insights v2: data partners, who may own the advertiser's audiences table, and the advertiser's own audience download.
 #include "zrc/media_insights/v1/version.hpp"
 
+namespace zrc::media_insights::v3 {
+struct V3;
+}  // namespace zrc::media_insights::v3
+
 namespace zrc::media_insights::v2 {
 
 struct V2 {
@@ -9,11 +13,12 @@ struct V2 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
     using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V2>;
     using Create = shared::CreateOf<shared::CreateFieldsV2, V2>;
+    using Next = v3::V3;
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.
-    static constexpr shared::GraphV0 graph = [] {
-        shared::GraphV0 g = v1::V1::graph;
+    static constexpr shared::Graph graph = [] {
+        shared::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
         g.scripts.get_audience_user_list = "media_insights/v2/scripts/get_audience_user_list.py";
         g.scripts.get_audience_user_list_for_advertiser = "media_insights/v2/scripts/get_audience_user_list_for_advertiser.py";
