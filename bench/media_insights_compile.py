@@ -10,18 +10,17 @@ retargeting, model evaluation, debug mode, from v2 data partners and the adverti
 from v3 excluded audiences), with the given number of participants in each role. For each version, kind and size
 the script prints the median time of json.loads of the room document, of
 compile_media_insights_dav_serialized and of copying the compiled bytes once (bytearray), the
-median ratios of the compile to the two (the three take turns, so that a machine whose speed drifts
-affects them alike), and the compiled bytes per microsecond of compiling. A room carries its
+median ratios of the compile to the two (each pair taking turns, so that a machine whose speed
+drifts affects them alike), and the compiled bytes per microsecond of compiling. A room carries its
 package archive and scripts whole, so most of its bytes are embedded content: the compile must
 not cost much more than copying them. A version whose package this build does not hold is
 reported as such.
 """
 import argparse
 import json
-import statistics
-import time
 
 import zantrel_dav_compiler._zrc_py as m
+from ds_compile import measure
 
 SPEC = "JhIkCiC03vghfK2uJtTaYz/SpOWOMmy7XVcK/cOYlITaB681eRgB"  # a length-delimited DCAP specification
 
@@ -52,20 +51,6 @@ def generate(version, kind, participants):
     return m.create_media_insights_dav_serialized(json.dumps({version: payload}))
 
 
-def measure(runs, seconds):
-    """Median time of each run, and the median ratio of the first run to each later one, the runs
-    taking turns so that all of them see the same machine (its speed drifts on shared hosts)."""
-    times = [[] for _ in runs]
-    deadline = time.perf_counter() + seconds
-    while len(times[0]) < 5 or (time.perf_counter() < deadline and len(times[0]) < 1000):
-        for run, spent in zip(runs, times):
-            start = time.perf_counter()
-            run()
-            spent.append(time.perf_counter() - start)
-    ratios = [statistics.median(c / b for c, b in zip(times[0], spent)) for spent in times[1:]]
-    return [statistics.median(spent) for spent in times], ratios
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--versions", default="v0,v1,v2,v3,v4,v5")
@@ -83,9 +68,10 @@ def main():
         except OSError as e:
             print(f"{version:>4} {kind:>5} {size:>6}  {e}")
             continue
-        (compile_time, baseline, copy_time), (json_ratio, copy_ratio) = measure(
-            [lambda: m.compile_media_insights_dav_serialized(text), lambda: json.loads(text),
-             lambda: bytearray(out)], args.seconds * 3)
+        (baseline, compile_time), (json_ratio,) = measure(
+            [lambda: json.loads(text), lambda: m.compile_media_insights_dav_serialized(text)], args.seconds * 2)
+        (copy_time, _), (copy_ratio,) = measure(
+            [lambda: bytearray(out), lambda: m.compile_media_insights_dav_serialized(text)], args.seconds * 2)
         print(f"{version:>4} {kind:>5} {size:>6} {len(text):>8} {len(out):>9} {baseline * 1e3:>9.3f}ms "
               f"{compile_time * 1e3:>8.3f}ms {copy_time * 1e3:>8.3f}ms {json_ratio:>13.2f} {copy_ratio:>13.2f} "
               f"{len(out) / (compile_time * 1e6):>9.1f}")

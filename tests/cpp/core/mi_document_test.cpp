@@ -13,18 +13,6 @@ namespace {
 using namespace mi_test;
 using Strings = std::vector<std::string>;
 
-// The text an operation fails with, or "ok".
-template <class F>
-std::string error_of(F&& f) {
-    try {
-        f();
-    } catch (const zrc::error::CompileError& e) {
-        return e.text();
-    } catch (const zrc::json::Error& e) {
-        return e.text();
-    }
-    return "ok";
-}
 
 std::string written(const std::string& document) { return mi::MediaInsightsDav::from_json(document).to_json(); }
 

@@ -55,17 +55,11 @@ struct GraphCase {
     Strings added;  // after the eight containers every room has
 };
 
-const Strings ALWAYS = {"ingest_demographics", "ingest_segments", "ingest_embeddings", "ingest_audiences",
-                        "ingest_matching", "compute_relevant_users", "overlap_basic", "compute_overlap_statistics"};
+const Strings& ALWAYS = ALWAYS_CONTAINERS;
 const Strings LOOKALIKE = {"prepare_training_data", "score_users", "persist_lookalike_audience_users"};
 const Strings ACTIVATION = {"get_audiences_for_advertiser", "get_audiences_for_publisher",
                             "compute_available_audiences", "get_audience_user_list"};
 
-Strings join(std::initializer_list<Strings> parts) {
-    Strings out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 TEST(MediaInsightsGraph, ContainersPerFeatureSet) {
     const std::vector<GraphCase> cases = {

@@ -18,17 +18,6 @@ namespace rnx = kelvo_rnx_driver_api::proto::rnx;
 using Bytes = std::vector<std::uint8_t>;
 using Strings = std::vector<std::string>;
 
-template <class F>
-std::string error_of(F&& f) {
-    try {
-        f();
-    } catch (const zrc::error::CompileError& e) {
-        return e.text();
-    } catch (const zrc::json::Error& e) {
-        return e.text();
-    }
-    return "ok";
-}
 
 std::string read_error(const std::string& text) {
     return error_of([&] { rq::MediaInsightsRequest::from_json(text); });

@@ -93,6 +93,30 @@ inline std::string room(std::string_view version, const std::vector<std::string>
            object(members) + "}}}";
 }
 
+// The text F fails with, a compile or a reader error, or "ok".
+template <class F>
+std::string error_of(F&& f) {
+    try {
+        f();
+    } catch (const zrc::error::CompileError& e) {
+        return e.text();
+    } catch (const zrc::json::Error& e) {
+        return e.text();
+    }
+    return "ok";
+}
+
+inline std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The containers every room has, in their order.
+inline const std::vector<std::string> ALWAYS_CONTAINERS = {
+    "ingest_demographics", "ingest_segments", "ingest_embeddings", "ingest_audiences",
+    "ingest_matching", "compute_relevant_users", "overlap_basic", "compute_overlap_statistics"};
+
 inline dr::DataRoom compile(const std::string& document) {
     return mi::compile(mi::MediaInsightsDav::from_json(document));
 }

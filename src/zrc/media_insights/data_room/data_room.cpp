@@ -7,6 +7,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/create.hpp"
 
 namespace zrc::media_insights::data_room {
 
@@ -90,7 +91,7 @@ MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
         if constexpr (versioned::is_not_built<V>) {
             throw CompileError(V::text());  // not reached: such a payload does not read
         } else {
-            return MediaInsightsDav(V::create(std::get<I>(std::move(payload))));
+            return MediaInsightsDav(shared::create<V>(std::get<I>(std::move(payload)), V::features));
         }
     });
 }
@@ -108,7 +109,7 @@ dr::DataRoom compile(const MediaInsightsDav& room) {
         if constexpr (versioned::is_not_built<V>) {
             throw CompileError(V::text());  // not reached: such a computation does not read
         } else {
-            return V::compile(std::get<I>(compute), inner.features, inner.consumes);
+            return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
         }
     });
 }

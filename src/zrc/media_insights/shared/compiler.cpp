@@ -130,7 +130,8 @@ void Compiler::add_static_node(std::string name, std::string_view content) {
                 });
 }
 
-void Compiler::add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies) {
+void Compiler::add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
+                                   std::optional<dr::RateLimitingConfig> rate_limiting) {
     append_node(elements, std::move(name),
                 dr::ComputeNodeBranch{
                     .config = container_config(std::move(image)),
@@ -138,7 +139,8 @@ void Compiler::add_plain_container(std::string name, cc::StaticImage image, std:
                     .output_format = dr::ComputeNodeOutputFormat::Zip,
                     .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
                     .attestation_specification_id = python_attestation_id,
-                });
+                },
+                std::move(rate_limiting));
 }
 
 void Compiler::add_container_node(ContainerNode node) {
@@ -159,15 +161,7 @@ void Compiler::add_container_node(ContainerNode node) {
         image.minimum_container_memory_size = MINIMUM_CONTAINER_MEMORY;
         image.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
     }
-    append_node(elements, std::string(node.name),
-                dr::ComputeNodeBranch{
-                    .config = container_config(std::move(image)),
-                    .dependencies = std::move(dependencies),
-                    .output_format = dr::ComputeNodeOutputFormat::Zip,
-                    .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
-                    .attestation_specification_id = python_attestation_id,
-                },
-                std::move(node.rate_limiting));
+    add_plain_container(std::string(node.name), std::move(image), std::move(dependencies), std::move(node.rate_limiting));
 }
 
 void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {

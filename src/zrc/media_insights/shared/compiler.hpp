@@ -115,7 +115,8 @@ public:
     // A container run by the Python enclave; its name joins container_nodes.
     void add_container_node(ContainerNode node);
     // A container outside container_nodes (no debug companions) with a command of its own.
-    void add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies);
+    void add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
+                             std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt);
     void add_leaf(std::string name, bool required, bool rate_limited);
     void add_parameter(std::string name);
     // The elements of the two enclaves' attestation specifications, the driver's first. Throws

@@ -11,29 +11,9 @@
 
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/media_insights/shared/records.hpp"
+#include "zrc/media_insights/shared/version.hpp"
 
 namespace zrc::media_insights::shared {
-
-// When a feature name is written into a new room.
-enum class When : std::uint8_t {
-    always,
-    lookalike,
-    insights,
-    retargeting,
-    hide_absolute_values,
-    rate_limiting,        // on unless the payload switches it off
-    model_evaluation,     // the payload has model evaluation settings
-    debug,
-    data_partner,
-    audience_download,    // off unless the payload switches it on
-    exclusion_targeting,
-};
-
-// A version's feature names, in the order they are written, each with its condition.
-struct FeatureRule {
-    std::string_view name;
-    When when;
-};
 
 template <class Payload>
 bool holds(const Payload& p, When when) {

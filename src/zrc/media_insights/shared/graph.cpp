@@ -77,7 +77,8 @@ constexpr Row GRANTS_V0[] = {
     {Kind::retrieve, "retrieve_model_quality_report", A | Pu | O | G, When::model_evaluation},
 };
 
-// v2: the data partner as a fifth role, who may own the audiences table.
+// v2 on: the data partner as a fifth role, who may own the audiences table; then one of the
+// tables of the model quality report.
 constexpr Roles ALL_V2 = A | Pu | O | G | DP;
 constexpr Row GRANTS_V2[] = {
     {Kind::retrieve_data_room, {}, ALL_V2, When::always},
@@ -109,41 +110,14 @@ constexpr Row GRANTS_V2[] = {
     {Kind::leaf_crud, "activated_audiences.json", A | G, When::activation},
     {Kind::execute, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
     {Kind::retrieve, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
+};
+
+// The model quality report: every role's in v2; from v3 on the model quality service's alone.
+constexpr Row MODEL_QUALITY_V2[] = {
     {Kind::execute, "retrieve_model_quality_report", ALL_V2, When::model_evaluation},
     {Kind::retrieve, "retrieve_model_quality_report", A | Pu | O | G, When::model_evaluation},
 };
-
-// v3 on: v2's, but the model quality report is the model quality service's alone.
-constexpr Row GRANTS_V3[] = {
-    {Kind::retrieve_data_room, {}, ALL_V2, When::always},
-    {Kind::update_status, {}, A | Pu | G, When::always},
-    {Kind::retrieve_published_datasets, {}, ALL_V2, When::always},
-    {Kind::execute, "compute_overlap_statistics", ALL_V2, When::always},
-    {Kind::retrieve, "compute_overlap_statistics", ALL_V2, When::always},
-    {Kind::leaf_crud, "matching", Pu, When::always},
-    {Kind::leaf_crud, "segments", Pu, When::always},
-    {Kind::leaf_crud, "demographics", Pu, When::always},
-    {Kind::leaf_crud, "embeddings", Pu, When::always},
-    {Kind::audit_log, {}, ALL_V2, When::always},
-    {Kind::development, {}, DEVELOPERS, When::always},
-    {Kind::execute, "ingest_audiences_report", AUDIENCES_OWNER, When::always},
-    {Kind::retrieve, "ingest_audiences_report", AUDIENCES_OWNER, When::always},
-    {Kind::execute, "audiences_validation_report", AUDIENCES_OWNER, When::always},
-    {Kind::retrieve, "audiences_validation_report", AUDIENCES_OWNER, When::always},
-    {Kind::leaf_crud, "audiences", AUDIENCES_OWNER, When::always},
-    {Kind::execute, "compute_insights", ALL_V2, When::insights},
-    {Kind::retrieve, "compute_insights", A | Pu | O | G, When::insights},
-    {Kind::execute, "get_audiences_for_publisher", Pu, When::activation},
-    {Kind::retrieve, "get_audiences_for_publisher", Pu, When::activation},
-    {Kind::execute, "get_audience_user_list", Pu, When::activation},
-    {Kind::retrieve, "get_audience_user_list", Pu, When::activation},
-    {Kind::execute, "compute_available_audiences", ALL_V2, When::activation},
-    {Kind::retrieve, "compute_available_audiences", A | G, When::activation},
-    {Kind::execute, "get_audiences_for_advertiser", ALL_V2, When::activation},
-    {Kind::retrieve, "get_audiences_for_advertiser", A | O | G, When::activation},
-    {Kind::leaf_crud, "activated_audiences.json", A | G, When::activation},
-    {Kind::execute, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
-    {Kind::retrieve, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
+constexpr Row MODEL_QUALITY_V3[] = {
     {Kind::execute, "retrieve_model_quality_report", S, When::model_evaluation},
     {Kind::retrieve, "retrieve_model_quality_report", S, When::model_evaluation},
     {Kind::retrieve_data_room, {}, S, When::model_evaluation},
@@ -397,10 +371,12 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     }
 
     if (on.debug) c.add_debug_companions(version.data_partners ? ALL_V2 : A | Pu | O | G);
-    const std::span<const Row> grants = version.model_quality_service ? std::span<const Row>(GRANTS_V3)
-                                        : version.data_partners       ? std::span<const Row>(GRANTS_V2)
-                                                                      : std::span<const Row>(GRANTS_V0);
-    grant(c, on, grants);
+    if (version.data_partners) {
+        grant(c, on, GRANTS_V2);
+        grant(c, on, version.model_quality_service ? std::span<const Row>(MODEL_QUALITY_V3) : MODEL_QUALITY_V2);
+    } else {
+        grant(c, on, GRANTS_V0);
+    }
     c.add_authentication_method();
 }
 

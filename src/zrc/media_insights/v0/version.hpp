@@ -1,6 +1,5 @@
 #pragma once
 // Media insights v0: the first computation, four roles; its worker configuration does not know hidden absolute values.
-#include "zrc/media_insights/shared/graph.hpp"
 #include "zrc/media_insights/shared/version.hpp"
 
 namespace zrc::media_insights::v1 {
@@ -8,6 +7,9 @@ struct V1;
 }  // namespace zrc::media_insights::v1
 
 namespace zrc::media_insights::v0 {
+
+namespace fn = shared::feature_name;
+using shared::When;
 
 struct V0 {
     static constexpr std::string_view key = "v0";
@@ -42,9 +44,16 @@ struct V0 {
         .data_partners = false,
     };
 
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr shared::FeatureRules<8> features{{
+        {fn::LOOKALIKE, When::lookalike},
+        {fn::INSIGHTS, When::insights},
+        {fn::RETARGETING, When::retargeting},
+        {fn::RATE_LIMITING, When::rate_limiting},
+        {fn::MODEL_EVALUATION, When::model_evaluation},
+        {fn::DEBUG_MODE, When::debug},
+        {fn::TIMER_REPORT, When::always},
+        {fn::NOISY_OUTPUTS, When::always},
+    }};
 };
 
 using MediaInsightsComputeV0 = V0::Compute;

@@ -8,6 +8,9 @@ struct V2;
 
 namespace zrc::media_insights::v1 {
 
+namespace fn = shared::feature_name;
+using shared::When;
+
 struct V1 {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV1", "CreateMediaInsightsV1"};
@@ -26,9 +29,9 @@ struct V1 {
         return g;
     }();
 
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr auto features = shared::append(
+        shared::insert_after(v0::V0::features, fn::RETARGETING, {{fn::HIDE_ABSOLUTE_VALUES, When::hide_absolute_values}}),
+        {{fn::EXCLUDE_SEED_AUDIENCE, When::always}});
 };
 
 using MediaInsightsComputeV1 = V1::Compute;

@@ -8,6 +8,9 @@ struct V3;
 
 namespace zrc::media_insights::v2 {
 
+namespace fn = shared::feature_name;
+using shared::When;
+
 struct V2 {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
@@ -26,9 +29,9 @@ struct V2 {
         return g;
     }();
 
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr auto features =
+        shared::append(shared::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
+                       {{fn::ADVERTISER_AUDIENCE_DOWNLOAD, When::audience_download}});
 };
 
 using MediaInsightsComputeV2 = V2::Compute;

@@ -8,6 +8,9 @@ struct V4;
 
 namespace zrc::media_insights::v3 {
 
+namespace fn = shared::feature_name;
+using shared::When;
+
 struct V3 {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV3", "CreateMediaInsightsV3"};
@@ -32,9 +35,9 @@ struct V3 {
         g.model_quality_service = true;
         return g;
     }();
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr auto features =
+        shared::append(v2::V2::features, {{fn::EXCLUSION_TARGETING, When::exclusion_targeting},
+                                          {fn::EXTENDED_LAL_QUALITY_STATS, When::always}});
 };
 
 using MediaInsightsComputeV3 = V3::Compute;

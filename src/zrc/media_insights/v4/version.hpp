@@ -8,6 +8,9 @@ struct V5;
 
 namespace zrc::media_insights::v4 {
 
+namespace fn = shared::feature_name;
+using shared::When;
+
 struct V4 {
     static constexpr std::string_view key = "v4";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV4", "CreateMediaInsightsV4"};
@@ -40,9 +43,9 @@ struct V4 {
         g.parquet = true;
         return g;
     }();
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr auto features =
+        shared::insert_after(v3::V3::features, fn::EXCLUDE_SEED_AUDIENCE,
+                             {{fn::BATCHED_XGB_TRAINING, When::always}, {fn::UPDATED_INSIGHTS_PRIVACY_POLICY, When::always}});
 };
 
 using MediaInsightsComputeV4 = V4::Compute;

@@ -4,6 +4,9 @@
 
 namespace zrc::media_insights::v5 {
 
+namespace fn = shared::feature_name;
+using shared::When;
+
 struct V5 {
     static constexpr std::string_view key = "v5";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV5", "CreateMediaInsightsV5"};
@@ -15,9 +18,7 @@ struct V5 {
         g.archive = "media_insights/v5/zt_media_dav.tar.gz";
         return g;
     }();
-    static data_room::MediaInsightsDavInner create(Create&& payload);
-    static shared::DataRoom compile(const Compute& compute, const shared::Features& features,
-                                    const shared::ConsumerRequirements& consumes);
+    static constexpr auto features = shared::append(v4::V4::features, {{fn::FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG, When::always}});
 };
 
 using MediaInsightsComputeV5 = V5::Compute;
