@@ -197,7 +197,7 @@ std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<co
     try {
         out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
     } catch (const wire::DecodeError& e) {
-        throw wire::to_compile_error(e);
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
     }
     return wire::encode_length_delimited(out);
 }

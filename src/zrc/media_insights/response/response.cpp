@@ -105,7 +105,7 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     try {
         response = wire::decode_length_delimited<rnx::RnxResponse>(bytes);
     } catch (const wire::DecodeError& e) {
-        throw wire::to_compile_error(e);
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
     }
     const auto& answer = response.rnx_response;
     if (std::holds_alternative<std::monostate>(answer)) throw CompileError("rnx_response not set");

@@ -63,7 +63,7 @@ at::AttestationSpecification decode_attestation(const EnclaveSpecificationV0& sp
     try {
         return wire::decode_length_delimited<at::AttestationSpecification>(bytes);
     } catch (const wire::DecodeError& e) {
-        throw wire::to_compile_error(e);
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
     }
 }
 

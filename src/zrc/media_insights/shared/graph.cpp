@@ -218,12 +218,12 @@ std::string room_config(const Compiler& c, const Switches& on, const Graph& vers
     return w.take();
 }
 
-// A computation of the package: its script NAME + "_script.py" and the container NAME, which
-// runs the script (mounted as SCRIPT_MOUNT) with INPUTS.
+// The script of the computation NAME: the static node NAME + "_script.py".
 void add_script(Compiler& c, std::string_view name, std::string_view asset) {
     c.add_static_node(std::string(name) + "_script.py", assets::get(asset));
 }
 
+// The container NAME, which runs its script (mounted as SCRIPT_MOUNT) with INPUTS.
 void add_container(Compiler& c, std::string_view name, std::vector<cc::MountPoint> inputs, bool skip_resource_settings,
                    std::string_view script_mount = "run.py") {
     std::vector<cc::MountPoint> mounts;
@@ -238,6 +238,7 @@ void add_container(Compiler& c, std::string_view name, std::vector<cc::MountPoin
     });
 }
 
+// A computation of the package: its script, then its container.
 void add_computation(Compiler& c, std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
                      bool skip_resource_settings, std::string_view script_mount = "run.py") {
     add_script(c, name, asset);
