@@ -1,10 +1,7 @@
 """The worker scripts of media insights rooms v0 to v2 with the package archive of their version,
 run container by container in the order of their room's graph, on small datasets whose answers
 are known (fixtures/media_insights/datasets.py). Each container runs in a folder laid out like its
-/input and /output, with a stand-in for the worker's utility package.
-
-Rooms compiled by the module run too: their containers, scripts, package archive and worker
-configuration taken from the compiled room's own nodes, in the room's order."""
+/input and /output, with a stand-in for the worker's utility package."""
 import csv
 import json
 import os
@@ -316,6 +313,8 @@ def test_refusals(tmp_path, datasets_, model_evaluation, node, message):
 
 
 # ---- rooms compiled by the module ---------------------------------------------------------------
+# Their containers, scripts, package archive and worker configuration are taken from the compiled
+# room's own nodes, and run in the order of the room's graph.
 
 @pytest.fixture(scope="module")
 def pb(tmp_path_factory):
@@ -342,14 +341,19 @@ def created_room(version, kind):
                    authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
                    driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
                    pythonEnclaveSpecification=dict(ENCLAVE, id="python"))
+    if version >= "v3":
+        payload["enableExclusionTargeting"] = False
     payload.update(SWITCHES[kind])
     document = m.create_media_insights_dav_serialized(json.dumps({version: payload}))
     return m.compile_media_insights_dav_serialized(document), m.get_media_insights_dav_features_serialized(document)
 
 
 @pytest.mark.parametrize("version, kind", [("v0", "lookalike"), ("v1", "retargeting"), ("v2", "lookalike"),
-                                          ("v2", "retargeting")])
+                                          ("v2", "retargeting"), ("v3", "lookalike"), ("v4", "lookalike"),
+                                          ("v5", "lookalike")])
 def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
+    if not (ASSETS / "media_insights" / version / "zt_media_dav.tar.gz").is_file():
+        pytest.skip(f"the package of {version} is not in this build")
     data, features = created_room(version, kind)
     compiled = CompiledRoom(data, pb)
     # The compiler lays the room out as the graph the scripts were written for.
@@ -374,7 +378,8 @@ def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
         assert lookalike_users(r) == lookalike_users(reference)
         assert download(r, "get_audience_user_list", "sports", "retarget") == datasets.users(datasets.SPORTS)
         report = read_json(r, "retrieve_model_quality_report", "model_quality_report.json")
-        assert [a["audience_type"] for a in report["audiences"]] == ["sports", "tiny", "travel"]
+        expected = read_json(reference, "retrieve_model_quality_report", "model_quality_report.json")
+        assert [a["audience_type"] for a in report["audiences"]] == [a["audience_type"] for a in expected["audiences"]]
     else:
         insights = read_json(r, "compute_insights", "insights.json")
         assert ({a["audience_type"] for a in insights["audiences"]} == {None, "sports", "tiny", "travel"})

@@ -168,6 +168,16 @@ TEST(MediaInsightsGraphV3, Permissions) {
                            "LeafCrud audiences"}}));
 }
 
+// A v0 room with lookalike models under evaluation, upgraded, gains the model quality service.
+TEST(MediaInsightsGraphV3, UpgradedRoomsGainTheService) {
+    const Strings features = {"ENABLE_LOOKALIKE", "ENABLE_MODEL_PERFORMANCE_EVALUATION"};
+    EXPECT_EQ(ids(compile(room("v0", features))).back(), "permission_agency_agency@g");
+    auto upgraded = mi::convert_any_to_latest(std::move(mi::MediaInsightsDav::from_json(room("v0", features)).inner()));
+    const auto& record = std::get<v5::V5::Compute>(*upgraded.compute.known);
+    const auto compiled_room = shared::compile(shared::view(record), upgraded.features, graph_of("v5"));
+    EXPECT_EQ(ids(compiled_room).back(), "permission_zantrel_model-quality-service@zantrel.com");
+}
+
 // The versions name their assets: the scripts that read no table keep their first version's text.
 TEST(MediaInsightsGraphV3, Assets) {
     const auto& v3s = v3::V3::graph.scripts;
