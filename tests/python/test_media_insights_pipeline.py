@@ -291,27 +291,6 @@ def test_model_quality_report_without_evaluation(tmp_path, room):
     assert safe_error(result) == (SAFE_ERROR, "safe error: The lookalike models of this room were not evaluated\n")
 
 
-@pytest.mark.parametrize("datasets_, model_evaluation, node, message", [
-    ({"audiences": "m1,sports,extra\n"}, None, "ingest_audiences",
-     "The audiences table does not have 2 columns"),
-    ({"matching": "u1\n"}, None, "ingest_matching", "The matching table does not have 2 columns"),
-    ({"embeddings": "u1,0.5\nu2,high\n"}, None, "ingest_embeddings",
-     "The embeddings table holds a value that is not a number"),
-    ({"embeddings": "u1\nu2\n"}, None, "ingest_embeddings", "The embeddings table has no embedding columns"),
-    ({}, {"preScopeMerge": ["roc_curve"], "postScopeMerge": []}, "ingest_audiences",
-     "The room configuration's modelEvaluation.preScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
-     "JACCARD"),
-    ({}, {"preScopeMerge": []}, "ingest_audiences",
-     "The room configuration's modelEvaluation.postScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
-     "JACCARD"),
-])
-def test_refusals(tmp_path, datasets_, model_evaluation, node, message):
-    r = Room(tmp_path, "v1", [], datasets.published(**datasets_), model_evaluation)
-    if node == "ingest_matching":
-        assert r.run("ingest_audiences").returncode == 0
-    assert safe_error(r.run(node)) == (SAFE_ERROR, f"safe error: {message}\n")
-
-
 # ---- rooms compiled by the module ---------------------------------------------------------------
 # Their containers, scripts, package archive and worker configuration are taken from the compiled
 # room's own nodes, and run in the order of the room's graph.
@@ -384,3 +363,24 @@ def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
         insights = read_json(r, "compute_insights", "insights.json")
         assert ({a["audience_type"] for a in insights["audiences"]} == {None, "sports", "tiny", "travel"})
         assert (r.output("overlap_basic") / "timer_report.csv").exists()
+
+
+@pytest.mark.parametrize("datasets_, model_evaluation, node, message", [
+    ({"audiences": "m1,sports,extra\n"}, None, "ingest_audiences",
+     "The audiences table does not have 2 columns"),
+    ({"matching": "u1\n"}, None, "ingest_matching", "The matching table does not have 2 columns"),
+    ({"embeddings": "u1,0.5\nu2,high\n"}, None, "ingest_embeddings",
+     "The embeddings table holds a value that is not a number"),
+    ({"embeddings": "u1\nu2\n"}, None, "ingest_embeddings", "The embeddings table has no embedding columns"),
+    ({}, {"preScopeMerge": ["roc_curve"], "postScopeMerge": []}, "ingest_audiences",
+     "The room configuration's modelEvaluation.preScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
+     "JACCARD"),
+    ({}, {"preScopeMerge": []}, "ingest_audiences",
+     "The room configuration's modelEvaluation.postScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
+     "JACCARD"),
+])
+def test_refusals(tmp_path, datasets_, model_evaluation, node, message):
+    r = Room(tmp_path, "v1", [], datasets.published(**datasets_), model_evaluation)
+    if node == "ingest_matching":
+        assert r.run("ingest_audiences").returncode == 0
+    assert safe_error(r.run(node)) == (SAFE_ERROR, f"safe error: {message}\n")
