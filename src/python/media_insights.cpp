@@ -1,20 +1,48 @@
-// Media insights rooms.
+// Media insights rooms: each function hands its arguments to one front-end operation.
+#include "python/errors.hpp"
 #include "python/functions.hpp"
+#include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/media_insights/request/request.hpp"
+#include "zrc/media_insights/response/response.hpp"
 
 namespace zantrel_dav_compiler {
 
-Bytes compile_media_insights_dav_serialized(std::string) { not_built(); }
+namespace data_room = zrc::media_insights::data_room;
 
-std::string create_media_insights_dav_serialized(std::string) { not_built(); }
+Bytes compile_media_insights_dav_serialized(std::string input) { return data_room::compile_serialized(input); }
 
-std::vector<std::string> get_media_insights_dav_features_serialized(std::string) { not_built(); }
+std::string create_media_insights_dav_serialized(std::string input) { return data_room::create_serialized(input); }
 
-Bytes compile_media_insights_request_serialized(std::string, BytesView) { not_built(); }
+std::vector<std::string> get_media_insights_dav_features_serialized(std::string input) {
+    return data_room::get_features_serialized(input);
+}
 
-std::string decompile_media_insights_response_serialized(std::string, BytesView) { not_built(); }
+Bytes compile_media_insights_request_serialized(std::string input, BytesView user_auth_serialized) {
+    return zrc::media_insights::request::compile_serialized(input, user_auth_serialized);
+}
 
-std::string upgrade_media_insights_dav_to_latest(std::string) { not_built(); }
+std::string decompile_media_insights_response_serialized(std::string input, BytesView rnx_response_serialized) {
+    return zrc::media_insights::response::decompile_serialized(input, rnx_response_serialized);
+}
 
-std::string get_media_insights_data_room_requirements_serialized(std::string) { not_built(); }
+// Reads and writes the document itself: each step fails with its own prefix.
+std::string upgrade_media_insights_dav_to_latest(std::string input) {
+    data_room::MediaInsightsDav room;
+    try {
+        room = data_room::MediaInsightsDav::from_json(input);
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to decode input: " + e.debug());
+    }
+    data_room::MediaInsightsDav upgraded(data_room::convert_any_to_latest(std::move(room.inner())));
+    try {
+        return upgraded.to_json();
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to encode Media Insights DAV: " + e.text());
+    }
+}
+
+std::string get_media_insights_data_room_requirements_serialized(std::string input) {
+    return data_room::get_requirements_serialized(input);
+}
 
 }  // namespace zantrel_dav_compiler

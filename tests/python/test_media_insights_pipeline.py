@@ -14,7 +14,9 @@ import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 import datasets  # noqa: E402
-from room import Room  # noqa: E402
+from compiled import CompiledRoom, load_protos  # noqa: E402
+from graph import containers  # noqa: E402
+from room import ASSETS, SOURCE_DIR, Room  # noqa: E402
 
 
 def _runs_the_package():
@@ -334,6 +336,80 @@ def test_model_quality_report_without_evaluation(tmp_path, room):
     (scores / "model_quality.json").unlink()
     result = room("v1", "lookalike").run("retrieve_model_quality_report", {"score_users": scores})
     assert safe_error(result) == (SAFE_ERROR, "safe error: The lookalike models of this room were not evaluated\n")
+
+
+# ---- rooms compiled by the module ---------------------------------------------------------------
+# Their containers, scripts, package archive and worker configuration are taken from the compiled
+# room's own nodes, and run in the order of the room's graph.
+
+@pytest.fixture(scope="module")
+def pb(tmp_path_factory):
+    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
+
+
+ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
+# The creation switches of each kind of room: between them the features of FEATURES.
+SWITCHES = {
+    "retargeting": dict(enableRetargeting=True, enableInsights=True, enableDebugMode=True,
+                        hideAbsoluteValuesFromInsights=True),
+    "lookalike": dict(enableLookalike=True, enableRetargeting=True, modelEvaluation=EVALUATION,
+                      enableAdvertiserAudienceDownload=True),
+}
+
+
+def created_room(version, kind):
+    """A room of VERSION created and compiled by the module; its features."""
+    import zantrel_dav_compiler._zrc_py as m
+    payload = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
+                   publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
+                   enableDebugMode=False, enableInsights=False, enableLookalike=False, enableRetargeting=False,
+                   hideAbsoluteValuesFromInsights=False, enableDataPartner=False,
+                   authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
+                   driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
+                   pythonEnclaveSpecification=dict(ENCLAVE, id="python"))
+    if version >= "v3":
+        payload["enableExclusionTargeting"] = False
+    payload.update(SWITCHES[kind])
+    document = m.create_media_insights_dav_serialized(json.dumps({version: payload}))
+    return m.compile_media_insights_dav_serialized(document), m.get_media_insights_dav_features_serialized(document)
+
+
+@pytest.mark.parametrize("version, kind", [("v0", "lookalike"), ("v1", "retargeting"), ("v2", "lookalike"),
+                                          ("v2", "retargeting"), ("v3", "lookalike"), ("v4", "lookalike"),
+                                          ("v5", "lookalike")])
+def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
+    if not (ASSETS / "media_insights" / version / "zt_media_dav.tar.gz").is_file():
+        pytest.skip(f"the package of {version} is not in this build")
+    data, features = created_room(version, kind)
+    compiled = CompiledRoom(data, pb)
+    # The compiler lays the room out as the graph the scripts were written for.
+    expected = containers(version, features)
+    got = compiled.python_containers()
+    assert [(c.name, c.mounts) for c in got] == [(c.name, c.mounts) for c in expected]
+    for c, e in zip(got, expected):
+        assert c.content == (ASSETS / e.script).read_text(), c.name
+    assert compiled.static("zt_media_dav") == (ASSETS / "media_insights" / version / "zt_media_dav.tar.gz").read_bytes()
+
+    evaluation = EVALUATION if "modelEvaluation" in SWITCHES[kind] else None
+    r = Room(tmp_path, version, features, datasets.published(ACTIVATIONS), evaluation, compiled=compiled).run_in_order()
+    reference = room(version, kind)  # whose views other tests run again with other inputs
+    for node, name in [("compute_available_audiences", "available_audiences.json"),
+                       ("ingest_audiences", "report.json")]:
+        assert read_json(r, node, name) == read_json(reference, node, name), node
+    assert read_json(r, "get_audiences_for_advertiser", "activated_audiences.json") == {
+        "advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS}
+    assert read_json(r, "get_audiences_for_publisher", "activated_audiences.json") == {
+        "advertiser_manifest_hash": "3f2a", "activated_audiences": ACTIVATIONS[:2]}
+    if kind == "lookalike":
+        assert lookalike_users(r) == lookalike_users(reference)
+        assert download(r, "get_audience_user_list", "sports", "retarget") == datasets.users(datasets.SPORTS)
+        report = read_json(r, "retrieve_model_quality_report", "model_quality_report.json")
+        expected = read_json(reference, "retrieve_model_quality_report", "model_quality_report.json")
+        assert [a["audience_type"] for a in report["audiences"]] == [a["audience_type"] for a in expected["audiences"]]
+    else:
+        insights = read_json(r, "compute_insights", "insights.json")
+        assert ({a["audience_type"] for a in insights["audiences"]} == {None, "sports", "tiny", "travel"})
+        assert (r.output("overlap_basic") / "timer_report.csv").exists()
 
 
 @pytest.mark.parametrize("datasets_, model_evaluation, node, message", [

@@ -32,6 +32,7 @@ FAILING_CALLS = [
     ("compile_media_insights_request_serialized", ("{", b""), "Failed to compile MIDCR request: "),
     ("decompile_media_insights_response_serialized", ("{", b""), "Failed to decompile MIDCR response: "),
     ("get_media_insights_data_room_requirements_serialized", ("{",), "Failed to get requirements for MIDCR: "),
+    ("upgrade_media_insights_dav_to_latest", ("{",), "Failed to decode input: "),
     ("compile_ab_media_dav_serialized", ("{",), "Failed to compile Audience Builder DAV: "),
     ("create_ab_media_dav_serialized", ("{",), "Failed to create Audience Builder DAV: "),
     ("is_data_lab_compatible_with_ab_media_dav_serialized", ("{", "{"), "Failed to perform compatibility check: "),
@@ -49,7 +50,6 @@ FAILING_CALLS = [
 # Failing calls whose prefix changes once the operation is built: until then the operation's own
 # prefix, afterwards the one of the step that reads the document.
 NOT_YET_BUILT = [
-    ("upgrade_media_insights_dav_to_latest", ("{",), "Failed to upgrade Media Insights DAV: "),
     ("upgrade_ab_media_dav_to_latest", ("{",), "Failed to upgrade Audience Builder DAV: "),
 ]
 

@@ -1,0 +1,166 @@
+#include "zrc/media_insights/data_room/data_room.hpp"
+
+#include <type_traits>
+#include <utility>
+
+#include "json/schema.hpp"
+#include "wire/message.hpp"
+#include "zrc/error/convert.hpp"
+#include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/create.hpp"
+
+namespace zrc::media_insights::data_room {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using error::CompileError;
+
+namespace {
+
+// Calls F with the descriptor of the version at INDEX (a type tag) and the index.
+template <class F>
+decltype(auto) with_version(std::size_t index, F&& f) {
+    return versioned::with_index<Versions::count>(index, [&](auto I) -> decltype(auto) {
+        return f(std::type_identity<Versions::At<I>>{}, I);
+    });
+}
+
+// A computation naming a version that this build lists but has not built.
+void refuse_not_built(const json::Value& value) {
+    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
+    const std::string& key = value.members()[0].key;
+    for (std::size_t i = 0; i < Versions::count; ++i) {
+        if (Versions::keys[i] != key) continue;
+        with_version(i, []<class V>(std::type_identity<V>, auto) {
+            if constexpr (versioned::is_not_built<V>) versioned::fail_not_built("media insights", V::key);
+        });
+    }
+}
+
+template <class T>
+T read_or_throw(std::string_view text) {
+    try {
+        return json::from_str<T>(text);
+    } catch (const json::Error& e) {
+        throw error::from(e);
+    }
+}
+
+template <class T>
+std::string write_or_throw(const T& value) {
+    try {
+        return json::to_string(value);
+    } catch (const json::Error& e) {
+        throw error::from(e);
+    }
+}
+
+}  // namespace
+
+void json_read(json::Source& source, MediaInsightsComputeOrUnknown& value) {
+    // A syntax error inside the member is the reader's error: only well-formed JSON that is no
+    // computation becomes Unknown.
+    json::with_buffered(source, [&value](const json::Value& buffered) {
+        refuse_not_built(buffered);
+        try {
+            value.known = json::from_value<MediaInsightsCompute>(buffered);
+        } catch (const json::Error&) {
+            value.known.reset();
+        }
+    });
+}
+
+void json_write(json::Writer& writer, const MediaInsightsComputeOrUnknown& value) { json_write(writer, value.known); }
+
+ZRC_JSON_DEFINE(MediaInsightsDavInner, json::record("MediaInsightsDavInner",
+    json::field("features", &MediaInsightsDavInner::features),
+    json::field("consumes", &MediaInsightsDavInner::consumes),
+    json::field("compute", &MediaInsightsDavInner::compute)));
+
+ZRC_JSON_DEFINE(MediaInsightsDav, json::one_key_union("MediaInsightsDav", json::newtype("v0")));
+
+MediaInsightsDav MediaInsightsDav::from_json(std::string_view text) { return json::from_str<MediaInsightsDav>(text); }
+
+MediaInsightsDav MediaInsightsDav::from_json(std::span<const std::uint8_t> bytes) {
+    return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string MediaInsightsDav::to_json() const { return json::to_string(*this); }
+
+MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
+    return with_version(payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) -> MediaInsightsDav {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());  // not reached: such a payload does not read
+        } else {
+            return MediaInsightsDav(shared::create<V>(std::get<I>(std::move(payload)), V::features));
+        }
+    });
+}
+
+std::string create_serialized(std::string_view payload) {
+    auto request = read_or_throw<CreateMediaInsightsDav>(payload);
+    return write_or_throw(MediaInsightsDav::create(std::move(request)));
+}
+
+dr::DataRoom compile(const MediaInsightsDav& room) {
+    const MediaInsightsDavInner& inner = room.inner();
+    if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
+    const MediaInsightsCompute& compute = *inner.compute.known;
+    return with_version(compute.index(), [&]<class V>(std::type_identity<V>, auto I) -> dr::DataRoom {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());  // not reached: such a computation does not read
+        } else {
+            return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
+        }
+    });
+}
+
+std::vector<std::uint8_t> compile_serialized(std::string_view room) {
+    return wire::encode_length_delimited(compile(read_or_throw<MediaInsightsDav>(room)));
+}
+
+std::vector<std::string> get_features_serialized(std::string_view room) {
+    return std::move(read_or_throw<MediaInsightsDav>(room).inner().features);
+}
+
+std::string get_requirements_serialized(std::string_view room) {
+    return write_or_throw(read_or_throw<MediaInsightsDav>(room).inner().consumes);
+}
+
+MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
+    if (!room.compute.known) throw CompileError("Cannot convert an unknown compute payload to a next version");
+    MediaInsightsCompute& compute = *room.compute.known;
+    for (;;) {
+        const bool upgraded = with_version(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
+            if constexpr (requires { typename V::Next; }) {
+                using Next = typename V::Next;
+                typename Next::Compute next;
+                shared::move_into(std::get<I>(std::move(compute)), next);
+                compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
+                return true;
+            } else {
+                return false;
+            }
+        });
+        if (!upgraded) return room;
+    }
+}
+
+namespace flatten {
+void add_field(std::string& out, std::string_view label, const std::optional<std::string>& value) {
+    if (!value) return;
+    out.append(", ").append(label).append(": ").append(*value);
+}
+}  // namespace flatten
+
+std::string flatten_validation_error(const kelvo_rnx_driver_api::proto::rnx::DataRoomValidationError& error) {
+    std::string out = error.message;
+    flatten::add_field(out, "compute_node_id", error.compute_node_id);
+    flatten::add_field(out, "user_permission_id", error.user_permission_id);
+    if (error.permission_index) flatten::add_field(out, "permission_index", std::to_string(*error.permission_index));
+    flatten::add_field(out, "attestation_specification_id", error.attestation_specification_id);
+    // The label's spelling is part of the texts callers match.
+    flatten::add_field(out, "authentication_method_iid", error.authentication_method_id);
+    return out;
+}
+
+}  // namespace zrc::media_insights::data_room

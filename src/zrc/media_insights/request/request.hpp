@@ -1,0 +1,97 @@
+#pragma once
+// Requests to a media insights room, {"<kind>": {members}}: publishing the room, fetching it,
+// publishing, withdrawing and listing its datasets, and running its computations. Each kind
+// compiles into one driver request carrying the caller's user authentication.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "messages/rnx/rnx.hpp"
+#include "zrc/media_insights/data_room/data_room.hpp"
+
+namespace zrc::media_insights::request {
+
+// The audience whose users a user-list computation writes: its parameter "requested_audience.json".
+struct RequestedAudiencePayload {
+    std::string audience_type;
+    std::string activation_type;
+    std::optional<float> reach;
+    bool operator==(const RequestedAudiencePayload&) const = default;
+
+    // {"audience_type":...,"activation_type":...,"reach":...}; a reach without a value as null.
+    std::string to_json() const;
+};
+ZRC_JSON_TYPE(RequestedAudiencePayload);
+
+// The five member lists of the kinds.
+struct PublishDataRoom {
+    data_room::MediaInsightsDav dataRoom;
+    bool showOrganizationLogo = false;
+    bool requirePassword = false;
+    bool operator==(const PublishDataRoom&) const = default;
+};
+struct DataRoomId {
+    std::string dataRoomIdHex;
+    bool operator==(const DataRoomId&) const = default;
+};
+struct Dataset {
+    std::string dataRoomIdHex;
+    std::string datasetHashHex;
+    std::string encryptionKeyHex;
+    std::string scopeIdHex;
+    bool operator==(const Dataset&) const = default;
+};
+struct Computation {
+    std::string dataRoomIdHex;
+    std::string scopeIdHex;
+    bool operator==(const Computation&) const = default;
+};
+struct AudienceList {
+    std::string dataRoomIdHex;
+    std::string scopeIdHex;
+    RequestedAudiencePayload requestedAudience;
+    bool operator==(const AudienceList&) const = default;
+};
+
+// The 24 kinds, in declaration order (the order the reader's errors list them in).
+struct MediaInsightsRequest
+    : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
+                   DataRoomId, DataRoomId, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId, Computation,
+                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation> {
+    using variant::variant;
+
+    // Reads one request; only whitespace may follow it. Throws json::Error.
+    static MediaInsightsRequest from_json(std::string_view text);
+};
+ZRC_JSON_TYPE(MediaInsightsRequest);
+
+// What a kind asks of the driver.
+enum class Action : std::uint8_t {
+    publish_room,       // CreateDataRoomRequest
+    retrieve_room,      // RetrieveDataRoomRequest
+    publish_dataset,    // PublishDatasetRequest on the kind's leaf
+    unpublish_dataset,  // UnpublishDatasetRequest on the kind's leaf
+    list_datasets,      // RetrievePublishedDatasetsRequest
+    execute,            // ExecuteComputeRequest of the kind's node
+};
+
+struct Kind {
+    std::string_view key;     // "publishAdvertiserDataset"
+    Action action;
+    std::string_view target;  // the leaf or compute node, where the action has one
+};
+const Kind& kind_of(const MediaInsightsRequest& request);
+
+// REQUEST as the driver request kind of its action. Throws error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);
+
+// The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
+// Throws error::CompileError; a bad request is reported before a bad user authentication.
+std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
+
+}  // namespace zrc::media_insights::request

@@ -1,0 +1,316 @@
+#include "zrc/media_insights/shared/compiler.hpp"
+
+#include <algorithm>
+#include <span>
+#include <unordered_set>
+#include <utility>
+
+#include "codec/base64.hpp"
+#include "messages/static_content/static_content.hpp"
+#include "text/quote.hpp"
+#include "wire/message.hpp"
+#include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/validation/builders.hpp"
+
+namespace zrc::media_insights::shared {
+
+namespace at = kelvo_attestation_api::proto::attestation;
+using error::CompileError;
+
+namespace P {
+dr::Permission execute_compute(std::string_view node_id) {
+    return {dr::ExecuteComputePermission{std::string(node_id)}};
+}
+dr::Permission retrieve_compute_result(std::string_view node_id) {
+    return {dr::RetrieveComputeResultPermission{std::string(node_id)}};
+}
+dr::Permission leaf_crud(std::string_view leaf_id) { return {dr::LeafCrudPermission{std::string(leaf_id)}}; }
+}  // namespace P
+
+namespace {
+
+constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
+constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
+// Containers that may use less are not limited: the worker's defaults are lower.
+constexpr std::uint64_t MINIMUM_CONTAINER_MEMORY = 2147483648;
+constexpr float EXTRA_CHUNK_CACHE_RATIO = 1.0F;
+
+std::string concat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+}
+
+wire::Bytes container_config(cc::StaticImage image) {
+    return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
+}
+
+void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node,
+                 std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
+    std::string id = name;
+    elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
+}
+
+at::AttestationSpecification decode_attestation(const EnclaveSpecificationV0& specification) {
+    wire::Bytes bytes;
+    try {
+        bytes = codec::base64_decode(specification.attestationProtoBase64);
+    } catch (const codec::Base64Error& e) {
+        throw CompileError("Failed to decode attestation specification: " + e.text());
+    }
+    try {
+        return wire::decode_length_delimited<at::AttestationSpecification>(bytes);
+    } catch (const wire::DecodeError& e) {
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
+    }
+}
+
+// ["a", "b"]: the addresses quoted and escaped, as the role errors show a list.
+std::string debug_list(const Emails& emails) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < emails.size(); ++i) {
+        if (i) out.append(", ");
+        text::append_debug_quoted(out, emails[i]);
+    }
+    out.push_back(']');
+    return out;
+}
+
+using EmailSet = std::unordered_set<std::string_view>;
+
+EmailSet set_of(const Emails& emails) { return {emails.begin(), emails.end()}; }
+
+void require_main(const std::string& main, const Emails& list, std::string_view role) {
+    if (std::ranges::find(list, main) != list.end()) return;
+    throw CompileError("User " + main + " is set as the main " + std::string(role) +
+                       ", however is not listed in the " + std::string(role) + " list " + debug_list(list));
+}
+
+}  // namespace
+
+RecordView view(const ComputeFieldsV0& r) {
+    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
+            r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
+            r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
+            r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
+}
+
+RecordView view(const ComputeFieldsV2& r) {
+    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
+            r.observerEmails, r.agencyEmails, &r.dataPartnerEmails, r.matchingIdFormat, r.hashMatchingIdWith,
+            r.modelEvaluation, r.authenticationRootCertificatePem, r.driverEnclaveSpecification,
+            r.pythonEnclaveSpecification, r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
+}
+
+cc::MountPoint archive_mount() { return {"zt_media_dav.tar.gz", "zt_media_dav"}; }
+cc::MountPoint config_mount() { return {"lm_dav_config.json", "lm_dav_config.json"}; }
+cc::MountPoint own_mount(std::string_view node) { return {std::string(node), std::string(node)}; }
+
+Compiler::Compiler(const RecordView& r, const Features& f)
+    : record(r),
+      features(f),
+      driver_attestation_id(concat(ATTESTATION_PREFIX, r.driverEnclaveSpecification.id)),
+      python_attestation_id(concat(ATTESTATION_PREFIX, r.pythonEnclaveSpecification.id)),
+      driver_worker_protocol(r.driverEnclaveSpecification.workerProtocol),
+      python_worker_protocol(r.pythonEnclaveSpecification.workerProtocol) {}
+
+bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
+
+void Compiler::add_static_node(std::string name, std::string_view content) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    append_node(elements, std::move(name),
+                dr::ComputeNodeBranch{
+                    .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
+                    .dependencies = {},
+                    .output_format = dr::ComputeNodeOutputFormat::Raw,
+                    .protocol = dr::ComputeNodeProtocol{driver_worker_protocol},
+                    .attestation_specification_id = driver_attestation_id,
+                });
+}
+
+void Compiler::add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
+                                   std::optional<dr::RateLimitingConfig> rate_limiting) {
+    append_node(elements, std::move(name),
+                dr::ComputeNodeBranch{
+                    .config = container_config(std::move(image)),
+                    .dependencies = std::move(dependencies),
+                    .output_format = dr::ComputeNodeOutputFormat::Zip,
+                    .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
+                    .attestation_specification_id = python_attestation_id,
+                },
+                std::move(rate_limiting));
+}
+
+void Compiler::add_container_node(ContainerNode node) {
+    container_nodes.emplace_back(node.name);
+    std::vector<std::string> dependencies;
+    dependencies.reserve(node.mount_points.size() + node.dependencies.size());
+    for (const cc::MountPoint& mount : node.mount_points) dependencies.push_back(mount.dependency);
+    for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
+    const bool debug = has(feature_name::DEBUG_MODE);
+    cc::StaticImage image{
+        .command = {"python3", std::string(node.script_path)},
+        .mount_points = std::move(node.mount_points),
+        .output_path = "/output",
+        .enable_logs_on_error = debug,
+        .enable_logs_on_success = debug,
+    };
+    if (!node.skip_resource_settings) {
+        image.minimum_container_memory_size = MINIMUM_CONTAINER_MEMORY;
+        image.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
+    }
+    add_plain_container(std::string(node.name), std::move(image), std::move(dependencies), std::move(node.rate_limiting));
+}
+
+void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {
+    std::optional<dr::RateLimitingConfig> limit;
+    if (rate_limited && has(feature_name::RATE_LIMITING)) {
+        limit = dr::RateLimitingConfig{dr::WindowRateLimitingConfig{record.rateLimitPublishDataWindowSeconds,
+                                                                    record.rateLimitPublishDataNumPerWindow}};
+    }
+    append_node(elements, std::move(name), dr::ComputeNodeLeaf{required}, std::move(limit));
+}
+
+void Compiler::add_parameter(std::string name) { append_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
+
+void Compiler::add_attestation_specifications() {
+    elements.push_back({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification)});
+    elements.push_back({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification)});
+}
+
+void Compiler::add_authentication_method() {
+    dr::AuthenticationMethod method;
+    method.zt_pki = dr::PkiPolicy{wire::to_bytes(record.authenticationRootCertificatePem)};
+    elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
+}
+
+void Compiler::add_ingestion_node(std::string_view name, std::string_view script, std::string_view input,
+                                  bool validated, bool skip_resource_settings) {
+    const std::string script_node = concat(name, "_script");
+    add_static_node(script_node, script);
+    ContainerNode node{
+        .name = name,
+        .script_path = "/input/ingest.py",
+        .mount_points = {{"ingest.py", script_node},
+                         {std::string(input), validated ? concat(input, "_validation") : std::string(input)},
+                         archive_mount(),
+                         config_mount()},
+        .skip_resource_settings = skip_resource_settings,
+    };
+    if (validated) node.dependencies.push_back(concat(input, "_validation_check"));
+    add_container_node(std::move(node));
+}
+
+void Compiler::add_report_node() {
+    add_plain_container("ingest_audiences_report",
+                        cc::StaticImage{
+                            .command = {"cp", "/input/upstream/report.json", "/output/report.json"},
+                            .mount_points = {{"upstream", "ingest_audiences"}},
+                            .output_path = "/output",
+                            .enable_logs_on_error = true,
+                            .enable_logs_on_success = true,
+                        },
+                        {"ingest_audiences"});
+}
+
+void Compiler::add_debug_companions(Roles roles) {
+    // Missing files are no failure: a container that wrote no timer report has nothing to copy.
+    static constexpr std::pair<std::string_view, std::string_view> companions[] = {
+        {"_log", "cp /input/upstream/container.log /output/ 2> /dev/null || :"},
+        {"_timer_report", "cp /input/upstream/timer_report.csv /output/ 2> /dev/null || :"},
+    };
+    std::vector<Grant> grants;
+    grants.reserve(container_nodes.size() * 4);
+    for (const std::string& upstream : container_nodes) {
+        for (const auto& [suffix, command] : companions) {
+            const std::string name = concat(upstream, suffix);
+            add_plain_container(name,
+                                cc::StaticImage{
+                                    .command = {"sh", "-c", std::string(command)},
+                                    .mount_points = {{"upstream", upstream}},
+                                    .output_path = "/output",
+                                    .enable_logs_on_error = true,
+                                    .enable_logs_on_success = true,
+                                },
+                                {upstream});
+            grants.push_back({P::execute_compute(name), roles});
+            grants.push_back({P::retrieve_compute_result(name), roles});
+        }
+    }
+    add_permissions(grants);
+}
+
+void Compiler::add_permissions(std::span<const Grant> grants) {
+    for (const Grant& grant : grants) {
+        for (std::size_t role = 0; role < ROLE_COUNT; ++role) {
+            if (grant.roles & (1U << role)) permissions[role].push_back(grant.permission);
+        }
+    }
+}
+
+dr::DataRoom Compiler::finish(bool data_partners) && {
+    const RecordView& r = record;
+    require_main(r.mainAdvertiserEmail, r.advertiserEmails, "advertiser");
+    require_main(r.mainPublisherEmail, r.publisherEmails, "publisher");
+    const Emails* lists[] = {&r.advertiserEmails, &r.publisherEmails, &r.observerEmails, &r.agencyEmails};
+    const EmailSet sets[] = {set_of(r.advertiserEmails), set_of(r.publisherEmails), set_of(r.observerEmails),
+                             set_of(r.agencyEmails)};
+    for (std::size_t a = 0; a < std::size(sets); ++a) {
+        for (std::size_t b = a + 1; b < std::size(sets); ++b) {
+            // The addresses of the smaller set, in list order, looked up in the larger one: the
+            // first shared one is named (any one would be right; this one does not depend on hashing).
+            const bool a_smaller = sets[a].size() <= sets[b].size();
+            const Emails& small = *lists[a_smaller ? a : b];
+            const EmailSet& large = sets[a_smaller ? b : a];
+            for (const std::string& email : small) {
+                if (large.contains(email)) throw CompileError("User " + email + " cannot have multiple roles");
+            }
+        }
+    }
+    const std::optional<Emails>* partners = data_partners ? r.dataPartnerEmails : nullptr;
+    if (data_partners && !(partners && *partners)) throw CompileError("Data partner emails not provided");
+
+    struct Members {
+        const Emails* emails;
+        std::string_view prefix;
+    };
+    const Members roles[] = {
+        {&r.advertiserEmails, "permission_advertiser_"},
+        {&r.publisherEmails, "permission_publisher_"},
+        {&r.observerEmails, "permission_observer_"},
+        {&r.agencyEmails, "permission_agency_"},
+        {partners ? &**partners : nullptr, "permission_data_partner_"},
+    };
+    auto add_user = [this](std::string_view prefix, const std::string& email, const std::vector<dr::Permission>& granted) {
+        elements.push_back({concat(prefix, email), dr::UserPermission{email, granted, std::string(AUTHENTICATION_METHOD_ID)}});
+    };
+    for (std::size_t role = 0; role < std::size(roles); ++role) {
+        if (!roles[role].emails) continue;
+        for (const std::string& email : *roles[role].emails) add_user(roles[role].prefix, email, permissions[role]);
+    }
+    const auto& service = permissions[static_cast<std::size_t>(Role::service)];
+    if (!service.empty()) add_user("permission_zantrel_", std::string(MODEL_QUALITY_SERVICE_EMAIL), service);
+    dr::DataRoom room{
+        .id = r.id,
+        .name = r.name,
+        .description = r.name,
+        .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
+        .initial_configuration = dr::DataRoomConfiguration{std::move(elements)},
+    };
+    return room;
+}
+
+validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {
+    using validation_config::v0::ColumnValidationV0;
+    return validation_config::v0::ValidationConfigV0{
+        .columns = {ColumnValidationV0{.name = "matching_id", .formatType = matching_id_format, .allowNull = false},
+                    ColumnValidationV0{.name = "audience_type",
+                                       .formatType = format_types::v0::FormatType::STRING,
+                                       .allowNull = false}},
+        .table = validation_config::v0::TableValidationV0{},
+    };
+}
+
+}  // namespace zrc::media_insights::shared

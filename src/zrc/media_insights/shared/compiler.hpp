@@ -1,0 +1,157 @@
+#pragma once
+// The compile state of a media insights room and the builders every version's compute graph is
+// made of: static and container nodes, leaves, the attestation specifications and the
+// authentication method, the debug companions of the containers, the role permission lists, and
+// the room itself with one user permission per participant.
+//
+// A compile builds one Compiler, hands it to its version's graph, then finishes the room with
+// `finish`. Elements are only appended, so the order of the calls is the order of the room's
+// configuration.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/container_worker/container_worker.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/format_types/format_types.hpp"
+#include "zrc/lookalike_media/v0/enclave_specification.hpp"
+#include "zrc/media_insights/shared/records.hpp"
+#include "zrc/validation_config/validation_config.hpp"
+
+namespace zrc::media_insights::shared {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+
+using Features = std::vector<std::string>;
+
+// The roles of a room's participants, in the order of their permission lists and user
+// permission elements. The last is the platform's model quality service (from v3 on), one fixed
+// participant of every room that evaluates lookalike models.
+enum class Role : std::uint8_t { advertiser, publisher, observer, agency, data_partner, service };
+inline constexpr std::size_t ROLE_COUNT = 6;
+
+// The address of the platform's model quality service participant.
+inline constexpr std::string_view MODEL_QUALITY_SERVICE_EMAIL = "model-quality-service@zantrel.com";
+
+// A set of roles: one bit per Role.
+using Roles = std::uint8_t;
+inline constexpr Roles ADVERTISER = 1 << 0;
+inline constexpr Roles PUBLISHER = 1 << 1;
+inline constexpr Roles OBSERVER = 1 << 2;
+inline constexpr Roles AGENCY = 1 << 3;
+inline constexpr Roles DATA_PARTNER = 1 << 4;
+inline constexpr Roles SERVICE = 1 << 5;
+
+// A permission for every role of a set.
+struct Grant {
+    dr::Permission permission;
+    Roles roles;
+};
+
+// The permissions that name a node.
+namespace P {
+dr::Permission execute_compute(std::string_view node_id);
+dr::Permission retrieve_compute_result(std::string_view node_id);
+dr::Permission leaf_crud(std::string_view leaf_id);
+}  // namespace P
+
+// One Python container node.
+struct ContainerNode {
+    std::string_view name;
+    std::string_view script_path;  // "/input/run.py"
+    std::vector<cc::MountPoint> mount_points;
+    std::vector<std::string> dependencies;  // besides the mounted nodes
+    std::optional<dr::RateLimitingConfig> rate_limiting;
+    bool skip_resource_settings = false;  // no memory size and cache ratio: the worker's defaults
+};
+
+// The members of a computation record that a compile reads, whatever the record's version.
+struct RecordView {
+    const std::string& id;
+    const std::string& name;
+    const std::string& mainPublisherEmail;
+    const std::string& mainAdvertiserEmail;
+    const Emails& publisherEmails;
+    const Emails& advertiserEmails;
+    const Emails& observerEmails;
+    const Emails& agencyEmails;
+    const std::optional<Emails>* dataPartnerEmails;  // null for the records without the member
+    format_types::v0::FormatType matchingIdFormat;
+    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
+    const std::optional<ModelEvaluationConfig>& modelEvaluation;
+    const std::string& authenticationRootCertificatePem;
+    const EnclaveSpecificationV0& driverEnclaveSpecification;
+    const EnclaveSpecificationV0& pythonEnclaveSpecification;
+    std::uint32_t rateLimitPublishDataWindowSeconds;
+    std::uint32_t rateLimitPublishDataNumPerWindow;
+};
+RecordView view(const ComputeFieldsV0& record);
+RecordView view(const ComputeFieldsV2& record);
+
+class Compiler {
+public:
+    Compiler(const RecordView& record, const Features& features);
+
+    const RecordView& record;
+    const Features& features;
+    std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
+    std::string python_attestation_id;
+    std::uint32_t driver_worker_protocol;
+    std::uint32_t python_worker_protocol;
+    std::vector<dr::ConfigurationElement> elements;
+    std::array<std::vector<dr::Permission>, ROLE_COUNT> permissions;
+    std::vector<std::string> container_nodes;  // every node of add_container_node, in order
+
+    bool has(std::string_view feature) const;
+
+    // A node that holds CONTENT, served by the driver enclave.
+    void add_static_node(std::string name, std::string_view content);
+    // A container run by the Python enclave; its name joins container_nodes.
+    void add_container_node(ContainerNode node);
+    // A container outside container_nodes (no debug companions) with a command of its own.
+    void add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
+                             std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt);
+    void add_leaf(std::string name, bool required, bool rate_limited);
+    void add_parameter(std::string name);
+    // The elements of the two enclaves' attestation specifications, the driver's first. Throws
+    // CompileError when one does not decode; the Python one is then not looked at.
+    void add_attestation_specifications();
+    void add_authentication_method();
+
+    // The ingestion of a leaf: its script node NAME + "_script" and the container NAME, which
+    // reads the leaf INPUT (through its validation nodes when VALIDATED).
+    void add_ingestion_node(std::string_view name, std::string_view script, std::string_view input, bool validated,
+                            bool skip_resource_settings = false);
+    // "ingest_audiences_report": a copy of the audiences ingestion's report.
+    void add_report_node();
+    // For every node of container_nodes, a node with its container log and one with its timer
+    // report, and their permissions for ROLES.
+    void add_debug_companions(Roles roles);
+
+    // Copies each permission to the lists of its roles, in order.
+    void add_permissions(std::span<const Grant> grants);
+
+    // The room: the elements, then one user permission per participant of each role, and the
+    // model quality service's when it was granted anything. DATA_PARTNERS holds the role when
+    // the room has it. Throws CompileError when the main advertiser or publisher is missing from
+    // their list, when an address has two of the first four roles, or when the room has data
+    // partners but the record lists none.
+    dr::DataRoom finish(bool data_partners) &&;
+};
+
+// The mount point of the package archive, and of the room's worker configuration.
+cc::MountPoint archive_mount();
+cc::MountPoint config_mount();
+// A node mounted under its own id.
+cc::MountPoint own_mount(std::string_view node);
+
+// The validation rules of the advertiser's audiences table.
+validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
+
+}  // namespace zrc::media_insights::shared

@@ -1,0 +1,413 @@
+#include "zrc/media_insights/shared/graph.hpp"
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/writer.hpp"
+#include "zrc/assets.hpp"
+#include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/validation/builders.hpp"
+
+namespace zrc::media_insights::shared {
+
+namespace {
+
+// ---- permissions -------------------------------------------------------------------------------
+
+enum class Kind : std::uint8_t {
+    retrieve_data_room,
+    retrieve_published_datasets,
+    update_status,
+    audit_log,
+    development,
+    execute,
+    retrieve,
+    leaf_crud,
+};
+
+enum class When : std::uint8_t { always, insights, activation, audience_download, model_evaluation };
+
+// Roles that the features choose: the owner of the audiences table is the data partner when the
+// room has them, else the advertiser; who may run development computations.
+constexpr Roles AUDIENCES_OWNER = 1 << 6;
+constexpr Roles DEVELOPERS = 1 << 7;  // advertiser, publisher and agency with the audience download, else publisher
+
+constexpr Roles A = ADVERTISER, Pu = PUBLISHER, O = OBSERVER, G = AGENCY, DP = DATA_PARTNER, S = SERVICE;
+
+struct Row {
+    Kind kind;
+    std::string_view node;
+    Roles roles;
+    When when;
+};
+
+// v0 and v1: four roles.
+constexpr Row GRANTS_V0[] = {
+    {Kind::retrieve_data_room, {}, A | Pu | O | G, When::always},
+    {Kind::retrieve_published_datasets, {}, A | Pu | O | G, When::always},
+    {Kind::update_status, {}, A | Pu | G, When::always},
+    {Kind::execute, "compute_overlap_statistics", A | Pu | O | G, When::always},
+    {Kind::retrieve, "compute_overlap_statistics", A | Pu | O | G, When::always},
+    {Kind::leaf_crud, "audiences", A, When::always},
+    {Kind::execute, "audiences_validation_report", A, When::always},
+    {Kind::retrieve, "audiences_validation_report", A, When::always},
+    {Kind::leaf_crud, "matching", Pu, When::always},
+    {Kind::leaf_crud, "segments", Pu, When::always},
+    {Kind::leaf_crud, "demographics", Pu, When::always},
+    {Kind::leaf_crud, "embeddings", Pu, When::always},
+    {Kind::execute, "ingest_audiences_report", A | G, When::always},
+    {Kind::retrieve, "ingest_audiences_report", A | G, When::always},
+    {Kind::audit_log, {}, A | Pu | O | G, When::always},
+    {Kind::development, {}, Pu, When::always},
+    {Kind::execute, "compute_insights", A | Pu | O | G, When::insights},
+    {Kind::retrieve, "compute_insights", A | Pu | O | G, When::insights},
+    {Kind::execute, "get_audiences_for_publisher", Pu, When::activation},
+    {Kind::retrieve, "get_audiences_for_publisher", Pu, When::activation},
+    {Kind::leaf_crud, "activated_audiences.json", A | G, When::activation},
+    {Kind::execute, "compute_available_audiences", A | Pu | O | G, When::activation},
+    {Kind::retrieve, "compute_available_audiences", A | G, When::activation},
+    {Kind::execute, "get_audiences_for_advertiser", A | G, When::activation},
+    {Kind::retrieve, "get_audiences_for_advertiser", A | G, When::activation},
+    {Kind::execute, "get_audience_user_list", Pu, When::activation},
+    {Kind::retrieve, "get_audience_user_list", Pu, When::activation},
+    {Kind::execute, "retrieve_model_quality_report", A | Pu | O | G, When::model_evaluation},
+    {Kind::retrieve, "retrieve_model_quality_report", A | Pu | O | G, When::model_evaluation},
+};
+
+// v2 on: the data partner as a fifth role, who may own the audiences table; then one of the
+// tables of the model quality report.
+constexpr Roles ALL_V2 = A | Pu | O | G | DP;
+constexpr Row GRANTS_V2[] = {
+    {Kind::retrieve_data_room, {}, ALL_V2, When::always},
+    {Kind::update_status, {}, A | Pu | G, When::always},
+    {Kind::retrieve_published_datasets, {}, ALL_V2, When::always},
+    {Kind::execute, "compute_overlap_statistics", ALL_V2, When::always},
+    {Kind::retrieve, "compute_overlap_statistics", ALL_V2, When::always},
+    {Kind::leaf_crud, "matching", Pu, When::always},
+    {Kind::leaf_crud, "segments", Pu, When::always},
+    {Kind::leaf_crud, "demographics", Pu, When::always},
+    {Kind::leaf_crud, "embeddings", Pu, When::always},
+    {Kind::audit_log, {}, ALL_V2, When::always},
+    {Kind::development, {}, DEVELOPERS, When::always},
+    {Kind::execute, "ingest_audiences_report", AUDIENCES_OWNER, When::always},
+    {Kind::retrieve, "ingest_audiences_report", AUDIENCES_OWNER, When::always},
+    {Kind::execute, "audiences_validation_report", AUDIENCES_OWNER, When::always},
+    {Kind::retrieve, "audiences_validation_report", AUDIENCES_OWNER, When::always},
+    {Kind::leaf_crud, "audiences", AUDIENCES_OWNER, When::always},
+    {Kind::execute, "compute_insights", ALL_V2, When::insights},
+    {Kind::retrieve, "compute_insights", A | Pu | O | G, When::insights},
+    {Kind::execute, "get_audiences_for_publisher", Pu, When::activation},
+    {Kind::retrieve, "get_audiences_for_publisher", Pu, When::activation},
+    {Kind::execute, "get_audience_user_list", Pu, When::activation},
+    {Kind::retrieve, "get_audience_user_list", Pu, When::activation},
+    {Kind::execute, "compute_available_audiences", ALL_V2, When::activation},
+    {Kind::retrieve, "compute_available_audiences", A | G, When::activation},
+    {Kind::execute, "get_audiences_for_advertiser", ALL_V2, When::activation},
+    {Kind::retrieve, "get_audiences_for_advertiser", A | O | G, When::activation},
+    {Kind::leaf_crud, "activated_audiences.json", A | G, When::activation},
+    {Kind::execute, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
+    {Kind::retrieve, "get_audience_user_list_for_advertiser", A | G, When::audience_download},
+};
+
+// The model quality report: every role's in v2; from v3 on the model quality service's alone.
+constexpr Row MODEL_QUALITY_V2[] = {
+    {Kind::execute, "retrieve_model_quality_report", ALL_V2, When::model_evaluation},
+    {Kind::retrieve, "retrieve_model_quality_report", A | Pu | O | G, When::model_evaluation},
+};
+constexpr Row MODEL_QUALITY_V3[] = {
+    {Kind::execute, "retrieve_model_quality_report", S, When::model_evaluation},
+    {Kind::retrieve, "retrieve_model_quality_report", S, When::model_evaluation},
+    {Kind::retrieve_data_room, {}, S, When::model_evaluation},
+    {Kind::retrieve_published_datasets, {}, S, When::model_evaluation},
+};
+
+dr::Permission permission(Kind kind, std::string_view node) {
+    switch (kind) {
+        case Kind::retrieve_data_room: return {dr::RetrieveDataRoomPermission{}};
+        case Kind::retrieve_published_datasets: return {dr::RetrievePublishedDatasetsPermission{}};
+        case Kind::update_status: return {dr::UpdateDataRoomStatusPermission{}};
+        case Kind::audit_log: return {dr::RetrieveAuditLogPermission{}};
+        case Kind::development: return {dr::ExecuteDevelopmentComputePermission{}};
+        case Kind::execute: return P::execute_compute(node);
+        case Kind::retrieve: return P::retrieve_compute_result(node);
+        case Kind::leaf_crud: return P::leaf_crud(node);
+    }
+    return {};
+}
+
+// What the features switch on.
+struct Switches {
+    bool lookalike;
+    bool insights;
+    bool retargeting;
+    bool exclusion;           // audiences to exclude (from v3 on)
+    bool debug;
+    bool activation;          // audiences to activate: lookalike, retargeting or exclusion
+    bool overlap_audiences;   // audiences taken from the overlap: retargeting or exclusion
+    bool model_evaluation;    // needs lookalike models to evaluate
+    bool audience_download;   // the advertiser's own download (with data partners only)
+    bool data_partner;
+
+    Switches(const Compiler& c, const Graph& version)
+        : lookalike(c.has(feature_name::LOOKALIKE)),
+          insights(c.has(feature_name::INSIGHTS)),
+          retargeting(c.has(feature_name::RETARGETING)),
+          exclusion(version.exclusion_targeting && c.has(feature_name::EXCLUSION_TARGETING)),
+          debug(c.has(feature_name::DEBUG_MODE)),
+          activation(lookalike || retargeting || exclusion),
+          overlap_audiences(retargeting || exclusion),
+          model_evaluation(lookalike && c.has(feature_name::MODEL_EVALUATION)),
+          audience_download(version.data_partners && c.has(feature_name::ADVERTISER_AUDIENCE_DOWNLOAD)),
+          data_partner(version.data_partners && c.has(feature_name::DATA_PARTNER)) {}
+
+    bool holds(When when) const {
+        switch (when) {
+            case When::always: return true;
+            case When::insights: return insights;
+            case When::activation: return activation;
+            case When::audience_download: return activation && audience_download;
+            case When::model_evaluation: return model_evaluation;
+        }
+        return false;
+    }
+
+    Roles resolve(Roles roles) const {
+        Roles out = roles & ~(AUDIENCES_OWNER | DEVELOPERS);
+        if (roles & AUDIENCES_OWNER) out |= data_partner ? DP : A;
+        if (roles & DEVELOPERS) out |= audience_download ? A | Pu | G : Pu;
+        return out;
+    }
+};
+
+void grant(Compiler& c, const Switches& on, std::span<const Row> rows) {
+    std::vector<Grant> grants;
+    for (const Row& row : rows) {
+        if (on.holds(row.when)) grants.push_back({permission(row.kind, row.node), on.resolve(row.roles)});
+    }
+    c.add_permissions(grants);
+}
+
+// ---- nodes -------------------------------------------------------------------------------------
+
+// "lm_dav_config.json": the switches every package operation reads.
+std::string room_config(const Compiler& c, const Switches& on, const Graph& version) {
+    json::Writer w;
+    w.begin_object();
+    w.plain_key("modelEvaluation");
+    json_write(w, c.record.modelEvaluation);
+    w.plain_key("enableDebugMode");
+    w.boolean(on.debug);
+    w.plain_key("enableRetargeting");
+    w.boolean(on.retargeting);
+    w.plain_key("enableInsights");
+    w.boolean(on.insights);
+    w.plain_key("enableLookalike");
+    w.boolean(on.lookalike);
+    if (version.config_hides_absolute_values) {
+        w.plain_key("hideAbsoluteValuesFromInsights");
+        w.boolean(c.has(feature_name::HIDE_ABSOLUTE_VALUES));
+    }
+    if (version.exclusion_targeting) {
+        w.plain_key("enableExclusionTargeting");
+        w.boolean(on.exclusion);
+    }
+    w.end_object();
+    return w.take();
+}
+
+// The script of the computation NAME: the static node NAME + "_script.py".
+void add_script(Compiler& c, std::string_view name, std::string_view asset) {
+    c.add_static_node(std::string(name) + "_script.py", assets::get(asset));
+}
+
+// The container NAME, which runs its script (mounted as SCRIPT_MOUNT) with INPUTS.
+void add_container(Compiler& c, std::string_view name, std::vector<cc::MountPoint> inputs, bool skip_resource_settings,
+                   std::string_view script_mount = "run.py") {
+    std::vector<cc::MountPoint> mounts;
+    mounts.reserve(inputs.size() + 1);
+    mounts.push_back({std::string(script_mount), std::string(name) + "_script.py"});
+    for (cc::MountPoint& m : inputs) mounts.push_back(std::move(m));
+    c.add_container_node({
+        .name = name,
+        .script_path = script_mount == "run.py" ? "/input/run.py" : "/input/view.py",
+        .mount_points = std::move(mounts),
+        .skip_resource_settings = skip_resource_settings,
+    });
+}
+
+// A computation of the package: its script, then its container.
+void add_computation(Compiler& c, std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
+                     bool skip_resource_settings, std::string_view script_mount = "run.py") {
+    add_script(c, name, asset);
+    add_container(c, name, std::move(inputs), skip_resource_settings, script_mount);
+}
+
+void add_compute_nodes(Compiler& c, const Graph& version) {
+    const Switches on(c, version);
+    const Scripts& scripts = version.scripts;
+    auto own = own_mount;
+    // From v4 on no container asks for more than the worker's defaults; before, the heavy ones do.
+    const bool light = version.parquet;
+
+    c.add_static_node("lm_dav_config.json", room_config(c, on, version));
+    c.add_static_node("zt_media_dav", assets::get(version.archive));
+    c.add_attestation_specifications();
+
+    // Hashed matching ids are validated as hashes, whatever their format was before hashing.
+    const auto format = c.record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX
+                                                    : c.record.matchingIdFormat;
+    c.add_leaf("audiences", true, true);
+    if (version.parquet) {
+        validation::v6::add_nodes_for_validation(c.elements, "audiences", "audiences", advertiser_validation_config(format),
+                                                 c.driver_attestation_id, c.driver_worker_protocol,
+                                                 c.python_attestation_id, c.python_worker_protocol, true, false);
+    } else {
+        validation::v2::add_nodes_for_validation(c.elements, "audiences", "audiences", advertiser_validation_config(format),
+                                                 c.driver_attestation_id, c.driver_worker_protocol,
+                                                 c.python_attestation_id, c.python_worker_protocol);
+    }
+    c.add_leaf("matching", true, true);
+    c.add_leaf("segments", false, true);
+    c.add_leaf("demographics", false, true);
+    c.add_leaf("embeddings", false, true);
+    c.add_leaf("activated_audiences.json", false, false);
+
+    c.add_ingestion_node("ingest_demographics", assets::get(scripts.ingest_demographics), "demographics", false, light);
+    c.add_ingestion_node("ingest_segments", assets::get(scripts.ingest_segments), "segments", false, light);
+    c.add_ingestion_node("ingest_embeddings", assets::get(scripts.ingest_embeddings), "embeddings", false, light);
+    c.add_ingestion_node("ingest_audiences", assets::get(scripts.ingest_audiences), "audiences", true, light);
+    c.add_static_node("ingest_matching_script", assets::get(scripts.ingest_matching));
+    c.add_container_node({
+        .name = "ingest_matching",
+        .script_path = "/input/ingest.py",
+        .mount_points = {{"ingest.py", "ingest_matching_script"}, own("ingest_audiences"), own("matching"),
+                         archive_mount(), config_mount()},
+        .skip_resource_settings = light,
+    });
+    c.add_report_node();
+
+    add_computation(c, "compute_relevant_users", scripts.compute_relevant_users,
+                    {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
+    add_computation(c, "overlap_basic", scripts.overlap_basic,
+                    {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
+    add_computation(c, "compute_overlap_statistics", scripts.compute_overlap_statistics,
+                    {own("overlap_basic"), archive_mount(), config_mount()}, light);
+    if (on.lookalike) {
+        add_computation(c, "prepare_training_data", scripts.prepare_training_data,
+                        {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
+                         own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
+                         config_mount()},
+                        light);
+        add_computation(c, "score_users", scripts.score_users,
+                        {own("prepare_training_data"), archive_mount(), config_mount()}, true);
+        if (version.model_quality_service) {
+            // The models evaluated for the service, apart from those the audiences are scored with.
+            add_computation(c, "score_users_for_model_evaluation", scripts.score_users_for_model_evaluation,
+                            {own("prepare_training_data"), archive_mount(), config_mount()}, true);
+        }
+        add_computation(c, "persist_lookalike_audience_users", scripts.persist_lookalike_audience_users,
+                        {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
+    }
+    if (on.insights) {
+        add_computation(c, "compute_insights", scripts.compute_insights,
+                        {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"),
+                         own("ingest_matching"), own("ingest_demographics"), own("ingest_segments"), archive_mount(),
+                         config_mount()},
+                        light);
+    }
+    if (on.activation) {
+        // The two views of the activated audiences read JSON files only: no package.
+        add_computation(c, "get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
+                        {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
+        add_computation(c, "get_audiences_for_publisher", scripts.get_audiences_for_publisher,
+                        {own("activated_audiences.json"), config_mount()}, true, "view.py");
+        std::vector<cc::MountPoint> available;
+        if (version.exclusion_targeting) {
+            if (on.lookalike) available.push_back(own("score_users"));
+            if (on.exclusion) available.push_back(own("ingest_matching"));
+            available.push_back(archive_mount());
+            available.push_back(config_mount());
+            if (on.overlap_audiences) available.push_back(own("overlap_basic"));
+        } else {
+            if (on.retargeting) available.push_back(own("overlap_basic"));
+            if (on.lookalike) available.push_back(own("score_users"));
+            available.push_back(archive_mount());
+            available.push_back(config_mount());
+        }
+        add_computation(c, "compute_available_audiences", scripts.compute_available_audiences, std::move(available),
+                        true);
+        // The audience lists read the audience asked for from a parameter of each run.
+        auto audience_sources = [&on, &version](std::vector<cc::MountPoint> mounts) {
+            if (version.exclusion_targeting) mounts.push_back(own_mount("ingest_matching"));
+            if (on.lookalike) mounts.push_back(own_mount("persist_lookalike_audience_users"));
+            if (on.overlap_audiences) mounts.push_back(own_mount("overlap_basic"));
+            return mounts;
+        };
+        add_script(c, "get_audience_user_list", scripts.get_audience_user_list);
+        c.add_parameter("requested_audience.json");
+        add_container(c, "get_audience_user_list",
+                      audience_sources({own("activated_audiences.json"), own("requested_audience.json"),
+                                        archive_mount(), config_mount()}),
+                      true);
+        if (on.audience_download) {
+            // Its own parameter element, although the room has one of that id already.
+            add_script(c, "get_audience_user_list_for_advertiser", scripts.get_audience_user_list_for_advertiser);
+            c.add_parameter("requested_audience.json");
+            add_container(c, "get_audience_user_list_for_advertiser",
+                          audience_sources({own("get_audiences_for_advertiser"), own("requested_audience.json"),
+                                            archive_mount(), config_mount()}),
+                          true);
+        }
+    }
+    if (on.model_evaluation) {
+        std::vector<cc::MountPoint> scores = {own("score_users")};
+        if (version.model_quality_service) scores.push_back(own("score_users_for_model_evaluation"));
+        scores.push_back(archive_mount());
+        scores.push_back(config_mount());
+        add_computation(c, "retrieve_model_quality_report", scripts.retrieve_model_quality_report, std::move(scores),
+                        true);
+    }
+
+    if (on.debug) c.add_debug_companions(version.data_partners ? ALL_V2 : A | Pu | O | G);
+    if (version.data_partners) {
+        grant(c, on, GRANTS_V2);
+        grant(c, on, version.model_quality_service ? std::span<const Row>(MODEL_QUALITY_V3) : MODEL_QUALITY_V2);
+    } else {
+        grant(c, on, GRANTS_V0);
+    }
+    c.add_authentication_method();
+}
+
+}  // namespace
+
+std::vector<std::string_view> Graph::assets() const {
+    const Scripts& s = scripts;
+    std::vector<std::string_view> all = {
+        archive, s.ingest_demographics, s.ingest_segments, s.ingest_embeddings, s.ingest_audiences, s.ingest_matching,
+        s.compute_relevant_users, s.overlap_basic, s.compute_overlap_statistics, s.prepare_training_data,
+        s.score_users, s.persist_lookalike_audience_users, s.compute_insights, s.get_audiences_for_advertiser,
+        s.get_audiences_for_publisher, s.compute_available_audiences, s.get_audience_user_list,
+        s.retrieve_model_quality_report};
+    if (model_quality_service) all.push_back(s.score_users_for_model_evaluation);
+    if (data_partners) all.push_back(s.get_audience_user_list_for_advertiser);
+    return all;
+}
+
+dr::DataRoom compile(const RecordView& record, const Features& room_features, const Graph& version) {
+    // The packages and scripts of the newest versions land apart from their compiler: a build
+    // without them refuses to compile their rooms rather than fail half-way.
+    for (std::string_view asset : version.assets()) {
+        if (!assets::contains(asset)) {
+            throw error::CompileError("this build does not hold the asset " + std::string(asset) +
+                                      " of the room's computation version");
+        }
+    }
+    Compiler c(record, room_features);
+    add_compute_nodes(c, version);
+    return std::move(c).finish(version.data_partners && c.has(feature_name::DATA_PARTNER));
+}
+
+}  // namespace zrc::media_insights::shared

@@ -1,0 +1,92 @@
+#pragma once
+// What a media insights computation version is: a descriptor struct (vN/version.hpp) with
+//
+//     static constexpr std::string_view key;        // "v1": its key in room documents and payloads
+//     static constexpr shared::RecordNames names;   // its records' names in reader errors
+//     using Compute = ...;                          // its computation record
+//     using Create = ...;                           // its creation payload
+//     using Next = ...;                             // the version its rooms upgrade to, if any
+//     static constexpr shared::FeatureRules<N> features;  // the feature names of its new rooms
+//     static constexpr shared::Graph graph;         // how its rooms compile (shared/graph.hpp)
+//
+// A later version's tables are the earlier version's with its own changes (insert_after,
+// append), so the difference reads in one place. The versions are listed once, in
+// media_insights/versions.hpp.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "json/json.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/media_insights/shared/graph.hpp"
+#include "zrc/media_insights/shared/records.hpp"
+
+namespace zrc::media_insights::data_room {
+struct MediaInsightsDavInner;
+}  // namespace zrc::media_insights::data_room
+
+namespace zrc::media_insights::shared {
+
+using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
+using compatibility::ConsumerRequirements;
+
+// A version's record of FIELDS under the version's name for it.
+template <class Fields, class Version>
+using ComputeOf = json::Named<Fields, Version, &RecordNames::compute>;
+template <class Fields, class Version>
+using CreateOf = json::Named<Fields, Version, &RecordNames::create>;
+
+// When a feature name is written into a new room.
+enum class When : std::uint8_t {
+    always,
+    lookalike,
+    insights,
+    retargeting,
+    hide_absolute_values,
+    rate_limiting,        // on unless the payload switches it off
+    model_evaluation,     // the payload has model evaluation settings
+    debug,
+    data_partner,
+    audience_download,    // off unless the payload switches it on
+    exclusion_targeting,
+};
+
+// A feature name of new rooms and its condition on the creation payload.
+struct FeatureRule {
+    std::string_view name;
+    When when = When::always;
+};
+
+// A version's feature names, in the order they are written.
+template <std::size_t N>
+using FeatureRules = std::array<FeatureRule, N>;
+
+// RULES with ADDED after the rule named AFTER, or at the end when no rule has that name.
+template <std::size_t N, std::size_t M>
+constexpr FeatureRules<N + M> insert_after(const FeatureRules<N>& rules, std::string_view after,
+                                           const FeatureRule (&added)[M]) {
+    FeatureRules<N + M> out{};
+    std::size_t j = 0;
+    bool inserted = false;
+    auto insert = [&] {
+        for (const FeatureRule& rule : added) out[j++] = rule;
+        inserted = true;
+    };
+    for (const FeatureRule& rule : rules) {
+        out[j++] = rule;
+        if (!inserted && rule.name == after) insert();
+    }
+    if (!inserted) insert();
+    return out;
+}
+
+template <std::size_t N, std::size_t M>
+constexpr FeatureRules<N + M> append(const FeatureRules<N>& rules, const FeatureRule (&added)[M]) {
+    return insert_after(rules, {}, added);
+}
+
+}  // namespace zrc::media_insights::shared

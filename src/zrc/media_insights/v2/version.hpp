@@ -1,0 +1,40 @@
+#pragma once
+// Media insights v2: data partners, who may own the advertiser's audiences table, and the advertiser's own audience download.
+#include "zrc/media_insights/v1/version.hpp"
+
+namespace zrc::media_insights::v3 {
+struct V3;
+}  // namespace zrc::media_insights::v3
+
+namespace zrc::media_insights::v2 {
+
+namespace fn = shared::feature_name;
+using shared::When;
+
+struct V2 {
+    static constexpr std::string_view key = "v2";
+    static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
+    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V2>;
+    using Create = shared::CreateOf<shared::CreateFieldsV2, V2>;
+    using Next = v3::V3;
+
+    // v1's graph with the new package, data partners, and the publisher's list of published
+    // audiences only beside the advertiser's own list.
+    static constexpr shared::Graph graph = [] {
+        shared::Graph g = v1::V1::graph;
+        g.archive = "media_insights/v2/zt_media_dav.tar.gz";
+        g.scripts.get_audience_user_list = "media_insights/v2/scripts/get_audience_user_list.py";
+        g.scripts.get_audience_user_list_for_advertiser = "media_insights/v2/scripts/get_audience_user_list_for_advertiser.py";
+        g.data_partners = true;
+        return g;
+    }();
+
+    static constexpr auto features =
+        shared::append(shared::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
+                       {{fn::ADVERTISER_AUDIENCE_DOWNLOAD, When::audience_download}});
+};
+
+using MediaInsightsComputeV2 = V2::Compute;
+using CreateMediaInsightsV2 = V2::Create;
+
+}  // namespace zrc::media_insights::v2
