@@ -54,13 +54,28 @@ if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
   message(FATAL_ERROR "No Python interpreter with development headers found")
 endif()
 
-# pytest under every interpreter built for. Debian's pytest and protobuf live in dist-packages;
-# they are pure Python and run under 3.10 as well.
+# pytest: the tests that use the module under every interpreter built for; the tests of the frozen
+# scripts (which never load the module) under the first one only, split into one part per core
+# because they are the slow ones (see tests/python/conftest.py). Debian's pytest and protobuf live
+# in dist-packages; they are pure Python and run under 3.10 as well.
 function(zrc_python_tests)
+  include(ProcessorCount)
+  ProcessorCount(shards)
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  set(pytest -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
   foreach(tag py IN ZIP_LISTS ZRC_PYTHON_TAGS ZRC_PYTHON_EXES)
-    add_test(NAME python_${tag}
-      COMMAND ${py} -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
-    set_tests_properties(python_${tag} PROPERTIES ENVIRONMENT
-      "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    set(env "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    add_test(NAME python_${tag} COMMAND ${py} ${pytest} --zrc-part=module)
+    set_tests_properties(python_${tag} PROPERTIES ENVIRONMENT "${env}")
+    if(NOT scripts_done)
+      foreach(i RANGE 1 ${shards})
+        add_test(NAME python_scripts_${i} COMMAND ${py} ${pytest} --zrc-part=scripts --zrc-shard=${i}/${shards})
+        # pytest's status when a part holds no test
+        set_tests_properties(python_scripts_${i} PROPERTIES ENVIRONMENT "${env}" SKIP_RETURN_CODE 5)
+      endforeach()
+      set(scripts_done ON)
+    endif()
   endforeach()
 endfunction()

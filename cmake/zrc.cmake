@@ -6,6 +6,9 @@ function(zrc_library name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    if(ZRC_FUZZ)  # coverage for the fuzzer; the tests' own code needs none
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()  # a layer whose first source has not landed yet
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -82,6 +85,8 @@ function(zrc_cpp_tests)
     target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/tests/cpp)
     target_link_libraries(test_${area} PRIVATE zrc_${area} GTest::gtest GTest::gtest_main)
     target_compile_definitions(test_${area} PRIVATE ZRC_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    # GoogleTest's header costs every test source seconds of parsing; parse it once per binary.
+    target_precompile_headers(test_${area} PRIVATE <gtest/gtest.h>)
     add_test(NAME cpp_${area} COMMAND test_${area} --gtest_brief=1)
   endforeach()
 endfunction()

@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (warnings as errors) and runs every test: the C++
-# tests, the module's tests under each Python built for, the sanitizer build of the C++ tests and
-# short bounded fuzz runs.
+# Installs what is missing, builds everything (warnings as errors) and runs every test once: the
+# module's tests under each Python built for, the frozen scripts' tests, the benchmarks briefly,
+# then, from one clang build with the address and undefined-behaviour sanitizers, the C++ tests and
+# short fuzz runs. ZRC_JOBS sets the parallel jobs (default: the cores), ZRC_FUZZ_SECONDS the time
+# of each fuzz run (default 5: in CI a fuzz run only shows that the target still works).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+phase_start=$SECONDS
+phase() {
+  echo "-- $1: $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
 . tools/deps.sh
+phase "dependencies"
 
-jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRC_WERROR=ON -DZRC_BENCH=ON >/dev/null
+jobs=${ZRC_JOBS:-$(nproc)}
+
+# What ships, built with GCC: the module for each Python, the interoperability tool and the
+# benchmarks. Line tables are debug information enough here and compile far faster than full debug
+# information. The C++ tests are built and run once, in the sanitizer build below.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DZRC_WERROR=ON -DZRC_BENCH=ON -DZRC_CPP_TESTS=OFF >/dev/null
 cmake --build build -j"$jobs"
+phase "build"
 ctest --test-dir build -j"$jobs" --output-on-failure
+phase "Python tests"
 
 # The benchmarks, briefly, so that they keep running (their numbers are read by hand).
 for bin in build/bench_*; do "$bin" --benchmark_min_time=0.01 >/dev/null; done
@@ -17,24 +32,35 @@ py310="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
 if [ -x "$py310" ]; then
   PYTHONPATH=build/py310 "$py310" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
   PYTHONPATH=build/py310 "$py310" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
+  PYTHONPATH=build/py310 "$py310" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
 fi
+phase "benchmarks"
 
-# Address and undefined-behaviour sanitizers over the C++ tests.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_PYTHON=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan -j"$jobs" --output-on-failure
+# The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
+# compiles fastest under the sanitizers, and the tests take seconds either way.
+CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_FUZZ=ON -DZRC_PYTHON=OFF >/dev/null
+cmake --build build-san -j"$jobs"
+phase "sanitizer build"
+ctest --test-dir build-san -j"$jobs" --output-on-failure
+phase "C++ tests"
 
-# Fuzz targets, a bounded time each, starting from their committed seeds.
-if ls fuzz/*.cpp >/dev/null 2>&1; then
-  CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRC_FUZZ=ON -DZRC_TESTS=OFF \
-    -DZRC_PYTHON=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs"
-  for bin in build-fuzz/fuzz_*; do
-    name=$(basename "$bin"); name=${name#fuzz_}
-    corpus=$(mktemp -d)
-    [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/"
-    "$bin" -max_total_time="${ZRC_FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -timeout=10 "$corpus" 2>&1 | tail -n 2
-    rm -rf "$corpus"
-  done
-fi
-echo "all tests passed"
+# Each fuzz target for a bounded time, starting from its committed seeds.
+for bin in build-san/fuzz_*; do
+  [ -x "$bin" ] || continue
+  name=$(basename "$bin"); name=${name#fuzz_}
+  work=$(mktemp -d)
+  mkdir "$work/corpus"
+  [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$work/corpus/"
+  if ! "$bin" -max_total_time="${ZRC_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -timeout=10 \
+       -artifact_prefix="$PWD/build-san/" "$work/corpus" >"$work/log" 2>&1; then
+    cat "$work/log"
+    rm -rf "$work"
+    echo "fuzz target $name failed; its input is in build-san/"
+    exit 1
+  fi
+  echo "$name: $(tail -n 1 "$work/log")"
+  rm -rf "$work"
+done
+phase "fuzz runs"
+echo "all tests passed in $SECONDS s"
