@@ -28,7 +28,19 @@ struct Leaf {
 };
 ZRC_JSON_TYPE(Leaf);
 
-struct Tagged : std::variant<Leaf, Leaf, std::monostate> {
+// The members of an inline variant: a Leaf's first two.
+struct Inline {
+    std::string id;
+    std::optional<float> ratio;
+};
+
+// The members of a tuple variant: a Leaf's id and sizes.
+struct Pair {
+    std::string id;
+    std::vector<std::int32_t> sizes;
+};
+
+struct Tagged : std::variant<Leaf, Inline, std::monostate> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(Tagged);
@@ -38,7 +50,7 @@ struct Untagged : std::variant<Leaf, std::vector<Tagged>, std::monostate> {
 };
 ZRC_JSON_TYPE(Untagged);
 
-struct Node : std::variant<Leaf, std::vector<Untagged>, Leaf, std::monostate> {
+struct Node : std::variant<Leaf, std::vector<Untagged>, Pair, std::monostate> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(Node);
@@ -52,13 +64,13 @@ ZRC_JSON_DEFINE(Leaf, json::record("Leaf",
     json::field("sizes", &Leaf::sizes, json::defaulted)));
 ZRC_JSON_DEFINE(Tagged, json::tagged_union("kind", "Tagged",
     json::newtype("leaf"),
-    json::struct_variant("inline", json::field("id", &Leaf::id), json::field("ratio", &Leaf::ratio)),
+    json::struct_variant("inline", json::field("id", &Inline::id), json::field("ratio", &Inline::ratio)),
     json::unit("none")));
 ZRC_JSON_DEFINE(Untagged, json::untagged_union("Untagged", json::newtype(), json::newtype(), json::unit()));
 ZRC_JSON_DEFINE(Node, json::one_key_union("Node",
     json::newtype("leaf"),
     json::newtype("list"),
-    json::tuple_variant("pair", &Leaf::id, &Leaf::sizes),
+    json::tuple_variant("pair", &Pair::id, &Pair::sizes),
     json::unit("none")));
 
 bool same(const json::Value& a, const json::Value& b) {

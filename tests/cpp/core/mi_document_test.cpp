@@ -56,8 +56,9 @@ TEST(MediaInsightsDocument, Reading) {
         // A syntax error inside the computation is the reader's, not an unknown computation.
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":{"id":}}}})", "expected value at line 1 column 71"},
     };
-    for (const auto& [text, error] : refusals) {
-        EXPECT_EQ(error_of([&] { mi::get_features_serialized(text); }), error) << text;
+    for (const auto& refusal : refusals) {
+        const auto& text = refusal.first;
+        EXPECT_EQ(error_of([&] { mi::get_features_serialized(text); }), refusal.second) << text;
     }
 }
 
