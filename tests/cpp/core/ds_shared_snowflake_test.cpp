@@ -89,7 +89,8 @@ std::string file_text(const std::string& path) {
 }
 
 TEST(SnowflakeTexts, EmbeddedByteForByte) {
-    const std::string dir = std::string(ZRC_SOURCE_DIR) + "/assets/data_science/v14/snowflake/";
+    std::string dir = ZRC_SOURCE_DIR;
+    dir.append("/assets/data_science/v14/snowflake/");
     EXPECT_EQ(ds::snowflake_import_script(), file_text(dir + "snowflake_import.py"));
     EXPECT_EQ(ds::snowflake_schema_module(), file_text(dir + "compute_sql_pb2.py"));
     EXPECT_FALSE(ds::snowflake_import_script().empty());
