@@ -100,7 +100,7 @@ TEST(NodeCompilerBeforeV9, ExportConnectorOfModelV6) {
             EXPECT_EQ(config.endpoint, "https://b.s3.eu-1.amazonaws.com");
             EXPECT_EQ(config.objects.at(0).dependency, "t_validation");
         }
-        // Node model V6 looks the specification up before the exported node.
+        // Node model V6 looks its enclave specification up before the exported node.
         room.add(v6_export(raw, "b", "nowhere", "nospec"));
         EXPECT_EQ(room.error("e"), v6 ? "No enclave specification found for 'nospec'" : "No node found for 'nowhere'");
         // The bucket becomes the endpoint's host: one that would move it elsewhere is refused.

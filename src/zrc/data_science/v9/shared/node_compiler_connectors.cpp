@@ -151,7 +151,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         if (!ids) fail_no_node_found(*user);
         credentials = std::move(*ids).add_to_dependencies(dependencies);
     }
-    // Node model V6 looks the specification up first.
+    // Node model V6 looks its enclave specification up first.
     std::optional<Specification> spec;
     if (f.version.export_as_v6) spec = specification(f.specifications, node.specificationId);
     const auto& exported = node.dependency.name;
