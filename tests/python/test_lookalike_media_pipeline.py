@@ -71,8 +71,9 @@ def test_overlap_and_consentless_insights(ran, name):
     sports = next(a for a in insights if a["audience_type"] == "sports")
     assert sports["reach"] is None
     fitness = next(s for s in sports["segments"] if s["value"] == "fitness")
-    # Every sports user has fitness, 400 of the 1000 relevant users do.
-    assert fitness["share"] == 1.0 and abs(fitness["affinity_ratio"] - 2.5) < 0.2
+    # Every sports user has fitness, 400 of the 1000 relevant users do (give or take the noise).
+    assert abs(fitness["share"] - 1.0) <= (0.1 if name == "compute_v3" else 0)
+    assert abs(fitness["affinity_ratio"] - 2.5) < 0.3
     statistics = read_json(r, "consentless_overlap_insights", "overlap.json")
     if name == "compute_v3":
         # Noisy counts near the exact ones, and the noisy publisher total.

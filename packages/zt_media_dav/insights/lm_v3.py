@@ -54,7 +54,6 @@ def prepare_advertiser_data_for_created_audiences(db_path, output_dir, created_a
         connection.executemany("INSERT INTO advertiser_users VALUES (?, ?, ?)", rows)
 
 
-@task
 def generate_seed():
     """The first 4 bytes of the task's result hash, read as a little-endian unsigned integer."""
     try:
@@ -67,6 +66,7 @@ def generate_seed():
     return int.from_bytes(digest[:4], "little")
 
 
+@task
 def compute_data_insights(db_path, output_dir, segments_path, relevant_users_path, demographics_path=None,
                           matching_path=None, round_floats_to=3, min_postmatch_postround_segment_size=100,
                           min_overlap_size_in_statistics=None, drop_na_segments=True, store_results_as_csv=False,
