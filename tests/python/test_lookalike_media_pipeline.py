@@ -155,7 +155,8 @@ def test_model_quality_report(ran, tmp_path):
     sports = next(a for a in report if a["audience_type"] == "sports")
     assert sports["num_seed_users"] == 300
     assert list(sports["pre_scope_merge"]) == ["ROC_CURVE", "JACCARD"]
-    assert sports["pre_scope_merge"]["ROC_CURVE"]["auc"] > 0.95
+    # A fifth of the negatives are the sporty users the advertiser does not know: they score high.
+    assert 0.85 < sports["pre_scope_merge"]["ROC_CURVE"]["auc"] < 0.95
     assert sports["post_scope_merge"]["DISTANCE_TO_EMBEDDING"]["best_scored_users"] < 0.05
     # Scores of a room without evaluations have no report.
     plain = ran("compute_v3")
