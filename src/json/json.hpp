@@ -189,16 +189,8 @@ struct Named : Fields {
 
 // ---- documents --------------------------------------------------------------------------------
 
-// How deeply a document may nest: LEVELS arrays and objects inside one another (one more fails
-// with "recursion limit exceeded"); a value skipped unread (an unknown key's) counts against
-// them unless SKIPPED_COUNT is false, and then nests without limit.
-struct Nesting {
-    int levels = 127;
-    bool skipped_count = true;
-};
-
 // Reads one value from TEXT with READ, then requires that only whitespace follows.
-void read_document(std::string_view text, FunctionRef<void(Source&)> read, Nesting nesting = {});
+void read_document(std::string_view text, FunctionRef<void(Source&)> read);
 // Reads from a buffered value with READ.
 void read_buffered(const Value& value, FunctionRef<void(Source&)> read);
 
@@ -206,13 +198,6 @@ template <class T>
 T from_str(std::string_view text) {
     T value{};
     read_document(text, [&value](Source& s) { json_read(s, value); });
-    return value;
-}
-
-template <class T>
-T from_str(std::string_view text, Nesting nesting) {
-    T value{};
-    read_document(text, [&value](Source& s) { json_read(s, value); }, nesting);
     return value;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/json.hpp"
+#include "json/nesting.hpp"
 #include "json/number.hpp"
 #include "json/string_scan.hpp"
 #include "text/utf8.hpp"
@@ -877,6 +878,8 @@ void Reader::skip() {
 }
 
 }  // namespace
+
+void read_document(std::string_view text, FunctionRef<void(Source&)> read) { read_document(text, read, Nesting{}); }
 
 void read_document(std::string_view text, FunctionRef<void(Source&)> read, Nesting nesting) {
     Reader reader(text, nesting);

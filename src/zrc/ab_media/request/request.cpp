@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "codec/hex.hpp"
+#include "json/nesting.hpp"
 #include "json/schema.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
