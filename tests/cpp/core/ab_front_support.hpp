@@ -15,6 +15,7 @@ using mi_test::features_json;
 using mi_test::Members;
 using mi_test::object;
 using mi_test::with;
+namespace dr = kelvo_data_room_api::proto::data_room;
 namespace ab = zrc::ab_media::data_room;
 using Strings = std::vector<std::string>;
 
@@ -54,6 +55,11 @@ inline std::string room(std::string_view version, const Strings& features = {}, 
     return R"({"v0":{"features":)" + features_json(features) +
            R"(,"consumes":{"optional":[],"required":null},"compute":{")" + std::string(version) + "\":" +
            object(with(compute_members(), overrides)) + "}}}";
+}
+
+// A room document whose computation is unknown.
+inline std::string document_with_unknown() {
+    return R"({"v0":{"features":[],"consumes":{"optional":[],"required":null},"compute":null}})";
 }
 
 }  // namespace ab_front_test
