@@ -9,6 +9,7 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/records.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/create.hpp"
 
 namespace zrc::ab_media::shared {
 
@@ -38,41 +39,12 @@ std::vector<std::string> features_v0(const Payload& p) {
     return features;
 }
 
-// The datasets every room may use, and the tree of those it needs (the media insights rooms'
-// requirements: matching data in the room's id format, segments for insights, segments or
-// embeddings for lookalike audiences). Throws error::CompileError.
-media_insights::compatibility::ConsumerRequirements consumer_requirements(bool insights, bool lookalike_audiences,
-                                                                          format_types::v0::FormatType matching_id_format,
-                                                                          std::optional<format_types::v0::HashingAlgorithm> hashing);
-
+// The room's consumer requirements, as media insights rooms have them: the datasets every room
+// may use, and the tree of those it needs (matching data in the room's id format, segments for
+// insights, segments or embeddings for lookalike audiences). Throws error::CompileError.
 template <class Payload>
 media_insights::compatibility::ConsumerRequirements consumer_requirements(const Payload& p) {
-    return consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
-}
-
-// The computation record of a payload: its members moved over, each unset rate limit at its
-// default (a seven-day window of ten publications); the switches live on only as features.
-template <class Compute, class Payload>
-Compute compute_of(Payload&& p) {
-    Compute c;
-    c.id = std::move(p.id);
-    c.name = std::move(p.name);
-    c.mainPublisherEmail = std::move(p.mainPublisherEmail);
-    c.mainAdvertiserEmail = std::move(p.mainAdvertiserEmail);
-    c.publisherEmails = std::move(p.publisherEmails);
-    c.advertiserEmails = std::move(p.advertiserEmails);
-    c.observerEmails = std::move(p.observerEmails);
-    c.agencyEmails = std::move(p.agencyEmails);
-    c.dataPartnerEmails = std::move(p.dataPartnerEmails);
-    c.matchingIdFormat = p.matchingIdFormat;
-    c.hashMatchingIdWith = p.hashMatchingIdWith;
-    c.modelEvaluation = std::move(p.modelEvaluation);
-    c.authenticationRootCertificatePem = std::move(p.authenticationRootCertificatePem);
-    c.driverEnclaveSpecification = std::move(p.driverEnclaveSpecification);
-    c.pythonEnclaveSpecification = std::move(p.pythonEnclaveSpecification);
-    c.rateLimitPublishDataWindowSeconds = p.rateLimitPublishDataWindowSeconds.value_or(DEFAULT_PUBLISH_WINDOW_SECONDS);
-    c.rateLimitPublishDataNumPerWindow = p.rateLimitPublishDataNumPerWindow.value_or(DEFAULT_PUBLISHES_PER_WINDOW);
-    return c;
+    return media_insights::shared::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
 }
 
 // The room of a v0 or v1 payload (the 26-member form) as VERSION's: features, then requirements,
@@ -81,8 +53,8 @@ template <class Version, class Payload>
 data_room::AbMediaDav create_v0(Payload&& p) {
     auto features = features_v0(p);
     auto consumes = consumer_requirements(p);
-    return data_room::room_of<Version>(compute_of<typename Version::Compute>(std::move(p)), std::move(features),
-                                       std::move(consumes));
+    auto compute = media_insights::shared::compute_of<typename Version::Compute>(std::move(p));
+    return data_room::room_of<Version>(std::move(compute), std::move(features), std::move(consumes));
 }
 
 }  // namespace zrc::ab_media::shared
