@@ -8,6 +8,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 // The versions' own operations, found through their records (ab_media/versions.hpp). Looked up
 // here, outside the front end's namespace, so that the front end's compile never stands in for a
@@ -56,42 +57,9 @@ using error::CompileError;
 
 namespace {
 
-// Calls F with the descriptor of the version at INDEX (a type tag) and the index.
 template <class F>
 decltype(auto) with_version(std::size_t index, F&& f) {
-    return versioned::with_index<Versions::count>(index, [&](auto I) -> decltype(auto) {
-        return f(std::type_identity<Versions::At<I>>{}, I);
-    });
-}
-
-// A computation naming a version that this build lists but has not built.
-void refuse_not_built(const json::Value& value) {
-    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
-    const std::string& key = value.members()[0].key;
-    for (std::size_t i = 0; i < Versions::count; ++i) {
-        if (Versions::keys[i] != key) continue;
-        with_version(i, []<class V>(std::type_identity<V>, auto) {
-            if constexpr (versioned::is_not_built<V>) versioned::fail_not_built("Audience Builder", V::key);
-        });
-    }
-}
-
-template <class T>
-T read_or_throw(std::string_view text) {
-    try {
-        return json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-}
-
-template <class T>
-std::string write_or_throw(const T& value) {
-    try {
-        return json::to_string(value);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
+    return versioned::with_version<Versions>(index, std::forward<F>(f));
 }
 
 }  // namespace
@@ -100,7 +68,7 @@ void json_read(json::Source& source, AbMediaComputeOrUnknown& value) {
     // A syntax error inside the member is the reader's error, where it stands: only well-formed
     // JSON that is no computation becomes Unknown.
     json::with_buffered(source, [&value](const json::Value& buffered) {
-        refuse_not_built(buffered);
+        versioned::refuse_not_built<Versions>(buffered, "Audience Builder");
         try {
             value.known = json::from_value<AbMediaCompute>(buffered);
         } catch (const json::Error&) {
@@ -137,8 +105,8 @@ AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
 }
 
 std::string create_serialized(std::string_view payload) {
-    auto request = read_or_throw<CreateAbMediaDav>(payload);
-    return write_or_throw(AbMediaDav::create(std::move(request)));
+    auto request = versioned::read_or_throw<CreateAbMediaDav>(payload);
+    return versioned::write_or_throw(AbMediaDav::create(std::move(request)));
 }
 
 dr::DataRoom compile(const AbMediaDav& room) {
@@ -156,15 +124,15 @@ dr::DataRoom compile(const AbMediaDav& room) {
 }
 
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile(read_or_throw<AbMediaDav>(room)));
+    return wire::encode_length_delimited(compile(versioned::read_or_throw<AbMediaDav>(room)));
 }
 
 std::vector<std::string> get_features_serialized(std::string_view room) {
-    return std::move(read_or_throw<AbMediaDav>(room).inner().features);
+    return std::move(versioned::read_or_throw<AbMediaDav>(room).inner().features);
 }
 
 std::string get_requirements_serialized(std::string_view room) {
-    return write_or_throw(read_or_throw<AbMediaDav>(room).inner().consumes);
+    return versioned::write_or_throw(versioned::read_or_throw<AbMediaDav>(room).inner().consumes);
 }
 
 AbMediaDav convert_any_to_latest(AbMediaDav room) {
