@@ -14,6 +14,7 @@
 #include "messages/rnx/rnx.hpp"
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/request/audience_payload.hpp"
+#include "zrc/media_insights/request/request.hpp"
 
 namespace zrc::ab_media::request {
 
@@ -70,15 +71,8 @@ struct AbMediaRequest
 };
 ZRC_JSON_TYPE(AbMediaRequest);
 
-// What a kind asks of the driver.
-enum class Action : std::uint8_t {
-    publish_room,       // CreateDataRoomRequest
-    retrieve_room,      // RetrieveDataRoomRequest
-    publish_dataset,    // PublishDatasetRequest on the kind's leaf
-    unpublish_dataset,  // RemovePublishedDatasetRequest on the kind's leaf
-    list_datasets,      // RetrievePublishedDatasetsRequest
-    execute,            // ExecuteComputeRequest of the kind's node
-};
+// What a kind asks of the driver: the media rooms' actions.
+using media_insights::request::Action;
 
 // How a computation's node is named from the kind's target.
 enum class Node : std::uint8_t {

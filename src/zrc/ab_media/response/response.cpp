@@ -1,7 +1,5 @@
 #include "zrc/ab_media/response/response.hpp"
 
-#include <array>
-#include <optional>
 #include <utility>
 
 #include "codec/hex.hpp"
@@ -10,13 +8,14 @@
 #include "zrc/ab_media/request/request.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/media_insights/response/response.hpp"
 
 namespace zrc::ab_media::response {
 
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
 using error::CompileError;
 using request::Action;
+namespace answers = media_insights::response::answers;
 
 namespace {
 
@@ -32,31 +31,6 @@ constexpr std::pair<std::string_view, std::string_view> PUBLISHED[] = {
 template <class Answer>
 const Answer* answer_of(const rnx::rnx_response::RnxResponse& response) {
     return std::get_if<Answer>(&response);
-}
-
-// Whether the answer has the arm the action expects.
-bool expected_arm(Action action, const rnx::rnx_response::RnxResponse& r) {
-    switch (action) {
-        case Action::publish_room: return answer_of<rnx::CreateDataRoomResponse>(r) != nullptr;
-        case Action::retrieve_room: return answer_of<rnx::RetrieveDataRoomResponse>(r) != nullptr;
-        case Action::publish_dataset: return answer_of<rnx::PublishDatasetResponse>(r) != nullptr;
-        case Action::unpublish_dataset: return answer_of<rnx::UnpublishDatasetResponse>(r) != nullptr;
-        case Action::list_datasets: return answer_of<rnx::RetrievePublishedDatasetsResponse>(r) != nullptr;
-        case Action::execute: return answer_of<rnx::ExecuteComputeResponse>(r) != nullptr;
-    }
-    return false;
-}
-
-void created(json::Writer& w, const rnx::CreateDataRoomResponse& answer) {
-    const auto& result = answer.create_data_room_response;
-    if (const auto* id = std::get_if<wire::Bytes>(&result)) {
-        w.plain_key("dataRoomId");
-        w.string(codec::hex_encode(*id));
-    } else if (const auto* refusal = std::get_if<rnx::DataRoomValidationError>(&result)) {
-        throw CompileError(media_insights::data_room::flatten_validation_error(*refusal));
-    } else {
-        throw CompileError("create_data_room_response not set");
-    }
 }
 
 // The room fetched, read from its high-level representation, which must compile into exactly
@@ -81,19 +55,6 @@ void retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
     json_write(w, room);
 }
 
-void listed(json::Writer& w, const rnx::RetrievePublishedDatasetsResponse& answer) {
-    std::array<std::optional<std::string>, std::size(PUBLISHED)> hashes;
-    for (const rnx::PublishedDataset& dataset : answer.published_datasets) {
-        for (std::size_t i = 0; i < std::size(PUBLISHED); ++i) {
-            if (dataset.leaf_id == PUBLISHED[i].second) hashes[i] = codec::hex_encode(dataset.dataset_hash);
-        }
-    }
-    for (std::size_t i = 0; i < std::size(PUBLISHED); ++i) {
-        w.plain_key(PUBLISHED[i].first);
-        json_write(w, hashes[i]);
-    }
-}
-
 }  // namespace
 
 std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
@@ -103,18 +64,9 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxResponse response;
-    try {
-        response = wire::decode_length_delimited<rnx::RnxResponse>(bytes);
-    } catch (const wire::DecodeError& e) {
-        throw error::from(e);  // "failed to decode Protobuf message: ..."
-    }
-    const auto& answer = response.rnx_response;
-    if (std::holds_alternative<std::monostate>(answer)) throw CompileError("rnx_response not set");
-    // A text answer is the driver's failure report, whatever was asked.
-    if (const auto* failure = std::get_if<std::string>(&answer)) throw CompileError(*failure);
+    const auto answer = answers::decode(bytes);
     const request::Kind& kind = request::kind_of(request);
-    if (!expected_arm(kind.action, answer)) {
+    if (!answers::expected(kind.action, answer)) {
         throw CompileError("Unexpected RnxResponse, cannot decompile as AbMediaResponse");
     }
 
@@ -123,9 +75,11 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     w.plain_key(kind.key);
     w.begin_object();
     switch (kind.action) {
-        case Action::publish_room: created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
+        case Action::publish_room: answers::write_created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
         case Action::retrieve_room: retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer)); break;
-        case Action::list_datasets: listed(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer)); break;
+        case Action::list_datasets:
+            answers::write_published(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer), PUBLISHED);
+            break;
         case Action::execute:
             w.plain_key("computeNodeName");
             w.string(request::compute_node_name(kind));
