@@ -3,9 +3,9 @@
 #include <iterator>
 #include <utility>
 
-#include "codec/hex.hpp"
 #include "json/nesting.hpp"
 #include "json/schema.hpp"
+#include "zrc/media_insights/request/member_lists.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/python_env/python_env.hpp"
@@ -60,28 +60,12 @@ constexpr Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == std::variant_size_v<AbMediaRequest::variant>);
 
-// Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-constexpr auto room(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoom", &PublishDataRoom::dataRoom),
-                                json::field("showOrganizationLogo", &PublishDataRoom::showOrganizationLogo),
-                                json::field("requirePassword", &PublishDataRoom::requirePassword))
-        .named(name);
-}
-constexpr auto room_id(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)).named(name);
-}
-constexpr auto dataset(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Dataset::dataRoomIdHex),
-                                json::field("datasetHashHex", &Dataset::datasetHashHex),
-                                json::field("encryptionKeyHex", &Dataset::encryptionKeyHex),
-                                json::field("scopeIdHex", &Dataset::scopeIdHex))
-        .named(name);
-}
-constexpr auto computation(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Computation::dataRoomIdHex),
-                                json::field("scopeIdHex", &Computation::scopeIdHex))
-        .named(name);
-}
+using media_insights::request::computation;
+using media_insights::request::dataset;
+using media_insights::request::room;
+using media_insights::request::room_id;
+
+// The kinds of this room with audiences; each named in errors by its key capitalised.
 constexpr auto audience(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &AudienceComputation::dataRoomIdHex),
                                 json::field("scopeIdHex", &AudienceComputation::scopeIdHex),
@@ -99,7 +83,7 @@ constexpr auto lookalike(std::string_view key, std::string_view name) {
 }  // namespace
 
 ZRC_JSON_DEFINE(AbMediaRequest, json::one_key_union("AbMediaRequest",
-    room("publishDataRoom", "PublishDataRoom"),
+    room<PublishDataRoom>("publishDataRoom", "PublishDataRoom"),
     room_id("retrieveDataRoom", "RetrieveDataRoom"),
     dataset("publishAudiencesDataset", "PublishAudiencesDataset"),
     room_id("unpublishAudiencesDataset", "UnpublishAudiencesDataset"),
@@ -161,18 +145,6 @@ std::string payload_json(const RequestedAudiencePayload& payload) {
     }
 }
 
-namespace {
-
-wire::Bytes hex(std::string_view text) {
-    try {
-        return codec::hex_decode(text);
-    } catch (const codec::HexError& e) {
-        throw error::from(e);
-    }
-}
-
-}  // namespace
-
 rnx::ExecuteComputeRequest mk_compute_request(std::string_view node, std::string_view data_room_id_hex,
                                               std::string_view scope_id_hex, const RequestedAudiencePayload* generate,
                                               const RequestedAudiencePayload* lal) {
@@ -181,9 +153,9 @@ rnx::ExecuteComputeRequest mk_compute_request(std::string_view node, std::string
     rnx::ExecuteComputeRequest out;
     if (generate) out.parameters.emplace("generate_audience.json", wire::to_bytes(payload_json(*generate)));
     if (lal) out.parameters.emplace("lal_audience.json", wire::to_bytes(payload_json(*lal)));
-    out.data_room_id = hex(data_room_id_hex);
+    out.data_room_id = media_insights::request::decode_hex(data_room_id_hex);
     out.compute_node_ids = {std::string(node)};
-    out.scope_id = hex(scope_id_hex);
+    out.scope_id = media_insights::request::decode_hex(scope_id_hex);
     return out;
 }
 
@@ -210,22 +182,11 @@ struct Compiler {
     }
 
     rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        switch (kind.action) {
-            case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
-            case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
-            default: return rnx::RemovePublishedDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
-        }
+        return media_insights::request::compile_room_id(kind.action, kind.target, r);
     }
 
     rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        // Decoded in this order: the first bad member is the one reported.
-        rnx::PublishDatasetRequest out;
-        out.dataset_hash = hex(r.datasetHashHex);
-        out.data_room_id = hex(r.dataRoomIdHex);
-        out.leaf_id = std::string(kind.target);
-        out.encryption_key = hex(r.encryptionKeyHex);
-        out.scope_id = hex(r.scopeIdHex);
-        return out;
+        return media_insights::request::compile_dataset(kind.target, r);
     }
 
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {

@@ -18,29 +18,16 @@
 
 namespace zrc::ab_media::request {
 
-// The member lists of the kinds.
+// The member lists of the kinds; the lists every media room has are the media insights ones.
 struct PublishDataRoom {
     data_room::AbMediaDav dataRoom;
     bool showOrganizationLogo = false;
     bool requirePassword = false;
     bool operator==(const PublishDataRoom&) const = default;
 };
-struct DataRoomId {
-    std::string dataRoomIdHex;
-    bool operator==(const DataRoomId&) const = default;
-};
-struct Dataset {
-    std::string dataRoomIdHex;
-    std::string datasetHashHex;
-    std::string encryptionKeyHex;
-    std::string scopeIdHex;
-    bool operator==(const Dataset&) const = default;
-};
-struct Computation {
-    std::string dataRoomIdHex;
-    std::string scopeIdHex;
-    bool operator==(const Computation&) const = default;
-};
+using media_insights::request::Computation;
+using media_insights::request::DataRoomId;
+using media_insights::request::Dataset;
 struct AudienceComputation {
     std::string dataRoomIdHex;
     std::string scopeIdHex;

@@ -87,6 +87,17 @@ struct Kind {
 };
 const Kind& kind_of(const MediaInsightsRequest& request);
 
+// The bytes a member ending in Hex spells. Throws error::CompileError.
+std::vector<std::uint8_t> decode_hex(std::string_view text);
+
+// The driver requests of the kinds every media room has: retrieving the room or its published
+// datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
+// members decoded hash, room, key, scope: the first bad one is reported). Throw
+// error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf,
+                                                                          const DataRoomId& r);
+kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r);
+
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);
 
