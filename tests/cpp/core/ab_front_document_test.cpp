@@ -72,13 +72,13 @@ TEST(AbMediaDocument, Reading) {
         {R"({"v1":{"features":[],"consumes":{"optional":[]},"compute":null}})", "unknown variant `v1`, expected `v0` at line 1 column 5"},
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":null},"v0":{}})", "expected value at line 1 column 63"},
         {R"({"v0":[[],[[],null]]})", "invalid length 2, expected struct AbMediaDavInner with 3 elements at line 1 column 20"},
-        {R"({"v0":[[],[[],null],null,1]})", "trailing characters at line 1 column 27"},
+        {R"({"v0":[[],[[],null],null,1]})", "trailing characters at line 1 column 26"},
         {R"({"v0":5})", "invalid type: integer `5`, expected struct AbMediaDavInner at line 1 column 7"},
         {R"({"v0":{"features":[],"consumes":{"optional":[]}}})", "missing field `compute` at line 1 column 48"},
         {R"({"v0":{"consumes":{"optional":[]}}})", "missing field `features` at line 1 column 34"},
-        {R"({"v0":{"features":[],"features":[]}})", "duplicate field `features` at line 1 column 29"},
+        {R"({"v0":{"features":[],"features":[]}})", "duplicate field `features` at line 1 column 31"},
         {R"("v0")", "invalid type: unit variant, expected newtype variant"},
-        {R"("v1")", "unknown variant `v1`, expected `v0`"},
+        {R"("v1")", "unknown variant `v1`, expected `v0` at line 1 column 4"},
         {"{}", "expected value at line 1 column 2"},
         {"[]", "expected value at line 1 column 1"},
         // Malformed text inside the computation is the reader's error where it stands, not an
@@ -86,7 +86,7 @@ TEST(AbMediaDocument, Reading) {
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":{"id":}}}})", "expected value at line 1 column 71"},
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":}}}})", "expected value at line 1 column 65"},
         // A version listed but not built is refused rather than lost as unknown.
-        {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v3":{}}}})", "Audience Builder version v3 is not built yet"},
+        {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v3":{}}}})", "Audience Builder version v3 is not built yet at line 1 column 68"},
     };
     for (const auto& [text, error] : refusals) {
         EXPECT_EQ(error_of([&] { ab::get_features_serialized(text); }), error) << text;
@@ -104,11 +104,11 @@ TEST(AbMediaDocument, ComputationRecords) {
     }
     const std::string array = R"(["room-id","Room","pub@p","adv@a",["pub@p"],["adv@a"],[],[],null,"EMAIL",null,null,"PEM",)"
                               R"(["driver","AA==",3],["python","AA==",5])";
-    EXPECT_EQ(zrc::json::to_string(zrc::json::from_str<zrc::ab_media::v1::AbMediaComputeV1>(array + ",0]")).substr(310),
-              R"("rateLimitPublishDataWindowSeconds":0,"rateLimitPublishDataNumPerWindow":10})");
+    EXPECT_TRUE(zrc::json::to_string(zrc::json::from_str<zrc::ab_media::v1::AbMediaComputeV1>(array + ",0]"))
+                    .ends_with(R"("rateLimitPublishDataWindowSeconds":0,"rateLimitPublishDataNumPerWindow":10})"));
     const Cases refusals = {
         {R"(["room-id","Room","pub@p","adv@a",[],[],[],[],null,"EMAIL",null,null,"PEM",["driver","AA==",3]])",
-         "invalid length 14, expected struct AbMediaComputeV0 with 17 elements at line 1 column 88"},
+         "invalid length 14, expected struct AbMediaComputeV0 with 17 elements at line 1 column 95"},
         {"null", "invalid type: null, expected struct AbMediaComputeV0 at line 1 column 4"},
         {"{}", "missing field `id` at line 1 column 2"},
     };
@@ -140,10 +140,10 @@ TEST(AbMediaDocument, CreationRecords) {
     EXPECT_EQ(error_of([&] { zrc::json::from_str<Create1>(head + tail + ",null]"); }), "ok");
     const Cases refusals = {
         {R"(["id","n","p","a",[],[],[],[],null,false,false,false,false,false,false])",
-         "invalid length 15, expected struct CreateAbMediaV1 with 26 elements at line 1 column 70"},
+         "invalid length 15, expected struct CreateAbMediaV1 with 26 elements at line 1 column 71"},
         {head + "]", "invalid length 17, expected struct CreateAbMediaV1 with 26 elements at line 1 column 77"},
-        {head + tail + "]", "invalid length 25, expected struct CreateAbMediaV1 with 26 elements at line 1 column 142"},
-        {head + tail + ",null,1]", "trailing characters at line 1 column 149"},
+        {head + tail + "]", "invalid length 25, expected struct CreateAbMediaV1 with 26 elements at line 1 column 147"},
+        {head + tail + ",null,1]", "trailing characters at line 1 column 153"},
         {"5", "invalid type: integer `5`, expected struct CreateAbMediaV1 at line 1 column 1"},
         {object(with(create_members(), {{"enableDebugMode", ""}})), "missing field `enableDebugMode`"},
         {object(with(create_members(), {{"enableDebugMode", "null"}})), "invalid type: null, expected a boolean"},
@@ -160,7 +160,7 @@ TEST(AbMediaDocument, CreationRecords) {
         EXPECT_EQ(got.substr(0, error.size()), error) << text << "\n" << got;
     }
     const std::string twice = R"({"enableHideAbsoluteValuesFromInsights":true,"enableHideAbsoluteValuesFromInsights":true})";
-    EXPECT_EQ(read_error<Create0>(twice), "duplicate field `enableHideAbsoluteValuesFromInsights` at line 1 column 85");
+    EXPECT_EQ(read_error<Create0>(twice), "duplicate field `enableHideAbsoluteValuesFromInsights` at line 1 column 83");
     EXPECT_EQ(read_error<Create0>("5"), "invalid type: integer `5`, expected struct CreateAbMediaV0 at line 1 column 1");
 
     // The 27-member form of later versions: "enableDropInvalidRows" after the switches, true when

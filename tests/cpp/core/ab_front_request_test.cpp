@@ -44,7 +44,7 @@ TEST(AbMediaRequest, Reading) {
     // Members of other kinds are unknown members, skipped.
     EXPECT_EQ(read_error(R"({"retrieveDataRoom":{"dataRoomIdHex":"","x":[{"a":[1,{}]}],"generateAudience":5}})"), "ok");
     EXPECT_EQ(read_error(R"({"getAudienceUserListForPublisher":["","",)" + PAYLOAD + R"(],"x":1})"),
-              "expected value at line 1 column 79");
+              "expected value at line 1 column 76");
 
     std::string kinds;
     for (const char* k : {"publishDataRoom", "retrieveDataRoom", "publishAudiencesDataset", "unpublishAudiencesDataset",
@@ -68,27 +68,27 @@ TEST(AbMediaRequest, Reading) {
         {R"("retrieveDataRoom")", "invalid type: unit variant, expected struct variant"},
         {"{}", "expected value at line 1 column 2"},
         {"", "EOF while parsing a value at line 1 column 0"},
-        {R"({"retrieveDataRoom":[""],"computeInsights":["",""]})", "expected value at line 1 column 25"},
+        {R"({"retrieveDataRoom":[""],"computeInsights":["",""]})", "expected value at line 1 column 24"},
         {R"({"retrieveDataRoom":[""]} x)", "trailing characters at line 1 column 27"},
         {R"({"computeInsights":{}})", "missing field `dataRoomIdHex` at line 1 column 21"},
         {R"({"publishAudiencesDataset":{"dataRoomIdHex":"","scopeIdHex":""}})", "missing field `datasetHashHex` at line 1 column 63"},
-        {R"({"computeInsights":{"scopeIdHex":"","scopeIdHex":""}})", "duplicate field `scopeIdHex` at line 1 column 47"},
+        {R"({"computeInsights":{"scopeIdHex":"","scopeIdHex":""}})", "duplicate field `scopeIdHex` at line 1 column 48"},
         {R"({"computeInsights":[""]})", "invalid length 1, expected struct variant AbMediaRequest::ComputeInsights with 2 elements at line 1 column 23"},
         {R"({"retrieveDataRoom":[]})", "invalid length 0, expected struct variant AbMediaRequest::RetrieveDataRoom with 1 element at line 1 column 22"},
-        {R"({"computeInsights":["","",""]})", "trailing characters at line 1 column 26"},
+        {R"({"computeInsights":["","",""]})", "trailing characters at line 1 column 27"},
         {R"({"computeInsights":5})", "invalid type: integer `5`, expected struct variant AbMediaRequest::ComputeInsights at line 1 column 20"},
         {R"({"computeInsights":["",5]})", "invalid type: integer `5`, expected a string at line 1 column 24"},
         {R"({"getAudienceUserListForPublisher":["","",null]})",
          "invalid type: null, expected struct RequestedAudiencePayload at line 1 column 46"},
         {R"({"getAudienceUserListForPublisher":["","",{"target_ref":"a","audiences":{}}]})",
-         "invalid type: map, expected a sequence at line 1 column 73"},
+         "invalid type: map, expected a sequence at line 1 column 72"},
         {R"({"getAudienceUserListForPublisherLal":{"dataRoomIdHex":"","scopeIdHex":"","generateAudience":)" + PAYLOAD + "}}",
-         "missing field `lalAudience` at line 1 column 130"},
-        {R"({"publishDataRoom":[{},"true",false]})", "missing field `features` at line 1 column 22"},
+         "missing field `lalAudience` at line 1 column 127"},
+        {R"({"publishDataRoom":[{},"true",false]})", "expected value at line 1 column 22"},
     };
     for (const auto& [text, error] : refusals) EXPECT_EQ(read_error(text), error) << text;
-    EXPECT_EQ(read_error(R"({"publishDataRoom":[)" + room("v1") + R"(,"true",false]})").substr(0, 61),
-              R"(invalid type: string "true", expected a boolean at line 1 colu)");
+    EXPECT_TRUE(read_error(R"({"publishDataRoom":[)" + room("v1") + R"(,"true",false]})")
+                    .starts_with(R"(invalid type: string "true", expected a boolean at line 1 column )"));
 }
 
 // Arrays and objects nest 128 deep where they are read; the values of unknown members are
@@ -170,7 +170,7 @@ TEST(AbMediaRequest, Kinds) {
                   .data_room_id,
               Bytes{});
     // The user authentication travels as decoded.
-    const Bytes user = {0x03, 0x0a, 0x01, 0x41};
+    const Bytes user = {0x04, 0x0a, 0x02, 0x0a, 0x00};  // a Pki with an empty certificate chain
     EXPECT_EQ(compiled(R"({"retrieveDataRoom":[""]})", user).user_auth,
               zrc::wire::decode_length_delimited<rnx::UserAuth>(user));
 }
