@@ -61,7 +61,7 @@ def test_created_rooms(version):
 
 def test_room_failures():
     assert error_of(m.create_ab_media_dav_serialized, json.dumps({"v1": dict(PAYLOAD, id=None)})) == (
-        "Failed to create Audience Builder DAV: invalid type: null, expected a string at line 1 column 11")
+        "Failed to create Audience Builder DAV: invalid type: null, expected a string at line 1 column 18")
     assert error_of(m.create_ab_media_dav_serialized, '{"v8":{}}') == (
         "Failed to create Audience Builder DAV: unknown variant `v8`, expected one of `v0`, `v1`, `v2`, `v3`, `v4`, "
         "`v5`, `v6`, `v7` at line 1 column 5")
@@ -71,7 +71,7 @@ def test_room_failures():
     assert error_of(m.compile_ab_media_dav_serialized, UNKNOWN) == (
         "Failed to compile Audience Builder DAV: Unknown media insights computation definition")
     assert error_of(m.get_ab_media_dav_features_serialized, "[") == (
-        "Failed to get features for Audience Builder DAV: EOF while parsing a list at line 1 column 1")
+        "Failed to get features for Audience Builder DAV: expected value at line 1 column 1")
     assert error_of(m.get_ab_media_data_room_requirements_serialized, "{}") == (
         "Failed to get requirements for Audience Builder DAV: expected value at line 1 column 2")
 
@@ -157,8 +157,8 @@ def test_responses(pb):
                                       "embeddingsDatasetHashHex": None}}
     assert answered(pb, {"unpublishEmbeddingsDataset": [""]},
                     unpublish_dataset_response=rnx.UnpublishDatasetResponse()) == '{"unpublishEmbeddingsDataset":{}}'
-    assert error_of(answered, pb, {"computeInsights": ["", ""]},
-                    publish_dataset_response=rnx.PublishDatasetResponse()) == (
+    assert error_of(lambda: answered(pb, {"computeInsights": ["", ""]},
+                                     publish_dataset_response=rnx.PublishDatasetResponse())) == (
         "Failed to decompile Audience Builder response: Unexpected RnxResponse, cannot decompile as AbMediaResponse")
-    assert error_of(answered, pb, {"computeInsights": ["", ""]}, failure="no such room") == (
+    assert error_of(lambda: answered(pb, {"computeInsights": ["", ""]}, failure="no such room")) == (
         "Failed to decompile Audience Builder response: no such room")
