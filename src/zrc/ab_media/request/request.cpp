@@ -165,20 +165,9 @@ struct Compiler {
     const Kind& kind;
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        rnx::CreateDataRoomRequest out;
-        out.data_room = data_room::compile(r.dataRoom);
-        try {
-            out.high_level_representation = wire::to_bytes(r.dataRoom.to_json());
-        } catch (const json::Error& e) {
-            throw error::from(e);
-        }
-        out.creation_settings = wire::encode_length_delimited(rnx::CreationRequestSettings{
-            .visibility = 0,
-            .show_organization_logo = r.showOrganizationLogo,
-            .require_password = r.requirePassword,
-            .data_room_kind = 5,  // Audience Builder
-        });
-        return out;
+        constexpr std::int32_t audience_builder_room = 5;
+        return media_insights::request::publish_request(
+            r, audience_builder_room, [](const data_room::AbMediaDav& room) { return data_room::compile(room); });
     }
 
     rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {

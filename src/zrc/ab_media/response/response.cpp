@@ -33,28 +33,6 @@ const Answer* answer_of(const rnx::rnx_response::RnxResponse& response) {
     return std::get_if<Answer>(&response);
 }
 
-// The room fetched, read from its high-level representation, which must compile into exactly
-// the room the enclave holds.
-void retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
-    if (!answer.data_room) throw CompileError("data_room not set");
-    if (!answer.high_level_representation)
-        throw CompileError("High-level representation not set in DAV, cannot interpret as Media DAV");
-    data_room::AbMediaDav room;
-    try {
-        room = data_room::AbMediaDav::from_json(*answer.high_level_representation);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    const auto recompiled = data_room::compile(room);
-    if (recompiled != *answer.data_room) {
-        throw CompileError(
-            "The recompiled Audience Builder DAV representation did not reproduce, verification failed\nGot:\n" +
-            wire::debug_pretty(*answer.data_room) + "\nRecompiled:\n" + wire::debug_pretty(recompiled));
-    }
-    w.plain_key("dataRoom");
-    json_write(w, room);
-}
-
 }  // namespace
 
 std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
@@ -76,7 +54,10 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     w.begin_object();
     switch (kind.action) {
         case Action::publish_room: answers::write_created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
-        case Action::retrieve_room: retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer)); break;
+        case Action::retrieve_room:
+            answers::write_retrieved<data_room::AbMediaDav>(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer), "Audience Builder",
+                                         [](const data_room::AbMediaDav& room) { return data_room::compile(room); });
+            break;
         case Action::list_datasets:
             answers::write_published(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer), PUBLISHED);
             break;

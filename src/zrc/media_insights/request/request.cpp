@@ -124,20 +124,9 @@ struct Compiler {
     const Kind& kind;
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        rnx::CreateDataRoomRequest out;
-        out.data_room = data_room::compile(r.dataRoom);
-        try {
-            out.high_level_representation = wire::to_bytes(r.dataRoom.to_json());
-        } catch (const json::Error& e) {
-            throw error::from(e);
-        }
-        out.creation_settings = wire::encode_length_delimited(rnx::CreationRequestSettings{
-            .visibility = 0,
-            .show_organization_logo = r.showOrganizationLogo,
-            .require_password = r.requirePassword,
-            .data_room_kind = 4,  // media insights
-        });
-        return out;
+        constexpr std::int32_t media_insights_room = 4;
+        return publish_request(r, media_insights_room,
+                               [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
     }
 
     rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind.action, kind.target, r); }
