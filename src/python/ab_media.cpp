@@ -3,6 +3,7 @@
 #include "python/functions.hpp"
 #include "zrc/ab_media/audience/payloads.hpp"
 #include "zrc/ab_media/audience/walk.hpp"
+#include "zrc/data_lab/compiler/data_lab.hpp"
 
 namespace zantrel_dav_compiler {
 
@@ -29,7 +30,11 @@ Bytes compile_ab_media_dav_serialized(std::string) { not_built(); }
 
 std::string create_ab_media_dav_serialized(std::string) { not_built(); }
 
-bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string, std::string) { not_built(); }
+bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string serialized_data_lab,
+                                                         std::string serialized_ab_media_dav) {
+    return zrc::data_lab::compiler::is_data_lab_compatible_with_ab_media_dav_serialized(serialized_data_lab,
+                                                                                      serialized_ab_media_dav);
+}
 
 std::vector<std::string> get_ab_media_dav_features_serialized(std::string) { not_built(); }
 

@@ -18,6 +18,7 @@
 // Creation derives a new lab's features and provided flags from the version's position in this
 // list and the creation record's switches (compiler/data_lab.cpp), so a descriptor says nothing
 // about them.
+#include "zrc/data_lab/v6/version.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::data_lab {
@@ -25,8 +26,7 @@ namespace zrc::data_lab {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"data lab", Version>;
 
-using Versions = versioned::List<NotBuilt<"v0">, NotBuilt<"v1">, NotBuilt<"v2">, NotBuilt<"v3">, NotBuilt<"v4">,
-                                 NotBuilt<"v5">, NotBuilt<"v6">, NotBuilt<"v7">, NotBuilt<"v8">, NotBuilt<"v9">,
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, NotBuilt<"v7">, NotBuilt<"v8">, NotBuilt<"v9">,
                                  NotBuilt<"v10">, NotBuilt<"v11">, NotBuilt<"v12">, NotBuilt<"v13">, NotBuilt<"v14">,
                                  NotBuilt<"v15">>;
 
