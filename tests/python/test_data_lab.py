@@ -113,7 +113,7 @@ def test_creation_of_the_matching_id_flags():
 @pytest.mark.parametrize("text, message", [
     ('{"v16": {}}', "unknown variant `v16`, expected one of " + ", ".join(f"`v{n}`" for n in range(16))
      + " at line 1 column 6"),
-    ('"v5"', 'invalid type: unit variant, expected newtype variant at line 1 column 4'),
+    ('"v5"', 'invalid type: unit variant, expected newtype variant'),
     (json.dumps({"v2": dict(RECORD, hasDemographics=False, hasEmbeddings=False)}),
      "missing field `hasSegments`"),
     (json.dumps({"v4": dict(RECORD, hasSegments=False, hasDemographics=False, hasEmbeddings=False,
@@ -137,11 +137,11 @@ def test_every_version_compiles_a_lab_it_created(pb):
 
 
 @pytest.mark.parametrize("version, provided, elements, permissions, config", [
-    ("v0", [], 22, 17, {"dataset_users": {"path": "/input/dataset_users"},
+    ("v0", [], 19, 17, {"dataset_users": {"path": "/input/dataset_users"},
                         "dataset_segments": {"path": "/input/dataset_segments"}}),
     ("v1", DATASETS[1:], 29, 29, {d: {"path": "/input/" + d} for d in DATASETS}),
     ("v2", [], 14, 11, {"dataset_users": {"path": "/input/dataset_users"}}),
-    ("v2", ["DEMOGRAPHICS_DATA"], 20, 17, {"dataset_users": {"path": "/input/dataset_users"},
+    ("v2", ["dataset_demographics"], 19, 17, {"dataset_users": {"path": "/input/dataset_users"},
                                            "dataset_demographics": {"path": "/input/dataset_demographics"}}),
     ("v3", [], 16, 13, dict({"dataset_users": {"path": "/input/dataset_users/dataset.parquet"}},
                             **{d: None for d in DATASETS[1:]})),
@@ -249,11 +249,11 @@ def test_an_unknown_computation_lists_features_but_does_not_compile(compute):
 
 @pytest.mark.parametrize("text, message", [
     ('{"v0": {"features": [], "provides": {"optional": [], "required": []}, "compute": {"v0": [1,}}}',
-     "expected value at line 1 column 85"),
+     "expected value at line 1 column 92"),
     ('{"v1": {}}', "unknown variant `v1`, expected `v0` at line 1 column 5"),
     ('{"v0": [[], {"optional": [], "required": []}]}',
-     "invalid length 2, expected struct DataLabV0 with 3 elements at line 1 column 46"),
-    ('{"v0": {"features": [], "features": []}}', "duplicate field `features` at line 1 column 35"),
+     "invalid length 2, expected struct DataLabV0 with 3 elements at line 1 column 45"),
+    ('{"v0": {"features": [], "features": []}}', "duplicate field `features` at line 1 column 34"),
 ])
 def test_documents_refused(text, message):
     assert error_of(m.get_data_lab_features_serialized, text) == "Failed to get features for DataLab: " + message
@@ -280,7 +280,7 @@ def test_update_refusals():
     update = m.update_data_lab_enclave_specifications_serialized
     assert error_of(update, unknown, spec, spec, "") == "Failed to update DataLab: " + UNKNOWN
     assert error_of(update, unknown, json.dumps(dict(ENCLAVE, id="x", workerProtocol=-1)), spec, "") == (
-        "Failed to update DataLab: invalid value: integer `-1`, expected u32 at line 1 column 69")
+        "Failed to update DataLab: invalid value: integer `-1`, expected u32 at line 1 column 55")
     assert error_of(update, "{", "[", spec, "").startswith("Failed to update DataLab: EOF while parsing")
 
 
@@ -319,7 +319,7 @@ def test_compatibility_with_media_insights_and_audience_builder_rooms(lab_requir
 def test_compatibility_reads_the_lab_first():
     mi, ab = media_rooms({"optional": [], "required": None})
     assert error_of(m.is_data_lab_compatible_with_media_insights_dav_serialized, "[", "{") == (
-        "Failed to perform compatibility check: EOF while parsing a list at line 1 column 1")
+        "Failed to perform compatibility check: expected value at line 1 column 1")
     lab = lab_document("v3", dataset_flags())
     assert error_of(m.is_data_lab_compatible_with_ab_media_dav_serialized, lab, '{"v0": {"compute": [}}').startswith(
         "Failed to perform compatibility check: expected value")

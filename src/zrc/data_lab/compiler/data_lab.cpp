@@ -110,8 +110,15 @@ void add_rows(const std::array<Row, N>& rows, std::size_t version, const shared:
     }
 }
 
-DataLabV0 create_of(std::size_t version, const shared::CreateSwitches& s,
-                    std::optional<format_types::v0::HashingAlgorithm> hashing, format_types::v0::FormatType format) {
+// Whether LIST holds FLAG with the same known details.
+bool contains(const std::vector<RequirementFlag>& list, const RequirementFlag& flag) {
+    return std::ranges::any_of(list, [&flag](const RequirementFlag& f) { return media_insights::compatibility::same_flag(f, flag); });
+}
+
+}  // namespace
+
+DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
+                           std::optional<format_types::v0::HashingAlgorithm> hashing) {
     DataLabV0 lab;
     add_rows(FEATURES, version, s, [&lab](std::string_view name) { lab.features.emplace_back(name); });
     add_rows(OPTIONAL_DATASETS, version, s, [&lab](std::string_view name) {
@@ -124,13 +131,6 @@ DataLabV0 create_of(std::size_t version, const shared::CreateSwitches& s,
     });
     return lab;
 }
-
-// Whether LIST holds FLAG with the same known details.
-bool contains(const std::vector<RequirementFlag>& list, const RequirementFlag& flag) {
-    return std::ranges::any_of(list, [&flag](const RequirementFlag& f) { return media_insights::compatibility::same_flag(f, flag); });
-}
-
-}  // namespace
 
 void json_read(json::Source& source, DataLabComputeOrUnknown& value) {
     json::with_buffered(source, [&value](const json::Value& buffered) {
@@ -164,8 +164,8 @@ DataLab DataLab::create(CreateDataLab&& input) {
             throw CompileError(V::text());  // not reached: such an input does not read
         } else {
             auto& record = std::get<I>(input);
-            DataLabV0 lab = create_of(I, shared::switches_of(record), record.matchingIdHashingAlgorithm,
-                                      record.matchingIdFormat);
+            DataLabV0 lab = offer_of_new_lab(I, shared::switches_of(record), record.matchingIdFormat,
+                                             record.matchingIdHashingAlgorithm);
             typename V::Compute compute;
             static_cast<shared::ComputeFields&>(compute) = shared::take_compute(std::move(record));
             lab.compute.known.emplace(std::in_place_index<I>, std::move(compute));

@@ -14,6 +14,7 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/data_lab/compiler/enclave_specification.hpp"
+#include "zrc/data_lab/shared/records.hpp"
 #include "zrc/data_lab/versions.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
@@ -73,6 +74,11 @@ struct DataLab : std::variant<DataLabV0> {
     bool is_compatible_with_ab_media_dav(const media_insights::compatibility::ConsumerRequirements& room) const;
 };
 ZRC_JSON_TYPE(DataLab);
+
+// The features and provided flags of a new lab of the computation version VERSION (0 to 15)
+// whose creation record has the switches S; its computation is left unknown.
+DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
+                           std::optional<format_types::v0::HashingAlgorithm> hashing);
 
 inline constexpr std::string_view UNKNOWN_COMPUTE =
     "Encountered an unknown compute version that is not known to this version of the compiler";
