@@ -40,7 +40,7 @@ ms::ComputeFieldsV2 record() {
 
 dr::DataRoom compile(const ms::ComputeFieldsV2& r, const std::vector<std::string>& features,
                      const ab::v4::Graph& graph = ab::v7::GRAPH) {
-    return ab::v4::compile(graph, ms::view(r), features);
+    return ab::v4::compile_room(graph, ms::view(r), features);
 }
 
 dr::DataRoom compile(const std::vector<std::string>& features, const ab::v4::Graph& graph = ab::v7::GRAPH) {

@@ -364,7 +364,7 @@ void Compiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-dr::DataRoom compile(const Graph& graph, const RecordView& record, const Features& features) {
+dr::DataRoom compile_room(const Graph& graph, const RecordView& record, const Features& features) {
     Compiler c(graph, record, features);
     c.add_compute_nodes();
     const bool data_partners = c.has(feature::DATA_PARTNER);
