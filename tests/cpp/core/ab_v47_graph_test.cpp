@@ -31,7 +31,7 @@ ms::ComputeFieldsV2 record() {
     r.observerEmails = {"obs@o"};
     r.agencyEmails = {"agency@g"};
     r.dataPartnerEmails = ms::Emails{"dp@d"};
-    r.matchingIdFormat = zrc::format_types::v0::FormatType::EMAIL;
+    r.matchingIdFormat = format_types::v0::FormatType::EMAIL;
     r.authenticationRootCertificatePem = "PEM";
     r.driverEnclaveSpecification = {"driver", "AA==", 3};  // "AA==": an empty attestation specification
     r.pythonEnclaveSpecification = {"python", "AA==", 5};
@@ -271,7 +271,7 @@ TEST(AbV47Graph, DebugMode) {
 
 TEST(AbV47Graph, LeavesAndValidation) {
     ms::ComputeFieldsV2 r = record();
-    r.hashMatchingIdWith = zrc::format_types::v0::HashingAlgorithm::SHA256_HEX;
+    r.hashMatchingIdWith = format_types::v0::HashingAlgorithm::SHA256_HEX;
     r.rateLimitPublishDataWindowSeconds = 0;
     const dr::DataRoom room = compile(r, {"ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET"});
     for (const char* leaf : {"audiences", "matching", "segments", "demographics", "embeddings"}) {
@@ -287,7 +287,7 @@ TEST(AbV47Graph, LeavesAndValidation) {
               std::string::npos);
     EXPECT_NE(content(room, "matching_validation_config").find(R"({"name":"matching_id","formatType":"HASH_SHA256_HEX")"),
               std::string::npos);
-    EXPECT_EQ(ab::v4::advertiser_validation_config(zrc::format_types::v0::FormatType::EMAIL).to_json(),
+    EXPECT_EQ(ab::v4::advertiser_validation_config(format_types::v0::FormatType::EMAIL).to_json(),
               R"({"version":"v0","config":{"columns":[{"name":"matching_id","formatType":"EMAIL","allowNull":false},)"
               R"({"name":"audience_type","formatType":"STRING","allowNull":false}],)"
               R"("table":{"uniqueness":{"uniqueKeys":[{"columns":[0,1]}]}}}})");
@@ -325,9 +325,9 @@ TEST(AbV47Graph, Failures) {
         r.pythonEnclaveSpecification.attestationProtoBase64 = std::move(python);
         return error_of([&] { compile(r, {}); });
     };
-    EXPECT_EQ(attestation("AA-=", "%%"), "Failed to decode attestation specification: Invalid byte 45, offset 1.");
+    EXPECT_EQ(attestation("AA-=", "%%"), "Failed to decode attestation specification: Invalid byte 45, offset 2.");
     EXPECT_EQ(attestation("AA==", "AA_="), "Failed to decode attestation specification: Invalid byte 95, offset 2.");
-    EXPECT_EQ(attestation("", "AA=="), "failed to decode Protobuf message: failed to decode varint: buffer underflow");
+    EXPECT_EQ(attestation("", "AA=="), "failed to decode Protobuf message: invalid varint");
 
     const auto roles = [](auto change, std::vector<std::string> features = {}) {
         ms::ComputeFieldsV2 r = record();
