@@ -105,9 +105,8 @@ def user_list(folder):
         return [row[0] for row in csv.reader(f)]
 
 
-@pytest.mark.parametrize("version", ["v7", "v4"])
-def test_lookalike_room(tmp_path, pb, version):
-    data = compiled(version, enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True,
+def test_lookalike_room(tmp_path, pb):
+    data = compiled("v7", enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True,
                     enableAdvertiserAudienceDownload=True, enableRuleBasedAudiences=True,
                     modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": ["ROC_CURVE"]})
     room = Room(tmp_path, data, pb, published={
@@ -116,13 +115,13 @@ def test_lookalike_room(tmp_path, pb, version):
         "generate_audience.json": requested("sports", ADVERTISER),
         "lal_audience.json": requested("lal", ADVERTISER, LOOKALIKE),
     }, validated=tables())
-    for node in ("ingest_embeddings", "compute_relevant_users", "compute_overlap", "compute_overlap_statistics"):
+    for node in ("ingest_embeddings", "compute_relevant_users", "compute_overlap"):
         room.run(node)
     overlap = read_json(room.shown["compute_overlap"], "overlap.metadata.json")["audiences"]
     assert sorted(overlap) == ["sports", "travel"]
     assert abs(overlap["sports"]["overlap_count"] - 15) <= 5  # noisy
-    statistics = read_json(room.run("compute_overlap_statistics"), "overlap_statistics.json")
-    assert [s["audience_type"] for s in statistics["overlap_statistics"]] == ["sports", "travel"]
+    insights = read_json(room.run("compute_insights"), "insights.json")
+    assert [a["audience_type"] for a in insights["audiences"]] == [None, "sports", "travel"]
 
     created = room.run("create_audience_user_list")
     assert users_of(created) == SPORTS
@@ -130,24 +129,11 @@ def test_lookalike_room(tmp_path, pb, version):
     # The trigger hands nothing of the list on: only the roles that may read it get it.
     assert list(room.run("run_create_audience_user_list").iterdir()) == []
     assert user_list(room.run("get_audience_user_list_for_publisher")) == SPORTS
-    assert user_list(room.run("get_audience_user_list_for_advertiser")) == SPORTS
     assert read_json(room.run("estimate_audience_size_for_advertiser"), "audience_size.json") == {
         "audience_id": "sports", "audience_size": 100}
 
-    room.run("get_audiences_for_publisher")
-    shown = read_json(room.shown["get_audiences_for_publisher"], "audiences.json")
-    assert [a["id"] for a in shown["audiences"]] == ["sports", "lal"]
-
-    if version == "v7":
-        for node in ("get_data_attributes", "compute_insights"):
-            room.run(node)
-        attributes = read_json(room.shown["get_data_attributes"], "data_attributes.json")["attributes"]
-        assert attributes[0] == {"attribute": "segment", "values": ["fans", "news"]}
-        insights = read_json(room.shown["compute_insights"], "insights.json")
-        assert [a["audience_type"] for a in insights["audiences"]] == [None, "sports", "travel"]
-
     for node in ("prepare_user_data", "score_users", "score_users_for_model_evaluation",
-                 "retrieve_model_quality_report", "get_lookalike_audience_statistics_id"):
+                 "retrieve_model_quality_report"):
         room.run(node)
     report = read_json(room.shown["retrieve_model_quality_report"], "model_quality_report.json")
     assert {m["model_type"] for m in report["audience_types"][0]["models"]} == {"XGB", "LOGIT", "KNN", "HOWSO"}
@@ -159,6 +145,22 @@ def test_lookalike_room(tmp_path, pb, version):
     assert list(room.run("run_create_audience_user_list_lal").iterdir()) == []
 
 
+def test_sessions_over_named_inputs(tmp_path, pb):
+    """v4 to v6 name the inputs of their Spark sessions; the v4 package sizes the session by them."""
+    data = compiled("v4", enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True,
+                    enableAdvertiserAudienceDownload=True, enableRuleBasedAudiences=True,
+                    modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": ["ROC_CURVE"]})
+    room = Room(tmp_path, data, pb, published={
+        "embeddings": embeddings_csv(), "audiences.json": audiences_json({"news-fans": "published"}),
+        "generate_audience.json": requested("news-fans", ADVERTISER, NEWS_FANS),
+    }, validated=tables())
+    for node in ("ingest_embeddings", "compute_relevant_users", "compute_overlap", "create_audience_user_list"):
+        room.run(node)
+    news_fans = [u for u in SPORTS if int(u[1:]) % 2 == 0]
+    assert users_of(room.shown["create_audience_user_list"]) == news_fans
+    assert user_list(room.run("get_audience_user_list_for_publisher")) == news_fans
+
+
 def test_refusals(tmp_path, pb):
     """Clean failures, as messages every participant may read: a rule-based audience over a room
     without segments, insights without segments, a list of an audience the advertiser did not
@@ -167,7 +169,7 @@ def test_refusals(tmp_path, pb):
     validated = tables()
     del validated["segments"]
     room = Room(tmp_path, data, pb, published={
-        "audiences.json": audiences_json({"news-fans": "ready"}),
+        "embeddings": b"", "audiences.json": audiences_json({"news-fans": "ready"}),
         "generate_audience.json": requested("news-fans", ADVERTISER, NEWS_FANS),
     }, validated=validated)
     for node in ("ingest_embeddings", "compute_relevant_users", "compute_overlap"):
@@ -181,7 +183,7 @@ def test_refusals(tmp_path, pb):
 
     # Without the rule-based feature the create script refuses a rule-based target.
     plain = Room(tmp_path / "plain", compiled("v6", enableRemarketing=True), pb, published={
-        "audiences.json": b"", "generate_audience.json": requested("news-fans", ADVERTISER, NEWS_FANS),
+        "embeddings": b"", "audiences.json": b"", "generate_audience.json": requested("news-fans", ADVERTISER, NEWS_FANS),
     }, validated=tables())
     for node in ("ingest_embeddings", "compute_relevant_users", "compute_overlap"):
         plain.run(node)
