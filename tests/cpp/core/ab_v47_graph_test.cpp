@@ -39,11 +39,11 @@ ms::ComputeFieldsV2 record() {
 }
 
 dr::DataRoom compile(const ms::ComputeFieldsV2& r, const std::vector<std::string>& features,
-                     const ab::v4::Graph& graph = ab::v7::GRAPH) {
+                     const ab::v4::Graph& graph = ab::v7::V7::graph) {
     return ab::v4::compile_room(graph, ms::view(r), features);
 }
 
-dr::DataRoom compile(const std::vector<std::string>& features, const ab::v4::Graph& graph = ab::v7::GRAPH) {
+dr::DataRoom compile(const std::vector<std::string>& features, const ab::v4::Graph& graph = ab::v7::V7::graph) {
     return compile(record(), features, graph);
 }
 
@@ -300,10 +300,10 @@ TEST(AbV47Graph, LeavesAndValidation) {
 }
 
 TEST(AbV47Graph, VersionsDifferInValidationPackageAndScripts) {
-    const dr::DataRoom v4 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v4::GRAPH);
-    const dr::DataRoom v5 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v5::GRAPH);
-    const dr::DataRoom v6 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v6::GRAPH);
-    const dr::DataRoom v7 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v7::GRAPH);
+    const dr::DataRoom v4 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v4::V4::graph);
+    const dr::DataRoom v5 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v5::V5::graph);
+    const dr::DataRoom v6 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v6::V6::graph);
+    const dr::DataRoom v7 = compile({"ENABLE_LOOKALIKE_AUDIENCES"}, ab::v7::V7::graph);
     EXPECT_EQ(ids(v4), ids(v7));
     EXPECT_EQ(content(v4, "zt_media_dav"), content(v6, "zt_media_dav"));
     EXPECT_NE(content(v6, "zt_media_dav"), content(v7, "zt_media_dav"));
@@ -348,14 +348,14 @@ TEST(AbV47Graph, Failures) {
     // A computation whose script path names no file.
     ms::ComputeFieldsV2 r = record();
     const std::vector<std::string> features;
-    ab::v4::Compiler c(ab::v7::GRAPH, ms::view(r), features);
+    ab::v4::Compiler c(ab::v7::V7::graph, ms::view(r), features);
     for (const char* path : {"", "/", "/input/.."}) {
         EXPECT_EQ(error_of([&] { c.add_python_node({"node", path, {}}); }), "Unable to get file name") << path;
     }
 }
 
 TEST(AbV47Graph, ScriptsAreAsciiAndEndWithALineFeed) {
-    for (const ab::v4::Graph* graph : {&ab::v4::GRAPH, &ab::v7::GRAPH}) {
+    for (const ab::v4::Graph* graph : {&ab::v4::V4::graph, &ab::v7::V7::graph}) {
         const ab::v4::Scripts& s = graph->scripts;
         for (std::string_view path : {s.ingest_embeddings, s.compute_insights, s.create_audience_user_list_lal,
                                       s.run_create_audience_user_list, s.get_audiences_for_publisher}) {
