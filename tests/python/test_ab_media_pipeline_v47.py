@@ -8,7 +8,6 @@ import os
 import subprocess
 import sys
 
-import pandas as pd
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
@@ -39,6 +38,7 @@ def tables():
     """The validated tables: matching ids m00.. of the users; segments "news" (even users) and
     "fans" (the sports users); age and gender; the advertiser's audiences with ids the
     publisher does not know."""
+    import pandas as pd  # only where the pipeline runs: see pytestmark
     matching = pd.DataFrame({"user_id": USERS, "matching_id": [u.replace("u", "m") for u in USERS]})
     audiences = pd.DataFrame(
         [(u.replace("u", "m"), "sports") for u in SPORTS] + [(u.replace("u", "m"), "travel") for u in TRAVEL]
