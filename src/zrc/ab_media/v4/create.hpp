@@ -17,7 +17,7 @@ namespace zrc::ab_media::v4 {
 template <class Version>
 data_room::AbMediaDav create(typename Version::Create p) {
     auto features = shared::features_v0(p);
-    if (p.enableDropInvalidRows) features.emplace_back("ENABLE_DROP_INVALID_ROWS");
+    if (p.enableDropInvalidRows) features.emplace_back(DROP_INVALID_ROWS);
     features.emplace_back("ENABLE_PUBLISHER_DATASET_VALIDATION");
     features.emplace_back("FIXED_VALIDATION_DROP_DUPLICATES_BUG");
     if (Version::fixed_pandas_duplicates) features.emplace_back("FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS");

@@ -4,7 +4,8 @@
 #include <span>
 #include <utility>
 
-#include "json/json.hpp"
+#include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/v0/config.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/python_env/python_env.hpp"
@@ -28,16 +29,11 @@ constexpr Roles SERVICE = ms::SERVICE;
 constexpr Roles PARTICIPANTS = ADVERTISER | PUBLISHER | OBSERVER | AGENCY | DATA_PARTNER;
 
 namespace feature {
-constexpr std::string_view DEBUG_MODE = "ENABLE_DEBUG_MODE";
-constexpr std::string_view REMARKETING = "ENABLE_REMARKETING";
-constexpr std::string_view INSIGHTS = "ENABLE_INSIGHTS";
-constexpr std::string_view LOOKALIKE = "ENABLE_LOOKALIKE_AUDIENCES";
-constexpr std::string_view HIDE_ABSOLUTE_SIZES = "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES";
-constexpr std::string_view RULE_BASED = "ENABLE_RULE_BASED_AUDIENCES";
-constexpr std::string_view MODEL_EVALUATION = "ENABLE_MODEL_PERFORMANCE_EVALUATION";
-constexpr std::string_view DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
-constexpr std::string_view DATA_PARTNER = "ENABLE_DATA_PARTNER";
-constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
+using namespace shared::feature_name;
+constexpr std::string_view LOOKALIKE = LOOKALIKE_AUDIENCES;
+constexpr std::string_view RULE_BASED = RULE_BASED_AUDIENCES;
+constexpr std::string_view MODEL_EVALUATION = MODEL_PERFORMANCE_EVALUATION;
+constexpr std::string_view DOWNLOAD = ADVERTISER_AUDIENCE_DOWNLOAD;
 }  // namespace feature
 
 // The four tables that are validated before any computation reads them, in the room's order.
@@ -70,24 +66,6 @@ std::string_view file_name(std::string_view path) {
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (name.empty() || name == "..") throw CompileError("Unable to get file name");
     return name;
-}
-
-// "config.json": the model evaluation settings and the switches the package reads.
-std::string room_configuration(const Compiler& c) {
-    std::string out = "{\"modelEvaluation\":" + json::to_string(c.record.modelEvaluation);
-    const std::pair<std::string_view, std::string_view> switches[] = {
-        {"enableDebugMode", feature::DEBUG_MODE},
-        {"enableRemarketing", feature::REMARKETING},
-        {"enableInsights", feature::INSIGHTS},
-        {"enableLookalikeAudiences", feature::LOOKALIKE},
-        {"enableHideAbsoluteAudienceSizes", feature::HIDE_ABSOLUTE_SIZES},
-        {"enableRuleBasedAudiences", feature::RULE_BASED},
-    };
-    for (const auto& [key, name] : switches) {
-        out.append(",\"").append(key).append("\":").append(c.has(name) ? "true" : "false");
-    }
-    out.push_back('}');
-    return out;
 }
 
 validation_config::ValidationConfig table(std::vector<validation_config::v0::ColumnValidationV0> columns,
@@ -298,7 +276,7 @@ void Compiler::add_script_computation(std::string_view name, std::string_view sc
 
 void Compiler::add_compute_nodes() {
     const Scripts& s = graph.scripts;
-    add_static_node("config.json", room_configuration(*this));
+    add_static_node("config.json", v0::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     python_env::add_python_env_creation(PYTHON_ENVIRONMENT, elements, PYTHON_REQUIREMENTS,
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
@@ -311,7 +289,7 @@ void Compiler::add_compute_nodes() {
                                                            matching_validation_config(format),
                                                            segments_validation_config(),
                                                            demographics_validation_config()};
-    const bool drop_invalid_rows = has(feature::DROP_INVALID_ROWS);
+    const bool drop_invalid_rows = has(DROP_INVALID_ROWS);
     for (std::size_t i = 0; i < VALIDATED_LEAVES.size(); ++i) {
         const std::string_view leaf = VALIDATED_LEAVES[i];
         add_leaf(std::string(leaf), i < 2, true);

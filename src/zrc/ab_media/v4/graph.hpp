@@ -65,6 +65,9 @@ struct Graph {
     Scripts scripts;
 };
 
+// The feature under which the validation of the four validated tables drops their invalid rows.
+inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
+
 // The room's Python environment, which every computation runs in, and its requirements.
 inline constexpr std::string_view PYTHON_ENVIRONMENT = "zt_media_dav_python";
 extern const std::string_view PYTHON_REQUIREMENTS;
