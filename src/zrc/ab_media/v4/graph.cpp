@@ -7,6 +7,7 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/v0/config.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/python_env/python_env.hpp"
 
@@ -286,9 +287,9 @@ void Compiler::add_compute_nodes() {
     // Hashed matching ids are hex digests, whatever their format before hashing.
     const auto format = record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
     const validation_config::ValidationConfig configs[] = {advertiser_validation_config(format),
-                                                           matching_validation_config(format),
-                                                           segments_validation_config(),
-                                                           demographics_validation_config()};
+                                                           data_lab::v1::matching_validation_config(format, std::nullopt),
+                                                           data_lab::v6::segments_validation_config(),
+                                                           data_lab::v6::demographics_validation_config()};
     const bool drop_invalid_rows = has(DROP_INVALID_ROWS);
     for (std::size_t i = 0; i < VALIDATED_LEAVES.size(); ++i) {
         const std::string_view leaf = VALIDATED_LEAVES[i];
@@ -351,18 +352,6 @@ dr::DataRoom compile_room(const Graph& graph, const RecordView& record, const Fe
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {
     return table({column("matching_id", matching_id_format), column("audience_type", STRING)}, {0, 1});
-}
-
-validation_config::ValidationConfig matching_validation_config(format_types::v0::FormatType matching_id_format) {
-    return table({column("user_id", STRING), column("matching_id", matching_id_format)}, {0, 1});
-}
-
-validation_config::ValidationConfig segments_validation_config() {
-    return table({column("user_id", STRING), column("segment", STRING)}, {0, 1});
-}
-
-validation_config::ValidationConfig demographics_validation_config() {
-    return table({column("user_id", STRING), column("age", STRING, true), column("gender", STRING, true)}, {0});
 }
 
 }  // namespace zrc::ab_media::v4

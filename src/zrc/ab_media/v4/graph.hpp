@@ -102,10 +102,8 @@ public:
     void add_compute_nodes();
 };
 
-// The validation rules of the published tables.
+// The validation rules of the advertiser's audiences: each matching id and audience type once.
+// The publisher's tables are validated by the rules of the data labs that publish them.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
-validation_config::ValidationConfig matching_validation_config(format_types::v0::FormatType matching_id_format);
-validation_config::ValidationConfig segments_validation_config();
-validation_config::ValidationConfig demographics_validation_config();
 
 }  // namespace zrc::ab_media::v4
