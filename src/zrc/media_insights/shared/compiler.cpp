@@ -196,7 +196,7 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
         .mount_points = {{"ingest.py", script_node},
                          {std::string(input), validated ? concat(input, "_validation") : std::string(input)},
                          archive_mount(),
-                         config_mount()},
+                         own_mount(config_file)},
         .skip_resource_settings = skip_resource_settings,
     };
     if (validated) node.dependencies.push_back(concat(input, "_validation_check"));

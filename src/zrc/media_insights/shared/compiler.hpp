@@ -107,6 +107,9 @@ public:
     std::vector<dr::ConfigurationElement> elements;
     std::array<std::vector<dr::Permission>, ROLE_COUNT> permissions;
     std::vector<std::string> container_nodes;  // every node of add_container_node, in order
+    // The static node of the room's worker configuration, which the ingestion nodes mount under
+    // its own id.
+    std::string_view config_file = "lm_dav_config.json";
 
     bool has(std::string_view feature) const;
 
