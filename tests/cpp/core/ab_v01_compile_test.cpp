@@ -29,7 +29,7 @@ Record record() {
     r.observerEmails = {"obs@o"};
     r.agencyEmails = {"agency@g"};
     r.dataPartnerEmails = Strings{"dp@d"};
-    r.matchingIdFormat = zrc::format_types::v0::FormatType::EMAIL;
+    r.matchingIdFormat = format_types::v0::FormatType::EMAIL;
     r.authenticationRootCertificatePem = "PEM";
     // "AA==" is a length-delimited empty attestation specification.
     r.driverEnclaveSpecification = {"driver", "AA==", 3};
@@ -79,7 +79,8 @@ TEST(AbMediaV01Graph, WithoutFeatures) {
     EXPECT_EQ(ids(room),
               (Strings{"config.json", "zt_media_dav", "attestation_specification-driver",
                        "attestation_specification-python", "audiences", "__validation_script", "__validation_check",
-                       "audiences_validation_config", "audiences_validation", "audiences_validation_report",
+                       "audiences_validation_config", "audiences_validation", "audiences_validation_log",
+                       "audiences_validation_report",
                        "audiences_validation_check", "matching", "segments", "demographics", "embeddings",
                        "audiences.json", "ingest_demographics_script", "ingest_demographics", "ingest_segments_script",
                        "ingest_segments", "ingest_embeddings_script", "ingest_embeddings", "ingest_audiences_script",
@@ -234,7 +235,7 @@ TEST(AbMediaV01Graph, ContainerSettingsAndDebugCompanions) {
     const auto report = image(plain, "ingest_audiences_report");
     EXPECT_EQ(report.command, (Strings{"cp", "/input/upstream/report.json", "/output/report.json"}));
     EXPECT_TRUE(report.enable_logs_on_error && report.enable_logs_on_success);
-    EXPECT_EQ(std::ranges::count_if(ids(plain), [](const std::string& id) { return id.ends_with("_log"); }), 0);
+    EXPECT_EQ(std::ranges::count_if(ids(plain), [](const std::string& id) { return id.ends_with("_timer_report"); }), 0);
 
     // Every container gets a log and a timer report node, in the order of the containers, after
     // the last computation and before the authentication method.
@@ -279,10 +280,10 @@ TEST(AbMediaV01Graph, LeavesAndTheirRateLimits) {
 
 TEST(AbMediaV01Graph, HashedMatchingIdsAreValidatedAsHashes) {
     Record r = record();
-    r.matchingIdFormat = zrc::format_types::v0::FormatType::STRING;
+    r.matchingIdFormat = format_types::v0::FormatType::STRING;
     EXPECT_NE(content(compile({}, r), "audiences_validation_config").find(R"("matching_id","formatType":"STRING")"),
               std::string::npos);
-    r.hashMatchingIdWith = zrc::format_types::v0::HashingAlgorithm::SHA256_HEX;
+    r.hashMatchingIdWith = format_types::v0::HashingAlgorithm::SHA256_HEX;
     const auto config = content(compile({}, r), "audiences_validation_config");
     EXPECT_NE(config.find(R"("matching_id","formatType":"HASH_SHA256_HEX")"), std::string::npos);
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view CONFIG_FILE = "config.json";
 
-bool has(const Features& features, std::string_view name) { return std::ranges::find(features, name) != features.end(); }
+bool listed(const Features& features, std::string_view name) { return std::ranges::find(features, name) != features.end(); }
 
 cc::MountPoint config_mount() { return own_mount(CONFIG_FILE); }
 
@@ -154,8 +154,8 @@ struct Switches {
           debug(AbMediaCompiler::enable_debug_mode(f)),
           listing(lookalike || AbMediaCompiler::enable_remarketing(f) || AbMediaCompiler::enable_ruled_based_audiences(f)),
           model_evaluation(AbMediaCompiler::enable_model_performance_evaluation(f)),
-          download(has(f, fn::ADVERTISER_AUDIENCE_DOWNLOAD)),
-          data_partner(has(f, fn::DATA_PARTNER)) {}
+          download(listed(f, fn::ADVERTISER_AUDIENCE_DOWNLOAD)),
+          data_partner(listed(f, fn::DATA_PARTNER)) {}
 
     bool holds(When when) const {
         switch (when) {
@@ -189,13 +189,13 @@ AbMediaCompiler::AbMediaCompiler(const mi::RecordView& record, const Features& f
 }
 
 bool AbMediaCompiler::enable_model_performance_evaluation(const Features& f) {
-    return has(f, fn::MODEL_PERFORMANCE_EVALUATION) && has(f, fn::LOOKALIKE_AUDIENCES);
+    return listed(f, fn::MODEL_PERFORMANCE_EVALUATION) && listed(f, fn::LOOKALIKE_AUDIENCES);
 }
-bool AbMediaCompiler::enable_debug_mode(const Features& f) { return has(f, fn::DEBUG_MODE); }
-bool AbMediaCompiler::enable_insights(const Features& f) { return has(f, fn::INSIGHTS); }
-bool AbMediaCompiler::enable_remarketing(const Features& f) { return has(f, fn::REMARKETING); }
-bool AbMediaCompiler::enable_lookalike_audiences(const Features& f) { return has(f, fn::LOOKALIKE_AUDIENCES); }
-bool AbMediaCompiler::enable_ruled_based_audiences(const Features& f) { return has(f, fn::RULE_BASED_AUDIENCES); }
+bool AbMediaCompiler::enable_debug_mode(const Features& f) { return listed(f, fn::DEBUG_MODE); }
+bool AbMediaCompiler::enable_insights(const Features& f) { return listed(f, fn::INSIGHTS); }
+bool AbMediaCompiler::enable_remarketing(const Features& f) { return listed(f, fn::REMARKETING); }
+bool AbMediaCompiler::enable_lookalike_audiences(const Features& f) { return listed(f, fn::LOOKALIKE_AUDIENCES); }
+bool AbMediaCompiler::enable_ruled_based_audiences(const Features& f) { return listed(f, fn::RULE_BASED_AUDIENCES); }
 
 // ---- the computations --------------------------------------------------------------------------
 
@@ -303,7 +303,7 @@ namespace {
 std::vector<cc::MountPoint> lal_user_list_inputs(const Features& features) {
     std::vector<cc::MountPoint> inputs = {own_mount("audiences.json"), own_mount("lal_audience.json"),
                                           own_mount("create_audience_user_list_lal"), archive_mount(), config_mount()};
-    if (has(features, fn::REMARKETING) || has(features, fn::RULE_BASED_AUDIENCES)) {
+    if (listed(features, fn::REMARKETING) || listed(features, fn::RULE_BASED_AUDIENCES)) {
         inputs.push_back(own_mount("compute_overlap"));
     }
     return inputs;
@@ -336,7 +336,7 @@ std::string room_config(const mi::RecordView& record, const Features& features) 
     };
     for (const auto& [member, feature] : switches) {
         w.plain_key(member);
-        w.boolean(has(features, feature));
+        w.boolean(listed(features, feature));
     }
     w.end_object();
     return w.take();
@@ -472,7 +472,7 @@ dr::DataRoom compile(const mi::RecordView& record, const Features& features, con
     }
     AbMediaCompiler c(record, features, version);
     c.add_compute_nodes();
-    return std::move(c).finish(has(features, fn::DATA_PARTNER));
+    return std::move(c).finish(listed(features, fn::DATA_PARTNER));
 }
 
 }  // namespace zrc::ab_media::v0

@@ -18,6 +18,7 @@ namespace zrc::ab_media::v0 {
 
 namespace mi = media_insights::shared;
 using mi::Features;
+namespace cc = mi::cc;
 
 namespace feature_name {
 inline constexpr std::string_view LOOKALIKE_AUDIENCES = "ENABLE_LOOKALIKE_AUDIENCES";
