@@ -28,16 +28,7 @@ cc::MountPoint config_mount() { return own_mount(CONFIG_FILE); }
 
 // ---- permissions -------------------------------------------------------------------------------
 
-enum class Kind : std::uint8_t {
-    retrieve_data_room,
-    retrieve_published_datasets,
-    update_status,
-    audit_log,
-    development,
-    execute,
-    retrieve,
-    leaf_crud,
-};
+using Kind = mi::PermissionKind;
 
 enum class When : std::uint8_t {
     always,
@@ -124,20 +115,6 @@ constexpr Row GRANTS[] = {
     {Kind::retrieve_published_datasets, {}, Z, When::model_evaluation, true},
 };
 
-dr::Permission permission(Kind kind, std::string_view node) {
-    switch (kind) {
-        case Kind::retrieve_data_room: return {dr::RetrieveDataRoomPermission{}};
-        case Kind::retrieve_published_datasets: return {dr::RetrievePublishedDatasetsPermission{}};
-        case Kind::update_status: return {dr::UpdateDataRoomStatusPermission{}};
-        case Kind::audit_log: return {dr::RetrieveAuditLogPermission{}};
-        case Kind::development: return {dr::ExecuteDevelopmentComputePermission{}};
-        case Kind::execute: return P::execute_compute(node);
-        case Kind::retrieve: return P::retrieve_compute_result(node);
-        case Kind::leaf_crud: return P::leaf_crud(node);
-    }
-    return {};
-}
-
 // What the features switch on.
 struct Switches {
     bool lookalike;
@@ -199,20 +176,10 @@ bool AbMediaCompiler::enable_ruled_based_audiences(const Features& f) { return l
 
 // ---- the computations --------------------------------------------------------------------------
 
-void AbMediaCompiler::add_computation(std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
-                                      std::string_view script_mount) {
-    std::string script_node = std::string(name) + "_script.py";
-    add_static_node(script_node, assets::get(asset));
-    std::vector<cc::MountPoint> mounts;
-    mounts.reserve(inputs.size() + 1);
-    mounts.push_back({std::string(script_mount), std::move(script_node)});
-    for (cc::MountPoint& m : inputs) mounts.push_back(std::move(m));
-    add_container_node({
-        .name = name,
-        .script_path = script_mount == "run.py" ? "/input/run.py" : "/input/view.py",
-        .mount_points = std::move(mounts),
-        .skip_resource_settings = true,
-    });
+// No Python computation of v0 and v1 asks for more than the worker's default resources.
+void AbMediaCompiler::computation(std::string_view name, std::string_view script_asset,
+                                  std::vector<cc::MountPoint> inputs, std::string_view script_mount) {
+    add_computation(name, script_asset, std::move(inputs), true, script_mount);
 }
 
 void AbMediaCompiler::add_ingest_matching_node() {
@@ -228,40 +195,40 @@ void AbMediaCompiler::add_ingest_matching_node() {
 
 // The estimates of an audience's size, from its user list and the audience definitions.
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser() {
-    add_computation("estimate_audience_size_for_advertiser", version.scripts.estimate_audience_size_for_advertiser,
+    computation("estimate_audience_size_for_advertiser", version.scripts.estimate_audience_size_for_advertiser,
                     {own_mount("create_audience_user_list"), own_mount("audiences.json"),
                      own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser_lal() {
-    add_computation("estimate_audience_size_for_advertiser_lal",
+    computation("estimate_audience_size_for_advertiser_lal",
                     version.scripts.estimate_audience_size_for_advertiser_lal,
                     {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
                      own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher() {
-    add_computation("estimate_audience_size_for_publisher", version.scripts.estimate_audience_size_for_publisher,
+    computation("estimate_audience_size_for_publisher", version.scripts.estimate_audience_size_for_publisher,
                     {own_mount("create_audience_user_list"), own_mount("audiences.json"),
                      own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher_lal() {
-    add_computation("estimate_audience_size_for_publisher_lal", version.scripts.estimate_audience_size_for_publisher_lal,
+    computation("estimate_audience_size_for_publisher_lal", version.scripts.estimate_audience_size_for_publisher_lal,
                     {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
                      own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_compute_lookalike_audience_statistics() {
-    add_computation("get_lookalike_audience_statistics_id", version.scripts.get_lookalike_audience_statistics,
+    computation("get_lookalike_audience_statistics_id", version.scripts.get_lookalike_audience_statistics,
                     {own_mount("score_users"), own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_create_audience_user_list_node() {
-    add_computation("create_audience_user_list", version.scripts.create_audience_user_list,
+    computation("create_audience_user_list", version.scripts.create_audience_user_list,
                     {own_mount("compute_overlap"), own_mount("ingest_matching"), own_mount("ingest_demographics"),
                      own_mount("ingest_segments"), own_mount("ingest_embeddings"), archive_mount(),
                      own_mount("generate_audience.json"), own_mount("compute_relevant_users"), config_mount()});
 }
 void AbMediaCompiler::add_create_audience_user_list_lal_node() {
-    add_computation("create_audience_user_list_lal", version.scripts.create_audience_user_list_lal,
+    computation("create_audience_user_list_lal", version.scripts.create_audience_user_list_lal,
                     {own_mount("score_users"), own_mount("ingest_demographics"), own_mount("ingest_segments"),
                      own_mount("lal_audience.json"), own_mount("compute_relevant_users"), own_mount("compute_overlap"),
                      archive_mount(), config_mount()});
@@ -269,32 +236,32 @@ void AbMediaCompiler::add_create_audience_user_list_lal_node() {
 
 // The triggers: running one runs the user list it mounts, and shows its files.
 void AbMediaCompiler::add_run_create_audience_user_list_node() {
-    add_computation("run_create_audience_user_list", version.scripts.run_create_audience_user_list,
+    computation("run_create_audience_user_list", version.scripts.run_create_audience_user_list,
                     {own_mount("create_audience_user_list")});
 }
 void AbMediaCompiler::add_run_create_audience_user_list_lal_node() {
-    add_computation("run_create_audience_user_list_lal", version.scripts.run_create_audience_user_list,
+    computation("run_create_audience_user_list_lal", version.scripts.run_create_audience_user_list,
                     {own_mount("create_audience_user_list_lal")});
 }
 
 void AbMediaCompiler::add_score_users_for_model_evaluation() {
-    add_computation("score_users_for_model_evaluation", version.scripts.score_users_for_model_evaluation,
+    computation("score_users_for_model_evaluation", version.scripts.score_users_for_model_evaluation,
                     {own_mount("compute_overlap"), own_mount("prepare_user_data"), archive_mount()});
 }
 void AbMediaCompiler::add_retrieve_model_quality_report() {
-    add_computation("retrieve_model_quality_report", version.scripts.retrieve_model_quality_report,
+    computation("retrieve_model_quality_report", version.scripts.retrieve_model_quality_report,
                     {own_mount("score_users_for_model_evaluation"), archive_mount()});
 }
 
 // The downloads of an audience's users. A lookalike audience's may be built on audiences of the
 // overlap, which the room has with remarketing or rule-based audiences.
 void AbMediaCompiler::add_get_audience_user_list_node() {
-    add_computation("get_audience_user_list_for_publisher", version.scripts.get_audience_user_list_for_publisher,
+    computation("get_audience_user_list_for_publisher", version.scripts.get_audience_user_list_for_publisher,
                     {own_mount("generate_audience.json"), own_mount("audiences.json"),
                      own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_get_audience_user_list_for_advertiser_node() {
-    add_computation("get_audience_user_list_for_advertiser", version.scripts.get_audience_user_list_for_advertiser,
+    computation("get_audience_user_list_for_advertiser", version.scripts.get_audience_user_list_for_advertiser,
                     {own_mount("generate_audience.json"), own_mount("audiences.json"),
                      own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
@@ -311,11 +278,11 @@ std::vector<cc::MountPoint> lal_user_list_inputs(const Features& features) {
 }  // namespace
 
 void AbMediaCompiler::add_get_audience_user_list_lal_node() {
-    add_computation("get_audience_user_list_for_publisher_lal", version.scripts.get_audience_user_list_for_publisher_lal,
+    computation("get_audience_user_list_for_publisher_lal", version.scripts.get_audience_user_list_for_publisher_lal,
                     lal_user_list_inputs(features));
 }
 void AbMediaCompiler::add_get_audience_user_list_for_advertiser_lal_node() {
-    add_computation("get_audience_user_list_for_advertiser_lal",
+    computation("get_audience_user_list_for_advertiser_lal",
                     version.scripts.get_audience_user_list_for_advertiser_lal, lal_user_list_inputs(features));
 }
 
@@ -370,22 +337,22 @@ void AbMediaCompiler::add_compute_nodes() {
     add_ingest_matching_node();
     add_report_node();
 
-    add_computation("compute_relevant_users", scripts.compute_relevant_users,
+    computation("compute_relevant_users", scripts.compute_relevant_users,
                     {own_mount("ingest_embeddings"), own_mount("ingest_segments"), own_mount("ingest_matching"),
                      archive_mount()});
-    add_computation("compute_overlap", scripts.compute_overlap,
+    computation("compute_overlap", scripts.compute_overlap,
                     {own_mount("ingest_matching"), own_mount("ingest_audiences"), archive_mount()});
-    add_computation("compute_overlap_statistics", scripts.compute_overlap_statistics,
+    computation("compute_overlap_statistics", scripts.compute_overlap_statistics,
                     {own_mount("compute_overlap"), archive_mount(), config_mount()});
-    add_computation("get_data_attributes", scripts.get_data_attributes,
+    computation("get_data_attributes", scripts.get_data_attributes,
                     {own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
 
     if (on.lookalike) {
-        add_computation("prepare_user_data", scripts.prepare_user_data,
+        computation("prepare_user_data", scripts.prepare_user_data,
                         {own_mount("ingest_demographics"), own_mount("ingest_segments"), own_mount("ingest_embeddings"),
                          own_mount("compute_relevant_users"), own_mount("ingest_matching"),
                          own_mount("compute_overlap"), archive_mount(), config_mount()});
-        add_computation("score_users", scripts.score_users,
+        computation("score_users", scripts.score_users,
                         {own_mount("create_audience_user_list"), own_mount("prepare_user_data"), archive_mount(),
                          config_mount()});
         add_score_users_for_model_evaluation();
@@ -398,7 +365,7 @@ void AbMediaCompiler::add_compute_nodes() {
         if (on.download) add_get_audience_user_list_for_advertiser_lal_node();
     }
     if (on.insights) {
-        add_computation("compute_insights", scripts.compute_insights,
+        computation("compute_insights", scripts.compute_insights,
                         {own_mount("compute_relevant_users"), own_mount("compute_overlap"), own_mount("ingest_matching"),
                          own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(),
                          config_mount()});
@@ -407,9 +374,9 @@ void AbMediaCompiler::add_compute_nodes() {
         // The audience asked for, a parameter of each run.
         add_parameter("generate_audience.json");
         add_parameter("lal_audience.json");
-        add_computation("get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
+        computation("get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
                         {own_mount("audiences.json"), own_mount("compute_overlap"), config_mount(), archive_mount()});
-        add_computation("get_audiences_for_publisher", scripts.get_audiences_for_publisher,
+        computation("get_audiences_for_publisher", scripts.get_audiences_for_publisher,
                         {own_mount("audiences.json"), config_mount(), archive_mount()}, "view.py");
         add_get_audience_user_list_node();
         add_create_audience_user_list_node();
@@ -423,7 +390,7 @@ void AbMediaCompiler::add_compute_nodes() {
     if (on.debug) add_debug_companions(PARTICIPANTS);
     std::vector<mi::Grant> grants;
     for (const Row& row : GRANTS) {
-        if (on.holds(row.when)) grants.push_back({permission(row.kind, row.node), on.resolve(row)});
+        if (on.holds(row.when)) grants.push_back({mi::permission(row.kind, row.node), on.resolve(row)});
     }
     add_permissions(grants);
     add_authentication_method();

@@ -115,8 +115,8 @@ public:
 private:
     // The computation NAME: its script, then its container running the script (mounted as
     // SCRIPT_MOUNT) over INPUTS.
-    void add_computation(std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
-                         std::string_view script_mount = "run.py");
+    void computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
+                     std::string_view script_mount = "run.py");
 };
 using AbMediaCompilerV0 = AbMediaCompiler;
 
