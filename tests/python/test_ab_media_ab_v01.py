@@ -107,3 +107,19 @@ def test_v1_rooms_carry_their_own_user_list_downloads(pb):
 @pytest.mark.parametrize("version", ["v0", "v1"])
 def test_compile_failures(version, members, text):
     assert error_of(version, **members) == "Failed to compile Audience Builder DAV: " + text
+
+
+@pytest.mark.parametrize("version", ["v0", "v1"])
+def test_the_pipeline_runs_the_compiled_graph(pb, version):
+    # The pipeline tests lay out the containers themselves (fixtures/ab_media/ab_graph.py): the
+    # compiler's, with the same mounts and scripts.
+    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
+    from ab_graph import containers
+    every = dict(enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True, enableDebugMode=True,
+                 enableAdvertiserAudienceDownload=True, modelEvaluation={"preScopeMerge": [], "postScopeMerge": []})
+    for members in ({}, every, dict(enableLookalikeAudiences=True)):
+        text = room(version, **members)
+        compiled_room = CompiledRoom(m.compile_ab_media_dav_serialized(text), pb)
+        laid_out = containers(version, m.get_ab_media_dav_features_serialized(text))
+        assert [(c.name, c.mounts, c.content) for c in compiled_room.python_containers()] == [
+            (c.name, c.mounts, (SOURCE / "assets" / c.script).read_text()) for c in laid_out]
