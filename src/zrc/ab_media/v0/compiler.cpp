@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "json/writer.hpp"
+#include "zrc/ab_media/v0/config.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
@@ -288,32 +288,11 @@ void AbMediaCompiler::add_get_audience_user_list_for_advertiser_lal_node() {
 
 // ---- the graph ---------------------------------------------------------------------------------
 
-std::string room_config(const mi::RecordView& record, const Features& features) {
-    json::Writer w;
-    w.begin_object();
-    w.plain_key("modelEvaluation");
-    json_write(w, record.modelEvaluation);
-    static constexpr std::pair<std::string_view, std::string_view> switches[] = {
-        {"enableDebugMode", fn::DEBUG_MODE},
-        {"enableRemarketing", fn::REMARKETING},
-        {"enableInsights", fn::INSIGHTS},
-        {"enableLookalikeAudiences", fn::LOOKALIKE_AUDIENCES},
-        {"enableHideAbsoluteAudienceSizes", fn::HIDE_ABSOLUTE_AUDIENCE_SIZES},
-        {"enableRuleBasedAudiences", fn::RULE_BASED_AUDIENCES},
-    };
-    for (const auto& [member, feature] : switches) {
-        w.plain_key(member);
-        w.boolean(listed(features, feature));
-    }
-    w.end_object();
-    return w.take();
-}
-
 void AbMediaCompiler::add_compute_nodes() {
     const Switches on(features);
     const Scripts& scripts = version.scripts;
 
-    add_static_node(std::string(CONFIG_FILE), room_config(record, features));
+    add_static_node(std::string(CONFIG_FILE), AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     add_static_node("zt_media_dav", assets::get(version.archive));
     add_attestation_specifications();
 
@@ -440,6 +419,11 @@ dr::DataRoom compile(const mi::RecordView& record, const Features& features, con
     AbMediaCompiler c(record, features, version);
     c.add_compute_nodes();
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
+}
+
+dr::DataRoom compile(const AbMediaComputeV0& compute, const Features& features,
+                     const media_insights::compatibility::ConsumerRequirements&) {
+    return compile(mi::view(compute), features, GRAPH);
 }
 
 }  // namespace zrc::ab_media::v0

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
+#include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/v0/version.hpp"
+#include "zrc/media_insights/compatibility/compatibility.hpp"
 #include "zrc/media_insights/shared/compiler.hpp"
 
 namespace zrc::ab_media::v0 {
@@ -20,18 +23,7 @@ namespace mi = media_insights::shared;
 using mi::Features;
 namespace cc = mi::cc;
 
-namespace feature_name {
-inline constexpr std::string_view LOOKALIKE_AUDIENCES = "ENABLE_LOOKALIKE_AUDIENCES";
-inline constexpr std::string_view INSIGHTS = "ENABLE_INSIGHTS";
-inline constexpr std::string_view REMARKETING = "ENABLE_REMARKETING";
-inline constexpr std::string_view RATE_LIMITING = "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET";
-inline constexpr std::string_view HIDE_ABSOLUTE_AUDIENCE_SIZES = "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES";
-inline constexpr std::string_view MODEL_PERFORMANCE_EVALUATION = "ENABLE_MODEL_PERFORMANCE_EVALUATION";
-inline constexpr std::string_view DEBUG_MODE = "ENABLE_DEBUG_MODE";
-inline constexpr std::string_view DATA_PARTNER = "ENABLE_DATA_PARTNER";
-inline constexpr std::string_view ADVERTISER_AUDIENCE_DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
-inline constexpr std::string_view RULE_BASED_AUDIENCES = "ENABLE_RULE_BASED_AUDIENCES";
-}  // namespace feature_name
+namespace feature_name = shared::feature_name;
 
 // The asset (a path below assets/) of the worker script of each Python node.
 struct Scripts {
@@ -126,13 +118,15 @@ using mi::P::leaf_crud;
 using mi::P::retrieve_compute_result;
 }  // namespace P
 
-// "config.json": the room's model evaluation and the switches that the worker scripts read.
-std::string room_config(const mi::RecordView& record, const Features& features);
-
 // The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
 // VERSION.
 kelvo_data_room_api::proto::data_room::DataRoom compile(const mi::RecordView& record, const Features& features,
                                                        const Graph& version);
+
+// The data room of a v0 room. Throws error::CompileError. The consumer requirements shape
+// nothing of it.
+kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV0& compute, const Features& features,
+                                                       const media_insights::compatibility::ConsumerRequirements& consumes);
 
 // The assets of v0 rooms.
 inline constexpr Graph GRAPH = {

@@ -2,6 +2,7 @@
 // Audience Builder v1 rooms: the v0 graph with a new package and the audience user list
 // downloads that refuse an advertiser's audience where the room does not allow remarketing.
 #include "zrc/ab_media/v0/compiler.hpp"
+#include "zrc/ab_media/v1/version.hpp"
 
 namespace zrc::ab_media::v1 {
 
@@ -20,5 +21,9 @@ inline constexpr v0::Graph GRAPH = [] {
         "ab_media/v1/scripts/get_audience_user_list_for_advertiser_lal.py";
     return g;
 }();
+
+// The data room of a v1 room: v0's graph with v1's assets. Throws error::CompileError.
+kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV1& compute, const Features& features,
+                                                       const media_insights::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v1
