@@ -20,6 +20,7 @@
 #include "zrc/ab_media/v1/version.hpp"
 #include "zrc/ab_media/v1/compiler.hpp"  // v0 and v1 compile
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::ab_media {
 
@@ -33,19 +34,7 @@ using Versions = versioned::List<v0::V0, v1::V1, NotBuilt<"v2">, NotBuilt<"v3">,
 using Latest = v1::V1;
 
 // A version's document types; a placeholder stands in for each of them.
-template <class Version>
-struct DocumentsOf {
-    using Compute = typename Version::Compute;
-    using Create = typename Version::Create;
-};
-template <versioned::Key K>
-struct DocumentsOf<NotBuilt<K>> {
-    using Compute = NotBuilt<K>;
-    using Create = NotBuilt<K>;
-};
-template <class Version>
-using ComputeOf = typename DocumentsOf<Version>::Compute;
-template <class Version>
-using CreateOf = typename DocumentsOf<Version>::Create;
+using versioned::ComputeOf;
+using versioned::CreateOf;
 
 }  // namespace zrc::ab_media
