@@ -18,6 +18,7 @@
 // that operation with the placeholder's text.
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/ab_media/v1/version.hpp"
+#include "zrc/ab_media/v1/compiler.hpp"  // v0 and v1 compile
 #include "zrc/ab_media/v4/version.hpp"
 #include "zrc/ab_media/v5/version.hpp"
 #include "zrc/ab_media/v6/version.hpp"
