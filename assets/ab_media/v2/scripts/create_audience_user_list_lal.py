@@ -17,7 +17,7 @@ DEMOGRAPHICS_PATH = "/input/ingest_demographics/dataset.parquet"
 RELEVANT_USERS_PATH = "/input/compute_relevant_users/relevant_users.parquet"
 REQUESTED_AUDIENCE_PATH = "/input/lal_audience.json"
 SCORE_USERS_DIR = "/input/score_users"
-SCORE_USERS_PARQUET_GLOB = SCORE_USERS_DIR + "/*.parquet"
+SCORE_USERS_PARQUET_GLOB = f"{SCORE_USERS_DIR}/*.parquet"
 OVERLAP_PATH = "/input/compute_overlap/overlap.parquet"
 
 
