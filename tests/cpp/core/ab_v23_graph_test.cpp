@@ -54,7 +54,7 @@ const v2::Graph& graph_of(std::string_view version) {
 dr::DataRoom compiled(std::string_view version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(with(compute_members("v2"), overrides)));
-    return v2::compile(zrc::media_insights::shared::view(record), R"({"config":true})", features, graph_of(version));
+    return v2::compile_room(zrc::media_insights::shared::view(record), R"({"config":true})", features, graph_of(version));
 }
 
 const Strings ALL_FEATURES = {"ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",

@@ -451,7 +451,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     add_authentication_method();
 }
 
-dr::DataRoom compile(const RecordView& record, std::string_view config_json, const Features& features,
+dr::DataRoom compile_room(const RecordView& record, std::string_view config_json, const Features& features,
                      const Graph& version) {
     // The packages and scripts land apart from the compiler: a build without them refuses the
     // room rather than fail half-way.
