@@ -256,20 +256,20 @@ void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_node() {
 
 // The lookalike lists also read the overlap when the room may target the advertiser's own or
 // rule-based audiences, whose seeds the overlap holds.
-void AbMediaCompilerV2::add_get_audience_user_list_lal_node() {
+void AbMediaCompilerV2::add_lookalike_list(std::string_view name, std::string_view script) {
     std::vector<cc::MountPoint> mounts{mount(AUDIENCES_JSON), mount(LAL_AUDIENCE),
                                        mount("create_audience_user_list_lal"), archive(), config()};
     if (has(fn::REMARKETING) || has(fn::RULE_BASED_AUDIENCES)) mounts.push_back(mount("compute_overlap"));
-    add_script_node("get_audience_user_list_for_publisher_lal", graph.scripts.get_audience_user_list_for_publisher_lal,
-                    std::move(mounts));
+    add_script_node(name, script, std::move(mounts));
+}
+
+void AbMediaCompilerV2::add_get_audience_user_list_lal_node() {
+    add_lookalike_list("get_audience_user_list_for_publisher_lal", graph.scripts.get_audience_user_list_for_publisher_lal);
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_lal_node() {
-    std::vector<cc::MountPoint> mounts{mount(AUDIENCES_JSON), mount(LAL_AUDIENCE),
-                                       mount("create_audience_user_list_lal"), archive(), config()};
-    if (has(fn::REMARKETING) || has(fn::RULE_BASED_AUDIENCES)) mounts.push_back(mount("compute_overlap"));
-    add_script_node("get_audience_user_list_for_advertiser_lal",
-                    graph.scripts.get_audience_user_list_for_advertiser_lal, std::move(mounts));
+    add_lookalike_list("get_audience_user_list_for_advertiser_lal",
+                       graph.scripts.get_audience_user_list_for_advertiser_lal);
 }
 
 void AbMediaCompilerV2::add_get_audiences_nodes() {

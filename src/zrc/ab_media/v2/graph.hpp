@@ -119,6 +119,8 @@ private:
     // the script's own mount point.
     void add_script_node(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
                          std::string_view entry = "run.py");
+    // A user list of a lookalike audience: NAME with SCRIPT.
+    void add_lookalike_list(std::string_view name, std::string_view script);
 };
 
 // The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError,
