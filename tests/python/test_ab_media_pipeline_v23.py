@@ -199,17 +199,23 @@ def test_insights_and_data_attributes(pipeline):
     assert any(out.iterdir())
 
 
-def test_rule_based_user_list_without_segments_reads_none_and_does_not_crash(pipeline):
-    names = mounts("compute_overlap", "ingest_matching", "ingest_demographics", "ingest_embeddings",
+def test_rule_based_user_lists_need_the_data_they_filter_on(pipeline):
+    names = mounts("compute_overlap", "ingest_matching", "ingest_demographics", "ingest_segments", "ingest_embeddings",
                    "generate_audience.json", "compute_relevant_users", "config.json")
-    out = ok(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", names,
-                          {"config.json": config(), "generate_audience.json": request(ON_SEGMENT_A)}, keep=False))
-    assert users_of(out) == []
-    with_segments = dict(names, ingest_segments="segments_validation")
-    out = ok(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", with_segments,
-                          {"config.json": config(), "generate_audience.json": request(ON_SEGMENT_A)}, keep=False))
+    on_segment_a = {"config.json": config(), "generate_audience.json": request(ON_SEGMENT_A)}
+    out = ok(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", names, on_segment_a,
+                          keep=False))
     assert users_of(out) == [u for u in SEGMENTED if int(u[1:]) % 2 == 0]
-    refused(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", with_segments,
+    # Without the segments the filter could not tell any user apart: refused, not an empty list.
+    without_segments = {path: node for path, node in names.items() if path != "ingest_segments"}
+    refused(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", without_segments,
+                         on_segment_a, keep=False),
+            "The requested audience filters on segments, but the room has no segments data")
+    # An advertiser audience needs no segments.
+    out = ok(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", without_segments,
+                          {"config.json": config(), "generate_audience.json": request(ADVERTISER)}, keep=False))
+    assert users_of(out) == SPORTS
+    refused(pipeline.run("create_audience_user_list", SCRIPTS / "create_audience_user_list.py", names,
                          {"config.json": config(enableRuleBasedAudiences=False),
                           "generate_audience.json": request(ON_SEGMENT_A)}, keep=False),
             "Target audience is rule-based, but rule-based audiences are not allowed in this DAV")
