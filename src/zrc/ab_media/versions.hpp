@@ -18,6 +18,8 @@
 // that operation with the placeholder's text.
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/ab_media/v1/version.hpp"
+#include "zrc/ab_media/v2/version.hpp"
+#include "zrc/ab_media/v3/version.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::ab_media {
@@ -25,11 +27,11 @@ namespace zrc::ab_media {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"Audience Builder", Version>;
 
-using Versions = versioned::List<v0::V0, v1::V1, NotBuilt<"v2">, NotBuilt<"v3">, NotBuilt<"v4">, NotBuilt<"v5">,
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, NotBuilt<"v4">, NotBuilt<"v5">,
                                  NotBuilt<"v6">, NotBuilt<"v7">>;
 
 // The version rooms upgrade to: the newest whose compiler is built.
-using Latest = v1::V1;
+using Latest = v3::V3;
 
 // A version's document types; a placeholder stands in for each of them.
 template <class Version>

@@ -290,7 +290,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     const bool download = has(fn::ADVERTISER_AUDIENCE_DOWNLOAD);
     const bool insights = has(fn::INSIGHTS);
     const bool debug = has(fn::DEBUG_MODE);
-    const bool model_quality = has(fn::MODEL_EVALUATION) && lookalike;
+    const bool model_quality = has(fn::MODEL_PERFORMANCE_EVALUATION) && lookalike;
 
     add_static_node(std::string(CONFIG), config_json);
     python_env::add_python_env_creation(ENVIRONMENT, elements, environment_requirements(),
