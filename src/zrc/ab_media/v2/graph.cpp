@@ -120,26 +120,7 @@ void AbMediaCompilerV2::add_container_node(ContainerNode node) {
     python_env::add_python_env_activation(node.name, elements, {driver_attestation_id, driver_worker_protocol});
     const std::string_view script = file_name(node.script_path);
     std::vector<std::string> command = python_env::get_python_command(ENVIRONMENT, node.name, script, node.mount_points);
-    container_nodes.emplace_back(node.name);
-    std::vector<std::string> dependencies;
-    dependencies.reserve(node.mount_points.size() + node.dependencies.size());
-    for (const cc::MountPoint& m : node.mount_points) dependencies.push_back(m.dependency);
-    for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
-    const bool debug = has(fn::DEBUG_MODE);
-    cc::StaticImage image{
-        .command = std::move(command),
-        .mount_points = std::move(node.mount_points),
-        .output_path = "/output",
-        .enable_logs_on_error = debug,
-        .enable_logs_on_success = debug,
-    };
-    if (!node.skip_resource_settings) {
-        // The worker's defaults are lower than what the analyses need.
-        image.minimum_container_memory_size = 2147483648;
-        image.extra_chunk_cache_size_to_available_memory_ratio = 1.0F;
-    }
-    add_plain_container(std::string(node.name), std::move(image), std::move(dependencies),
-                        std::move(node.rate_limiting));
+    Compiler::add_container_node(std::move(node), std::move(command));
 }
 
 void AbMediaCompilerV2::add_parameter_nodes() {
