@@ -7,6 +7,7 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/request/request.hpp"
 #include "zrc/ab_media/response/response.hpp"
+#include "zrc/data_lab/compiler/data_lab.hpp"
 
 namespace zantrel_dav_compiler {
 
@@ -35,7 +36,11 @@ Bytes compile_ab_media_dav_serialized(std::string input) { return ab_room::compi
 
 std::string create_ab_media_dav_serialized(std::string input) { return ab_room::create_serialized(input); }
 
-bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string, std::string) { not_built(); }
+bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string serialized_data_lab,
+                                                         std::string serialized_ab_media_dav) {
+    return zrc::data_lab::compiler::is_data_lab_compatible_with_ab_media_dav_serialized(serialized_data_lab,
+                                                                                      serialized_ab_media_dav);
+}
 
 std::vector<std::string> get_ab_media_dav_features_serialized(std::string input) {
     return ab_room::get_features_serialized(input);

@@ -20,33 +20,25 @@
 #include "zrc/ab_media/v1/version.hpp"
 #include "zrc/ab_media/v2/version.hpp"
 #include "zrc/ab_media/v3/version.hpp"
+#include "zrc/ab_media/v4/version.hpp"
+#include "zrc/ab_media/v5/version.hpp"
+#include "zrc/ab_media/v6/version.hpp"
+#include "zrc/ab_media/v7/version.hpp"
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::ab_media {
 
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"Audience Builder", Version>;
 
-using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, NotBuilt<"v4">, NotBuilt<"v5">,
-                                 NotBuilt<"v6">, NotBuilt<"v7">>;
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7>;
 
 // The version rooms upgrade to: the newest whose compiler is built.
-using Latest = v3::V3;
+using Latest = v7::V7;
 
 // A version's document types; a placeholder stands in for each of them.
-template <class Version>
-struct DocumentsOf {
-    using Compute = typename Version::Compute;
-    using Create = typename Version::Create;
-};
-template <versioned::Key K>
-struct DocumentsOf<NotBuilt<K>> {
-    using Compute = NotBuilt<K>;
-    using Create = NotBuilt<K>;
-};
-template <class Version>
-using ComputeOf = typename DocumentsOf<Version>::Compute;
-template <class Version>
-using CreateOf = typename DocumentsOf<Version>::Create;
+using versioned::ComputeOf;
+using versioned::CreateOf;
 
 }  // namespace zrc::ab_media

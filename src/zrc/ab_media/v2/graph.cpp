@@ -6,6 +6,7 @@
 
 #include "zrc/ab_media/v2/features.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
@@ -18,8 +19,6 @@ using media_insights::shared::Grant;
 using media_insights::shared::Roles;
 using validation_config::ValidationConfig;
 using validation_config::v0::ColumnTuple;
-using validation_config::v0::ColumnValidationV0;
-using validation_config::v0::TableValidationV0;
 using validation_config::v0::UniquenessValidationRule;
 using validation_config::v0::ValidationConfigV0;
 using format_types::v0::FormatType;
@@ -282,8 +281,11 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
 
     const FormatType format =
         record.hashMatchingIdWith ? FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
-    const ValidationConfig configs[] = {advertiser_validation_config(format), matching_validation_config(format),
-                                        segments_validation_config(), demographics_validation_config()};
+    // The publisher's tables are validated as data labs validate them.
+    const ValidationConfig configs[] = {advertiser_validation_config(format),
+                                        data_lab::v1::matching_validation_config(format, std::nullopt),
+                                        data_lab::v6::segments_validation_config(),
+                                        data_lab::v6::demographics_validation_config()};
     const bool drop_invalid_rows = has(fn::DROP_INVALID_ROWS);
     for (std::size_t t = 0; t < std::size(TABLES); ++t) {
         const std::string_view table = TABLES[t];
@@ -447,35 +449,10 @@ dr::DataRoom compile_room(const RecordView& record, std::string_view config_json
     return std::move(c).finish(c.has(fn::DATA_PARTNER));
 }
 
-namespace {
-
-ValidationConfig config_of(std::vector<ColumnValidationV0> columns, std::vector<std::uint64_t> unique_key) {
-    return ValidationConfigV0{
-        .columns = std::move(columns),
-        .table = TableValidationV0{.uniqueness = UniquenessValidationRule{{ColumnTuple{std::move(unique_key)}}}},
-    };
-}
-
-ColumnValidationV0 column(std::string name, FormatType format = FormatType::STRING, bool allow_null = false) {
-    return {.name = std::move(name), .formatType = format, .allowNull = allow_null};
-}
-
-}  // namespace
-
 ValidationConfig advertiser_validation_config(FormatType matching_id_format) {
-    return config_of({column("matching_id", matching_id_format), column("audience_type")}, {0, 1});
-}
-
-ValidationConfig matching_validation_config(FormatType matching_id_format) {
-    return config_of({column("user_id"), column("matching_id", matching_id_format)}, {0, 1});
-}
-
-ValidationConfig segments_validation_config() { return config_of({column("user_id"), column("segment")}, {0, 1}); }
-
-ValidationConfig demographics_validation_config() {
-    return config_of({column("user_id"), column("age", FormatType::STRING, true),
-                      column("gender", FormatType::STRING, true)},
-                     {0});
+    ValidationConfig config = media_insights::shared::advertiser_validation_config(matching_id_format);
+    std::get<ValidationConfigV0>(config).table->uniqueness = UniquenessValidationRule{{ColumnTuple{{0, 1}}}};
+    return config;
 }
 
 }  // namespace zrc::ab_media::v2

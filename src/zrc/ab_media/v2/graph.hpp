@@ -132,9 +132,4 @@ dr::DataRoom compile_room(const RecordView& record, std::string_view config_json
 // as a pair.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-// The validation rules of the publisher's tables.
-validation_config::ValidationConfig matching_validation_config(format_types::v0::FormatType matching_id_format);
-validation_config::ValidationConfig segments_validation_config();
-validation_config::ValidationConfig demographics_validation_config();
-
 }  // namespace zrc::ab_media::v2
