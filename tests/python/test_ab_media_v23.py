@@ -206,8 +206,8 @@ def test_a_computation_record_that_does_not_read_is_unknown(version):
     record = room["v0"]["compute"][version]
     del record["rateLimitPublishDataNumPerWindow"]
     # Left-out rate limits take their defaults when the room is read again.
-    assert json.loads(m.upgrade_ab_media_dav_to_latest(json.dumps(room)))["v0"]["compute"]["v3"][
-        "rateLimitPublishDataNumPerWindow"] == 10
+    [upgraded] = json.loads(m.upgrade_ab_media_dav_to_latest(json.dumps(room)))["v0"]["compute"].values()
+    assert upgraded["rateLimitPublishDataNumPerWindow"] == 10
     del record["id"]
     assert error_of(m.compile_ab_media_dav_serialized, json.dumps(room)) == (
         "Failed to compile Audience Builder DAV: Unknown media insights computation definition")
