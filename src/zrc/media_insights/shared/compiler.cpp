@@ -159,6 +159,11 @@ void Compiler::add_plain_container(std::string name, cc::StaticImage image, std:
 }
 
 void Compiler::add_container_node(ContainerNode node) {
+    std::vector<std::string> command{"python3", std::string(node.script_path)};
+    add_container_node(std::move(node), std::move(command));
+}
+
+void Compiler::add_container_node(ContainerNode node, std::vector<std::string> command) {
     container_nodes.emplace_back(node.name);
     std::vector<std::string> dependencies;
     dependencies.reserve(node.mount_points.size() + node.dependencies.size());
@@ -166,7 +171,7 @@ void Compiler::add_container_node(ContainerNode node) {
     for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
     const bool debug = has(feature_name::DEBUG_MODE);
     cc::StaticImage image{
-        .command = {"python3", std::string(node.script_path)},
+        .command = std::move(command),
         .mount_points = std::move(node.mount_points),
         .output_path = "/output",
         .enable_logs_on_error = debug,

@@ -137,6 +137,8 @@ public:
     void add_static_node(std::string name, std::string_view content);
     // A container run by the Python enclave; its name joins container_nodes.
     void add_container_node(ContainerNode node);
+    // The same container running COMMAND in place of python3 on its script.
+    void add_container_node(ContainerNode node, std::vector<std::string> command);
     // A container outside container_nodes (no debug companions) with a command of its own.
     void add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
                              std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt);
