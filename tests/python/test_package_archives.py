@@ -89,17 +89,10 @@ def test_media_insights_v5_differs_from_v4_in_three_modules():
         "zt_media_dav/activation.py", "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
 
 
-# Sources of the data lab builds, whose manifests come with the rest of those builds' members;
-# until then test_data_lab_statistics.py runs them. Drop a name once a manifest carries it.
-AWAITING_A_BUILD = {"zt_media_dav/" + name for name in (
-    "data_lab/data_lab_v7.py", "data_lab/data_lab_v11.py", "data_lab/data_lab_v15.py", "error/data_lab_v7.py",
-    "logger/data_lab_v11.py", "spark.py", "timing/data_lab_v7.py", "utils/data_lab_v7.py")}
-
-
 def test_every_source_file_is_in_a_build():
     used = {m["source"] for path in MANIFESTS for m in tool.load_manifest(path)["members"]}
     sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*.py")}
-    assert sources - AWAITING_A_BUILD == used - AWAITING_A_BUILD
+    assert sources == used
 
 
 def test_check_notices_a_changed_source(tmp_path):
