@@ -1,0 +1,113 @@
+#pragma once
+// The compilation of data lab computations v7 to v15: one algorithm, told for v15, whose values
+// differ per version. A version's `Graph` (vN/version.hpp) names them: the package archives and
+// statistics script it places, the data lab's own Python environment (from v13 on), the
+// validation builder of its datasets, its embeddings configuration, and the report node of the
+// validation environment that each dataset's permissions name.
+//
+// A room, in element order: the data lab environment (v13 on), "zt_media_dav" (and
+// "zt_media_dav_api" from v13 on), the driver's and the Python enclave's attestation
+// specifications, per dataset (matching, then segments, demographics and embeddings when the lab
+// provides them) its leaf and validation nodes, the statistics script, "data_lab_config", the
+// statistics node "publisher_data_statistics", the authentication method and last the
+// publisher's permissions.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+#include "zrc/data_lab/v7/records.hpp"
+#include "zrc/feature/requirement.hpp"
+#include "zrc/python_env/python_env.hpp"
+#include "zrc/validation_config/validation_config.hpp"
+
+namespace zrc::data_lab::v15 {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using Elements = std::vector<dr::ConfigurationElement>;
+using Features = std::set<std::string, std::less<>>;
+
+// The enclaves that run a room's nodes: static content on the driver, containers on Python.
+struct Workers {
+    python_env::Specification driver;
+    python_env::Specification python;
+};
+
+// Appends the validation nodes of DATASET, validated by CONFIG into Parquet.
+using ValidateDataset = void (*)(Elements& elements, std::string_view dataset,
+                                 const validation_config::ValidationConfig& config, const Workers& workers,
+                                 bool force_spark_validation, bool drop_invalid_rows);
+
+// The validation builder BUILDER (zrc/validation/builders.hpp), with the dataset's name as its
+// table and data node.
+template <const auto& Builder>
+void validate_with(Elements& elements, std::string_view dataset, const validation_config::ValidationConfig& config,
+                   const Workers& w, bool force_spark_validation, bool drop_invalid_rows) {
+    Builder(elements, dataset, dataset, config, w.driver.id, w.driver.worker_protocol, w.python.id,
+            w.python.worker_protocol, true, force_spark_validation, drop_invalid_rows);
+}
+
+// What sets a version's rooms apart.
+struct Graph {
+    std::string_view archive;      // asset of "zt_media_dav"
+    std::string_view api_archive;  // asset of "zt_media_dav_api"; none before v13
+    std::string_view script;       // asset of "publisher_data_statistics_script"
+    // The requirements of the data lab's environment "__data_lab_python_env", in which the
+    // statistics run; none before v13, where the worker's python3 runs them and the node lists
+    // its dependencies itself (the validation checks among them).
+    std::string_view environment_requirements;
+    ValidateDataset validate;
+    validation_config::ValidationConfig (*embeddings_config)(std::uint64_t num_embeddings);
+    // The report node of the validation environment that DATASET's nodes use.
+    std::string (*validation_env_report_id)(std::string_view dataset);
+};
+
+// The report node of the validation environment that all datasets of a room share.
+std::string shared_validation_env_report_id(std::string_view dataset);
+
+// The embeddings table of v13 on: "user_id" and "scope" (neither may be missing), then the
+// number columns "e0", "e1", ... (which may); each (user_id, scope) once. Throws CompileError when
+// the lab declares more embedding columns than a table may hold.
+validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings);
+
+// The state of one compilation.
+class DatLabComputeCompilerV15 {
+public:
+    DatLabComputeCompilerV15(const Graph& graph, const v7::ComputeFields& compute, Features features,
+                             const feature::Requirements& provides);
+
+    std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
+    std::string python_attestation_id;
+    std::vector<dr::Permission> permissions;
+    Elements elements;
+    const v7::ComputeFields& compute;
+    Features features;
+    const feature::Requirements& provides;
+    std::uint32_t driver_worker_protocol;
+    std::uint32_t python_worker_protocol;
+
+    // A node holding CONTENT, served by the driver enclave.
+    void add_static_node(std::string name, std::string_view content);
+    void add_permissions(std::vector<dr::Permission> added);
+    // Everything after the package archives up to the authentication method. Throws CompileError.
+    void add_common_nodes();
+    // The room, with the publisher's permission element last.
+    dr::DataRoom finish() &&;
+
+    Workers workers() const;
+
+private:
+    const Graph& graph_;
+    bool provided(std::string_view flag) const;
+    void add_attestation_specification(std::string id, const v7::EnclaveSpecification& specification);
+    void add_statistics_node(const std::vector<std::string>& datasets);
+};
+
+// Compiles COMPUTE as GRAPH's version. Throws CompileError.
+dr::DataRoom compile(const Graph& graph, const v7::ComputeFields& compute, Features features,
+                     const feature::Requirements& provides);
+
+}  // namespace zrc::data_lab::v15
