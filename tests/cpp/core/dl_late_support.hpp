@@ -19,7 +19,7 @@ using namespace mi_test;  // ids, element, branch, image, content, mounts, permi
 namespace dl = zrc::data_lab;
 
 // "AA==" is a length-delimited empty attestation specification.
-inline dl::v7::ComputeFields compute(std::uint64_t num_embeddings = 2) {
+inline dl::shared::ComputeFields compute(std::uint64_t num_embeddings = 2) {
     return {
         .id = "lab-id",
         .name = "Lab",
@@ -44,10 +44,10 @@ inline const std::vector<std::string> ALL_DATASETS = {"EMBEDDINGS_DATA", "DEMOGR
 inline const std::vector<std::string> VERSIONS = {"v7", "v8", "v9", "v10", "v11", "v12", "v13", "v14", "v15"};
 
 // The room of VERSION (v7 to v15) compiled from COMPUTE.
-inline dr::DataRoom compile_room(std::string_view version, const dl::v7::ComputeFields& compute,
-                            const std::vector<std::string>& flags = {}, dl::v15::Features features = {}) {
+inline dr::DataRoom compile_room(std::string_view version, const dl::shared::ComputeFields& compute,
+                            const std::vector<std::string>& flags = {}, dl::shared::FeatureSet features = {}) {
     const auto p = provides(flags);
-    auto as = [&]<class V>() { return dl::v15::compile(V::graph, compute, std::move(features), p); };
+    auto as = [&]<class V>() { return dl::v15::compile(compute, std::move(features), p, V::graph); };
     if (version == "v7") return as.template operator()<dl::v7::V7>();
     if (version == "v8") return as.template operator()<dl::v8::V8>();
     if (version == "v9") return as.template operator()<dl::v9::V9>();
@@ -60,7 +60,7 @@ inline dr::DataRoom compile_room(std::string_view version, const dl::v7::Compute
 }
 
 inline dr::DataRoom compile_room(std::string_view version, const std::vector<std::string>& flags = {},
-                            dl::v15::Features features = {}) {
+                            dl::shared::FeatureSet features = {}) {
     return compile_room(version, compute(), flags, std::move(features));
 }
 

@@ -47,7 +47,7 @@ TEST(DlLateRecords, ComputeReadsBothFormsAndWritesOneText) {
     };
     for (const auto& text : accepted) {
         const R record = from_value<R>(text);
-        EXPECT_EQ(static_cast<const dl::v7::ComputeFields&>(record), compute()) << text;
+        EXPECT_EQ(static_cast<const dl::shared::ComputeFields&>(record), compute()) << text;
         EXPECT_EQ(json::to_string(record), CANONICAL);
     }
     auto hashed = from_value<R>(compute_object(R"("matchingIdHashingAlgorithm":"SHA256_HEX",)"));
@@ -132,8 +132,8 @@ TEST(DlLateRecords, CreationDefaultsAndForms) {
     EXPECT_FALSE(set.dropInvalidRows);
     // The same input read as v15 gives the same members; the computation takes nine of them.
     const auto v15 = json::from_str<dl::v15::CreateDataLabComputeV15>(create_object());
-    EXPECT_EQ(static_cast<const dl::v7::CreateFields&>(v15), static_cast<const dl::v7::CreateFields&>(full));
-    EXPECT_EQ(dl::v7::compute_of(dl::v7::CreateFields(full)), compute());
+    EXPECT_EQ(static_cast<const dl::shared::CreateFieldsV7&>(v15), static_cast<const dl::shared::CreateFieldsV7&>(full));
+    EXPECT_EQ(dl::shared::take_compute(dl::shared::CreateFieldsV7(full)), compute());
     // Unknown keys are skipped with their nested values.
     std::string deep = R"("deep":)";
     deep.append(100, '[').append(R"({"a":1})").append(100, ']').append(",");

@@ -4,14 +4,11 @@
 
 namespace zrc::data_lab::v11 {
 
-using v15::Features;
-
-struct V11 {
+struct V11 : v15::Shape<V11> {
     static constexpr std::string_view key = "v11";
-    static constexpr v7::RecordNames names{"DataLabComputeV11", "CreateDataLabComputeV11"};
-    using Compute = json::Named<v7::ComputeFields, V11, &v7::RecordNames::compute>;
-    using Create = json::Named<v7::CreateFields, V11, &v7::RecordNames::create>;
-
+    static constexpr shared::RecordNames names{"DataLabComputeV11", "CreateDataLabComputeV11"};
+    using Compute = shared::ComputeOf<V11>;
+    using Create = shared::CreateOf<shared::CreateFieldsV7, V11>;
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v12::V12::graph;
         g.validate = v15::validate_with<validation::v12::add_nodes_for_validation>;
@@ -21,10 +18,7 @@ struct V11 {
 
 using DataLabComputeV11 = V11::Compute;
 using CreateDataLabComputeV11 = V11::Create;
-
-inline v15::dr::DataRoom compile_compute(const DataLabComputeV11& compute, Features features,
-                                         const feature::Requirements& provides) {
-    return v15::compile(V11::graph, compute, std::move(features), provides);
-}
+using DatLabComputeCompilerV11 = shared::Compiler;
+inline constexpr auto compile_compute = &V11::compile_compute;
 
 }  // namespace zrc::data_lab::v11

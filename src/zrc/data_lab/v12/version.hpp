@@ -1,18 +1,16 @@
 #pragma once
-// Data lab v12: no Python environment of the data lab's own and no API package: the worker's python3 runs
-// the v11 statistics script on the v11 package build; embeddings as data lab v6 validates them.
+// Data lab v12: no Python environment of the data lab's own and no API package: the worker's
+// python3 runs the v11 statistics script on the v11 package build; embeddings as data lab v6
+// validates them.
 #include "zrc/data_lab/v13/version.hpp"
 
 namespace zrc::data_lab::v12 {
 
-using v15::Features;
-
-struct V12 {
+struct V12 : v15::Shape<V12> {
     static constexpr std::string_view key = "v12";
-    static constexpr v7::RecordNames names{"DataLabComputeV12", "CreateDataLabComputeV12"};
-    using Compute = json::Named<v7::ComputeFields, V12, &v7::RecordNames::compute>;
-    using Create = json::Named<v7::CreateFields, V12, &v7::RecordNames::create>;
-
+    static constexpr shared::RecordNames names{"DataLabComputeV12", "CreateDataLabComputeV12"};
+    using Compute = shared::ComputeOf<V12>;
+    using Create = shared::CreateOf<shared::CreateFieldsV7, V12>;
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v13::V13::graph;
         g.archive = "data_lab/v11/zt_media_dav.tar.gz";
@@ -26,10 +24,7 @@ struct V12 {
 
 using DataLabComputeV12 = V12::Compute;
 using CreateDataLabComputeV12 = V12::Create;
-
-inline v15::dr::DataRoom compile_compute(const DataLabComputeV12& compute, Features features,
-                                         const feature::Requirements& provides) {
-    return v15::compile(V12::graph, compute, std::move(features), provides);
-}
+using DatLabComputeCompilerV12 = shared::Compiler;
+inline constexpr auto compile_compute = &V12::compile_compute;
 
 }  // namespace zrc::data_lab::v12

@@ -4,15 +4,13 @@
 
 namespace zrc::data_lab::v13 {
 
-using v15::Features;
 using v15::embeddings_validation_config;
 
-struct V13 {
+struct V13 : v15::Shape<V13> {
     static constexpr std::string_view key = "v13";
-    static constexpr v7::RecordNames names{"DataLabComputeV13", "CreateDataLabComputeV13"};
-    using Compute = json::Named<v7::ComputeFields, V13, &v7::RecordNames::compute>;
-    using Create = json::Named<v7::CreateFields, V13, &v7::RecordNames::create>;
-
+    static constexpr shared::RecordNames names{"DataLabComputeV13", "CreateDataLabComputeV13"};
+    using Compute = shared::ComputeOf<V13>;
+    using Create = shared::CreateOf<shared::CreateFieldsV7, V13>;
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v14::V14::graph;
         g.validate = v15::validate_with<validation::v13::add_nodes_for_validation>;
@@ -22,10 +20,7 @@ struct V13 {
 
 using DataLabComputeV13 = V13::Compute;
 using CreateDataLabComputeV13 = V13::Create;
-
-inline v15::dr::DataRoom compile_compute(const DataLabComputeV13& compute, Features features,
-                                         const feature::Requirements& provides) {
-    return v15::compile(V13::graph, compute, std::move(features), provides);
-}
+using DatLabComputeCompilerV13 = shared::Compiler;
+inline constexpr auto compile_compute = &V13::compile_compute;
 
 }  // namespace zrc::data_lab::v13

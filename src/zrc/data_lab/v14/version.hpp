@@ -4,15 +4,13 @@
 
 namespace zrc::data_lab::v14 {
 
-using v15::Features;
 using v15::embeddings_validation_config;
 
-struct V14 {
+struct V14 : v15::Shape<V14> {
     static constexpr std::string_view key = "v14";
-    static constexpr v7::RecordNames names{"DataLabComputeV14", "CreateDataLabComputeV14"};
-    using Compute = json::Named<v7::ComputeFields, V14, &v7::RecordNames::compute>;
-    using Create = json::Named<v7::CreateFields, V14, &v7::RecordNames::create>;
-
+    static constexpr shared::RecordNames names{"DataLabComputeV14", "CreateDataLabComputeV14"};
+    using Compute = shared::ComputeOf<V14>;
+    using Create = shared::CreateOf<shared::CreateFieldsV7, V14>;
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v15::V15::graph;
         g.archive = "data_lab/v13/zt_media_dav.tar.gz";
@@ -23,10 +21,7 @@ struct V14 {
 
 using DataLabComputeV14 = V14::Compute;
 using CreateDataLabComputeV14 = V14::Create;
-
-inline v15::dr::DataRoom compile_compute(const DataLabComputeV14& compute, Features features,
-                                         const feature::Requirements& provides) {
-    return v15::compile(V14::graph, compute, std::move(features), provides);
-}
+using DatLabComputeCompilerV14 = shared::Compiler;
+inline constexpr auto compile_compute = &V14::compile_compute;
 
 }  // namespace zrc::data_lab::v14

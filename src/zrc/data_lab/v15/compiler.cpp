@@ -1,38 +1,31 @@
 #include "zrc/data_lab/v15/compiler.hpp"
 
-#include <span>
+#include <optional>
 #include <utility>
 
-#include "codec/base64.hpp"
-#include "messages/attestation/attestation.hpp"
 #include "messages/container_worker/container_worker.hpp"
-#include "messages/static_content/static_content.hpp"
 #include "wire/message.hpp"
 #include "zrc/assets.hpp"
-#include "zrc/data_lab/TEMP_front.hpp"
-#include "zrc/error/error.hpp"
+#include "zrc/data_lab/compiler/limits.hpp"
+#include "zrc/data_lab/shared/config.hpp"
+#include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::data_lab::v15 {
 
-namespace at = kelvo_attestation_api::proto::attestation;
-namespace cc = kelvo_container_worker_api::proto::compute_container;
+namespace cc = shared::cc;
 namespace vc = validation_config::v0;
-using error::CompileError;
+namespace P = shared::P;
 using format_types::v0::FormatType;
-using v0::P::execute_compute;
-using v0::P::retrieve_compute_result;
+using shared::node::ARCHIVE;
+using shared::node::CONFIG;
+using shared::node::STATISTICS;
+using shared::node::STATISTICS_SCRIPT;
 
 namespace {
 
-constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
-constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
 constexpr std::string_view ENVIRONMENT_ID = "__data_lab_python_env";
-constexpr std::string_view ARCHIVE_NODE = "zt_media_dav";
-constexpr std::string_view API_ARCHIVE_NODE = "zt_media_dav_api";
-constexpr std::string_view SCRIPT_NODE = "publisher_data_statistics_script";
-constexpr std::string_view CONFIG_NODE = "data_lab_config";
-constexpr std::string_view STATISTICS_NODE = "publisher_data_statistics";
+constexpr std::string_view API_ARCHIVE = "zt_media_dav_api";
 constexpr std::string_view SCRIPT_NAME = "publisher_data_statistics.py";
 
 std::string concat(std::string_view a, std::string_view b) {
@@ -42,12 +35,11 @@ std::string concat(std::string_view a, std::string_view b) {
     return s;
 }
 
-void append_node(Elements& elements, std::string name, dr::compute_node::Node node) {
-    std::string id = name;
-    elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::nullopt}});
-}
-
 cc::MountPoint mount(std::string_view name, std::string_view node) { return {std::string(name), std::string(node)}; }
+
+Workers workers(const shared::Compiler& c) {
+    return {{c.driver_attestation_id, c.driver_worker_protocol}, {c.python_attestation_id, c.python_worker_protocol}};
+}
 
 // A dataset of the lab: its name is its leaf, the prefix of its validation nodes and its mount.
 struct Dataset {
@@ -56,7 +48,56 @@ struct Dataset {
     validation_config::ValidationConfig config;
 };
 
+std::optional<shared::DataLabDatasetConfigV0> path_of(std::string_view dataset, bool there) {
+    if (!there) return std::nullopt;
+    return shared::DataLabDatasetConfigV0{concat(concat("/input/", dataset), "/dataset.parquet")};
+}
+
+// "publisher_data_statistics": the statistics script over the validated DATASETS, in the data
+// lab's environment when the version has one, else by the worker's python3.
+void add_statistics_node(shared::Compiler& c, const Graph& graph, const std::vector<std::string_view>& datasets) {
+    std::vector<cc::MountPoint> mounts{mount(SCRIPT_NAME, STATISTICS_SCRIPT), mount("datalab_config.json", CONFIG),
+                                       mount("zt_media_dav.tar.gz", ARCHIVE)};
+    if (!graph.api_archive.empty()) mounts.push_back(mount("zt_media_dav_api.tar.gz", API_ARCHIVE));
+    for (std::string_view d : datasets) mounts.push_back(mount(d, concat(d, "_validation")));
+
+    if (graph.environment_requirements.empty()) {
+        // The node waits for every dataset's validation check too, so that it never reads a
+        // table whose validation failed.
+        std::vector<std::string> dependencies{std::string(CONFIG), std::string(STATISTICS_SCRIPT), std::string(ARCHIVE)};
+        for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation"));
+        for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation_check"));
+        c.add_container_node(std::string(STATISTICS), concat("/input/", SCRIPT_NAME), std::move(mounts),
+                             std::move(dependencies));
+        return;
+    }
+    cc::StaticImage image{
+        .command = python_env::get_python_command(ENVIRONMENT_ID, ENVIRONMENT_ID, SCRIPT_NAME, mounts),
+        .mount_points = {},
+        .output_path = "/output",
+        .enable_logs_on_error = true,
+        .enable_logs_on_success = true,
+    };
+    std::vector<std::string> dependencies;
+    for (const cc::MountPoint& m : mounts) dependencies.push_back(m.dependency);
+    image.mount_points = std::move(mounts);
+    std::string name(STATISTICS);
+    c.elements.push_back({name, dr::ComputeNode{
+                                    name,
+                                    dr::ComputeNodeBranch{
+                                        .config = wire::encode_length_delimited(
+                                            cc::ContainerWorkerConfiguration{std::move(image)}),
+                                        .dependencies = std::move(dependencies),
+                                        .output_format = dr::ComputeNodeOutputFormat::Zip,
+                                        .protocol = dr::ComputeNodeProtocol{c.python_worker_protocol},
+                                        .attestation_specification_id = c.python_attestation_id,
+                                    },
+                                    std::nullopt}});
+}
+
 }  // namespace
+
+std::string shared_validation_env_report_id(std::string_view) { return validation::common::get_validation_env_report_id(); }
 
 validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
     compiler::check_num_embeddings(num_embeddings);
@@ -71,186 +112,69 @@ validation_config::ValidationConfig embeddings_validation_config(std::uint64_t n
     return config;
 }
 
-DatLabComputeCompilerV15::DatLabComputeCompilerV15(const Graph& graph, const v7::ComputeFields& c, Features f,
-                                                   const feature::Requirements& p)
-    : driver_attestation_id(concat(ATTESTATION_PREFIX, c.driverEnclaveSpecification.id)),
-      python_attestation_id(concat(ATTESTATION_PREFIX, c.pythonEnclaveSpecification.id)),
-      compute(c),
-      features(std::move(f)),
-      provides(p),
-      driver_worker_protocol(c.driverEnclaveSpecification.workerProtocol),
-      python_worker_protocol(c.pythonEnclaveSpecification.workerProtocol),
-      graph_(graph) {}
+void add_common_nodes(shared::Compiler& c, const Graph& graph) {
+    const bool force_spark = c.has_feature("FORCE_SPARK_VALIDATION");
+    const bool drop_invalid_rows = c.has_feature("DROP_INVALID_ROWS");
+    c.add_attestation_specifications();
 
-Workers DatLabComputeCompilerV15::workers() const {
-    return {{driver_attestation_id, driver_worker_protocol}, {python_attestation_id, python_worker_protocol}};
-}
-
-void DatLabComputeCompilerV15::add_static_node(std::string name, std::string_view content) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    append_node(elements, std::move(name),
-                dr::ComputeNodeBranch{
-                    .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
-                    .dependencies = {},
-                    .output_format = dr::ComputeNodeOutputFormat::Raw,
-                    .protocol = dr::ComputeNodeProtocol{driver_worker_protocol},
-                    .attestation_specification_id = driver_attestation_id,
-                });
-}
-
-void DatLabComputeCompilerV15::add_permissions(std::vector<dr::Permission> added) {
-    for (dr::Permission& p : added) permissions.push_back(std::move(p));
-}
-
-// A flag counts when the lab provides it as a dataset, optionally or as required.
-bool DatLabComputeCompilerV15::provided(std::string_view flag) const {
-    feature::RequirementFlag wanted{std::string(flag), {feature::RequirementFlagValue{feature::Dataset{}}}};
-    return provides.contains_optional(wanted) || provides.contains_required(wanted);
-}
-
-void DatLabComputeCompilerV15::add_attestation_specification(std::string id,
-                                                             const v7::EnclaveSpecification& specification) {
-    wire::Bytes bytes;
-    try {
-        bytes = codec::base64_decode(specification.attestationProtoBase64);
-    } catch (const codec::Base64Error& e) {
-        throw CompileError("Failed to decode attestation specification: " + e.text());
-    }
-    try {
-        elements.push_back({std::move(id), wire::decode_length_delimited<at::AttestationSpecification>(bytes)});
-    } catch (const wire::DecodeError& e) {
-        throw CompileError(e.text());  // "failed to decode Protobuf message: ..."
-    }
-}
-
-void DatLabComputeCompilerV15::add_common_nodes() {
-    const bool force_spark = features.contains("FORCE_SPARK_VALIDATION");
-    const bool drop_invalid_rows = features.contains("DROP_INVALID_ROWS");
-    add_attestation_specification(driver_attestation_id, compute.driverEnclaveSpecification);
-    add_attestation_specification(python_attestation_id, compute.pythonEnclaveSpecification);
-
-    const bool segments = provided("SEGMENTS_DATA");
-    const bool demographics = provided("DEMOGRAPHICS_DATA");
-    const bool embeddings = provided("EMBEDDINGS_DATA");
+    const shared::ComputeFields& compute = c.compute;
+    const bool segments = c.provides_dataset("SEGMENTS_DATA");
+    const bool demographics = c.provides_dataset("DEMOGRAPHICS_DATA");
+    const bool embeddings = c.provides_dataset("EMBEDDINGS_DATA");
     std::vector<Dataset> datasets;
     datasets.push_back({"matching", drop_invalid_rows,
                         v1::matching_validation_config(compute.matchingIdFormat, compute.matchingIdHashingAlgorithm)});
     if (segments) datasets.push_back({"segments", drop_invalid_rows, v6::segments_validation_config()});
     if (demographics) datasets.push_back({"demographics", drop_invalid_rows, v6::demographics_validation_config()});
     // Embeddings are validated as uploaded: a row with a missing value is not dropped.
-    if (embeddings) datasets.push_back({"embeddings", false, graph_.embeddings_config(compute.numEmbeddings)});
+    if (embeddings) datasets.push_back({"embeddings", false, graph.embeddings_config(compute.numEmbeddings)});
 
-    std::vector<std::string> validated;
-    const Workers w = workers();
+    std::vector<std::string_view> validated;
+    const Workers w = workers(c);
     for (const Dataset& d : datasets) {
-        append_node(elements, std::string(d.name), dr::ComputeNodeLeaf{true});
-        graph_.validate(elements, d.name, d.config, w, force_spark, d.drop_invalid_rows);
-        validated.emplace_back(d.name);
-        const std::string report = graph_.validation_env_report_id(d.name);
+        c.add_leaf(std::string(d.name));
+        graph.validate(c.elements, d.name, d.config, w, force_spark, d.drop_invalid_rows);
+        validated.push_back(d.name);
+        const std::string report = graph.validation_env_report_id(d.name);
         const std::string check = concat(d.name, "_validation_check");
         const std::string validation_report = concat(d.name, "_validation_report");
         const std::string log = concat(d.name, "_validation_log");
-        add_permissions({
-            {dr::LeafCrudPermission{std::string(d.name)}},
-            execute_compute(d.name),
-            execute_compute(report),
-            retrieve_compute_result(report),
-            execute_compute(check),
-            retrieve_compute_result(check),
-            execute_compute(validation_report),
-            retrieve_compute_result(validation_report),
-            execute_compute(log),
-            retrieve_compute_result(log),
-        });
+        c.add_permissions({P::leaf_crud(d.name), P::execute_compute(d.name), P::execute_compute(report),
+                           P::retrieve_compute_result(report), P::execute_compute(check),
+                           P::retrieve_compute_result(check), P::execute_compute(validation_report),
+                           P::retrieve_compute_result(validation_report), P::execute_compute(log),
+                           P::retrieve_compute_result(log)});
     }
 
-    add_static_node(std::string(SCRIPT_NODE), assets::get(graph_.script));
-    auto path = [](std::string_view dataset) {
-        return v6::DataLabDatasetConfigV0{concat(concat("/input/", dataset), "/dataset.parquet")};
-    };
-    v6::DataLabConfigV1 config{.dataset_users = path("matching")};
-    if (segments) config.dataset_segments = path("segments");
-    if (demographics) config.dataset_demographics = path("demographics");
-    if (embeddings) config.dataset_embeddings = path("embeddings");
-    add_static_node(std::string(CONFIG_NODE), config.to_json());
+    c.add_static_node(std::string(STATISTICS_SCRIPT), assets::get(graph.script));
+    c.add_static_node(std::string(CONFIG),
+                      shared::DataLabConfigV1{*path_of("matching", true), path_of("segments", segments),
+                                              path_of("demographics", demographics), path_of("embeddings", embeddings)}
+                          .to_json());
 
-    add_statistics_node(validated);
-    add_permissions({execute_compute(STATISTICS_NODE), retrieve_compute_result(STATISTICS_NODE)});
-    if (!graph_.environment_requirements.empty()) {
-        const std::string report = python_env::get_env_report_id(ENVIRONMENT_ID);
-        add_permissions({execute_compute(report), retrieve_compute_result(report)});
-    }
-    add_permissions({{dr::UpdateDataRoomStatusPermission{}}, {dr::RetrieveDataRoomPermission{}},
-                     {dr::RetrieveAuditLogPermission{}}});
-
-    dr::AuthenticationMethod method;
-    method.zt_pki = dr::PkiPolicy{wire::to_bytes(compute.authenticationRootCertificatePem)};
-    elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
-}
-
-void DatLabComputeCompilerV15::add_statistics_node(const std::vector<std::string>& datasets) {
-    std::vector<cc::MountPoint> mounts{mount(SCRIPT_NAME, SCRIPT_NODE), mount("datalab_config.json", CONFIG_NODE),
-                                       mount("zt_media_dav.tar.gz", ARCHIVE_NODE)};
-    if (!graph_.api_archive.empty()) mounts.push_back(mount("zt_media_dav_api.tar.gz", API_ARCHIVE_NODE));
-    for (const std::string& d : datasets) mounts.push_back(mount(d, concat(d, "_validation")));
-
-    std::vector<std::string> command;
-    std::vector<std::string> dependencies;
-    if (!graph_.environment_requirements.empty()) {
-        command = python_env::get_python_command(ENVIRONMENT_ID, ENVIRONMENT_ID, SCRIPT_NAME, mounts);
-        for (const cc::MountPoint& m : mounts) dependencies.push_back(m.dependency);
-    } else {
-        // Without an environment the node waits for every dataset's validation check as well,
-        // so that it never reads a table whose validation failed.
-        command = {"python3", concat("/input/", SCRIPT_NAME)};
-        dependencies = {std::string(CONFIG_NODE), std::string(SCRIPT_NODE), std::string(ARCHIVE_NODE)};
-        for (const std::string& d : datasets) dependencies.push_back(concat(d, "_validation"));
-        for (const std::string& d : datasets) dependencies.push_back(concat(d, "_validation_check"));
-    }
-    cc::StaticImage image{
-        .command = std::move(command),
-        .mount_points = std::move(mounts),
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = true,
-    };
-    append_node(elements, std::string(STATISTICS_NODE),
-                dr::ComputeNodeBranch{
-                    .config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-                    .dependencies = std::move(dependencies),
-                    .output_format = dr::ComputeNodeOutputFormat::Zip,
-                    .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
-                    .attestation_specification_id = python_attestation_id,
-                });
-}
-
-std::string shared_validation_env_report_id(std::string_view) { return validation::common::get_validation_env_report_id(); }
-
-dr::DataRoom DatLabComputeCompilerV15::finish() && {
-    dr::UserPermission publisher{compute.publisherEmail, {}, std::string(AUTHENTICATION_METHOD_ID)};
-    publisher.permissions = std::move(permissions);
-    elements.push_back({concat("permission_publisher_", compute.publisherEmail), std::move(publisher)});
-    return {
-        .id = compute.id,
-        .name = compute.name,
-        .description = compute.name,
-        .governance_protocol = dr::GovernanceProtocol{dr::StaticDataRoomPolicy{}},
-        .initial_configuration = dr::DataRoomConfiguration{std::move(elements)},
-    };
-}
-
-dr::DataRoom compile(const Graph& graph, const v7::ComputeFields& compute, Features features,
-                     const feature::Requirements& provides) {
-    DatLabComputeCompilerV15 c(graph, compute, std::move(features), provides);
-    const Workers w = c.workers();
+    add_statistics_node(c, graph, validated);
+    c.add_permissions({P::execute_compute(STATISTICS), P::retrieve_compute_result(STATISTICS)});
     if (!graph.environment_requirements.empty()) {
+        const std::string report = python_env::get_env_report_id(ENVIRONMENT_ID);
+        c.add_permissions({P::execute_compute(report), P::retrieve_compute_result(report)});
+    }
+    c.add_permissions({{dr::UpdateDataRoomStatusPermission{}}, {dr::RetrieveDataRoomPermission{}},
+                       {dr::RetrieveAuditLogPermission{}}});
+    c.add_authentication_method();
+}
+
+dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+                     const Graph& graph) {
+    shared::Compiler c(compute, std::move(features), provides);
+    if (!graph.environment_requirements.empty()) {
+        const Workers w = workers(c);
         python_env::add_python_env_creation(ENVIRONMENT_ID, c.elements, graph.environment_requirements, w.driver,
                                             w.python);
         python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, w.driver);
     }
-    c.add_static_node(std::string(ARCHIVE_NODE), assets::get(graph.archive));
-    if (!graph.api_archive.empty()) c.add_static_node(std::string(API_ARCHIVE_NODE), assets::get(graph.api_archive));
-    c.add_common_nodes();
+    c.add_static_node(std::string(ARCHIVE), assets::get(graph.archive));
+    if (!graph.api_archive.empty()) c.add_static_node(std::string(API_ARCHIVE), assets::get(graph.api_archive));
+    add_common_nodes(c, graph);
     return std::move(c).finish();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The compilation of data lab computations v7 to v15: one algorithm, told for v15, whose values
-// differ per version. A version's `Graph` (vN/version.hpp) names them: the package archives and
-// statistics script it places, the data lab's own Python environment (from v13 on), the
-// validation builder of its datasets, its embeddings configuration, and the report node of the
-// validation environment that each dataset's permissions name.
+// How computations v7 to v15 compile: one algorithm, told for v15, whose values differ per
+// version. A version's `Graph` (vN/version.hpp) names them: the package archives and statistics
+// script it places, the data lab's own Python environment (from v13 on), the validation builder
+// of its datasets, its embeddings configuration, and the report node of the validation
+// environment that each dataset's permissions name. The compile state is the one of every data
+// lab version (shared/compiler.hpp).
 //
 // A room, in element order: the data lab environment (v13 on), "zt_media_dav" (and
 // "zt_media_dav_api" from v13 on), the driver's and the Python enclave's attestation
@@ -12,23 +13,22 @@
 // statistics node "publisher_data_statistics", the authentication method and last the
 // publisher's permissions.
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "messages/data_room/data_room.hpp"
-#include "zrc/data_lab/v7/records.hpp"
+#include "zrc/data_lab/shared/compiler.hpp"
+#include "zrc/data_lab/shared/records.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::data_lab::v15 {
 
-namespace dr = kelvo_data_room_api::proto::data_room;
+namespace dr = shared::dr;
 using Elements = std::vector<dr::ConfigurationElement>;
-using Features = std::set<std::string, std::less<>>;
+using shared::FeatureSet;
 
 // The enclaves that run a room's nodes: static content on the driver, containers on Python.
 struct Workers {
@@ -73,41 +73,20 @@ std::string shared_validation_env_report_id(std::string_view dataset);
 // the lab declares more embedding columns than a table may hold.
 validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings);
 
-// The state of one compilation.
-class DatLabComputeCompilerV15 {
-public:
-    DatLabComputeCompilerV15(const Graph& graph, const v7::ComputeFields& compute, Features features,
-                             const feature::Requirements& provides);
-
-    std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
-    std::string python_attestation_id;
-    std::vector<dr::Permission> permissions;
-    Elements elements;
-    const v7::ComputeFields& compute;
-    Features features;
-    const feature::Requirements& provides;
-    std::uint32_t driver_worker_protocol;
-    std::uint32_t python_worker_protocol;
-
-    // A node holding CONTENT, served by the driver enclave.
-    void add_static_node(std::string name, std::string_view content);
-    void add_permissions(std::vector<dr::Permission> added);
-    // Everything after the package archives up to the authentication method. Throws CompileError.
-    void add_common_nodes();
-    // The room, with the publisher's permission element last.
-    dr::DataRoom finish() &&;
-
-    Workers workers() const;
-
-private:
-    const Graph& graph_;
-    bool provided(std::string_view flag) const;
-    void add_attestation_specification(std::string id, const v7::EnclaveSpecification& specification);
-    void add_statistics_node(const std::vector<std::string>& datasets);
-};
+// Everything after the package archives up to the authentication method. Throws CompileError.
+void add_common_nodes(shared::Compiler& c, const Graph& graph);
 
 // Compiles COMPUTE as GRAPH's version. Throws CompileError.
-dr::DataRoom compile(const Graph& graph, const v7::ComputeFields& compute, Features features,
-                     const feature::Requirements& provides);
+dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+                     const Graph& graph);
+
+// The operations of the version whose descriptor V (vN/version.hpp) derives from Shape<V>.
+template <class V>
+struct Shape {
+    static dr::DataRoom compile_compute(const shared::ComputeOf<V>& compute, FeatureSet features,
+                                        const feature::Requirements& provides) {
+        return compile(compute, std::move(features), provides, V::graph);
+    }
+};
 
 }  // namespace zrc::data_lab::v15

@@ -4,6 +4,7 @@
 
 #include "codec/hex.hpp"
 #include "json/schema.hpp"
+#include "zrc/media_insights/request/member_lists.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 
@@ -50,28 +51,6 @@ constexpr Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == std::variant_size_v<MediaInsightsRequest::variant>);
 
-// Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-constexpr auto room(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoom", &PublishDataRoom::dataRoom),
-                                json::field("showOrganizationLogo", &PublishDataRoom::showOrganizationLogo),
-                                json::field("requirePassword", &PublishDataRoom::requirePassword))
-        .named(name);
-}
-constexpr auto room_id(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)).named(name);
-}
-constexpr auto dataset(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Dataset::dataRoomIdHex),
-                                json::field("datasetHashHex", &Dataset::datasetHashHex),
-                                json::field("encryptionKeyHex", &Dataset::encryptionKeyHex),
-                                json::field("scopeIdHex", &Dataset::scopeIdHex))
-        .named(name);
-}
-constexpr auto computation(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Computation::dataRoomIdHex),
-                                json::field("scopeIdHex", &Computation::scopeIdHex))
-        .named(name);
-}
 constexpr auto audience_list(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &AudienceList::dataRoomIdHex),
                                 json::field("scopeIdHex", &AudienceList::scopeIdHex),
@@ -82,7 +61,7 @@ constexpr auto audience_list(std::string_view key, std::string_view name) {
 }  // namespace
 
 ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest",
-    room("publishDataRoom", "PublishDataRoom"),
+    room<PublishDataRoom>("publishDataRoom", "PublishDataRoom"),
     room_id("retrieveDataRoom", "RetrieveDataRoom"),
     dataset("publishAdvertiserDataset", "PublishAdvertiserDataset"),
     dataset("publishPublisherUsersDataset", "PublishPublisherUsersDataset"),
@@ -113,9 +92,7 @@ MediaInsightsRequest MediaInsightsRequest::from_json(std::string_view text) {
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
-namespace {
-
-wire::Bytes hex(std::string_view text) {
+std::vector<std::uint8_t> decode_hex(std::string_view text) {
     try {
         return codec::hex_decode(text);
     } catch (const codec::HexError& e) {
@@ -123,50 +100,44 @@ wire::Bytes hex(std::string_view text) {
     }
 }
 
+rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf, const DataRoomId& r) {
+    switch (action) {
+        case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{decode_hex(r.dataRoomIdHex)};
+        case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{decode_hex(r.dataRoomIdHex)};
+        default: return rnx::UnpublishDatasetRequest{decode_hex(r.dataRoomIdHex), std::string(leaf)};
+    }
+}
+
+rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r) {
+    rnx::PublishDatasetRequest out;
+    out.dataset_hash = decode_hex(r.datasetHashHex);
+    out.data_room_id = decode_hex(r.dataRoomIdHex);
+    out.leaf_id = std::string(leaf);
+    out.encryption_key = decode_hex(r.encryptionKeyHex);
+    out.scope_id = decode_hex(r.scopeIdHex);
+    return out;
+}
+
+namespace {
+
 struct Compiler {
     const Kind& kind;
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        rnx::CreateDataRoomRequest out;
-        out.data_room = data_room::compile(r.dataRoom);
-        try {
-            out.high_level_representation = wire::to_bytes(r.dataRoom.to_json());
-        } catch (const json::Error& e) {
-            throw error::from(e);
-        }
-        out.creation_settings = wire::encode_length_delimited(rnx::CreationRequestSettings{
-            .visibility = 0,
-            .show_organization_logo = r.showOrganizationLogo,
-            .require_password = r.requirePassword,
-            .data_room_kind = 4,  // media insights
-        });
-        return out;
+        constexpr std::int32_t media_insights_room = 4;
+        return publish_request(r, media_insights_room,
+                               [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
     }
 
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        switch (kind.action) {
-            case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
-            case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
-            default: return rnx::UnpublishDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
-        }
-    }
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind.action, kind.target, r); }
 
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        // Decoded in this order: the first bad member is the one reported.
-        rnx::PublishDatasetRequest out;
-        out.dataset_hash = hex(r.datasetHashHex);
-        out.data_room_id = hex(r.dataRoomIdHex);
-        out.leaf_id = std::string(kind.target);
-        out.encryption_key = hex(r.encryptionKeyHex);
-        out.scope_id = hex(r.scopeIdHex);
-        return out;
-    }
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind.target, r); }
 
     rnx::ExecuteComputeRequest execute(std::string_view data_room_id, std::string_view scope_id) const {
         rnx::ExecuteComputeRequest out;
-        out.data_room_id = hex(data_room_id);
+        out.data_room_id = decode_hex(data_room_id);
         out.compute_node_ids = {std::string(kind.target)};
-        out.scope_id = hex(scope_id);
+        out.scope_id = decode_hex(scope_id);
         return out;
     }
 

@@ -12,7 +12,9 @@
 
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
+#include "wire/message.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::media_insights::request {
 
@@ -86,6 +88,36 @@ struct Kind {
     std::string_view target;  // the leaf or compute node, where the action has one
 };
 const Kind& kind_of(const MediaInsightsRequest& request);
+
+// The request publishing the room of R (a kind's publishing record: its room document and the two
+// settings) as a room of KIND (the driver's number for a room kind), compiled by COMPILE; the
+// document travels as written, as the room's high-level representation. Throws
+// error::CompileError.
+template <class Publish, class Compile>
+kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest publish_request(const Publish& r, std::int32_t kind,
+                                                                        Compile&& compile) {
+    kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest out;
+    out.data_room = compile(r.dataRoom);
+    out.high_level_representation = wire::to_bytes(versioned::write_or_throw(r.dataRoom));
+    out.creation_settings = wire::encode_length_delimited(kelvo_rnx_driver_api::proto::rnx::CreationRequestSettings{
+        .visibility = 0,
+        .show_organization_logo = r.showOrganizationLogo,
+        .require_password = r.requirePassword,
+        .data_room_kind = kind,
+    });
+    return out;
+}
+
+// The bytes a member ending in Hex spells. Throws error::CompileError.
+std::vector<std::uint8_t> decode_hex(std::string_view text);
+
+// The driver requests of the kinds every media room has: retrieving the room or its published
+// datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
+// members decoded hash, room, key, scope: the first bad one is reported). Throw
+// error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf,
+                                                                          const DataRoomId& r);
+kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);

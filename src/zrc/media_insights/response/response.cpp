@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "codec/hex.hpp"
 #include "json/writer.hpp"
@@ -28,68 +29,9 @@ constexpr std::pair<std::string_view, std::string_view> PUBLISHED[] = {
     {"embeddingsDatasetHashHex", "embeddings"},
 };
 
-// The answer arm each action expects.
 template <class Answer>
 const Answer* answer_of(const rnx::rnx_response::RnxResponse& response) {
     return std::get_if<Answer>(&response);
-}
-
-bool expected_arm(Action action, const rnx::rnx_response::RnxResponse& r) {
-    switch (action) {
-        case Action::publish_room: return answer_of<rnx::CreateDataRoomResponse>(r) != nullptr;
-        case Action::retrieve_room: return answer_of<rnx::RetrieveDataRoomResponse>(r) != nullptr;
-        case Action::publish_dataset: return answer_of<rnx::PublishDatasetResponse>(r) != nullptr;
-        case Action::unpublish_dataset: return answer_of<rnx::UnpublishDatasetResponse>(r) != nullptr;
-        case Action::list_datasets: return answer_of<rnx::RetrievePublishedDatasetsResponse>(r) != nullptr;
-        case Action::execute: return answer_of<rnx::ExecuteComputeResponse>(r) != nullptr;
-    }
-    return false;
-}
-
-void created(json::Writer& w, const rnx::CreateDataRoomResponse& answer) {
-    const auto& result = answer.create_data_room_response;
-    if (const auto* id = std::get_if<wire::Bytes>(&result)) {
-        w.plain_key("dataRoomId");
-        w.string(codec::hex_encode(*id));
-    } else if (const auto* refusal = std::get_if<rnx::DataRoomValidationError>(&result)) {
-        throw CompileError(data_room::flatten_validation_error(*refusal));
-    } else {
-        throw CompileError("create_data_room_response not set");
-    }
-}
-
-// The room fetched, read from its high-level representation, which must compile into exactly
-// the room the enclave holds.
-void retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
-    if (!answer.data_room) throw CompileError("data_room not set");
-    if (!answer.high_level_representation)
-        throw CompileError("High-level representation not set in DAV, cannot interpret as Media DAV");
-    data_room::MediaInsightsDav room;
-    try {
-        room = data_room::MediaInsightsDav::from_json(*answer.high_level_representation);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    const auto recompiled = data_room::compile(room);
-    if (recompiled != *answer.data_room) {
-        throw CompileError("The recompiled Media DAV representation did not reproduce, verification failed\nGot:\n" +
-                           wire::debug_pretty(*answer.data_room) + "\nRecompiled:\n" + wire::debug_pretty(recompiled));
-    }
-    w.plain_key("dataRoom");
-    json_write(w, room);
-}
-
-void listed(json::Writer& w, const rnx::RetrievePublishedDatasetsResponse& answer) {
-    std::array<std::optional<std::string>, std::size(PUBLISHED)> hashes;
-    for (const rnx::PublishedDataset& dataset : answer.published_datasets) {
-        for (std::size_t i = 0; i < std::size(PUBLISHED); ++i) {
-            if (dataset.leaf_id == PUBLISHED[i].second) hashes[i] = codec::hex_encode(dataset.dataset_hash);
-        }
-    }
-    for (std::size_t i = 0; i < std::size(PUBLISHED); ++i) {
-        w.plain_key(PUBLISHED[i].first);
-        json_write(w, hashes[i]);
-    }
 }
 
 }  // namespace
@@ -101,26 +43,23 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxResponse response;
-    try {
-        response = wire::decode_length_delimited<rnx::RnxResponse>(bytes);
-    } catch (const wire::DecodeError& e) {
-        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
-    }
-    const auto& answer = response.rnx_response;
-    if (std::holds_alternative<std::monostate>(answer)) throw CompileError("rnx_response not set");
-    if (const auto* failure = std::get_if<std::string>(&answer)) throw CompileError(*failure);
+    const auto answer = answers::decode(bytes);
     const request::Kind& kind = request::kind_of(request);
-    if (!expected_arm(kind.action, answer)) throw CompileError("Unexpected RnxResponse, cannot decompile as MediaResponse");
+    if (!answers::expected(kind.action, answer)) throw CompileError("Unexpected RnxResponse, cannot decompile as MediaResponse");
 
     json::Writer w;
     w.begin_object();
     w.plain_key(kind.key);
     w.begin_object();
     switch (kind.action) {
-        case Action::publish_room: created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
-        case Action::retrieve_room: retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer)); break;
-        case Action::list_datasets: listed(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer)); break;
+        case Action::publish_room: answers::write_created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
+        case Action::retrieve_room:
+            answers::write_retrieved<data_room::MediaInsightsDav>(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer), "Media",
+                                         [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
+            break;
+        case Action::list_datasets:
+            answers::write_published(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer), PUBLISHED);
+            break;
         case Action::execute:
             w.plain_key("computeNodeName");
             w.string(kind.target);
@@ -134,5 +73,61 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     w.end_object();
     return w.take();
 }
+
+namespace answers {
+
+rnx::rnx_response::RnxResponse decode(std::span<const std::uint8_t> bytes) {
+    rnx::RnxResponse response;
+    try {
+        response = wire::decode_length_delimited<rnx::RnxResponse>(bytes);
+    } catch (const wire::DecodeError& e) {
+        throw error::from(e);  // "failed to decode Protobuf message: ..."
+    }
+    auto& answer = response.rnx_response;
+    if (std::holds_alternative<std::monostate>(answer)) throw CompileError("rnx_response not set");
+    // A text answer is the driver's failure report, whatever was asked.
+    if (const auto* failure = std::get_if<std::string>(&answer)) throw CompileError(*failure);
+    return std::move(answer);
+}
+
+bool expected(Action action, const rnx::rnx_response::RnxResponse& r) {
+    switch (action) {
+        case Action::publish_room: return answer_of<rnx::CreateDataRoomResponse>(r) != nullptr;
+        case Action::retrieve_room: return answer_of<rnx::RetrieveDataRoomResponse>(r) != nullptr;
+        case Action::publish_dataset: return answer_of<rnx::PublishDatasetResponse>(r) != nullptr;
+        case Action::unpublish_dataset: return answer_of<rnx::UnpublishDatasetResponse>(r) != nullptr;
+        case Action::list_datasets: return answer_of<rnx::RetrievePublishedDatasetsResponse>(r) != nullptr;
+        case Action::execute: return answer_of<rnx::ExecuteComputeResponse>(r) != nullptr;
+    }
+    return false;
+}
+
+void write_created(json::Writer& w, const rnx::CreateDataRoomResponse& answer) {
+    const auto& result = answer.create_data_room_response;
+    if (const auto* id = std::get_if<wire::Bytes>(&result)) {
+        w.plain_key("dataRoomId");
+        w.string(codec::hex_encode(*id));
+    } else if (const auto* refusal = std::get_if<rnx::DataRoomValidationError>(&result)) {
+        throw CompileError(data_room::flatten_validation_error(*refusal));
+    } else {
+        throw CompileError("create_data_room_response not set");
+    }
+}
+
+void write_published(json::Writer& w, const rnx::RetrievePublishedDatasetsResponse& answer,
+                     std::span<const std::pair<std::string_view, std::string_view>> leaves) {
+    std::vector<std::optional<std::string>> hashes(leaves.size());
+    for (const rnx::PublishedDataset& dataset : answer.published_datasets) {
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            if (dataset.leaf_id == leaves[i].second) hashes[i] = codec::hex_encode(dataset.dataset_hash);
+        }
+    }
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        w.plain_key(leaves[i].first);
+        json_write(w, hashes[i]);
+    }
+}
+
+}  // namespace answers
 
 }  // namespace zrc::media_insights::response
