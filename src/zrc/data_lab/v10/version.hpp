@@ -6,10 +6,7 @@
 namespace zrc::data_lab::v10 {
 
 struct V10 : v15::Shape<V10> {
-    static constexpr std::string_view key = "v10";
-    static constexpr shared::RecordNames names{"DataLabComputeV10", "CreateDataLabComputeV10"};
-    using Compute = shared::ComputeOf<V10>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V10>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(10);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v11::V11::graph;
         g.archive = "data_lab/v7/zt_media_dav.tar.gz";
@@ -19,9 +16,6 @@ struct V10 : v15::Shape<V10> {
     }();
 };
 
-using DataLabComputeV10 = V10::Compute;
-using CreateDataLabComputeV10 = V10::Create;
-using DatLabComputeCompilerV10 = shared::Compiler;
-inline constexpr auto compile_compute = &V10::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(10);
 
 }  // namespace zrc::data_lab::v10

@@ -5,10 +5,7 @@
 namespace zrc::data_lab::v11 {
 
 struct V11 : v15::Shape<V11> {
-    static constexpr std::string_view key = "v11";
-    static constexpr shared::RecordNames names{"DataLabComputeV11", "CreateDataLabComputeV11"};
-    using Compute = shared::ComputeOf<V11>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V11>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(11);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v12::V12::graph;
         g.validate = v15::validate_with<validation::v12::add_nodes_for_validation>;
@@ -16,9 +13,6 @@ struct V11 : v15::Shape<V11> {
     }();
 };
 
-using DataLabComputeV11 = V11::Compute;
-using CreateDataLabComputeV11 = V11::Create;
-using DatLabComputeCompilerV11 = shared::Compiler;
-inline constexpr auto compile_compute = &V11::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(11);
 
 }  // namespace zrc::data_lab::v11

@@ -7,10 +7,7 @@
 namespace zrc::data_lab::v12 {
 
 struct V12 : v15::Shape<V12> {
-    static constexpr std::string_view key = "v12";
-    static constexpr shared::RecordNames names{"DataLabComputeV12", "CreateDataLabComputeV12"};
-    using Compute = shared::ComputeOf<V12>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V12>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(12);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v13::V13::graph;
         g.archive = "data_lab/v11/zt_media_dav.tar.gz";
@@ -22,9 +19,6 @@ struct V12 : v15::Shape<V12> {
     }();
 };
 
-using DataLabComputeV12 = V12::Compute;
-using CreateDataLabComputeV12 = V12::Create;
-using DatLabComputeCompilerV12 = shared::Compiler;
-inline constexpr auto compile_compute = &V12::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(12);
 
 }  // namespace zrc::data_lab::v12

@@ -7,10 +7,7 @@ namespace zrc::data_lab::v13 {
 using v15::embeddings_validation_config;
 
 struct V13 : v15::Shape<V13> {
-    static constexpr std::string_view key = "v13";
-    static constexpr shared::RecordNames names{"DataLabComputeV13", "CreateDataLabComputeV13"};
-    using Compute = shared::ComputeOf<V13>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V13>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(13);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v14::V14::graph;
         g.validate = v15::validate_with<validation::v13::add_nodes_for_validation>;
@@ -18,9 +15,6 @@ struct V13 : v15::Shape<V13> {
     }();
 };
 
-using DataLabComputeV13 = V13::Compute;
-using CreateDataLabComputeV13 = V13::Create;
-using DatLabComputeCompilerV13 = shared::Compiler;
-inline constexpr auto compile_compute = &V13::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(13);
 
 }  // namespace zrc::data_lab::v13

@@ -7,10 +7,7 @@ namespace zrc::data_lab::v14 {
 using v15::embeddings_validation_config;
 
 struct V14 : v15::Shape<V14> {
-    static constexpr std::string_view key = "v14";
-    static constexpr shared::RecordNames names{"DataLabComputeV14", "CreateDataLabComputeV14"};
-    using Compute = shared::ComputeOf<V14>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V14>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(14);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v15::V15::graph;
         g.archive = "data_lab/v13/zt_media_dav.tar.gz";
@@ -19,9 +16,6 @@ struct V14 : v15::Shape<V14> {
     }();
 };
 
-using DataLabComputeV14 = V14::Compute;
-using CreateDataLabComputeV14 = V14::Create;
-using DatLabComputeCompilerV14 = shared::Compiler;
-inline constexpr auto compile_compute = &V14::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(14);
 
 }  // namespace zrc::data_lab::v14

@@ -90,3 +90,19 @@ struct Shape {
 };
 
 }  // namespace zrc::data_lab::v15
+
+// In the descriptor VN of version N: its key, its record names and its records.
+#define ZRC_DATA_LAB_V15_SHAPE_RECORDS(N)                                                               \
+    static constexpr std::string_view key = "v" #N;                                                    \
+    static constexpr ::zrc::data_lab::shared::RecordNames names{"DataLabComputeV" #N,                  \
+                                                                "CreateDataLabComputeV" #N};           \
+    using Compute = ::zrc::data_lab::shared::ComputeOf<V##N>;                                          \
+    using Create = ::zrc::data_lab::shared::CreateOf<::zrc::data_lab::shared::CreateFieldsV7, V##N>
+
+// After the descriptor VN, in its version's namespace: the contract names of its records, compile
+// state and compiler.
+#define ZRC_DATA_LAB_V15_SHAPE_NAMES(N)                                 \
+    using DataLabComputeV##N = V##N::Compute;                           \
+    using CreateDataLabComputeV##N = V##N::Create;                      \
+    using DatLabComputeCompilerV##N = ::zrc::data_lab::shared::Compiler; \
+    inline constexpr auto compile_compute = &V##N::compile_compute

@@ -7,10 +7,7 @@
 namespace zrc::data_lab::v15 {
 
 struct V15 : v15::Shape<V15> {
-    static constexpr std::string_view key = "v15";
-    static constexpr shared::RecordNames names{"DataLabComputeV15", "CreateDataLabComputeV15"};
-    using Compute = shared::ComputeOf<V15>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V15>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(15);
     static constexpr v15::Graph graph{
         .archive = "data_lab/v15/zt_media_dav.tar.gz",
         .api_archive = "data_lab/v13/zt_media_dav_api.tar.gz",
@@ -22,9 +19,6 @@ struct V15 : v15::Shape<V15> {
     };
 };
 
-using DataLabComputeV15 = V15::Compute;
-using CreateDataLabComputeV15 = V15::Create;
-using DatLabComputeCompilerV15 = shared::Compiler;
-inline constexpr auto compile_compute = &V15::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(15);
 
 }  // namespace zrc::data_lab::v15

@@ -6,10 +6,7 @@
 namespace zrc::data_lab::v7 {
 
 struct V7 : v15::Shape<V7> {
-    static constexpr std::string_view key = "v7";
-    static constexpr shared::RecordNames names{"DataLabComputeV7", "CreateDataLabComputeV7"};
-    using Compute = shared::ComputeOf<V7>;
-    using Create = shared::CreateOf<shared::CreateFieldsV7, V7>;
+    ZRC_DATA_LAB_V15_SHAPE_RECORDS(7);
     static constexpr v15::Graph graph = [] {
         v15::Graph g = v8::V8::graph;
         g.validate = v15::validate_with<validation::v8::add_nodes_for_validation>;
@@ -18,9 +15,6 @@ struct V7 : v15::Shape<V7> {
     }();
 };
 
-using DataLabComputeV7 = V7::Compute;
-using CreateDataLabComputeV7 = V7::Create;
-using DatLabComputeCompilerV7 = shared::Compiler;
-inline constexpr auto compile_compute = &V7::compile_compute;
+ZRC_DATA_LAB_V15_SHAPE_NAMES(7);
 
 }  // namespace zrc::data_lab::v7
