@@ -110,6 +110,19 @@ def test_creation_switches_reach_the_validation(pb, version):
                                                "should_drop_invalid_rows": False}
 
 
+@pytest.mark.parametrize("version", ["v7", "v15"])
+def test_updated_lab_compiles_with_its_new_enclaves(pb, version):
+    driver = {"id": "d2", "attestationProtoBase64": "AA==", "workerProtocol": 7}
+    updated = m.update_data_lab_enclave_specifications_serialized(
+        create(version, ["segments"]), json.dumps(driver), json.dumps(dict(driver, id="p2", workerProtocol=8)), "PEM2")
+    room = CompiledRoom(m.compile_data_lab_serialized(updated), pb)
+    assert room.ids()[room.ids().index("zt_media_dav") + (2 if number(version) >= 13 else 1)] == (
+        "attestation_specification-d2")
+    statistics = room.element("publisher_data_statistics").compute_node.branch
+    assert (statistics.attestation_specification_id, statistics.protocol.version) == ("attestation_specification-p2", 8)
+    assert room.element("authentication_method").authentication_method.zt_pki.root_certificate_pem == b"PEM2"
+
+
 def test_compilation_refusals():
     message = "Failed to compile DataLab: "
     with pytest.raises(OSError) as raised:
