@@ -2,7 +2,7 @@
 # any is missing. CPython 3.10 comes from pyenv on these machines; the system python3 is built for too.
 packages=(cmake g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
           python3-dev python3-pytest python3-exceptiongroup python3-tomli python3-protobuf
-          python3-pandas python3-sklearn python3-psutil protobuf-compiler unicode-data zstd)
+          python3-pandas python3-sklearn python3-psutil python3-pydantic protobuf-compiler unicode-data zstd)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -120,7 +120,6 @@ def test_creation_of_the_matching_id_flags():
                             forceSparkValidation=None)}), "invalid type: null, expected a boolean"),
     (json.dumps({"v0": dict(RECORD, hasDemographics=False, hasEmbeddings=False, numEmbeddings=3.0)}),
      "invalid type: floating point `3.0`, expected u64"),
-    ('{"v9": {}}', "data lab version v9 is not built yet"),
 ])
 def test_creation_input_refused(text, message):
     assert error_of(m.create_data_lab_serialized, text).startswith("Failed to create DataLab: " + message)

@@ -127,11 +127,40 @@ def test_lookalike_media_v3_differs_from_v1_in_three_modules():
         "zt_media_dav/__init__.py", "zt_media_dav/db.py", "zt_media_dav/insights.py"]
 
 
-# Sources of the data lab builds, whose manifests come with the rest of those builds' members;
-# until then test_data_lab_statistics.py runs them. Drop a name once a manifest carries it.
-AWAITING_A_BUILD = {"zt_media_dav/" + name for name in (
-    "data_lab/data_lab_v7.py", "data_lab/data_lab_v11.py", "data_lab/data_lab_v15.py", "error/data_lab_v7.py",
-    "logger/data_lab_v11.py", "spark.py", "timing/data_lab_v7.py", "utils/data_lab_v7.py")}
+# Data lab builds: the statistics builds v7, v11, v13 and v15 and the API build, regular files
+# directly under the package's import name, owned as each build states, not padded to records.
+_DL_V7 = ["__init__", "activation", "config", "data_lab/__init__", "error", "exclusion_targeting", "helper", "ingest",
+          "insights", "insights_pandas", "logger", "model_quality", "overlap", "relevant_users", "retarget",
+          "score_users", "timing", "utils"]
+_DL_V11 = ["__init__", "activation", "audience", "config", "data_attributes", "data_lab/__init__", "error",
+           "estimate_audience_size", "helper", "howso_model", "ingest", "insights", "insights_pandas", "logger",
+           "lookalike_audience_statistics", "model_quality", "overlap", "relevant_users", "rounding", "score_users",
+           "segmentation", "spark", "timing", "utils", "versions"]
+WHEEL, STAFF = (0, 0, "root", "wheel"), (501, 20, "root", "root")
+DATA_LAB = {
+    "v7": ("data_lab/v7/zt_media_dav.tar.gz", WHEEL, [f"zt_media_dav/{m}.py" for m in _DL_V7]),
+    "v11": ("data_lab/v11/zt_media_dav.tar.gz", WHEEL, [f"zt_media_dav/{m}.py" for m in _DL_V11]),
+    "v13": ("data_lab/v13/zt_media_dav.tar.gz", STAFF, [f"zt_media_dav/{m}.py" for m in _DL_V11]),
+    "v15": ("data_lab/v15/zt_media_dav.tar.gz", STAFF, [f"zt_media_dav/{m}.py" for m in _DL_V11]),
+    "api": ("data_lab/v13/zt_media_dav_api.tar.gz", STAFF, ["zt_media_dav_api/__init__.py"]),
+}
+
+
+@pytest.mark.parametrize("build", sorted(DATA_LAB))
+def test_data_lab_members(build):
+    manifest = tool.load_manifest(tool.BUILDS / f"data_lab_{build}.json")
+    archive, owner, members = DATA_LAB[build]
+    assert (manifest["archive"], manifest["gzip"]["name"], manifest.get("record_size")) == (archive, None, None)
+    assert [m["name"] for m in manifest["members"]] == members
+    assert {(m["uid"], m["gid"], m["uname"], m["gname"], m["mode"], m["mtime"]) for m in manifest["members"]} == {
+        owner + ("0644", 0)}
+
+
+def test_data_lab_v15_differs_from_v13_in_two_modules():
+    sources = {build: {m["name"]: m["source"] for m in tool.load_manifest(
+        tool.BUILDS / f"data_lab_{build}.json")["members"]} for build in ("v13", "v15")}
+    assert [name for name in sources["v13"] if sources["v13"][name] != sources["v15"][name]] == [
+        "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
 
 
 def test_every_source_file_is_in_a_build():
@@ -139,7 +168,7 @@ def test_every_source_file_is_in_a_build():
     # Every file under packages/ but the builds and the folder's README is a source.
     sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*")
                if p.is_file() and p.parent not in (tool.PACKAGES, tool.BUILDS) and "__pycache__" not in p.parts}
-    assert sources - AWAITING_A_BUILD == used - AWAITING_A_BUILD
+    assert sources == used
 
 
 def test_check_notices_a_changed_source(tmp_path):

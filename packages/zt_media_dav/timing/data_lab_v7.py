@@ -17,6 +17,7 @@ COLUMNS = ["scope", "start_ts", "end_ts", "total_seconds", "nr", "error", "tags"
 
 # full scope -> its timers, in the order in which each scope was first timed
 _registry = {}
+_enabled = False
 
 
 class Timer:
@@ -52,15 +53,36 @@ def timer(scope=None, parent=None, tags=None):
     return t
 
 
-def timed(scope=None):
-    """Runs the function inside a new timer, handed to it as the keyword argument timer_ref."""
-    def decorate(function):
+class _Timed:
+    """A timer of SCOPE that is entered as a block (`with timed("read"):`) or wraps a function
+    (`@timed()`), which then receives its timer as the keyword argument timer_ref."""
+
+    def __init__(self, scope):
+        self.scope = scope
+        self._open = []
+
+    def __enter__(self):
+        t = timer(self.scope or "block")
+        self._open.append(t)
+        return t.__enter__()
+
+    def __exit__(self, exc_type, exc, tb):
+        return self._open.pop().__exit__(exc_type, exc, tb)
+
+    def __call__(self, function):
+        scope = self.scope or function.__name__
+
         @functools.wraps(function)
         def run(*args, **kwargs):
-            with timer(scope or function.__name__) as t:
+            with timer(scope) as t:
                 return function(*args, timer_ref=t, **kwargs)
         return run
-    return decorate
+
+
+def timed(scope=None):
+    """A timer of SCOPE for a block or a function (see _Timed); SCOPE defaults to the function's
+    name."""
+    return _Timed(scope)
 
 
 def with_timer_report(function):
@@ -71,6 +93,27 @@ def with_timer_report(function):
         result = function(*args, **kwargs)
         write_report_to_dir(kwargs["output_dir"] if "output_dir" in kwargs else args[0])
         return result
+    return run
+
+
+def enable(on):
+    """Whether `task` writes its report: the media analyses write one in debug mode only, since a
+    node's output is what its readers may see."""
+    global _enabled
+    _enabled = on
+
+
+def task(operation):
+    """Times OPERATION, a package operation called with the keyword output_dir, and writes the
+    timer report there when reports are enabled (also when it fails)."""
+    @functools.wraps(operation)
+    def run(*args, output_dir, **kwargs):
+        try:
+            with timer(operation.__name__):
+                return operation(*args, output_dir=output_dir, **kwargs)
+        finally:
+            if _enabled:
+                write_report_to_dir(output_dir)
     return run
 
 

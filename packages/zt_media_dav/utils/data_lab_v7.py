@@ -1,11 +1,15 @@
-"""File utilities and the settings of the runtime's Spark session.
+"""File utilities, the settings of the runtime's Spark session, and the package's tables as Spark
+reads and writes them.
 
 The session is sized to the container's memory and CPUs and to the largest input, so that every CPU
-gets at least three tasks while no partition falls below 32 MiB.
+gets at least three tasks while no partition falls below 32 MiB. The media analyses hand their
+tables to each other as Parquet datasets (folders that Spark writes, named "<table>.parquet").
 """
 import math
 import os
+import shutil
 
+import pandas as pd
 import psutil
 
 from .error import MediaDavError
@@ -93,3 +97,46 @@ def get_spark_config(input_files, extra_room=GIB):
     ]
     print("Spark settings:\n" + "\n".join(f"{key}={value}" for key, value in settings))
     return settings
+
+
+def read_csv(ss, path, table):
+    """The published table TABLE at PATH (see `ingest`), every cell as text, as a pandas frame
+    named by its columns. An empty file is an empty table."""
+    from .ingest import COLUMNS, name_columns
+    frame = ss.read.csv(path, header=False).toPandas()
+    if frame.shape == (0, 0):
+        frame = pd.DataFrame(columns=range(len(COLUMNS[table] or ())), dtype=str)
+    return name_columns(frame, table)
+
+
+def read_table(ss, path):
+    """The Parquet dataset at PATH as a pandas frame."""
+    return ss.read.parquet(path).toPandas()
+
+
+def register(ss, **paths):
+    """Makes the Parquet dataset at each of PATHS a view of the session, under its keyword."""
+    for name, path in paths.items():
+        ss.read.parquet(path).createOrReplaceTempView(name)
+
+
+def query(ss, statement):
+    """The result of the SQL STATEMENT, on the session's views, as a pandas frame."""
+    return ss.sql(statement).toPandas()
+
+
+def write_table(ss, table, output_dir, name, temp_dir=None):
+    """TABLE (a pandas frame or a Spark DataFrame) as the Parquet dataset NAME in OUTPUT_DIR.
+    Given TEMP_DIR, Spark writes it there first and it moves into OUTPUT_DIR whole, so that a
+    failed write leaves no partial dataset in a node's result."""
+    if isinstance(table, pd.DataFrame):
+        table = ss.createDataFrame(table)
+    target = os.path.join(output_dir, name)
+    if temp_dir is None:
+        table.write.mode("overwrite").parquet(target)
+        return
+    staged = os.path.join(temp_dir, "zt-media-dav-" + name)
+    table.write.mode("overwrite").parquet(staged)
+    if os.path.exists(target):
+        shutil.rmtree(target)
+    shutil.move(staged, target)

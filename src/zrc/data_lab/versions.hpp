@@ -19,6 +19,7 @@
 // list and the creation record's switches (compiler/data_lab.cpp), so a descriptor says nothing
 // about them.
 #include "zrc/data_lab/v6/version.hpp"
+#include "zrc/data_lab/v7/version.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::data_lab {
@@ -26,9 +27,8 @@ namespace zrc::data_lab {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"data lab", Version>;
 
-using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, NotBuilt<"v7">, NotBuilt<"v8">, NotBuilt<"v9">,
-                                 NotBuilt<"v10">, NotBuilt<"v11">, NotBuilt<"v12">, NotBuilt<"v13">, NotBuilt<"v14">,
-                                 NotBuilt<"v15">>;
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7, v8::V8, v9::V9,
+                                 v10::V10, v11::V11, v12::V12, v13::V13, v14::V14, v15::V15>;
 
 // A version's document types; a placeholder stands in for each of them.
 template <class Version>

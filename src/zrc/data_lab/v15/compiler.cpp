@@ -1,0 +1,181 @@
+#include "zrc/data_lab/v15/compiler.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "messages/container_worker/container_worker.hpp"
+#include "wire/message.hpp"
+#include "zrc/assets.hpp"
+#include "zrc/data_lab/compiler/limits.hpp"
+#include "zrc/data_lab/shared/config.hpp"
+#include "zrc/data_lab/validation_configs.hpp"
+#include "zrc/validation/builders.hpp"
+
+namespace zrc::data_lab::v15 {
+
+namespace cc = shared::cc;
+namespace vc = validation_config::v0;
+namespace P = shared::P;
+using format_types::v0::FormatType;
+using shared::node::ARCHIVE;
+using shared::node::CONFIG;
+using shared::node::STATISTICS;
+using shared::node::STATISTICS_SCRIPT;
+
+namespace {
+
+constexpr std::string_view ENVIRONMENT_ID = "__data_lab_python_env";
+constexpr std::string_view API_ARCHIVE = "zt_media_dav_api";
+constexpr std::string_view SCRIPT_NAME = "publisher_data_statistics.py";
+
+std::string concat(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+}
+
+cc::MountPoint mount(std::string_view name, std::string_view node) { return {std::string(name), std::string(node)}; }
+
+Workers workers(const shared::Compiler& c) {
+    return {{c.driver_attestation_id, c.driver_worker_protocol}, {c.python_attestation_id, c.python_worker_protocol}};
+}
+
+// A dataset of the lab: its name is its leaf, the prefix of its validation nodes and its mount.
+struct Dataset {
+    std::string_view name;
+    bool drop_invalid_rows;
+    validation_config::ValidationConfig config;
+};
+
+std::optional<shared::DataLabDatasetConfigV0> path_of(std::string_view dataset, bool there) {
+    if (!there) return std::nullopt;
+    return shared::DataLabDatasetConfigV0{concat(concat("/input/", dataset), "/dataset.parquet")};
+}
+
+// "publisher_data_statistics": the statistics script over the validated DATASETS, in the data
+// lab's environment when the version has one, else by the worker's python3.
+void add_statistics_node(shared::Compiler& c, const Graph& graph, const std::vector<std::string_view>& datasets) {
+    std::vector<cc::MountPoint> mounts{mount(SCRIPT_NAME, STATISTICS_SCRIPT), mount("datalab_config.json", CONFIG),
+                                       mount("zt_media_dav.tar.gz", ARCHIVE)};
+    if (!graph.api_archive.empty()) mounts.push_back(mount("zt_media_dav_api.tar.gz", API_ARCHIVE));
+    for (std::string_view d : datasets) mounts.push_back(mount(d, concat(d, "_validation")));
+
+    if (graph.environment_requirements.empty()) {
+        // The node waits for every dataset's validation check too, so that it never reads a
+        // table whose validation failed.
+        std::vector<std::string> dependencies{std::string(CONFIG), std::string(STATISTICS_SCRIPT), std::string(ARCHIVE)};
+        for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation"));
+        for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation_check"));
+        c.add_container_node(std::string(STATISTICS), concat("/input/", SCRIPT_NAME), std::move(mounts),
+                             std::move(dependencies));
+        return;
+    }
+    cc::StaticImage image{
+        .command = python_env::get_python_command(ENVIRONMENT_ID, ENVIRONMENT_ID, SCRIPT_NAME, mounts),
+        .mount_points = {},
+        .output_path = "/output",
+        .enable_logs_on_error = true,
+        .enable_logs_on_success = true,
+    };
+    std::vector<std::string> dependencies;
+    for (const cc::MountPoint& m : mounts) dependencies.push_back(m.dependency);
+    image.mount_points = std::move(mounts);
+    std::string name(STATISTICS);
+    c.elements.push_back({name, dr::ComputeNode{
+                                    name,
+                                    dr::ComputeNodeBranch{
+                                        .config = wire::encode_length_delimited(
+                                            cc::ContainerWorkerConfiguration{std::move(image)}),
+                                        .dependencies = std::move(dependencies),
+                                        .output_format = dr::ComputeNodeOutputFormat::Zip,
+                                        .protocol = dr::ComputeNodeProtocol{c.python_worker_protocol},
+                                        .attestation_specification_id = c.python_attestation_id,
+                                    },
+                                    std::nullopt}});
+}
+
+}  // namespace
+
+std::string shared_validation_env_report_id(std::string_view) { return validation::common::get_validation_env_report_id(); }
+
+validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
+    compiler::check_num_embeddings(num_embeddings);
+    vc::ValidationConfigV0 config{
+        .columns = {{"user_id", FormatType::STRING, false, {}, {}}, {"scope", FormatType::STRING, false, {}, {}}},
+        .table = vc::TableValidationV0{.uniqueness = vc::UniquenessValidationRule{{vc::ColumnTuple{{0, 1}}}}},
+    };
+    config.columns.reserve(2 + num_embeddings);
+    for (std::uint64_t i = 0; i < num_embeddings; ++i) {
+        config.columns.push_back({concat("e", std::to_string(i)), FormatType::FLOAT, true, {}, {}});
+    }
+    return config;
+}
+
+void add_common_nodes(shared::Compiler& c, const Graph& graph) {
+    const bool force_spark = c.has_feature("FORCE_SPARK_VALIDATION");
+    const bool drop_invalid_rows = c.has_feature("DROP_INVALID_ROWS");
+    c.add_attestation_specifications();
+
+    const shared::ComputeFields& compute = c.compute;
+    const bool segments = c.provides_dataset("SEGMENTS_DATA");
+    const bool demographics = c.provides_dataset("DEMOGRAPHICS_DATA");
+    const bool embeddings = c.provides_dataset("EMBEDDINGS_DATA");
+    std::vector<Dataset> datasets;
+    datasets.push_back({"matching", drop_invalid_rows,
+                        v1::matching_validation_config(compute.matchingIdFormat, compute.matchingIdHashingAlgorithm)});
+    if (segments) datasets.push_back({"segments", drop_invalid_rows, v6::segments_validation_config()});
+    if (demographics) datasets.push_back({"demographics", drop_invalid_rows, v6::demographics_validation_config()});
+    // Embeddings are validated as uploaded: a row with a missing value is not dropped.
+    if (embeddings) datasets.push_back({"embeddings", false, graph.embeddings_config(compute.numEmbeddings)});
+
+    std::vector<std::string_view> validated;
+    const Workers w = workers(c);
+    for (const Dataset& d : datasets) {
+        c.add_leaf(std::string(d.name));
+        graph.validate(c.elements, d.name, d.config, w, force_spark, d.drop_invalid_rows);
+        validated.push_back(d.name);
+        const std::string report = graph.validation_env_report_id(d.name);
+        const std::string check = concat(d.name, "_validation_check");
+        const std::string validation_report = concat(d.name, "_validation_report");
+        const std::string log = concat(d.name, "_validation_log");
+        c.add_permissions({P::leaf_crud(d.name), P::execute_compute(d.name), P::execute_compute(report),
+                           P::retrieve_compute_result(report), P::execute_compute(check),
+                           P::retrieve_compute_result(check), P::execute_compute(validation_report),
+                           P::retrieve_compute_result(validation_report), P::execute_compute(log),
+                           P::retrieve_compute_result(log)});
+    }
+
+    c.add_static_node(std::string(STATISTICS_SCRIPT), assets::get(graph.script));
+    c.add_static_node(std::string(CONFIG),
+                      shared::DataLabConfigV1{*path_of("matching", true), path_of("segments", segments),
+                                              path_of("demographics", demographics), path_of("embeddings", embeddings)}
+                          .to_json());
+
+    add_statistics_node(c, graph, validated);
+    c.add_permissions({P::execute_compute(STATISTICS), P::retrieve_compute_result(STATISTICS)});
+    if (!graph.environment_requirements.empty()) {
+        const std::string report = python_env::get_env_report_id(ENVIRONMENT_ID);
+        c.add_permissions({P::execute_compute(report), P::retrieve_compute_result(report)});
+    }
+    c.add_permissions({{dr::UpdateDataRoomStatusPermission{}}, {dr::RetrieveDataRoomPermission{}},
+                       {dr::RetrieveAuditLogPermission{}}});
+    c.add_authentication_method();
+}
+
+dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+                     const Graph& graph) {
+    shared::Compiler c(compute, std::move(features), provides);
+    if (!graph.environment_requirements.empty()) {
+        const Workers w = workers(c);
+        python_env::add_python_env_creation(ENVIRONMENT_ID, c.elements, graph.environment_requirements, w.driver,
+                                            w.python);
+        python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, w.driver);
+    }
+    c.add_static_node(std::string(ARCHIVE), assets::get(graph.archive));
+    if (!graph.api_archive.empty()) c.add_static_node(std::string(API_ARCHIVE), assets::get(graph.api_archive));
+    add_common_nodes(c, graph);
+    return std::move(c).finish();
+}
+
+}  // namespace zrc::data_lab::v15
