@@ -58,25 +58,12 @@ void created(json::Writer& w, const rnx::CreateDataRoomResponse& answer) {
     }
 }
 
-// The room fetched, read from its high-level representation, which must compile into exactly
-// the room the enclave holds.
-void retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
+// The room fetched: the room kind reads and writes it from its high-level representation.
+void retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answer, RetrievedRoomWriter write) {
     if (!answer.data_room) throw CompileError("data_room not set");
     if (!answer.high_level_representation)
         throw CompileError("High-level representation not set in DAV, cannot interpret as Media DAV");
-    data_room::MediaInsightsDav room;
-    try {
-        room = data_room::MediaInsightsDav::from_json(*answer.high_level_representation);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    const auto recompiled = data_room::compile(room);
-    if (recompiled != *answer.data_room) {
-        throw CompileError("The recompiled Media DAV representation did not reproduce, verification failed\nGot:\n" +
-                           wire::debug_pretty(*answer.data_room) + "\nRecompiled:\n" + wire::debug_pretty(recompiled));
-    }
-    w.plain_key("dataRoom");
-    json_write(w, room);
+    write(w, *answer.high_level_representation, *answer.data_room);
 }
 
 void listed(json::Writer& w, const rnx::RetrievePublishedDatasetsResponse& answer) {
@@ -94,13 +81,14 @@ void listed(json::Writer& w, const rnx::RetrievePublishedDatasetsResponse& answe
 
 }  // namespace
 
-std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
-    request::MediaInsightsRequest request;
-    try {
-        request = request::MediaInsightsRequest::from_json(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
+void require_reproduced(const kelvo_data_room_api::proto::data_room::DataRoom& retrieved,
+                        const kelvo_data_room_api::proto::data_room::DataRoom& recompiled) {
+    if (recompiled == retrieved) return;
+    throw CompileError("The recompiled Media DAV representation did not reproduce, verification failed\nGot:\n" +
+                       wire::debug_pretty(retrieved) + "\nRecompiled:\n" + wire::debug_pretty(recompiled));
+}
+
+std::string decompile(const request::Kind& kind, std::span<const std::uint8_t> bytes, RetrievedRoomWriter write_room) {
     rnx::RnxResponse response;
     try {
         response = wire::decode_length_delimited<rnx::RnxResponse>(bytes);
@@ -110,7 +98,6 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     const auto& answer = response.rnx_response;
     if (std::holds_alternative<std::monostate>(answer)) throw CompileError("rnx_response not set");
     if (const auto* failure = std::get_if<std::string>(&answer)) throw CompileError(*failure);
-    const request::Kind& kind = request::kind_of(request);
     if (!expected_arm(kind.action, answer)) throw CompileError("Unexpected RnxResponse, cannot decompile as MediaResponse");
 
     json::Writer w;
@@ -119,7 +106,7 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     w.begin_object();
     switch (kind.action) {
         case Action::publish_room: created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
-        case Action::retrieve_room: retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer)); break;
+        case Action::retrieve_room: retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer), write_room); break;
         case Action::list_datasets: listed(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer)); break;
         case Action::execute:
             w.plain_key("computeNodeName");
@@ -133,6 +120,28 @@ std::string decompile_serialized(std::string_view text, std::span<const std::uin
     w.end_object();
     w.end_object();
     return w.take();
+}
+
+std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
+    request::MediaInsightsRequest request;
+    try {
+        request = request::MediaInsightsRequest::from_json(text);
+    } catch (const json::Error& e) {
+        throw error::from(e);
+    }
+    return decompile(request::kind_of(request), bytes,
+                     [](json::Writer& w, const std::vector<std::uint8_t>& representation,
+                        const kelvo_data_room_api::proto::data_room::DataRoom& retrieved) {
+                         data_room::MediaInsightsDav room;
+                         try {
+                             room = data_room::MediaInsightsDav::from_json(representation);
+                         } catch (const json::Error& e) {
+                             throw error::from(e);
+                         }
+                         require_reproduced(retrieved, data_room::compile(room));
+                         w.plain_key("dataRoom");
+                         json_write(w, room);
+                     });
 }
 
 }  // namespace zrc::media_insights::response
