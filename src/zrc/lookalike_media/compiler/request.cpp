@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "codec/hex.hpp"
 #include "json/schema.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/media_insights/request/members.hpp"
 
 namespace zrc::lookalike_media::compiler {
 
@@ -50,26 +50,11 @@ constexpr Kind KINDS[] = {
 static_assert(std::size(KINDS) == std::variant_size_v<LookalikeMediaRequest::variant>);
 
 // Each kind's member list, under the kind's key; its name in errors is the key capitalised.
+using media_insights::request::members::computation;
+using media_insights::request::members::dataset;
+using media_insights::request::members::room_id;
 constexpr auto room(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoom", &PublishDataRoom::dataRoom),
-                                json::field("showOrganizationLogo", &PublishDataRoom::showOrganizationLogo),
-                                json::field("requirePassword", &PublishDataRoom::requirePassword))
-        .named(name);
-}
-constexpr auto room_id(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)).named(name);
-}
-constexpr auto dataset(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Dataset::dataRoomIdHex),
-                                json::field("datasetHashHex", &Dataset::datasetHashHex),
-                                json::field("encryptionKeyHex", &Dataset::encryptionKeyHex),
-                                json::field("scopeIdHex", &Dataset::scopeIdHex))
-        .named(name);
-}
-constexpr auto computation(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Computation::dataRoomIdHex),
-                                json::field("scopeIdHex", &Computation::scopeIdHex))
-        .named(name);
+    return media_insights::request::members::room<PublishDataRoom>(key, name);
 }
 constexpr auto lookalike_audience(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &LookalikeAudience::dataRoomIdHex),
@@ -115,13 +100,7 @@ const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request
 
 namespace {
 
-wire::Bytes hex(std::string_view text) {
-    try {
-        return codec::hex_decode(text);
-    } catch (const codec::HexError& e) {
-        throw error::from(e);
-    }
-}
+namespace mir = media_insights::request;
 
 constexpr std::int32_t LOOKALIKE_MEDIA_ROOM_KIND = 3;
 
@@ -136,46 +115,17 @@ struct Compiler {
         } catch (const json::Error& e) {
             throw error::from(e);
         }
-        out.creation_settings = wire::encode_length_delimited(rnx::CreationRequestSettings{
-            .visibility = 0,
-            .show_organization_logo = r.showOrganizationLogo,
-            .require_password = r.requirePassword,
-            .data_room_kind = LOOKALIKE_MEDIA_ROOM_KIND,
-        });
+        out.creation_settings =
+            mir::creation_settings(r.showOrganizationLogo, r.requirePassword, LOOKALIKE_MEDIA_ROOM_KIND);
         return out;
     }
-
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        switch (kind.action) {
-            case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
-            case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
-            default: return rnx::UnpublishDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
-        }
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return mir::compile_room_id(kind, r); }
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return mir::compile_dataset(kind, r); }
+    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
+        return mir::compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
     }
-
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        // Decoded in this order: the first bad member is the one reported.
-        rnx::PublishDatasetRequest out;
-        out.dataset_hash = hex(r.datasetHashHex);
-        out.data_room_id = hex(r.dataRoomIdHex);
-        out.leaf_id = std::string(kind.target);
-        out.encryption_key = hex(r.encryptionKeyHex);
-        out.scope_id = hex(r.scopeIdHex);
-        return out;
-    }
-
-    rnx::ExecuteComputeRequest execute(std::string_view data_room_id, std::string_view scope_id) const {
-        rnx::ExecuteComputeRequest out;
-        out.data_room_id = hex(data_room_id);
-        out.compute_node_ids = {std::string(kind.target)};
-        out.scope_id = hex(scope_id);
-        return out;
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const Computation& r) const { return execute(r.dataRoomIdHex, r.scopeIdHex); }
-
     rnx::rnx_request::RnxRequest operator()(const LookalikeAudience& r) const {
-        rnx::ExecuteComputeRequest out = execute(r.dataRoomIdHex, r.scopeIdHex);
+        rnx::ExecuteComputeRequest out = mir::compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
         out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
         return out;
     }
@@ -195,14 +145,7 @@ std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxRequest out;
-    out.rnx_request = compile_lookalike_media_request(request);
-    try {
-        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
-    } catch (const wire::DecodeError& e) {
-        throw error::from(e);  // "failed to decode Protobuf message: ..."
-    }
-    return wire::encode_length_delimited(out);
+    return media_insights::request::with_user_auth(compile_lookalike_media_request(request), user_auth);
 }
 
 }  // namespace zrc::lookalike_media::compiler

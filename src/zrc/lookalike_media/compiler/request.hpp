@@ -27,29 +27,17 @@ struct RequestedAudiencePayload {
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
-// The five member lists of the kinds.
+// The member lists of the kinds.
 struct PublishDataRoom {
     LookalikeMediaDataRoom dataRoom;
     bool showOrganizationLogo = false;
     bool requirePassword = false;
     bool operator==(const PublishDataRoom&) const = default;
 };
-struct DataRoomId {
-    std::string dataRoomIdHex;
-    bool operator==(const DataRoomId&) const = default;
-};
-struct Dataset {
-    std::string dataRoomIdHex;
-    std::string datasetHashHex;
-    std::string encryptionKeyHex;
-    std::string scopeIdHex;
-    bool operator==(const Dataset&) const = default;
-};
-struct Computation {
-    std::string dataRoomIdHex;
-    std::string scopeIdHex;
-    bool operator==(const Computation&) const = default;
-};
+// The member lists every media room's requests share.
+using media_insights::request::Computation;
+using media_insights::request::DataRoomId;
+using media_insights::request::Dataset;
 struct LookalikeAudience {
     std::string dataRoomIdHex;
     std::string scopeIdHex;

@@ -6,6 +6,7 @@
 #include "json/schema.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/media_insights/request/members.hpp"
 
 namespace zrc::media_insights::request {
 
@@ -51,27 +52,10 @@ constexpr Kind KINDS[] = {
 static_assert(std::size(KINDS) == std::variant_size_v<MediaInsightsRequest::variant>);
 
 // Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-constexpr auto room(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoom", &PublishDataRoom::dataRoom),
-                                json::field("showOrganizationLogo", &PublishDataRoom::showOrganizationLogo),
-                                json::field("requirePassword", &PublishDataRoom::requirePassword))
-        .named(name);
-}
-constexpr auto room_id(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)).named(name);
-}
-constexpr auto dataset(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Dataset::dataRoomIdHex),
-                                json::field("datasetHashHex", &Dataset::datasetHashHex),
-                                json::field("encryptionKeyHex", &Dataset::encryptionKeyHex),
-                                json::field("scopeIdHex", &Dataset::scopeIdHex))
-        .named(name);
-}
-constexpr auto computation(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &Computation::dataRoomIdHex),
-                                json::field("scopeIdHex", &Computation::scopeIdHex))
-        .named(name);
-}
+using members::computation;
+using members::dataset;
+using members::room_id;
+constexpr auto room(std::string_view key, std::string_view name) { return members::room<PublishDataRoom>(key, name); }
 constexpr auto audience_list(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &AudienceList::dataRoomIdHex),
                                 json::field("scopeIdHex", &AudienceList::scopeIdHex),
@@ -123,6 +107,56 @@ wire::Bytes hex(std::string_view text) {
     }
 }
 
+}  // namespace
+
+rnx::rnx_request::RnxRequest compile_room_id(const Kind& kind, const DataRoomId& r) {
+    switch (kind.action) {
+        case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
+        case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
+        default: return rnx::UnpublishDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
+    }
+}
+
+rnx::rnx_request::RnxRequest compile_dataset(const Kind& kind, const Dataset& r) {
+    rnx::PublishDatasetRequest out;
+    out.dataset_hash = hex(r.datasetHashHex);
+    out.data_room_id = hex(r.dataRoomIdHex);
+    out.leaf_id = std::string(kind.target);
+    out.encryption_key = hex(r.encryptionKeyHex);
+    out.scope_id = hex(r.scopeIdHex);
+    return out;
+}
+
+rnx::ExecuteComputeRequest compile_execution(const Kind& kind, std::string_view data_room_id, std::string_view scope_id) {
+    rnx::ExecuteComputeRequest out;
+    out.data_room_id = hex(data_room_id);
+    out.compute_node_ids = {std::string(kind.target)};
+    out.scope_id = hex(scope_id);
+    return out;
+}
+
+std::vector<std::uint8_t> creation_settings(bool show_organization_logo, bool require_password, std::int32_t room_kind) {
+    return wire::encode_length_delimited(rnx::CreationRequestSettings{
+        .visibility = 0,
+        .show_organization_logo = show_organization_logo,
+        .require_password = require_password,
+        .data_room_kind = room_kind,
+    });
+}
+
+std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest kind, std::span<const std::uint8_t> user_auth) {
+    rnx::RnxRequest out;
+    out.rnx_request = std::move(kind);
+    try {
+        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
+    } catch (const wire::DecodeError& e) {
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
+    }
+    return wire::encode_length_delimited(out);
+}
+
+namespace {
+
 struct Compiler {
     const Kind& kind;
 
@@ -134,46 +168,16 @@ struct Compiler {
         } catch (const json::Error& e) {
             throw error::from(e);
         }
-        out.creation_settings = wire::encode_length_delimited(rnx::CreationRequestSettings{
-            .visibility = 0,
-            .show_organization_logo = r.showOrganizationLogo,
-            .require_password = r.requirePassword,
-            .data_room_kind = 4,  // media insights
-        });
+        out.creation_settings = creation_settings(r.showOrganizationLogo, r.requirePassword, 4);  // media insights
         return out;
     }
-
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        switch (kind.action) {
-            case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
-            case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
-            default: return rnx::UnpublishDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
-        }
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind, r); }
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind, r); }
+    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
+        return compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
     }
-
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        // Decoded in this order: the first bad member is the one reported.
-        rnx::PublishDatasetRequest out;
-        out.dataset_hash = hex(r.datasetHashHex);
-        out.data_room_id = hex(r.dataRoomIdHex);
-        out.leaf_id = std::string(kind.target);
-        out.encryption_key = hex(r.encryptionKeyHex);
-        out.scope_id = hex(r.scopeIdHex);
-        return out;
-    }
-
-    rnx::ExecuteComputeRequest execute(std::string_view data_room_id, std::string_view scope_id) const {
-        rnx::ExecuteComputeRequest out;
-        out.data_room_id = hex(data_room_id);
-        out.compute_node_ids = {std::string(kind.target)};
-        out.scope_id = hex(scope_id);
-        return out;
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const Computation& r) const { return execute(r.dataRoomIdHex, r.scopeIdHex); }
-
     rnx::rnx_request::RnxRequest operator()(const AudienceList& r) const {
-        rnx::ExecuteComputeRequest out = execute(r.dataRoomIdHex, r.scopeIdHex);
+        rnx::ExecuteComputeRequest out = compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
         out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
         return out;
     }
@@ -192,14 +196,7 @@ std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<co
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxRequest out;
-    out.rnx_request = compile(request);
-    try {
-        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
-    } catch (const wire::DecodeError& e) {
-        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
-    }
-    return wire::encode_length_delimited(out);
+    return with_user_auth(compile(request), user_auth);
 }
 
 }  // namespace zrc::media_insights::request

@@ -87,6 +87,18 @@ struct Kind {
 };
 const Kind& kind_of(const MediaInsightsRequest& request);
 
+// The driver requests of the member lists every media room's requests share; the hexadecimal
+// members are decoded in their order, so the first bad one is reported. Throw error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(const Kind& kind, const DataRoomId& r);
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_dataset(const Kind& kind, const Dataset& r);
+kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(const Kind& kind, std::string_view data_room_id,
+                                                                          std::string_view scope_id);
+// The creation settings of a room of ROOM_KIND, length-delimited.
+std::vector<std::uint8_t> creation_settings(bool show_organization_logo, bool require_password, std::int32_t room_kind);
+// The length-delimited RnxRequest of KIND with the length-delimited USER_AUTH. Throws error::CompileError.
+std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest kind,
+                                         std::span<const std::uint8_t> user_auth);
+
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);
 
