@@ -78,7 +78,9 @@ def tar_stream(manifest, sources=PACKAGES):
         data = (Path(sources) / member["source"]).read_bytes()
         parts += [ustar_header(member, len(data)), data, b"\0" * (-len(data) % BLOCK)]
     parts.append(b"\0" * (2 * BLOCK))
-    return b"".join(parts)
+    stream = b"".join(parts)
+    record = manifest.get("record_size")
+    return stream + b"\0" * (-len(stream) % record) if record else stream
 
 
 def gzip_header(settings):

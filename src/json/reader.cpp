@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/json.hpp"
+#include "json/nesting.hpp"
 #include "json/number.hpp"
 #include "json/string_scan.hpp"
 #include "text/utf8.hpp"
@@ -72,7 +73,9 @@ class Reader final : public Source {
 public:
     // A document valid as a whole needs no check per string: its strings are cut at ASCII bytes
     // and escapes only ever add valid sequences.
-    explicit Reader(std::string_view text) : s_(text), valid_utf8_(text::is_valid_utf8(text)) {}
+    Reader(std::string_view text, Nesting nesting)
+        : s_(text), valid_utf8_(text::is_valid_utf8(text)), depth_(nesting.levels + 1),
+          skipped_count_(nesting.skipped_count) {}
 
     // Only whitespace may follow the document.
     void end() {
@@ -825,14 +828,16 @@ private:
     std::string_view s_;
     bool valid_utf8_;
     std::size_t i_ = 0;
-    int depth_ = 128;
+    int depth_;
+    bool skipped_count_;
     std::string scratch_;
     std::vector<char> skip_stack_;
 };
 
 // Skips one value without building it. Arrays and objects are walked with a stack of the open
 // levels (one byte each) rather than by recursion, and count against the nesting limit like the
-// ones that are read, so the stack never holds more than that limit.
+// ones that are read, so the stack never holds more than that limit; where skipped levels do not
+// count, the stack holds at most one byte per byte of the text.
 void Reader::skip() {
     auto& open = skip_stack_;
     open.clear();
@@ -841,7 +846,7 @@ void Reader::skip() {
             const int p = peek_value();
             bool first = false;
             if (p == '[' || p == '{') {
-                enter();
+                if (skipped_count_) enter();
                 ++i_;
                 open.push_back(static_cast<char>(p));
                 first = true;
@@ -860,22 +865,24 @@ void Reader::skip() {
                         break;
                     }
                 }
-                ++depth_;
+                if (skipped_count_) ++depth_;
                 ++i_;
                 open.pop_back();
                 first = false;
             }
         }
     } catch (...) {
-        depth_ += static_cast<int>(open.size());
+        if (skipped_count_) depth_ += static_cast<int>(open.size());
         throw;
     }
 }
 
 }  // namespace
 
-void read_document(std::string_view text, FunctionRef<void(Source&)> read) {
-    Reader reader(text);
+void read_document(std::string_view text, FunctionRef<void(Source&)> read) { read_document(text, read, Nesting{}); }
+
+void read_document(std::string_view text, FunctionRef<void(Source&)> read, Nesting nesting) {
+    Reader reader(text, nesting);
     read(reader);
     reader.end();
 }

@@ -1,8 +1,13 @@
-// Audience Builder rooms and audiences.
+// Audience Builder rooms and audiences: each room function hands its arguments to one front-end
+// operation.
 #include "python/errors.hpp"
 #include "python/functions.hpp"
 #include "zrc/ab_media/audience/payloads.hpp"
 #include "zrc/ab_media/audience/walk.hpp"
+#include "zrc/ab_media/data_room/data_room.hpp"
+#include "zrc/ab_media/request/request.hpp"
+#include "zrc/ab_media/response/response.hpp"
+#include "zrc/data_lab/compiler/data_lab.hpp"
 
 namespace zantrel_dav_compiler {
 
@@ -25,21 +30,49 @@ std::vector<Audience> to_audience_vec(const std::vector<std::string>& texts) {
 
 }  // namespace ab_media
 
-Bytes compile_ab_media_dav_serialized(std::string) { not_built(); }
+namespace ab_room = zrc::ab_media::data_room;
 
-std::string create_ab_media_dav_serialized(std::string) { not_built(); }
+Bytes compile_ab_media_dav_serialized(std::string input) { return ab_room::compile_serialized(input); }
 
-bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string, std::string) { not_built(); }
+std::string create_ab_media_dav_serialized(std::string input) { return ab_room::create_serialized(input); }
 
-std::vector<std::string> get_ab_media_dav_features_serialized(std::string) { not_built(); }
+bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string serialized_data_lab,
+                                                         std::string serialized_ab_media_dav) {
+    return zrc::data_lab::compiler::is_data_lab_compatible_with_ab_media_dav_serialized(serialized_data_lab,
+                                                                                      serialized_ab_media_dav);
+}
 
-Bytes compile_ab_media_request_serialized(std::string, BytesView) { not_built(); }
+std::vector<std::string> get_ab_media_dav_features_serialized(std::string input) {
+    return ab_room::get_features_serialized(input);
+}
 
-std::string decompile_ab_media_response_serialized(std::string, BytesView) { not_built(); }
+Bytes compile_ab_media_request_serialized(std::string input, BytesView user_auth_serialized) {
+    return zrc::ab_media::request::compile_serialized(input, user_auth_serialized);
+}
 
-std::string upgrade_ab_media_dav_to_latest(std::string) { not_built(); }
+std::string decompile_ab_media_response_serialized(std::string input, BytesView rnx_response_serialized) {
+    return zrc::ab_media::response::decompile_serialized(input, rnx_response_serialized);
+}
 
-std::string get_ab_media_data_room_requirements_serialized(std::string) { not_built(); }
+// Reads and writes the document itself: each step fails with its own prefix.
+std::string upgrade_ab_media_dav_to_latest(std::string input) {
+    ab_room::AbMediaDav room;
+    try {
+        room = ab_room::AbMediaDav::from_json(input);
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to decode input: " + e.debug());
+    }
+    const ab_room::AbMediaDav upgraded = ab_room::convert_any_to_latest(std::move(room));
+    try {
+        return upgraded.to_json();
+    } catch (const zrc::json::Error& e) {
+        throw CompilerPyError("Failed to encode Audience Builder DAV: " + e.text());
+    }
+}
+
+std::string get_ab_media_data_room_requirements_serialized(std::string input) {
+    return ab_room::get_requirements_serialized(input);
+}
 
 std::string get_parameter_payloads(std::string target_ref, std::vector<std::string> audiences) {
     const auto payloads =

@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "python/functions.hpp"
+#include "zrc/data_lab/compiler/data_lab.hpp"
 
 namespace zantrel_dav_compiler {
 
-Bytes compile_data_lab_serialized(std::string) { not_built(); }
+namespace dl = zrc::data_lab::compiler;
+
+Bytes compile_data_lab_serialized(std::string input) { return dl::compile_data_lab_serialized(input); }
 
 // Data labs built with the feature "MDCR_DATA_NODE_NAMES" name their dataset nodes like the media
 // rooms do; older ones keep the legacy names. Indexed by the DataLabNode value minus one.
@@ -21,15 +24,19 @@ std::string get_data_lab_node_id(DataLabNode input, std::vector<std::string> fla
     return std::string((named ? node_names : legacy_names)[static_cast<int>(input) - 1]);
 }
 
-std::string create_data_lab_serialized(std::string) { not_built(); }
+std::string create_data_lab_serialized(std::string input) { return dl::create_data_lab_serialized(input); }
 
-std::vector<std::string> get_data_lab_features_serialized(std::string) { not_built(); }
+std::vector<std::string> get_data_lab_features_serialized(std::string input) {
+    return dl::get_data_lab_features_serialized(input);
+}
 
 bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string, std::string) { not_built(); }
 
-std::string update_data_lab_enclave_specifications_serialized(std::string, std::string, std::string,
-                                                              std::string) {
-    not_built();
+std::string update_data_lab_enclave_specifications_serialized(std::string data_lab, std::string driver_spec,
+                                                              std::string python_spec,
+                                                              std::string root_certificate_pem) {
+    return dl::update_enclave_specifications_serialized(data_lab, driver_spec, python_spec,
+                                                        std::move(root_certificate_pem));
 }
 
 // The lookalike media node that holds a data lab's dataset of the given requirement flag.
@@ -45,6 +52,9 @@ std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string i
     return std::string(found == std::end(nodes) ? "Unknown" : found->second);
 }
 
-bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string, std::string) { not_built(); }
+bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string serialized_data_lab,
+                                                               std::string serialized_mi_dav) {
+    return dl::is_data_lab_compatible_with_media_insights_dav_serialized(serialized_data_lab, serialized_mi_dav);
+}
 
 }  // namespace zantrel_dav_compiler

@@ -33,6 +33,7 @@ FAILING_CALLS = [
     ("decompile_media_insights_response_serialized", ("{", b""), "Failed to decompile MIDCR response: "),
     ("get_media_insights_data_room_requirements_serialized", ("{",), "Failed to get requirements for MIDCR: "),
     ("upgrade_media_insights_dav_to_latest", ("{",), "Failed to decode input: "),
+    ("upgrade_ab_media_dav_to_latest", ("{",), "Failed to decode input: "),
     ("compile_ab_media_dav_serialized", ("{",), "Failed to compile Audience Builder DAV: "),
     ("create_ab_media_dav_serialized", ("{",), "Failed to create Audience Builder DAV: "),
     ("is_data_lab_compatible_with_ab_media_dav_serialized", ("{", "{"), "Failed to perform compatibility check: "),
@@ -47,15 +48,7 @@ FAILING_CALLS = [
     ("get_audience_dependencies", ("a", []), "Failed to get audience dependencies: "),
 ]
 
-# Failing calls whose prefix changes once the operation is built: until then the operation's own
-# prefix, afterwards the one of the step that reads the document.
-NOT_YET_BUILT = [
-    ("upgrade_ab_media_dav_to_latest", ("{",), "Failed to upgrade Audience Builder DAV: "),
-]
-
-
-@pytest.mark.parametrize("name, args, prefix", FAILING_CALLS + NOT_YET_BUILT,
-                         ids=[c[0] for c in FAILING_CALLS + NOT_YET_BUILT])
+@pytest.mark.parametrize("name, args, prefix", FAILING_CALLS, ids=[c[0] for c in FAILING_CALLS])
 def test_failure_is_an_oserror_with_one_argument_behind_the_prefix(name, args, prefix):
     with pytest.raises(Exception) as raised:
         getattr(m, name)(*args)

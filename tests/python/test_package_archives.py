@@ -64,14 +64,20 @@ def test_archive_layout(path):
     magic, method, flags, mtime, extra_flags, system = struct.unpack("<HBBIBB", archive[:10])
     settings = manifest["gzip"]
     assert (magic, method, flags, mtime, extra_flags, system) == (
-        0x8B1F, 8, 0, settings["mtime"], settings["extra_flags"], settings["os"])
+        0x8B1F, 8, 0 if settings["name"] is None else tool.GZIP_FNAME, settings["mtime"], settings["extra_flags"],
+        settings["os"])
+    if settings["name"] is not None:
+        assert archive[10:10 + len(settings["name"]) + 1] == settings["name"].encode() + b"\0"
     # One gzip member: its trailer ends the file.
     stream = gzip.decompress(archive)
     assert struct.unpack("<II", archive[-8:]) == (zlib.crc32(stream), len(stream))
-    # ustar headers, data padded to blocks, two zero blocks, no padding to a 10240-byte record.
+    # ustar headers, data padded to blocks, two zero blocks, then zeros up to a whole record where
+    # the manifest asks for records.
     sizes = [len((tool.PACKAGES / m["source"]).read_bytes()) for m in manifest["members"]]
-    assert len(stream) == tool.BLOCK * (len(sizes) + sum(-(-size // tool.BLOCK) for size in sizes) + 2)
-    assert stream.endswith(b"\0" * 2 * tool.BLOCK)
+    blocks = tool.BLOCK * (len(sizes) + sum(-(-size // tool.BLOCK) for size in sizes) + 2)
+    record = manifest.get("record_size")
+    assert len(stream) == (blocks + -blocks % record if record else blocks)
+    assert stream[blocks - 2 * tool.BLOCK:] == b"\0" * (len(stream) - blocks + 2 * tool.BLOCK)
     assert stream[257:265] == b"ustar\x0000"
 
 
@@ -89,6 +95,38 @@ def test_media_insights_v5_differs_from_v4_in_three_modules():
         "zt_media_dav/activation.py", "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
 
 
+# Lookalike media builds: the legacy packages 0.1.0 to 0.3.0 under a versioned top directory with
+# their distribution files, the unversioned package of computations v1 and v2 and the noisy one of
+# v3 directly under "zt_media_dav".
+_LM_MODULES = ["__init__", "db", "error", "helper", "ingest", "insights", "insights_pandas", "logger", "overlap",
+               "relevant_users", "score_users", "sql"]
+_LM_CURRENT = ["ingest", "__init__", "model_quality", "sql", "overlap", "timing", "insights_pandas", "db",
+               "score_users", "logger", "helper", "relevant_users", "insights", "error"]
+LOOKALIKE_MEDIA = {
+    **{build: (f"lookalike_media/{room}/zt_media_dav.tar.gz", f"zt_media_dav-{build}.tar",
+               [f"zt_media_dav-{build}/README.md"] + [f"zt_media_dav-{build}/zt_media_dav/{m}.py" for m in _LM_MODULES]
+               + [f"zt_media_dav-{build}/pyproject.toml", f"zt_media_dav-{build}/PKG-INFO"])
+       for build, room in (("0.1.0", "legacy_v0"), ("0.2.0", "legacy_v1"), ("0.3.0", "legacy_v2"))},
+    **{build: (f"lookalike_media/{room}/zt_media_dav.tar.gz", None, [f"zt_media_dav/{m}.py" for m in _LM_CURRENT])
+       for build, room in (("v1", "compute_v1"), ("v3", "compute_v3"))},
+}
+
+
+@pytest.mark.parametrize("build", sorted(LOOKALIKE_MEDIA))
+def test_lookalike_media_members(build):
+    manifest = tool.load_manifest(tool.BUILDS / f"lookalike_media_{build}.json")
+    archive, name, members = LOOKALIKE_MEDIA[build]
+    assert (manifest["archive"], manifest["gzip"]["name"], manifest["record_size"]) == (archive, name, 10240)
+    assert [m["name"] for m in manifest["members"]] == members
+
+
+def test_lookalike_media_v3_differs_from_v1_in_three_modules():
+    sources = {build: {m["name"]: m["source"] for m in tool.load_manifest(
+        tool.BUILDS / f"lookalike_media_{build}.json")["members"]} for build in ("v1", "v3")}
+    assert [name for name in sources["v1"] if sources["v1"][name] != sources["v3"][name]] == [
+        "zt_media_dav/__init__.py", "zt_media_dav/db.py", "zt_media_dav/insights.py"]
+
+
 # Sources of the data lab builds, whose manifests come with the rest of those builds' members;
 # until then test_data_lab_statistics.py runs them. Drop a name once a manifest carries it.
 AWAITING_A_BUILD = {"zt_media_dav/" + name for name in (
@@ -98,7 +136,9 @@ AWAITING_A_BUILD = {"zt_media_dav/" + name for name in (
 
 def test_every_source_file_is_in_a_build():
     used = {m["source"] for path in MANIFESTS for m in tool.load_manifest(path)["members"]}
-    sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*.py")}
+    # Every file under packages/ but the builds and the folder's README is a source.
+    sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*")
+               if p.is_file() and p.parent not in (tool.PACKAGES, tool.BUILDS) and "__pycache__" not in p.parts}
     assert sources - AWAITING_A_BUILD == used - AWAITING_A_BUILD
 
 

@@ -11,6 +11,7 @@
 #include "zrc/media_insights/v4/version.hpp"
 #include "zrc/media_insights/v5/version.hpp"
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::media_insights {
 
@@ -20,19 +21,7 @@ using NotBuilt = versioned::NotBuilt<"media insights", Version>;
 using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5>;
 
 // A version's document types; a placeholder stands in for each of them.
-template <class Version>
-struct DocumentsOf {
-    using Compute = typename Version::Compute;
-    using Create = typename Version::Create;
-};
-template <versioned::Key K>
-struct DocumentsOf<NotBuilt<K>> {
-    using Compute = NotBuilt<K>;
-    using Create = NotBuilt<K>;
-};
-template <class Version>
-using ComputeOf = typename DocumentsOf<Version>::Compute;
-template <class Version>
-using CreateOf = typename DocumentsOf<Version>::Create;
+using versioned::ComputeOf;
+using versioned::CreateOf;
 
 }  // namespace zrc::media_insights

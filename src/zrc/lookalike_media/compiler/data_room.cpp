@@ -7,6 +7,7 @@
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::lookalike_media::compiler {
 
@@ -15,24 +16,6 @@ namespace fn = shared::feature_name;
 using feature::RequirementFlag;
 
 namespace {
-
-template <class T>
-T read_or_throw(std::string_view text) {
-    try {
-        return json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-}
-
-template <class T>
-std::string write_or_throw(const T& value) {
-    try {
-        return json::to_string(value);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-}
 
 RequirementFlag dataset(std::string name) {
     return {std::move(name), {feature::RequirementFlagValue{feature::Dataset{}}}};
@@ -157,20 +140,20 @@ dr::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& roo
 }
 
 std::vector<std::uint8_t> compile_lookalike_media_data_room_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile_lookalike_media_data_room(read_or_throw<LookalikeMediaDataRoom>(room)));
+    return wire::encode_length_delimited(compile_lookalike_media_data_room(versioned::read_or_throw<LookalikeMediaDataRoom>(room)));
 }
 
 std::string create_lookalike_media_data_room_serialized(std::string_view payload) {
-    auto request = read_or_throw<CreateLookalikeMediaDataRoom>(payload);
-    return write_or_throw(LookalikeMediaDataRoom::create(std::move(request)));
+    auto request = versioned::read_or_throw<CreateLookalikeMediaDataRoom>(payload);
+    return versioned::write_or_throw(LookalikeMediaDataRoom::create(std::move(request)));
 }
 
 std::vector<std::string> get_lookalike_media_data_room_features_serialized(std::string_view room) {
-    return read_or_throw<LookalikeMediaDataRoom>(room).get_features();
+    return versioned::read_or_throw<LookalikeMediaDataRoom>(room).get_features();
 }
 
 std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::string_view room) {
-    return write_or_throw(read_or_throw<LookalikeMediaDataRoom>(room).get_consumed_datasets());
+    return versioned::write_or_throw(versioned::read_or_throw<LookalikeMediaDataRoom>(room).get_consumed_datasets());
 }
 
 }  // namespace zrc::lookalike_media::compiler

@@ -5,7 +5,8 @@
 #include "json/schema.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
-#include "zrc/media_insights/request/members.hpp"
+#include "zrc/media_insights/request/member_lists.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::lookalike_media::compiler {
 
@@ -50,12 +51,10 @@ constexpr Kind KINDS[] = {
 static_assert(std::size(KINDS) == std::variant_size_v<LookalikeMediaRequest::variant>);
 
 // Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-using media_insights::request::members::computation;
-using media_insights::request::members::dataset;
-using media_insights::request::members::room_id;
-constexpr auto room(std::string_view key, std::string_view name) {
-    return media_insights::request::members::room<PublishDataRoom>(key, name);
-}
+using media_insights::request::computation;
+using media_insights::request::dataset;
+using media_insights::request::room;
+using media_insights::request::room_id;
 constexpr auto lookalike_audience(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &LookalikeAudience::dataRoomIdHex),
                                 json::field("scopeIdHex", &LookalikeAudience::scopeIdHex),
@@ -66,7 +65,7 @@ constexpr auto lookalike_audience(std::string_view key, std::string_view name) {
 }  // namespace
 
 ZRC_JSON_DEFINE(LookalikeMediaRequest, json::one_key_union("LookalikeMediaRequest",
-    room("publishDataRoom", "PublishDataRoom"),
+    room<PublishDataRoom>("publishDataRoom", "PublishDataRoom"),
     room_id("retrieveDataRoom", "RetrieveDataRoom"),
     dataset("publishAdvertiserDataset", "PublishAdvertiserDataset"),
     dataset("publishPublisherUsersDataset", "PublishPublisherUsersDataset"),
@@ -108,24 +107,19 @@ struct Compiler {
     const Kind& kind;
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        rnx::CreateDataRoomRequest out;
-        out.data_room = compile_lookalike_media_data_room(r.dataRoom);
-        try {
-            out.high_level_representation = wire::to_bytes(r.dataRoom.to_json());
-        } catch (const json::Error& e) {
-            throw error::from(e);
-        }
-        out.creation_settings =
-            mir::creation_settings(r.showOrganizationLogo, r.requirePassword, LOOKALIKE_MEDIA_ROOM_KIND);
-        return out;
+        return mir::publish_request(r, LOOKALIKE_MEDIA_ROOM_KIND, [](const LookalikeMediaDataRoom& room) {
+            return compile_lookalike_media_data_room(room);
+        });
     }
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return mir::compile_room_id(kind, r); }
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return mir::compile_dataset(kind, r); }
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
+        return mir::compile_room_id(kind.action, kind.target, r);
+    }
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return mir::compile_dataset(kind.target, r); }
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
-        return mir::compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
+        return mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
     }
     rnx::rnx_request::RnxRequest operator()(const LookalikeAudience& r) const {
-        rnx::ExecuteComputeRequest out = mir::compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
+        rnx::ExecuteComputeRequest out = mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
         out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
         return out;
     }
@@ -139,13 +133,8 @@ rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMedi
 
 std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string_view text,
                                                                      std::span<const std::uint8_t> user_auth) {
-    LookalikeMediaRequest request;
-    try {
-        request = LookalikeMediaRequest::from_json(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    return media_insights::request::with_user_auth(compile_lookalike_media_request(request), user_auth);
+    return mir::with_user_auth(compile_lookalike_media_request(versioned::read_or_throw<LookalikeMediaRequest>(text)),
+                              user_auth);
 }
 
 }  // namespace zrc::lookalike_media::compiler

@@ -7,6 +7,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/versioned/dispatch.hpp"
 #include "zrc/media_insights/shared/create.hpp"
 
 namespace zrc::media_insights::data_room {
@@ -16,42 +17,9 @@ using error::CompileError;
 
 namespace {
 
-// Calls F with the descriptor of the version at INDEX (a type tag) and the index.
 template <class F>
 decltype(auto) with_version(std::size_t index, F&& f) {
-    return versioned::with_index<Versions::count>(index, [&](auto I) -> decltype(auto) {
-        return f(std::type_identity<Versions::At<I>>{}, I);
-    });
-}
-
-// A computation naming a version that this build lists but has not built.
-void refuse_not_built(const json::Value& value) {
-    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
-    const std::string& key = value.members()[0].key;
-    for (std::size_t i = 0; i < Versions::count; ++i) {
-        if (Versions::keys[i] != key) continue;
-        with_version(i, []<class V>(std::type_identity<V>, auto) {
-            if constexpr (versioned::is_not_built<V>) versioned::fail_not_built("media insights", V::key);
-        });
-    }
-}
-
-template <class T>
-T read_or_throw(std::string_view text) {
-    try {
-        return json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-}
-
-template <class T>
-std::string write_or_throw(const T& value) {
-    try {
-        return json::to_string(value);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
+    return versioned::with_version<Versions>(index, std::forward<F>(f));
 }
 
 }  // namespace
@@ -60,7 +28,7 @@ void json_read(json::Source& source, MediaInsightsComputeOrUnknown& value) {
     // A syntax error inside the member is the reader's error: only well-formed JSON that is no
     // computation becomes Unknown.
     json::with_buffered(source, [&value](const json::Value& buffered) {
-        refuse_not_built(buffered);
+        versioned::refuse_not_built<Versions>(buffered, "media insights");
         try {
             value.known = json::from_value<MediaInsightsCompute>(buffered);
         } catch (const json::Error&) {
@@ -97,8 +65,8 @@ MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
 }
 
 std::string create_serialized(std::string_view payload) {
-    auto request = read_or_throw<CreateMediaInsightsDav>(payload);
-    return write_or_throw(MediaInsightsDav::create(std::move(request)));
+    auto request = versioned::read_or_throw<CreateMediaInsightsDav>(payload);
+    return versioned::write_or_throw(MediaInsightsDav::create(std::move(request)));
 }
 
 dr::DataRoom compile(const MediaInsightsDav& room) {
@@ -115,15 +83,15 @@ dr::DataRoom compile(const MediaInsightsDav& room) {
 }
 
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile(read_or_throw<MediaInsightsDav>(room)));
+    return wire::encode_length_delimited(compile(versioned::read_or_throw<MediaInsightsDav>(room)));
 }
 
 std::vector<std::string> get_features_serialized(std::string_view room) {
-    return std::move(read_or_throw<MediaInsightsDav>(room).inner().features);
+    return std::move(versioned::read_or_throw<MediaInsightsDav>(room).inner().features);
 }
 
 std::string get_requirements_serialized(std::string_view room) {
-    return write_or_throw(read_or_throw<MediaInsightsDav>(room).inner().consumes);
+    return versioned::write_or_throw(versioned::read_or_throw<MediaInsightsDav>(room).inner().consumes);
 }
 
 MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {

@@ -4,9 +4,9 @@
 
 #include "codec/hex.hpp"
 #include "json/schema.hpp"
+#include "zrc/media_insights/request/member_lists.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
-#include "zrc/media_insights/request/members.hpp"
 
 namespace zrc::media_insights::request {
 
@@ -51,11 +51,6 @@ constexpr Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == std::variant_size_v<MediaInsightsRequest::variant>);
 
-// Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-using members::computation;
-using members::dataset;
-using members::room_id;
-constexpr auto room(std::string_view key, std::string_view name) { return members::room<PublishDataRoom>(key, name); }
 constexpr auto audience_list(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &AudienceList::dataRoomIdHex),
                                 json::field("scopeIdHex", &AudienceList::scopeIdHex),
@@ -66,7 +61,7 @@ constexpr auto audience_list(std::string_view key, std::string_view name) {
 }  // namespace
 
 ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest",
-    room("publishDataRoom", "PublishDataRoom"),
+    room<PublishDataRoom>("publishDataRoom", "PublishDataRoom"),
     room_id("retrieveDataRoom", "RetrieveDataRoom"),
     dataset("publishAdvertiserDataset", "PublishAdvertiserDataset"),
     dataset("publishPublisherUsersDataset", "PublishPublisherUsersDataset"),
@@ -97,9 +92,7 @@ MediaInsightsRequest MediaInsightsRequest::from_json(std::string_view text) {
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
-namespace {
-
-wire::Bytes hex(std::string_view text) {
+std::vector<std::uint8_t> decode_hex(std::string_view text) {
     try {
         return codec::hex_decode(text);
     } catch (const codec::HexError& e) {
@@ -107,50 +100,40 @@ wire::Bytes hex(std::string_view text) {
     }
 }
 
-}  // namespace
-
-rnx::rnx_request::RnxRequest compile_room_id(const Kind& kind, const DataRoomId& r) {
-    switch (kind.action) {
-        case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{hex(r.dataRoomIdHex)};
-        case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{hex(r.dataRoomIdHex)};
-        default: return rnx::UnpublishDatasetRequest{hex(r.dataRoomIdHex), std::string(kind.target)};
+rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf, const DataRoomId& r) {
+    switch (action) {
+        case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{decode_hex(r.dataRoomIdHex)};
+        case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{decode_hex(r.dataRoomIdHex)};
+        default: return rnx::UnpublishDatasetRequest{decode_hex(r.dataRoomIdHex), std::string(leaf)};
     }
 }
 
-rnx::rnx_request::RnxRequest compile_dataset(const Kind& kind, const Dataset& r) {
+rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r) {
     rnx::PublishDatasetRequest out;
-    out.dataset_hash = hex(r.datasetHashHex);
-    out.data_room_id = hex(r.dataRoomIdHex);
-    out.leaf_id = std::string(kind.target);
-    out.encryption_key = hex(r.encryptionKeyHex);
-    out.scope_id = hex(r.scopeIdHex);
+    out.dataset_hash = decode_hex(r.datasetHashHex);
+    out.data_room_id = decode_hex(r.dataRoomIdHex);
+    out.leaf_id = std::string(leaf);
+    out.encryption_key = decode_hex(r.encryptionKeyHex);
+    out.scope_id = decode_hex(r.scopeIdHex);
     return out;
 }
 
-rnx::ExecuteComputeRequest compile_execution(const Kind& kind, std::string_view data_room_id, std::string_view scope_id) {
+rnx::ExecuteComputeRequest compile_execution(std::string_view node, std::string_view data_room_id_hex,
+                                             std::string_view scope_id_hex) {
     rnx::ExecuteComputeRequest out;
-    out.data_room_id = hex(data_room_id);
-    out.compute_node_ids = {std::string(kind.target)};
-    out.scope_id = hex(scope_id);
+    out.data_room_id = decode_hex(data_room_id_hex);
+    out.compute_node_ids = {std::string(node)};
+    out.scope_id = decode_hex(scope_id_hex);
     return out;
 }
 
-std::vector<std::uint8_t> creation_settings(bool show_organization_logo, bool require_password, std::int32_t room_kind) {
-    return wire::encode_length_delimited(rnx::CreationRequestSettings{
-        .visibility = 0,
-        .show_organization_logo = show_organization_logo,
-        .require_password = require_password,
-        .data_room_kind = room_kind,
-    });
-}
-
-std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest kind, std::span<const std::uint8_t> user_auth) {
+std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
     rnx::RnxRequest out;
-    out.rnx_request = std::move(kind);
+    out.rnx_request = std::move(request);
     try {
         out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
     } catch (const wire::DecodeError& e) {
-        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
+        throw error::from(e);  // "failed to decode Protobuf message: ..."
     }
     return wire::encode_length_delimited(out);
 }
@@ -161,23 +144,21 @@ struct Compiler {
     const Kind& kind;
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        rnx::CreateDataRoomRequest out;
-        out.data_room = data_room::compile(r.dataRoom);
-        try {
-            out.high_level_representation = wire::to_bytes(r.dataRoom.to_json());
-        } catch (const json::Error& e) {
-            throw error::from(e);
-        }
-        out.creation_settings = creation_settings(r.showOrganizationLogo, r.requirePassword, 4);  // media insights
-        return out;
+        constexpr std::int32_t media_insights_room = 4;
+        return publish_request(r, media_insights_room,
+                               [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
     }
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind, r); }
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind, r); }
+
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind.action, kind.target, r); }
+
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind.target, r); }
+
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
-        return compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
+        return compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
     }
+
     rnx::rnx_request::RnxRequest operator()(const AudienceList& r) const {
-        rnx::ExecuteComputeRequest out = compile_execution(kind, r.dataRoomIdHex, r.scopeIdHex);
+        rnx::ExecuteComputeRequest out = compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
         out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
         return out;
     }

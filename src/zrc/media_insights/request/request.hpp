@@ -12,7 +12,9 @@
 
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
+#include "wire/message.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::media_insights::request {
 
@@ -87,16 +89,44 @@ struct Kind {
 };
 const Kind& kind_of(const MediaInsightsRequest& request);
 
-// The driver requests of the member lists every media room's requests share; the hexadecimal
-// members are decoded in their order, so the first bad one is reported. Throw error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(const Kind& kind, const DataRoomId& r);
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_dataset(const Kind& kind, const Dataset& r);
-kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(const Kind& kind, std::string_view data_room_id,
-                                                                          std::string_view scope_id);
-// The creation settings of a room of ROOM_KIND, length-delimited.
-std::vector<std::uint8_t> creation_settings(bool show_organization_logo, bool require_password, std::int32_t room_kind);
-// The length-delimited RnxRequest of KIND with the length-delimited USER_AUTH. Throws error::CompileError.
-std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest kind,
+// The request publishing the room of R (a kind's publishing record: its room document and the two
+// settings) as a room of KIND (the driver's number for a room kind), compiled by COMPILE; the
+// document travels as written, as the room's high-level representation. Throws
+// error::CompileError.
+template <class Publish, class Compile>
+kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest publish_request(const Publish& r, std::int32_t kind,
+                                                                        Compile&& compile) {
+    kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest out;
+    out.data_room = compile(r.dataRoom);
+    out.high_level_representation = wire::to_bytes(versioned::write_or_throw(r.dataRoom));
+    out.creation_settings = wire::encode_length_delimited(kelvo_rnx_driver_api::proto::rnx::CreationRequestSettings{
+        .visibility = 0,
+        .show_organization_logo = r.showOrganizationLogo,
+        .require_password = r.requirePassword,
+        .data_room_kind = kind,
+    });
+    return out;
+}
+
+// The bytes a member ending in Hex spells. Throws error::CompileError.
+std::vector<std::uint8_t> decode_hex(std::string_view text);
+
+// The driver requests of the kinds every media room has: retrieving the room or its published
+// datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
+// members decoded hash, room, key, scope: the first bad one is reported). Throw
+// error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf,
+                                                                          const DataRoomId& r);
+kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r);
+// Running the compute node NODE of the room in the scope, without parameters; the room's id is
+// decoded before the scope's.
+kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(std::string_view node,
+                                                                          std::string_view data_room_id_hex,
+                                                                          std::string_view scope_id_hex);
+
+// The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
+// error::CompileError.
+std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
                                          std::span<const std::uint8_t> user_auth);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.

@@ -53,20 +53,6 @@ void append_node(std::vector<dr::ConfigurationElement>& elements, std::string na
     elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
 }
 
-at::AttestationSpecification decode_attestation(const EnclaveSpecificationV0& specification) {
-    wire::Bytes bytes;
-    try {
-        bytes = codec::base64_decode(specification.attestationProtoBase64);
-    } catch (const codec::Base64Error& e) {
-        throw CompileError("Failed to decode attestation specification: " + e.text());
-    }
-    try {
-        return wire::decode_length_delimited<at::AttestationSpecification>(bytes);
-    } catch (const wire::DecodeError& e) {
-        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
-    }
-}
-
 // ["a", "b"]: the addresses quoted and escaped, as the role errors show a list.
 std::string debug_list(const Emails& emails) {
     std::string out = "[";
@@ -89,6 +75,20 @@ void require_main(const std::string& main, const Emails& list, std::string_view 
 }
 
 }  // namespace
+
+at::AttestationSpecification decode_attestation(std::string_view attestation_proto_base64) {
+    wire::Bytes bytes;
+    try {
+        bytes = codec::base64_decode(attestation_proto_base64);
+    } catch (const codec::Base64Error& e) {
+        throw CompileError("Failed to decode attestation specification: " + e.text());
+    }
+    try {
+        return wire::decode_length_delimited<at::AttestationSpecification>(bytes);
+    } catch (const wire::DecodeError& e) {
+        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
+    }
+}
 
 RecordView view(const ComputeFieldsV0& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
@@ -176,8 +176,8 @@ void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {
 void Compiler::add_parameter(std::string name) { append_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
 
 void Compiler::add_attestation_specifications() {
-    elements.push_back({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification)});
-    elements.push_back({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification)});
+    elements.push_back({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification.attestationProtoBase64)});
+    elements.push_back({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification.attestationProtoBase64)});
 }
 
 void Compiler::add_authentication_method() {

@@ -61,6 +61,12 @@ dr::Permission retrieve_compute_result(std::string_view node_id);
 dr::Permission leaf_crud(std::string_view leaf_id);
 }  // namespace P
 
+// The attestation specification held, as standard base64 of its length-delimited encoding, by an
+// enclave specification of a media room or data lab record. Throws CompileError "Failed to decode
+// attestation specification: " and the decoder's text, or the message's decoding error text.
+kelvo_attestation_api::proto::attestation::AttestationSpecification decode_attestation(
+    std::string_view attestation_proto_base64);
+
 // One Python container node.
 struct ContainerNode {
     std::string_view name;

@@ -49,16 +49,12 @@ compatibility::ConsumerRequirements consumer_requirements(bool insights, bool lo
                                                           format_types::v0::FormatType matching_id_format,
                                                           std::optional<format_types::v0::HashingAlgorithm> hashing);
 
-// The room body of PAYLOAD for VERSION: features by RULES, requirements, and the computation,
-// whose rate limits default to a seven-day window of ten publications.
-template <class Version, class Payload>
-data_room::MediaInsightsDavInner create(Payload&& p, std::span<const FeatureRule> rules) {
-    std::vector<std::string> features;
-    for (const FeatureRule& rule : rules) {
-        if (holds(p, rule.when)) features.emplace_back(rule.name);
-    }
-    auto consumes = consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
-    typename Version::Compute c;
+// The computation record of a creation payload (of a media insights or Audience Builder room):
+// its members moved over, each unset rate limit at its default; the switches live on only as
+// features.
+template <class Compute, class Payload>
+Compute compute_of(Payload&& p) {
+    Compute c;
     c.id = std::move(p.id);
     c.name = std::move(p.name);
     c.mainPublisherEmail = std::move(p.mainPublisherEmail);
@@ -76,6 +72,19 @@ data_room::MediaInsightsDavInner create(Payload&& p, std::span<const FeatureRule
     c.pythonEnclaveSpecification = std::move(p.pythonEnclaveSpecification);
     c.rateLimitPublishDataWindowSeconds = p.rateLimitPublishDataWindowSeconds.value_or(DEFAULT_PUBLISH_WINDOW_SECONDS);
     c.rateLimitPublishDataNumPerWindow = p.rateLimitPublishDataNumPerWindow.value_or(DEFAULT_PUBLISHES_PER_WINDOW);
+    return c;
+}
+
+// The room body of PAYLOAD for VERSION: features by RULES, requirements, and the computation,
+// whose rate limits default to a seven-day window of ten publications.
+template <class Version, class Payload>
+data_room::MediaInsightsDavInner create(Payload&& p, std::span<const FeatureRule> rules) {
+    std::vector<std::string> features;
+    for (const FeatureRule& rule : rules) {
+        if (holds(p, rule.when)) features.emplace_back(rule.name);
+    }
+    auto consumes = consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
+    auto c = compute_of<typename Version::Compute>(std::forward<Payload>(p));
     data_room::MediaInsightsCompute compute(std::in_place_index<Versions::index_of<Version>()>, std::move(c));
     return {std::move(features), std::move(consumes), {std::move(compute)}};
 }

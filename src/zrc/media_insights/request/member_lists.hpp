@@ -1,14 +1,22 @@
 #pragma once
-// The member lists that every media room's requests share, as kinds of a one-key union: each
-// under the kind's key, named in errors by the kind's name. Include only where a request schema
-// is defined (it needs json/schema.hpp).
+// The member lists of the request kinds every media room has (media insights and Audience
+// Builder), as union members of a request: each under the kind's key, named in errors by the
+// key capitalised. Included by the request readers' .cpp only (it instantiates schemas).
 #include <string_view>
 
 #include "json/schema.hpp"
 #include "zrc/media_insights/request/request.hpp"
 
-namespace zrc::media_insights::request::members {
+namespace zrc::media_insights::request {
 
+// PUBLISH is the room kind's publishing record: its room document and the two settings.
+template <class Publish>
+constexpr auto room(std::string_view key, std::string_view name) {
+    return json::struct_variant(key, json::field("dataRoom", &Publish::dataRoom),
+                                json::field("showOrganizationLogo", &Publish::showOrganizationLogo),
+                                json::field("requirePassword", &Publish::requirePassword))
+        .named(name);
+}
 constexpr auto room_id(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)).named(name);
 }
@@ -24,13 +32,5 @@ constexpr auto computation(std::string_view key, std::string_view name) {
                                 json::field("scopeIdHex", &Computation::scopeIdHex))
         .named(name);
 }
-// The room to publish: ROOM is the request's member list type, whose dataRoom is the room kind's.
-template <class Room>
-constexpr auto room(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoom", &Room::dataRoom),
-                                json::field("showOrganizationLogo", &Room::showOrganizationLogo),
-                                json::field("requirePassword", &Room::requirePassword))
-        .named(name);
-}
 
-}  // namespace zrc::media_insights::request::members
+}  // namespace zrc::media_insights::request

@@ -1,0 +1,26 @@
+import os
+import sys
+import tarfile
+
+os.makedirs("/tmp/zt-media-dav", exist_ok=True)
+tar = tarfile.open("/input/zt_media_dav.tar.gz")
+tar.extractall("/tmp/zt-media-dav")
+tar.close()
+sys.path.append("/tmp/zt-media-dav")
+
+import zt_media_dav  # noqa: E402
+from zantrel_util.error import catch_safe_error  # noqa: E402
+
+CONFIG_PATH = "/input/lm_dav_config.json"
+
+
+with catch_safe_error():
+    # The embeddings are not validated in this room: the data lab that produced them
+    # validated them.
+    csv_path = "/input/embeddings"
+    if os.path.exists(csv_path) and os.path.getsize(csv_path) > 0:
+        zt_media_dav.init_from_path(CONFIG_PATH)
+        zt_media_dav.ingest_embeddings(
+            output_dir="/output",
+            csv_path=csv_path,
+        )

@@ -1,0 +1,25 @@
+import os
+import sys
+import tarfile
+
+os.makedirs("/tmp/zt-media-dav", exist_ok=True)
+tar = tarfile.open("/input/zt_media_dav.tar.gz")
+tar.extractall("/tmp/zt-media-dav")
+tar.close()
+sys.path.append("/tmp/zt-media-dav")
+
+import zt_media_dav  # noqa: E402
+from zantrel_util.error import catch_safe_error  # noqa: E402
+
+CONFIG_PATH = "/input/lm_dav_config.json"
+
+
+with catch_safe_error():
+    zt_media_dav.init_from_path(CONFIG_PATH)
+    zt_media_dav.overlap.compute_overlap(
+        "/output/overlap.db",
+        relevant_users_path="/input/compute_relevant_users/relevant_users.db",
+        audiences_path="/input/ingest_audiences/audiences.db",
+        matching_path="/input/ingest_matching/matching.db",
+        output_dir="/output",
+    )

@@ -1,0 +1,21 @@
+import sys
+import tarfile
+
+PACKAGE = "zt_media_dav-0.3.0"
+tar = tarfile.open(f"/input/{PACKAGE}.tar.gz")
+tar.extractall("/tmp")
+tar.close()
+sys.path.append(f"/tmp/{PACKAGE}")
+
+import zt_media_dav  # noqa: E402
+from zantrel_util.error import catch_safe_error  # noqa: E402
+
+
+with catch_safe_error():
+    zt_media_dav.overlap.compute_overlap(
+        "/output/overlap.db",
+        relevant_users_path="/input/compute_relevant_users/relevant_users.db",
+        audiences_path="/input/ingest_audiences/audiences.db",
+        matching_path="/input/ingest_matching/matching.db",
+        output_dir="/output",
+    )

@@ -1,0 +1,103 @@
+"""Ingestion of the uploaded tables into the SQLite databases that the other nodes read.
+
+Uploaded tables are CSV files without a header row, their cells read as text:
+- audiences, the advertiser's (as validated by the room): matching_id, audience_type;
+- matching, the publisher's: user_id, matching_id (a user may have several matching ids);
+- segments: user_id, segment (a user has one row per segment; an empty segment is kept as NULL);
+- demographics: user_id, age, gender;
+- embeddings: user_id, then one number per dimension, as many as the data lab produced.
+"""
+import logging
+import os
+
+import pandas as pd
+
+from . import db, sql
+from .error import MediaDavError
+from .helper import write_json
+
+log = logging.getLogger(__name__)
+
+AUDIENCES_DB = "audiences.db"
+MATCHING_DB = "matching.db"
+SEGMENTS_DB = "segments.db"
+DEMOGRAPHICS_DB = "demographics.db"
+EMBEDDINGS_DB = "embeddings.db"
+# What the audiences owner reads about the ingestion of their table (the room's report node).
+REPORT = "report.json"
+
+
+def read_csv(path, table, columns=None):
+    """The table TABLE at PATH. COLUMNS names its columns and fixes their number; without it the
+    number is free and the columns keep their positions as names. An empty file is an empty
+    table."""
+    try:
+        frame = pd.read_csv(path, header=None, dtype=str, keep_default_na=False, na_values=[""])
+    except pd.errors.EmptyDataError:
+        frame = pd.DataFrame(columns=range(len(columns or ())), dtype=str)
+    except pd.errors.ParserError:
+        raise MediaDavError.from_safe(f"The {table} table is not a CSV table with one number of columns")
+    if columns is not None:
+        if frame.shape[1] != len(columns):
+            raise MediaDavError.from_safe(f"The {table} table does not have {len(columns)} columns")
+        frame.columns = columns
+    return frame
+
+
+def ingest_segments(output_dir, csv_path):
+    frame = read_csv(csv_path, "segments", ["user_id", "segment"])
+    frame = frame[frame["user_id"].notna()].drop_duplicates()
+    db.write_table(os.path.join(output_dir, SEGMENTS_DB), "segments", frame)
+
+
+def ingest_demographics(output_dir, csv_path):
+    """One row per user (the first one given); an age that is no number is unknown."""
+    frame = read_csv(csv_path, "demographics", ["user_id", "age", "gender"])
+    frame = frame[frame["user_id"].notna()].drop_duplicates("user_id")
+    frame = frame.assign(age=pd.to_numeric(frame["age"], errors="coerce"))
+    db.write_table(os.path.join(output_dir, DEMOGRAPHICS_DB), "demographics", frame)
+
+
+def ingest_embeddings(output_dir, csv_path):
+    """One row per user (the first one given), the dimensions as columns embedding_0, ..."""
+    frame = read_csv(csv_path, "embeddings")
+    if frame.shape[1] < 2:
+        raise MediaDavError.from_safe("The embeddings table has no embedding columns")
+    frame.columns = ["user_id"] + [f"embedding_{i}" for i in range(frame.shape[1] - 1)]
+    frame = frame[frame["user_id"].notna()].drop_duplicates("user_id")
+    values = frame.iloc[:, 1:].apply(pd.to_numeric, errors="coerce")
+    if values.isna().to_numpy().any():
+        raise MediaDavError.from_safe("The embeddings table holds a value that is not a number")
+    db.write_table(os.path.join(output_dir, EMBEDDINGS_DB), "embeddings", pd.concat([frame["user_id"], values], axis=1))
+
+
+def _audiences(csv_path):
+    frame = read_csv(csv_path, "audiences", ["matching_id", "audience_type"])
+    return frame, frame.dropna().drop_duplicates()
+
+
+def _matched(matching_csv_path, matching_ids):
+    """The publisher's rows whose matching id occurs in the advertiser's audiences: every analysis
+    reaches the publisher's users through those."""
+    frame = read_csv(matching_csv_path, "matching", ["user_id", "matching_id"]).dropna().drop_duplicates()
+    matched = frame[frame["matching_id"].isin(matching_ids)]
+    log.info("kept %d of %d matching rows", len(matched), len(frame))
+    return matched
+
+
+def ingest_audiences(output_dir, csv_path):
+    """The advertiser's audiences as "audiences.db", and the report of their ingestion."""
+    frame, audiences = _audiences(csv_path)
+    db.write_table(os.path.join(output_dir, AUDIENCES_DB), "audiences", audiences)
+    sizes = audiences.groupby("audience_type")["matching_id"].nunique().sort_index()
+    write_json(os.path.join(output_dir, REPORT), {
+        "num_rows": len(frame),
+        "num_rows_ingested": len(audiences),
+        "audience_types": [{"audience_type": t, "num_matching_ids": int(n)} for t, n in sizes.items()],
+    })
+
+
+def ingest_matching(output_dir, audiences_db_path, matching_csv_path):
+    with db.connect(audiences_db_path) as connection:
+        known = db.query(connection, sql.MATCHING_IDS)["matching_id"]
+    db.write_table(os.path.join(output_dir, MATCHING_DB), "matching", _matched(matching_csv_path, known))

@@ -1,0 +1,157 @@
+#include "zrc/ab_media/data_room/data_room.hpp"
+
+#include <concepts>
+#include <type_traits>
+#include <utility>
+
+#include "json/schema.hpp"
+#include "wire/message.hpp"
+#include "zrc/error/convert.hpp"
+#include "zrc/error/error.hpp"
+#include "zrc/versioned/dispatch.hpp"
+
+// The versions' own operations, found through their records (ab_media/versions.hpp). Looked up
+// here, outside the front end's namespace, so that the front end's compile never stands in for a
+// version's.
+namespace zrc::ab_media::version_ops {
+
+using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
+using media_insights::compatibility::ConsumerRequirements;
+
+template <class Version>
+concept Creates = requires(typename Version::Create create) {
+    { create_wrapper(std::move(create)) } -> std::same_as<data_room::AbMediaDav>;
+};
+
+template <class Version>
+concept Compiles = requires(const typename Version::Compute& compute, const std::vector<std::string>& features,
+                            const ConsumerRequirements& consumes) {
+    { compile(compute, features, consumes) } -> std::same_as<DataRoom>;
+};
+
+template <class Version>
+data_room::AbMediaDav create_room(typename Version::Create&& payload) {
+    if constexpr (Creates<Version>) {
+        return create_wrapper(std::move(payload));
+    } else {
+        throw error::CompileError(versioned::not_built_text("Audience Builder", Version::key));
+    }
+}
+
+template <class Version>
+DataRoom compile_room(const typename Version::Compute& compute, const std::vector<std::string>& features,
+                      const ConsumerRequirements& consumes) {
+    if constexpr (Compiles<Version>) {
+        return compile(compute, features, consumes);
+    } else {
+        throw error::CompileError(versioned::not_built_text("Audience Builder", Version::key));
+    }
+}
+
+}  // namespace zrc::ab_media::version_ops
+
+namespace zrc::ab_media::data_room {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using error::CompileError;
+
+namespace {
+
+template <class F>
+decltype(auto) with_version(std::size_t index, F&& f) {
+    return versioned::with_version<Versions>(index, std::forward<F>(f));
+}
+
+}  // namespace
+
+void json_read(json::Source& source, AbMediaComputeOrUnknown& value) {
+    // A syntax error inside the member is the reader's error, where it stands: only well-formed
+    // JSON that is no computation becomes Unknown.
+    json::with_buffered(source, [&value](const json::Value& buffered) {
+        versioned::refuse_not_built<Versions>(buffered, "Audience Builder");
+        try {
+            value.known = json::from_value<AbMediaCompute>(buffered);
+        } catch (const json::Error&) {
+            value.known.reset();
+        }
+    });
+}
+
+void json_write(json::Writer& writer, const AbMediaComputeOrUnknown& value) { json_write(writer, value.known); }
+
+ZRC_JSON_DEFINE(AbMediaDavInner, json::record("AbMediaDavInner",
+    json::field("features", &AbMediaDavInner::features),
+    json::field("consumes", &AbMediaDavInner::consumes),
+    json::field("compute", &AbMediaDavInner::compute)));
+
+ZRC_JSON_DEFINE(AbMediaDav, json::one_key_union("AbMediaDav", json::newtype("v0")));
+
+AbMediaDav AbMediaDav::from_json(std::string_view text) { return json::from_str<AbMediaDav>(text); }
+
+AbMediaDav AbMediaDav::from_json(std::span<const std::uint8_t> bytes) {
+    return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string AbMediaDav::to_json() const { return json::to_string(*this); }
+
+AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
+    return with_version(payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) -> AbMediaDav {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());  // not reached: such a payload does not read
+        } else {
+            return version_ops::create_room<V>(std::get<I>(std::move(payload)));
+        }
+    });
+}
+
+std::string create_serialized(std::string_view payload) {
+    auto request = versioned::read_or_throw<CreateAbMediaDav>(payload);
+    return versioned::write_or_throw(AbMediaDav::create(std::move(request)));
+}
+
+dr::DataRoom compile(const AbMediaDav& room) {
+    const AbMediaDavInner& inner = room.inner();
+    // The media insights text: callers match it for both room kinds.
+    if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
+    const AbMediaCompute& compute = *inner.compute.known;
+    return with_version(compute.index(), [&]<class V>(std::type_identity<V>, auto I) -> dr::DataRoom {
+        if constexpr (versioned::is_not_built<V>) {
+            throw CompileError(V::text());  // not reached: such a computation does not read
+        } else {
+            return version_ops::compile_room<V>(std::get<I>(compute), inner.features, inner.consumes);
+        }
+    });
+}
+
+std::vector<std::uint8_t> compile_serialized(std::string_view room) {
+    return wire::encode_length_delimited(compile(versioned::read_or_throw<AbMediaDav>(room)));
+}
+
+std::vector<std::string> get_features_serialized(std::string_view room) {
+    return std::move(versioned::read_or_throw<AbMediaDav>(room).inner().features);
+}
+
+std::string get_requirements_serialized(std::string_view room) {
+    return versioned::write_or_throw(versioned::read_or_throw<AbMediaDav>(room).inner().consumes);
+}
+
+AbMediaDav convert_any_to_latest(AbMediaDav room) {
+    AbMediaComputeOrUnknown& compute = room.inner().compute;
+    if (!compute.known) throw CompileError("Cannot convert an unknown compute payload to a next version");
+    // Every version's record has the same members: the upgrade moves them, unchanged, into the
+    // newest version's record. A room at or past it stays as it is.
+    constexpr std::size_t latest = Versions::index_of<Latest>();
+    AbMediaCompute& known = *compute.known;
+    if (known.index() >= latest) return room;
+    with_version(known.index(), [&known]<class V>(std::type_identity<V>, auto I) {
+        if constexpr (!versioned::is_not_built<V>) {
+            shared::ComputeFields fields = std::move(std::get<I>(known));
+            typename Latest::Compute upgraded;
+            static_cast<shared::ComputeFields&>(upgraded) = std::move(fields);
+            known = AbMediaCompute(std::in_place_index<latest>, std::move(upgraded));
+        }
+    });
+    return room;
+}
+
+}  // namespace zrc::ab_media::data_room

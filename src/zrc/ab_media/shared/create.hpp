@@ -1,0 +1,60 @@
+#pragma once
+// Room creation, shared by the versions: the payload's switches become the room's feature names,
+// its analyses and matching ids its consumer requirements, the rest its computation record.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zrc/ab_media/data_room/data_room.hpp"
+#include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/shared/records.hpp"
+#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/create.hpp"
+
+namespace zrc::ab_media::shared {
+
+// The features of a v0 or v1 room, in this order. Rate limiting is on unless the payload switches
+// it off; audience download is off unless the payload switches it on.
+template <class Payload>
+std::vector<std::string> features_v0(const Payload& p) {
+    namespace fn = feature_name;
+    const std::pair<std::string_view, bool> rules[] = {
+        {fn::LOOKALIKE_AUDIENCES, p.enableLookalikeAudiences},
+        {fn::INSIGHTS, p.enableInsights},
+        {fn::REMARKETING, p.enableRemarketing},
+        {fn::RATE_LIMITING, p.enableRateLimitingOnPublishDataset.value_or(true)},
+        {fn::HIDE_ABSOLUTE_AUDIENCE_SIZES, p.enableHideAbsoluteValuesFromInsights},
+        {fn::MODEL_PERFORMANCE_EVALUATION, p.modelEvaluation.has_value()},
+        {fn::DEBUG_MODE, p.enableDebugMode},
+        {fn::DATA_PARTNER, p.enableDataPartner},
+        {fn::TIMER_REPORT, true},
+        {fn::EXCLUDE_SEED_AUDIENCE, true},
+        {fn::ADVERTISER_AUDIENCE_DOWNLOAD, p.enableAdvertiserAudienceDownload.value_or(false)},
+        {fn::RULE_BASED_AUDIENCES, p.enableRuleBasedAudiences},
+    };
+    std::vector<std::string> features;
+    for (const auto& [name, on] : rules) {
+        if (on) features.emplace_back(name);
+    }
+    return features;
+}
+
+// The room's consumer requirements, as media insights rooms have them: the datasets every room
+// may use, and the tree of those it needs (matching data in the room's id format, segments for
+// insights, segments or embeddings for lookalike audiences). Throws error::CompileError.
+template <class Payload>
+media_insights::compatibility::ConsumerRequirements consumer_requirements(const Payload& p) {
+    return media_insights::shared::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
+}
+
+// The room of a v0 or v1 payload (the 26-member form) as VERSION's: features, then requirements,
+// then the computation record.
+template <class Version, class Payload>
+data_room::AbMediaDav create_v0(Payload&& p) {
+    auto features = features_v0(p);
+    auto consumes = consumer_requirements(p);
+    auto compute = media_insights::shared::compute_of<typename Version::Compute>(std::move(p));
+    return data_room::room_of<Version>(std::move(compute), std::move(features), std::move(consumes));
+}
+
+}  // namespace zrc::ab_media::shared

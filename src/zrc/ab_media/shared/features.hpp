@@ -1,0 +1,31 @@
+#pragma once
+// The feature names of Audience Builder rooms: room creation writes them into a room's feature
+// list, and the compilers test that list for them, by exact whole-name search.
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zrc::ab_media::shared {
+
+namespace feature_name {
+inline constexpr std::string_view LOOKALIKE_AUDIENCES = "ENABLE_LOOKALIKE_AUDIENCES";
+inline constexpr std::string_view INSIGHTS = "ENABLE_INSIGHTS";
+inline constexpr std::string_view REMARKETING = "ENABLE_REMARKETING";
+inline constexpr std::string_view RATE_LIMITING = "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET";
+inline constexpr std::string_view HIDE_ABSOLUTE_AUDIENCE_SIZES = "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES";
+inline constexpr std::string_view MODEL_PERFORMANCE_EVALUATION = "ENABLE_MODEL_PERFORMANCE_EVALUATION";
+inline constexpr std::string_view DEBUG_MODE = "ENABLE_DEBUG_MODE";
+inline constexpr std::string_view DATA_PARTNER = "ENABLE_DATA_PARTNER";
+inline constexpr std::string_view TIMER_REPORT = "ENABLE_TIMER_REPORT";
+inline constexpr std::string_view EXCLUDE_SEED_AUDIENCE = "ENABLE_EXCLUDE_SEED_AUDIENCE";
+inline constexpr std::string_view ADVERTISER_AUDIENCE_DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
+inline constexpr std::string_view RULE_BASED_AUDIENCES = "ENABLE_RULE_BASED_AUDIENCES";
+}  // namespace feature_name
+
+// Whether FEATURES hold an entry equal to FLAG.
+inline bool has_feature(std::span<const std::string> features, std::string_view flag) {
+    return std::find(features.begin(), features.end(), flag) != features.end();
+}
+
+}  // namespace zrc::ab_media::shared

@@ -1,0 +1,103 @@
+#pragma once
+// The data lab document, {"v0": {"features": [...], "provides": {...}, "compute": {"v3": {...}}}},
+// and the front end's operations on it: create a lab from a creation input, compile it by the
+// version of its computation, list its features, replace its enclave specifications, and tell
+// whether it can feed a lookalike media, media insights or Audience Builder room. The front end
+// holds no compiler logic: the versions do (data_lab/versions.hpp).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/data_lab/compiler/enclave_specification.hpp"
+#include "zrc/data_lab/shared/records.hpp"
+#include "zrc/data_lab/versions.hpp"
+#include "zrc/feature/requirement.hpp"
+#include "zrc/media_insights/compatibility/compatibility.hpp"
+
+namespace zrc::data_lab::compiler {
+
+// A computation of a known version: {"v3": record}.
+struct DataLabCompute : versioned::Document<Versions, ComputeOf, "DataLabCompute"> {
+    using Document::Document;
+};
+
+// A computation, or Unknown when the member is well-formed JSON but no computation this build
+// reads (written back as null). A syntax error inside the member is the reader's error, and a
+// computation of a version whose compiler has not landed is refused: writing the lab back would
+// lose it.
+struct DataLabComputeOrUnknown {
+    std::optional<DataLabCompute> known;
+    bool operator==(const DataLabComputeOrUnknown&) const = default;
+};
+ZRC_JSON_TYPE(DataLabComputeOrUnknown);
+
+struct DataLabV0 {
+    std::vector<std::string> features;
+    feature::Requirements provides;
+    DataLabComputeOrUnknown compute;
+    bool operator==(const DataLabV0&) const = default;
+};
+ZRC_JSON_TYPE(DataLabV0);
+
+// A creation input: {"v3": creation record}.
+struct CreateDataLab : versioned::Document<Versions, CreateOf, "CreateDataLab"> {
+    using Document::Document;
+
+    // One input; only whitespace may follow it. Throws json::Error.
+    static CreateDataLab from_json(std::string_view text);
+};
+
+// The document: {"v0": DataLabV0}, its one version.
+struct DataLab : std::variant<DataLabV0> {
+    using variant::variant;
+
+    const DataLabV0& inner() const { return std::get<0>(*this); }
+    DataLabV0& inner() { return std::get<0>(*this); }
+
+    // One document; only whitespace may follow it. Throws json::Error.
+    static DataLab from_json(std::string_view text);
+    std::string to_json() const;
+
+    // The new lab of INPUT: its computation, and the features and provided flags of its version
+    // and switches. Throws error::CompileError.
+    static DataLab create(CreateDataLab&& input);
+
+    // Whether this lab can feed a lookalike room that consumes ROOM: each flag the lab requires
+    // is one the room names, and each flag the room requires is one the lab provides.
+    bool is_compatible_with_lookalike_requirements(const feature::Requirements& room) const;
+    // Whether this lab can feed a media insights or Audience Builder room consuming ROOM.
+    bool is_compatible_with_ab_media_dav(const media_insights::compatibility::ConsumerRequirements& room) const;
+};
+ZRC_JSON_TYPE(DataLab);
+
+// The features and provided flags of a new lab of the computation version VERSION (0 to 15)
+// whose creation record has the switches S; its computation is left unknown.
+DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
+                           std::optional<format_types::v0::HashingAlgorithm> hashing);
+
+inline constexpr std::string_view UNKNOWN_COMPUTE =
+    "Encountered an unknown compute version that is not known to this version of the compiler";
+
+// LAB's data room, compiled by the version of its computation. Throws error::CompileError.
+kelvo_data_room_api::proto::data_room::DataRoom compile_data_lab(const DataLab& lab);
+
+// LAB with the root certificate and both enclave specifications of its computation replaced.
+// Throws error::CompileError for an unknown computation.
+DataLab update_enclave_specifications(DataLab lab, EnclaveSpecification driver, EnclaveSpecification python,
+                                      std::string root_certificate_pem);
+
+// The operations of the Python functions; each throws error::CompileError.
+std::string create_data_lab_serialized(std::string_view input);
+std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input);
+std::vector<std::string> get_data_lab_features_serialized(std::string_view input);
+std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
+                                                     std::string_view python_spec, std::string root_certificate_pem);
+bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav);
+bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav);
+
+}  // namespace zrc::data_lab::compiler

@@ -1,0 +1,78 @@
+#pragma once
+// The compile state of a data lab computation and the builders its room is made of: the
+// attestation specifications, leaves, static nodes, the statistics container, the
+// authentication method and the publisher's one user permission. Elements are only appended,
+// so the order of the calls is the order of the room's configuration. Every computation version
+// compiles through one Compiler (vN::DatLabComputeCompilerVN names it).
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "messages/container_worker/container_worker.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/data_lab/shared/records.hpp"
+#include "zrc/feature/requirement.hpp"
+#include "zrc/media_insights/shared/compiler.hpp"
+
+namespace zrc::data_lab::shared {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+
+// The names of a document's features; a compiler only asks whether a name is there. It borrows
+// the document's texts for one compilation.
+using FeatureSet = std::unordered_set<std::string_view>;
+FeatureSet feature_set(const std::vector<std::string>& features);
+
+// The permissions that name a node (one constructor for every room kind).
+namespace P = media_insights::shared::P;
+
+// Node ids every version uses.
+namespace node {
+inline constexpr std::string_view ARCHIVE = "zt_media_dav";
+inline constexpr std::string_view STATISTICS_SCRIPT = "publisher_data_statistics_script";
+inline constexpr std::string_view CONFIG = "data_lab_config";
+inline constexpr std::string_view STATISTICS = "publisher_data_statistics";
+inline constexpr std::string_view AUTHENTICATION_METHOD = "authentication_method";
+}  // namespace node
+
+class Compiler {
+public:
+    Compiler(const ComputeFields& compute, FeatureSet features, const feature::Requirements& provides);
+
+    std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
+    std::string python_attestation_id;
+    std::vector<dr::Permission> permissions;  // the publisher's, in the order added
+    std::vector<dr::ConfigurationElement> elements;
+    const ComputeFields& compute;
+    FeatureSet features;
+    const feature::Requirements& provides;
+    std::uint32_t driver_worker_protocol;
+    std::uint32_t python_worker_protocol;
+
+    bool has_feature(std::string_view name) const { return features.contains(name); }
+    // Whether the lab provides FLAG as a dataset (DATASET details), optional or required.
+    bool provides_dataset(std::string_view flag) const;
+
+    void add_permissions(std::initializer_list<dr::Permission> added);
+    // The elements of the two enclaves' attestation specifications, the driver's first. Throws
+    // CompileError when one does not decode; the Python one is then not looked at.
+    void add_attestation_specifications();
+    // A leaf the publisher must upload.
+    void add_leaf(std::string name);
+    // A node that holds CONTENT, served by the driver enclave.
+    void add_static_node(std::string name, std::string_view content);
+    // A Python container run by the Python enclave: "python3 /input/<script>", output "/output",
+    // logs on error and on success.
+    void add_container_node(std::string name, std::string_view script_path, std::vector<cc::MountPoint> mounts,
+                            std::vector<std::string> dependencies);
+    // "authentication_method": the root certificate of the computation.
+    void add_authentication_method();
+    // The room: the elements and, last, the publisher's user permission.
+    dr::DataRoom finish() &&;
+};
+
+}  // namespace zrc::data_lab::shared

@@ -1,0 +1,49 @@
+#pragma once
+// The data lab computation versions, v0 to v15, in the order of their keys: the one list from
+// which the computation member of data lab documents and the creation inputs derive. A version
+// whose compiler has not landed is a placeholder: a creation input of it is refused with "data
+// lab version vN is not built yet", and so is a document whose computation names it
+// (docs/adding-a-version.md).
+//
+// A version is a descriptor struct (vN/version.hpp):
+//
+//     struct V7 {
+//         static constexpr std::string_view key = "v7";
+//         static constexpr shared::RecordNames names{"DataLabComputeV7", "CreateDataLabComputeV7"};
+//         using Compute = shared::ComputeOf<V7>;                          // the nine members
+//         using Create = shared::CreateOf<shared::CreateFieldsV7, V7>;    // its creation record
+//         static DataRoom compile_compute(const Compute&, shared::FeatureSet, const feature::Requirements&);
+//     };
+//
+// Creation derives a new lab's features and provided flags from the version's position in this
+// list and the creation record's switches (compiler/data_lab.cpp), so a descriptor says nothing
+// about them.
+#include "zrc/data_lab/v6/version.hpp"
+#include "zrc/versioned/document.hpp"
+
+namespace zrc::data_lab {
+
+template <versioned::Key Version>
+using NotBuilt = versioned::NotBuilt<"data lab", Version>;
+
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, NotBuilt<"v7">, NotBuilt<"v8">, NotBuilt<"v9">,
+                                 NotBuilt<"v10">, NotBuilt<"v11">, NotBuilt<"v12">, NotBuilt<"v13">, NotBuilt<"v14">,
+                                 NotBuilt<"v15">>;
+
+// A version's document types; a placeholder stands in for each of them.
+template <class Version>
+struct DocumentsOf {
+    using Compute = typename Version::Compute;
+    using Create = typename Version::Create;
+};
+template <versioned::Key K>
+struct DocumentsOf<NotBuilt<K>> {
+    using Compute = NotBuilt<K>;
+    using Create = NotBuilt<K>;
+};
+template <class Version>
+using ComputeOf = typename DocumentsOf<Version>::Compute;
+template <class Version>
+using CreateOf = typename DocumentsOf<Version>::Create;
+
+}  // namespace zrc::data_lab

@@ -1,0 +1,58 @@
+#pragma once
+// What a front end does with its family's list of versions (versioned::List): run code for the
+// version a document names, refuse documents of versions not built, and read or write documents
+// with the compile error of a failure.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "json/json.hpp"
+#include "zrc/error/convert.hpp"
+#include "zrc/versioned/document.hpp"
+
+namespace zrc::versioned {
+
+// Calls F with the descriptor of the version of VERSIONS at INDEX (a type tag) and the index.
+template <class Versions, class F>
+decltype(auto) with_version(std::size_t index, F&& f) {
+    return with_index<Versions::count>(index, [&](auto I) -> decltype(auto) {
+        return f(std::type_identity<typename Versions::template At<I>>{}, I);
+    });
+}
+
+// Fails with FAMILY's not-built text when VALUE is a one-key object naming a version of VERSIONS
+// that is a placeholder: such a document is refused, not taken for one this build does not know.
+template <class Versions>
+void refuse_not_built(const json::Value& value, std::string_view family) {
+    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
+    const std::string& key = value.members()[0].key;
+    for (std::size_t i = 0; i < Versions::count; ++i) {
+        if (Versions::keys[i] != key) continue;
+        with_version<Versions>(i, [family]<class V>(std::type_identity<V>, auto) {
+            if constexpr (is_not_built<V>) fail_not_built(family, V::key);
+        });
+    }
+}
+
+// The document of TEXT; a reader error becomes the compile error of its text.
+template <class T>
+T read_or_throw(std::string_view text) {
+    try {
+        return json::from_str<T>(text);
+    } catch (const json::Error& e) {
+        throw error::from(e);
+    }
+}
+
+// The compact JSON of VALUE; a writer error becomes the compile error of its text.
+template <class T>
+std::string write_or_throw(const T& value) {
+    try {
+        return json::to_string(value);
+    } catch (const json::Error& e) {
+        throw error::from(e);
+    }
+}
+
+}  // namespace zrc::versioned
