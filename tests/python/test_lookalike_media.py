@@ -33,12 +33,6 @@ def archive(room):
     return f"lookalike_media/{ARCHIVES[room]}/zt_media_dav.tar.gz"
 
 
-def compiles(room):
-    """Whether this build holds the package of ROOM: the packages land apart from the compiler,
-    which refuses their rooms until then."""
-    return (SOURCE / "assets" / archive(room)).is_file()
-
-
 @pytest.fixture(scope="module")
 def pb(tmp_path_factory):
     return load_protos(SOURCE, tmp_path_factory.mktemp("protos"))
@@ -66,25 +60,58 @@ def error_of(call, *args):
     return str(raised.value)
 
 
-def compiled_or_skip(pb, room, document):
-    if not compiles(room):
-        assert error_of(m.compile_lookalike_media_data_room_serialized, document) == (
-            f"Failed to compile LAL DAV: this build does not hold the asset {archive(room)} of the room's version")
-        pytest.skip(f"the package of {room} has not landed")
+def compiled_room(pb, document):
     return CompiledRoom(m.compile_lookalike_media_data_room_serialized(document), pb)
 
 
 # ---- rooms ---------------------------------------------------------------------------------------
+
+# Each column of the asset table in assets/lookalike_media/README.md and a room that carries it;
+# a model evaluation asks for the model quality report.
+EVALUATION = {"modelEvaluation": {"preScopeMerge": ["JACCARD"], "postScopeMerge": []}}
+COLUMNS = {"legacy_v0": legacy("v0"), "legacy_v1": legacy("v1"), "legacy_v2": legacy("v2"),
+           "compute_v0": created("v0"), "compute_v1": created("v1", **EVALUATION),
+           "compute_v2": created("v2", **EVALUATION), "compute_v3": created("v3", **EVALUATION)}
+
+
+def asset_table():
+    """{column: {static node: asset path or None}} as the README's table maps them."""
+    rows = [line.strip("|").split("|") for line in (SOURCE / "assets" / "lookalike_media" / "README.md")
+            .read_text().splitlines() if line.startswith("| ")]
+    header = [c.strip() for c in rows[0]]
+    assert header[0] == "static node" and header[1:] == list(COLUMNS)
+    table = {column: {} for column in COLUMNS}
+    for row in rows[1:]:
+        cells = [c.strip() for c in row]
+        if cells[0] == "room":
+            break  # the next table: archives and their mounts
+        previous = None
+        for column, cell in zip(COLUMNS, cells[1:]):
+            previous = previous if cell == "same" else (None if cell == "-" else cell)
+            table[column][cells[0]] = previous
+    return table
+
+
+@pytest.mark.parametrize("column", COLUMNS)
+def test_static_nodes_are_the_assets(pb, column):
+    room = compiled_room(pb, COLUMNS[column])
+    ids = set(room.ids())
+    for node, path in asset_table()[column].items():
+        if path is None:
+            assert node not in ids, node
+        else:
+            assert room.static(node) == (SOURCE / "assets" / "lookalike_media" / path).read_bytes(), node
+
 
 @pytest.mark.parametrize("room, document, config", [
     ("legacy v0", legacy("v0"), "media_data_room_config.json"),
     ("legacy v2", legacy("v2", hashMatchingIdWith="SHA256_HEX"), "media_data_room_config.json"),
     ("v0", created("v0"), "media_data_room_config.json"),
     ("v1", created("v1", enableDebugMode=True), "lm_dav_config.json"),
-    ("v3", created("v3", modelEvaluation={"preScopeMerge": ["JACCARD"], "postScopeMerge": []}), "lm_dav_config.json"),
+    ("v3", created("v3", **EVALUATION), "lm_dav_config.json"),
 ])
 def test_rooms_compile(pb, room, document, config):
-    compiled = compiled_or_skip(pb, room, document)
+    compiled = compiled_room(pb, document)
     d = compiled.data_room
     assert (d.id, d.name, d.description) == ("room-1", "Room", "Room")
     assert d.governance_protocol.WhichOneof("policy") == "affected_data_owners_approve_policy"
@@ -170,10 +197,9 @@ def test_argument_kinds():
 
 def test_role_failures():
     document = created("v1", advertiserEmails=[], publisherEmails=[])
-    if compiles("v1"):
-        assert error_of(m.compile_lookalike_media_data_room_serialized, document) == (
-            "Failed to compile LAL DAV: User a@a is set as the main advertiser, however is not listed in the "
-            "advertiser list []")
+    assert error_of(m.compile_lookalike_media_data_room_serialized, document) == (
+        "Failed to compile LAL DAV: User a@a is set as the main advertiser, however is not listed in the "
+        "advertiser list []")
 
 
 # ---- requests ------------------------------------------------------------------------------------
@@ -186,8 +212,6 @@ def request(pb, document):
 
 
 def test_publish_data_room(pb):
-    if not compiles("v2"):
-        pytest.skip("the package of v2 has not landed")
     room = json.loads(created("v2"))
     room["v3"]["ignored"] = True
     out = request(pb, {"publishDataRoom": {"dataRoom": room, "showOrganizationLogo": False, "requirePassword": True}})
@@ -252,8 +276,6 @@ def test_responses(pb):
                                       "embeddingsDatasetHashHex": None}}
     assert answered(pb, {"unpublishSegmentsDataset": [""]},
                     unpublish_dataset_response=rnx.UnpublishDatasetResponse()) == '{"unpublishSegmentsDataset":{}}'
-    if not compiles("legacy v1"):
-        pytest.skip("the package of legacy v1 has not landed")
     room = legacy("v1")
     data_room = delimited(pb.data_room.DataRoom, m.compile_lookalike_media_data_room_serialized(room))
     retrieved = rnx.RetrieveDataRoomResponse(data_room=data_room,

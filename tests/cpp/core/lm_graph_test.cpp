@@ -42,10 +42,6 @@ const Strings USERS = {"permission_advertiser_adv@a", "permission_publisher_pub@
                        "permission_agency_agency@g"};
 const Strings ATTESTATIONS = {"attestation_specification-driver", "attestation_specification-python"};
 
-// Skips when this build lacks the room's assets (they land apart from the compiler).
-#define LM_REQUIRE_ASSETS(path) \
-    if (!zrc::assets::contains(path)) GTEST_SKIP() << "this build lacks " << (path)
-
 struct RoomCase {
     std::string name;
     std::string document;
@@ -81,7 +77,6 @@ TEST(LookalikeGraph, ElementsOfEachVersion) {
          "lookalike_media/compute_v3/zt_media_dav.tar.gz"},
     };
     for (const RoomCase& c : cases) {
-        LM_REQUIRE_ASSETS(c.archive);
         const auto compiled = compile(c.document);
         EXPECT_EQ(ids(compiled), c.ids) << c.name;
         EXPECT_EQ(compiled.id, "room-id");
@@ -95,7 +90,6 @@ TEST(LookalikeGraph, ElementsOfEachVersion) {
 
 // Every script node holds the asset of the README's table for its room.
 TEST(LookalikeGraph, ScriptsAreTheRoomsAssets) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v3/zt_media_dav.tar.gz");
     const auto legacy = compile(legacy_room("v1"));
     EXPECT_EQ(content(legacy, "ingest_matching_info_script"),
               zrc::assets::get("lookalike_media/legacy_v1/scripts/ingest_matching_info.py"));
@@ -115,7 +109,6 @@ TEST(LookalikeGraph, ScriptsAreTheRoomsAssets) {
 }
 
 TEST(LookalikeGraph, ContainersMountsAndDependencies) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const auto legacy = compile(legacy_room("v0"));
     // The matching data is depended on twice: mounted, then waited for.
     EXPECT_EQ(branch(legacy, "ingest_matching_info").dependencies,
@@ -171,7 +164,6 @@ TEST(LookalikeGraph, ContainersMountsAndDependencies) {
 }
 
 TEST(LookalikeGraph, ConfigurationFiles) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const auto legacy = compile(legacy_room("v2"));
     EXPECT_EQ(branch(legacy, "media_data_room_config.json").config, (Bytes{0x06, 0x12, 0x04, 0x0a, 0x02, 0x7b, 0x7d}));
     // The validation of the audiences: unique rows in the first legacy rooms only.
@@ -203,7 +195,6 @@ struct GrantCase {
 };
 
 TEST(LookalikeGraph, PermissionsPerRole) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const std::vector<GrantCase> cases = {
         {"legacy v0", legacy_room("v0"), 15, 15, 4, 11},
         {"legacy v1", legacy_room("v1"), 15, 16, 5, 12},
@@ -245,7 +236,6 @@ TEST(LookalikeGraph, PermissionsPerRole) {
 // from computation v0 on; each is a grant of its own after the others, the publisher's
 // development permission last.
 TEST(LookalikeGraph, AuditLogAndDevelopment) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const std::vector<std::string> documents = {
         legacy_room("v0", {{"enableAuditLogRetrieval", "true"}, {"enableDevComputations", "true"}}),
         legacy_room("v2", {{"enableAuditLogRetrieval", "true"}, {"enableDevComputations", "true"}}),
@@ -273,7 +263,6 @@ TEST(LookalikeGraph, AuditLogAndDevelopment) {
 }
 
 TEST(LookalikeGraph, DebugModeAndModelQuality) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const auto plain = compile(room("v1"));
     EXPECT_FALSE(image(plain, "ingest_segments").enable_logs_on_error);
 
@@ -311,7 +300,6 @@ TEST(LookalikeGraph, DebugModeAndModelQuality) {
 }
 
 TEST(LookalikeGraph, PublishRateLimits) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const Members limits = {{"rateLimitPublishDataWindowSeconds", "0"}, {"rateLimitPublishDataNumPerWindow", "0"}};
     struct Case {
         std::string version;
@@ -341,7 +329,6 @@ TEST(LookalikeGraph, PublishRateLimits) {
 
 // The room-level checks run after the node set, in this order.
 TEST(LookalikeGraph, RoomChecks) {
-    LM_REQUIRE_ASSETS("lookalike_media/compute_v1/zt_media_dav.tar.gz");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {legacy_room("v0", {{"advertiserEmails", "[]"}, {"publisherEmails", "[]"}}),
          "User adv@a is set as the main advertiser, however is not listed in the advertiser list []"},

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "lm_support.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/lookalike_media/compiler/request.hpp"
 
 namespace {
@@ -100,7 +99,6 @@ TEST(LookalikeRequest, DriverRequests) {
 }
 
 TEST(LookalikeRequest, PublishDataRoom) {
-    if (!zrc::assets::contains("lookalike_media/compute_v1/zt_media_dav.tar.gz")) GTEST_SKIP() << "no assets";
     const std::string document = room("v1", {"ENABLE_DEBUG_MODE"});
     const auto request = compiled(R"({"publishDataRoom":{"dataRoom":)" + document +
                                   R"(,"showOrganizationLogo":true,"requirePassword":false}})");
@@ -184,7 +182,6 @@ TEST(LookalikeResponse, Answers) {
 }
 
 TEST(LookalikeResponse, RetrievedRoomIsVerified) {
-    if (!zrc::assets::contains("lookalike_media/legacy_v2/zt_media_dav.tar.gz")) GTEST_SKIP() << "no assets";
     const std::string request = R"({"retrieveDataRoom":{"dataRoomIdHex":"00"}})";
     const std::string document = legacy_room("v2", {{"extra", "1"}});
     const std::string written = lm::LookalikeMediaDataRoom::from_json(document).to_json();

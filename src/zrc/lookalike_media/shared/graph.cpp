@@ -299,35 +299,7 @@ const std::optional<ModelEvaluationConfig> NO_MODEL_EVALUATION;
 
 }  // namespace
 
-std::vector<std::string_view> Graph::assets() const {
-    const Scripts& s = scripts;
-    std::vector<std::string_view> all = {
-        archive, s.ingest_demographics, s.ingest_segments, s.ingest_embeddings, s.compute_relevant_users,
-        s.overlap_basic, s.consentless_overlap_insights, s.score_users, s.create_activated_audiences,
-        s.get_lookalike_audience, s.modelled_audience_insights, s.modelled_audience_insights_view,
-        s.view_activated_audiences, s.view_published_activated_audiences, s.compute_audience_sizes};
-    if (matching == Matching::audiences_then_matching) {
-        all.push_back(s.ingest_audiences);
-        all.push_back(s.ingest_matching);
-    } else {
-        all.push_back(s.ingest_matching_info);
-    }
-    if (worker_config) {
-        all.push_back(s.prepare_training_data);
-        all.push_back(s.retrieve_model_quality_report);
-    }
-    return all;
-}
-
 dr::DataRoom compile(const Input& input, const Features& features, const Graph& graph) {
-    // The packages and scripts land apart from the compiler: a build without them refuses to
-    // compile their rooms rather than fail half-way.
-    for (std::string_view asset : graph.assets()) {
-        if (!assets::contains(asset)) {
-            throw error::CompileError("this build does not hold the asset " + std::string(asset) +
-                                      " of the room's version");
-        }
-    }
     const Features room_features = tested(features, graph);
     Compiler c(input.record, room_features);
     add_compute_nodes(c, input, graph);

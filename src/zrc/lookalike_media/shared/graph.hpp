@@ -66,9 +66,6 @@ struct Graph {
     bool worker_config = false;
     // The activated audiences' leaf is rate limited with the datasets (until computation v1).
     bool rate_limited_activated_audiences = true;
-
-    // Every asset the graph may place.
-    std::vector<std::string_view> assets() const;
 };
 
 // What the node set reads of a room record besides its view: the scripts' debug switch.
