@@ -28,13 +28,8 @@ struct RequestedAudiencePayload {
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
 // The member lists of the kinds.
-struct PublishDataRoom {
-    LookalikeMediaDataRoom dataRoom;
-    bool showOrganizationLogo = false;
-    bool requirePassword = false;
-    bool operator==(const PublishDataRoom&) const = default;
-};
 // The member lists every media room's requests share.
+using PublishDataRoom = media_insights::request::PublishRoom<LookalikeMediaDataRoom>;
 using media_insights::request::Computation;
 using media_insights::request::DataRoomId;
 using media_insights::request::Dataset;

@@ -30,13 +30,17 @@ struct RequestedAudiencePayload {
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
-// The five member lists of the kinds.
-struct PublishDataRoom {
-    data_room::MediaInsightsDav dataRoom;
+// Publishing a media room whose document is a ROOM: the member list of every media room kind.
+template <class Room>
+struct PublishRoom {
+    Room dataRoom;
     bool showOrganizationLogo = false;
     bool requirePassword = false;
-    bool operator==(const PublishDataRoom&) const = default;
+    bool operator==(const PublishRoom&) const = default;
 };
+
+// The five member lists of the kinds.
+using PublishDataRoom = PublishRoom<data_room::MediaInsightsDav>;
 struct DataRoomId {
     std::string dataRoomIdHex;
     bool operator==(const DataRoomId&) const = default;
