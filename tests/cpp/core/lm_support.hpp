@@ -26,29 +26,12 @@ using mi_test::Members;
 using mi_test::mounts;
 using mi_test::node;
 using mi_test::object;
+using mi_test::participants;
 using mi_test::permissions;
 using mi_test::with;
 namespace lm = zrc::lookalike_media::compiler;
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
-
-// "AA==" is a length-delimited empty attestation specification.
-inline Members participants() {
-    return {
-        {"id", R"("room-id")"},
-        {"name", R"("Room")"},
-        {"mainPublisherEmail", R"("pub@p")"},
-        {"mainAdvertiserEmail", R"("adv@a")"},
-        {"publisherEmails", R"(["pub@p"])"},
-        {"advertiserEmails", R"(["adv@a"])"},
-        {"observerEmails", R"(["obs@o"])"},
-        {"agencyEmails", R"(["agency@g"])"},
-        {"matchingIdFormat", R"("EMAIL")"},
-        {"authenticationRootCertificatePem", R"("PEM")"},
-        {"driverEnclaveSpecification", R"({"id":"driver","attestationProtoBase64":"AA==","workerProtocol":3})"},
-        {"pythonEnclaveSpecification", R"({"id":"python","attestationProtoBase64":"AA==","workerProtocol":5})"},
-    };
-}
 
 // The legacy record, every switch off.
 inline Members legacy_members() {
