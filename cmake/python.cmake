@@ -55,9 +55,10 @@ if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
 endif()
 
 # pytest: the tests that use the module under every interpreter built for; the tests of the frozen
-# scripts (which never load the module) under the first one only, split into one part per core
-# because they are the slow ones (see tests/python/conftest.py). Debian's pytest and protobuf live
-# in dist-packages; they are pure Python and run under 3.10 as well.
+# scripts (which never load the module) under the first one only. Each part is split into one run
+# per core, because a part holds files that keep one core busy for minutes (the end-to-end runs of
+# compiled rooms' scripts; see tests/python/conftest.py). Debian's pytest and protobuf live in
+# dist-packages; they are pure Python and run under 3.10 as well.
 function(zrc_python_tests)
   include(ProcessorCount)
   ProcessorCount(shards)
@@ -67,15 +68,18 @@ function(zrc_python_tests)
   set(pytest -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
   foreach(tag py IN ZIP_LISTS ZRC_PYTHON_TAGS ZRC_PYTHON_EXES)
     set(env "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
-    add_test(NAME python_${tag} COMMAND ${py} ${pytest} --zrc-part=module)
-    set_tests_properties(python_${tag} PROPERTIES ENVIRONMENT "${env}")
+    set(parts module)
     if(NOT scripts_done)
-      foreach(i RANGE 1 ${shards})
-        add_test(NAME python_scripts_${i} COMMAND ${py} ${pytest} --zrc-part=scripts --zrc-shard=${i}/${shards})
-        # pytest's status when a part holds no test
-        set_tests_properties(python_scripts_${i} PROPERTIES ENVIRONMENT "${env}" SKIP_RETURN_CODE 5)
-      endforeach()
+      list(APPEND parts scripts)
       set(scripts_done ON)
     endif()
+    foreach(part IN LISTS parts)
+      foreach(i RANGE 1 ${shards})
+        set(name python_${tag}_${part}_${i})
+        add_test(NAME ${name} COMMAND ${py} ${pytest} --zrc-part=${part} --zrc-shard=${i}/${shards})
+        # pytest's status when a run holds no test
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" SKIP_RETURN_CODE 5)
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()

@@ -3,9 +3,9 @@
 A test file that never names the package `zantrel_dav_compiler` cannot reach the module: it runs
 the frozen scripts of assets/ in subprocesses or checks files, and its outcome does not depend on
 the interpreter the module was built for. The build runs such files under one interpreter only
-(--zrc-part=scripts) and the rest under every interpreter (--zrc-part=module). The script tests
-are the slow ones, so --zrc-shard=I/N splits them over the cores: a run keeps every N-th test,
-starting from the I-th (counted from 1) in collection order.
+(--zrc-part=scripts) and the rest under every interpreter (--zrc-part=module). Some files of both
+parts keep a core busy for minutes, so --zrc-shard=I/N splits a part over the cores: a run keeps
+every N-th test, starting from the I-th (counted from 1) in collection order.
 """
 from pathlib import Path
 

@@ -18,6 +18,13 @@
 // that operation with the placeholder's text.
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/ab_media/v1/version.hpp"
+#include "zrc/ab_media/v1/compiler.hpp"  // v0 and v1 compile
+#include "zrc/ab_media/v2/version.hpp"
+#include "zrc/ab_media/v3/version.hpp"
+#include "zrc/ab_media/v4/version.hpp"
+#include "zrc/ab_media/v5/version.hpp"
+#include "zrc/ab_media/v6/version.hpp"
+#include "zrc/ab_media/v7/version.hpp"
 #include "zrc/versioned/document.hpp"
 #include "zrc/versioned/documents_of.hpp"
 
@@ -26,11 +33,10 @@ namespace zrc::ab_media {
 template <versioned::Key Version>
 using NotBuilt = versioned::NotBuilt<"Audience Builder", Version>;
 
-using Versions = versioned::List<v0::V0, v1::V1, NotBuilt<"v2">, NotBuilt<"v3">, NotBuilt<"v4">, NotBuilt<"v5">,
-                                 NotBuilt<"v6">, NotBuilt<"v7">>;
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7>;
 
 // The version rooms upgrade to: the newest whose compiler is built.
-using Latest = v1::V1;
+using Latest = v7::V7;
 
 // A version's document types; a placeholder stands in for each of them.
 using versioned::ComputeOf;

@@ -85,8 +85,6 @@ TEST(AbMediaDocument, Reading) {
         // unknown computation.
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":{"id":}}}})", "expected value at line 1 column 71"},
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":}}}})", "expected value at line 1 column 65"},
-        // A version listed but not built is refused rather than lost as unknown.
-        {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v3":{}}}})", "Audience Builder version v3 is not built yet at line 1 column 68"},
     };
     for (const auto& [text, error] : refusals) {
         EXPECT_EQ(error_of([&] { ab::get_features_serialized(text); }), error) << text;
@@ -251,7 +249,6 @@ TEST(AbMediaCreation, Computation) {
     const Cases refusals = {
         {R"({"v8":{}})", "unknown variant `v8`, expected one of `v0`, `v1`, `v2`, `v3`, `v4`, `v5`, `v6`, `v7` at line 1 column 5"},
         {R"({"v1":{"id":5}})", "invalid type: integer `5`, expected a string at line 1 column 13"},
-        {R"({"v2":{}})", "Audience Builder version v2 is not built yet"},
         {R"("v1")", "invalid type: unit variant, expected newtype variant"},
     };
     for (const auto& [text, error] : refusals) EXPECT_EQ(error_of([&] { ab::create_serialized(text); }), error) << text;

@@ -9,6 +9,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "text/quote.hpp"
 #include "wire/message.hpp"
+#include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/shared/features.hpp"
 #include "zrc/validation/builders.hpp"
@@ -27,6 +28,20 @@ dr::Permission retrieve_compute_result(std::string_view node_id) {
 }
 dr::Permission leaf_crud(std::string_view leaf_id) { return {dr::LeafCrudPermission{std::string(leaf_id)}}; }
 }  // namespace P
+
+dr::Permission permission(PermissionKind kind, std::string_view node) {
+    switch (kind) {
+        case PermissionKind::retrieve_data_room: return {dr::RetrieveDataRoomPermission{}};
+        case PermissionKind::retrieve_published_datasets: return {dr::RetrievePublishedDatasetsPermission{}};
+        case PermissionKind::update_status: return {dr::UpdateDataRoomStatusPermission{}};
+        case PermissionKind::audit_log: return {dr::RetrieveAuditLogPermission{}};
+        case PermissionKind::development: return {dr::ExecuteDevelopmentComputePermission{}};
+        case PermissionKind::execute: return P::execute_compute(node);
+        case PermissionKind::retrieve: return P::retrieve_compute_result(node);
+        case PermissionKind::leaf_crud: return P::leaf_crud(node);
+    }
+    return {};
+}
 
 namespace {
 
@@ -144,6 +159,11 @@ void Compiler::add_plain_container(std::string name, cc::StaticImage image, std:
 }
 
 void Compiler::add_container_node(ContainerNode node) {
+    std::vector<std::string> command{"python3", std::string(node.script_path)};
+    add_container_node(std::move(node), std::move(command));
+}
+
+void Compiler::add_container_node(ContainerNode node, std::vector<std::string> command) {
     container_nodes.emplace_back(node.name);
     std::vector<std::string> dependencies;
     dependencies.reserve(node.mount_points.size() + node.dependencies.size());
@@ -151,7 +171,7 @@ void Compiler::add_container_node(ContainerNode node) {
     for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
     const bool debug = has(feature_name::DEBUG_MODE);
     cc::StaticImage image{
-        .command = {"python3", std::string(node.script_path)},
+        .command = std::move(command),
         .mount_points = std::move(node.mount_points),
         .output_path = "/output",
         .enable_logs_on_error = debug,
@@ -162,6 +182,30 @@ void Compiler::add_container_node(ContainerNode node) {
         image.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
     }
     add_plain_container(std::string(node.name), std::move(image), std::move(dependencies), std::move(node.rate_limiting));
+}
+
+void Compiler::add_script(std::string_view name, std::string_view script_asset) {
+    add_static_node(concat(name, "_script.py"), assets::get(script_asset));
+}
+
+void Compiler::add_script_container(std::string_view name, std::vector<cc::MountPoint> inputs,
+                                    bool skip_resource_settings, std::string_view script_mount) {
+    std::vector<cc::MountPoint> mounts;
+    mounts.reserve(inputs.size() + 1);
+    mounts.push_back({std::string(script_mount), concat(name, "_script.py")});
+    for (cc::MountPoint& m : inputs) mounts.push_back(std::move(m));
+    add_container_node({
+        .name = name,
+        .script_path = script_mount == "run.py" ? "/input/run.py" : "/input/view.py",
+        .mount_points = std::move(mounts),
+        .skip_resource_settings = skip_resource_settings,
+    });
+}
+
+void Compiler::add_computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
+                               bool skip_resource_settings, std::string_view script_mount) {
+    add_script(name, script_asset);
+    add_script_container(name, std::move(inputs), skip_resource_settings, script_mount);
 }
 
 void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {
@@ -196,7 +240,7 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
         .mount_points = {{"ingest.py", script_node},
                          {std::string(input), validated ? concat(input, "_validation") : std::string(input)},
                          archive_mount(),
-                         config_mount()},
+                         own_mount(config_file)},
         .skip_resource_settings = skip_resource_settings,
     };
     if (validated) node.dependencies.push_back(concat(input, "_validation_check"));

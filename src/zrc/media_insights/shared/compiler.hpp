@@ -61,6 +61,20 @@ dr::Permission retrieve_compute_result(std::string_view node_id);
 dr::Permission leaf_crud(std::string_view leaf_id);
 }  // namespace P
 
+// The permissions that the room kinds grant from their tables of grants; PERMISSION gives the
+// permission of a kind, on NODE where the kind names a node.
+enum class PermissionKind : std::uint8_t {
+    retrieve_data_room,
+    retrieve_published_datasets,
+    update_status,
+    audit_log,
+    development,
+    execute,
+    retrieve,
+    leaf_crud,
+};
+dr::Permission permission(PermissionKind kind, std::string_view node);
+
 // The attestation specification held, as standard base64 of its length-delimited encoding, by an
 // enclave specification of a media room or data lab record. Throws CompileError "Failed to decode
 // attestation specification: " and the decoder's text, or the message's decoding error text.
@@ -113,6 +127,9 @@ public:
     std::vector<dr::ConfigurationElement> elements;
     std::array<std::vector<dr::Permission>, ROLE_COUNT> permissions;
     std::vector<std::string> container_nodes;  // every node of add_container_node, in order
+    // The static node of the room's worker configuration, which the ingestion nodes mount under
+    // its own id.
+    std::string_view config_file = "lm_dav_config.json";
 
     bool has(std::string_view feature) const;
 
@@ -120,9 +137,21 @@ public:
     void add_static_node(std::string name, std::string_view content);
     // A container run by the Python enclave; its name joins container_nodes.
     void add_container_node(ContainerNode node);
+    // The same container running COMMAND in place of python3 on its script.
+    void add_container_node(ContainerNode node, std::vector<std::string> command);
     // A container outside container_nodes (no debug companions) with a command of its own.
     void add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
                              std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt);
+    // The script of the computation NAME: the static node NAME + "_script.py" holding the asset
+    // SCRIPT_ASSET.
+    void add_script(std::string_view name, std::string_view script_asset);
+    // The container NAME, which runs its script (mounted as SCRIPT_MOUNT, "run.py" or "view.py")
+    // over INPUTS.
+    void add_script_container(std::string_view name, std::vector<cc::MountPoint> inputs, bool skip_resource_settings,
+                              std::string_view script_mount = "run.py");
+    // A computation of the package: its script, then its container.
+    void add_computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
+                         bool skip_resource_settings, std::string_view script_mount = "run.py");
     void add_leaf(std::string name, bool required, bool rate_limited);
     void add_parameter(std::string name);
     // The elements of the two enclaves' attestation specifications, the driver's first. Throws

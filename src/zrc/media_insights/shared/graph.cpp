@@ -17,16 +17,7 @@ namespace {
 
 // ---- permissions -------------------------------------------------------------------------------
 
-enum class Kind : std::uint8_t {
-    retrieve_data_room,
-    retrieve_published_datasets,
-    update_status,
-    audit_log,
-    development,
-    execute,
-    retrieve,
-    leaf_crud,
-};
+using Kind = PermissionKind;
 
 enum class When : std::uint8_t { always, insights, activation, audience_download, model_evaluation };
 
@@ -124,20 +115,6 @@ constexpr Row MODEL_QUALITY_V3[] = {
     {Kind::retrieve_published_datasets, {}, S, When::model_evaluation},
 };
 
-dr::Permission permission(Kind kind, std::string_view node) {
-    switch (kind) {
-        case Kind::retrieve_data_room: return {dr::RetrieveDataRoomPermission{}};
-        case Kind::retrieve_published_datasets: return {dr::RetrievePublishedDatasetsPermission{}};
-        case Kind::update_status: return {dr::UpdateDataRoomStatusPermission{}};
-        case Kind::audit_log: return {dr::RetrieveAuditLogPermission{}};
-        case Kind::development: return {dr::ExecuteDevelopmentComputePermission{}};
-        case Kind::execute: return P::execute_compute(node);
-        case Kind::retrieve: return P::retrieve_compute_result(node);
-        case Kind::leaf_crud: return P::leaf_crud(node);
-    }
-    return {};
-}
-
 // What the features switch on.
 struct Switches {
     bool lookalike;
@@ -218,33 +195,6 @@ std::string room_config(const Compiler& c, const Switches& on, const Graph& vers
     return w.take();
 }
 
-// The script of the computation NAME: the static node NAME + "_script.py".
-void add_script(Compiler& c, std::string_view name, std::string_view asset) {
-    c.add_static_node(std::string(name) + "_script.py", assets::get(asset));
-}
-
-// The container NAME, which runs its script (mounted as SCRIPT_MOUNT) with INPUTS.
-void add_container(Compiler& c, std::string_view name, std::vector<cc::MountPoint> inputs, bool skip_resource_settings,
-                   std::string_view script_mount = "run.py") {
-    std::vector<cc::MountPoint> mounts;
-    mounts.reserve(inputs.size() + 1);
-    mounts.push_back({std::string(script_mount), std::string(name) + "_script.py"});
-    for (cc::MountPoint& m : inputs) mounts.push_back(std::move(m));
-    c.add_container_node({
-        .name = name,
-        .script_path = script_mount == "run.py" ? "/input/run.py" : "/input/view.py",
-        .mount_points = std::move(mounts),
-        .skip_resource_settings = skip_resource_settings,
-    });
-}
-
-// A computation of the package: its script, then its container.
-void add_computation(Compiler& c, std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
-                     bool skip_resource_settings, std::string_view script_mount = "run.py") {
-    add_script(c, name, asset);
-    add_container(c, name, std::move(inputs), skip_resource_settings, script_mount);
-}
-
 void add_compute_nodes(Compiler& c, const Graph& version) {
     const Switches on(c, version);
     const Scripts& scripts = version.scripts;
@@ -289,30 +239,30 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     });
     c.add_report_node();
 
-    add_computation(c, "compute_relevant_users", scripts.compute_relevant_users,
+    c.add_computation("compute_relevant_users", scripts.compute_relevant_users,
                     {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
-    add_computation(c, "overlap_basic", scripts.overlap_basic,
+    c.add_computation("overlap_basic", scripts.overlap_basic,
                     {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
-    add_computation(c, "compute_overlap_statistics", scripts.compute_overlap_statistics,
+    c.add_computation("compute_overlap_statistics", scripts.compute_overlap_statistics,
                     {own("overlap_basic"), archive_mount(), config_mount()}, light);
     if (on.lookalike) {
-        add_computation(c, "prepare_training_data", scripts.prepare_training_data,
+        c.add_computation("prepare_training_data", scripts.prepare_training_data,
                         {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
                          own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
                          config_mount()},
                         light);
-        add_computation(c, "score_users", scripts.score_users,
+        c.add_computation("score_users", scripts.score_users,
                         {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         if (version.model_quality_service) {
             // The models evaluated for the service, apart from those the audiences are scored with.
-            add_computation(c, "score_users_for_model_evaluation", scripts.score_users_for_model_evaluation,
+            c.add_computation("score_users_for_model_evaluation", scripts.score_users_for_model_evaluation,
                             {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         }
-        add_computation(c, "persist_lookalike_audience_users", scripts.persist_lookalike_audience_users,
+        c.add_computation("persist_lookalike_audience_users", scripts.persist_lookalike_audience_users,
                         {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
     }
     if (on.insights) {
-        add_computation(c, "compute_insights", scripts.compute_insights,
+        c.add_computation("compute_insights", scripts.compute_insights,
                         {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"),
                          own("ingest_matching"), own("ingest_demographics"), own("ingest_segments"), archive_mount(),
                          config_mount()},
@@ -320,9 +270,9 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     }
     if (on.activation) {
         // The two views of the activated audiences read JSON files only: no package.
-        add_computation(c, "get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
+        c.add_computation("get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
                         {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
-        add_computation(c, "get_audiences_for_publisher", scripts.get_audiences_for_publisher,
+        c.add_computation("get_audiences_for_publisher", scripts.get_audiences_for_publisher,
                         {own("activated_audiences.json"), config_mount()}, true, "view.py");
         std::vector<cc::MountPoint> available;
         if (version.exclusion_targeting) {
@@ -337,7 +287,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
             available.push_back(archive_mount());
             available.push_back(config_mount());
         }
-        add_computation(c, "compute_available_audiences", scripts.compute_available_audiences, std::move(available),
+        c.add_computation("compute_available_audiences", scripts.compute_available_audiences, std::move(available),
                         true);
         // The audience lists read the audience asked for from a parameter of each run.
         auto audience_sources = [&on, &version](std::vector<cc::MountPoint> mounts) {
@@ -346,17 +296,17 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
             if (on.overlap_audiences) mounts.push_back(own_mount("overlap_basic"));
             return mounts;
         };
-        add_script(c, "get_audience_user_list", scripts.get_audience_user_list);
+        c.add_script("get_audience_user_list", scripts.get_audience_user_list);
         c.add_parameter("requested_audience.json");
-        add_container(c, "get_audience_user_list",
+        c.add_script_container("get_audience_user_list",
                       audience_sources({own("activated_audiences.json"), own("requested_audience.json"),
                                         archive_mount(), config_mount()}),
                       true);
         if (on.audience_download) {
             // Its own parameter element, although the room has one of that id already.
-            add_script(c, "get_audience_user_list_for_advertiser", scripts.get_audience_user_list_for_advertiser);
+            c.add_script("get_audience_user_list_for_advertiser", scripts.get_audience_user_list_for_advertiser);
             c.add_parameter("requested_audience.json");
-            add_container(c, "get_audience_user_list_for_advertiser",
+            c.add_script_container("get_audience_user_list_for_advertiser",
                           audience_sources({own("get_audiences_for_advertiser"), own("requested_audience.json"),
                                             archive_mount(), config_mount()}),
                           true);
@@ -367,7 +317,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
         if (version.model_quality_service) scores.push_back(own("score_users_for_model_evaluation"));
         scores.push_back(archive_mount());
         scores.push_back(config_mount());
-        add_computation(c, "retrieve_model_quality_report", scripts.retrieve_model_quality_report, std::move(scores),
+        c.add_computation("retrieve_model_quality_report", scripts.retrieve_model_quality_report, std::move(scores),
                         true);
     }
 

@@ -1,0 +1,19 @@
+import tarfile
+import sys
+import pathlib
+
+pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
+tar.close()
+sys.path.append(f"/tmp/zt-media-dav")
+
+import zt_media_dav as zt
+from zantrel_util.error import catch_safe_error
+
+if __name__ == '__main__':
+    with catch_safe_error():
+        zt.retrieve_model_quality_report(
+            output_dir="/output",
+            eval_dir="/input/score_users_for_model_evaluation",
+        )

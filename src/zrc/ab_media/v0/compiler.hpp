@@ -1,0 +1,171 @@
+#pragma once
+// The compiler of Audience Builder rooms of computation versions v0 and v1: the room's worker
+// configuration "config.json" and the analysis package, the enclaves, the dataset leaves with the
+// validation of the advertiser's audiences, the ingestion, the computations that the features
+// switch on (each a worker script in a static node and the container that runs it), the debug
+// companions, the permissions of every role, and the participants.
+//
+// The state and the generic builders are those of media insights rooms (the same node kinds,
+// role checks and participants); what is Audience Builder's own are the computations, their
+// mounts and the grants. v1 differs from v0 only in assets, so a version is a Graph value.
+#include <string_view>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+#include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/v0/version.hpp"
+#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/compiler.hpp"
+
+namespace zrc::ab_media::v0 {
+
+namespace mi = media_insights::shared;
+using mi::Features;
+namespace cc = mi::cc;
+
+namespace feature_name = shared::feature_name;
+
+// The asset (a path below assets/) of the worker script of each Python node.
+struct Scripts {
+    std::string_view ingest_demographics;
+    std::string_view ingest_segments;
+    std::string_view ingest_embeddings;
+    std::string_view ingest_audiences;
+    std::string_view ingest_matching;
+    std::string_view compute_relevant_users;
+    std::string_view compute_overlap;
+    std::string_view compute_overlap_statistics;
+    std::string_view get_data_attributes;
+    std::string_view prepare_user_data;
+    std::string_view score_users;
+    std::string_view compute_insights;
+    std::string_view get_audiences_for_advertiser;
+    std::string_view get_audiences_for_publisher;
+    std::string_view estimate_audience_size_for_advertiser;
+    std::string_view estimate_audience_size_for_advertiser_lal;
+    std::string_view estimate_audience_size_for_publisher;
+    std::string_view estimate_audience_size_for_publisher_lal;
+    std::string_view get_lookalike_audience_statistics;
+    std::string_view create_audience_user_list;
+    std::string_view create_audience_user_list_lal;
+    std::string_view run_create_audience_user_list;  // both triggers run this one text
+    std::string_view score_users_for_model_evaluation;
+    std::string_view retrieve_model_quality_report;
+    std::string_view get_audience_user_list_for_publisher;
+    std::string_view get_audience_user_list_for_publisher_lal;
+    std::string_view get_audience_user_list_for_advertiser;
+    std::string_view get_audience_user_list_for_advertiser_lal;
+};
+
+struct Graph {
+    std::string_view archive;  // the package zt_media_dav
+    Scripts scripts;
+
+    // Every asset the graph may place.
+    std::vector<std::string_view> assets() const;
+};
+
+// The compile state of one room, with the builders of its Python computations. Each builder adds
+// the computation's script node (its id + "_script.py") and its container.
+class AbMediaCompiler : public mi::Compiler {
+public:
+    AbMediaCompiler(const mi::RecordView& record, const Features& features, const Graph& version);
+
+    const Graph& version;
+
+    // The switches, each an exact whole-entry search of the feature list. Model performance
+    // evaluation needs lookalike models to evaluate.
+    static bool enable_model_performance_evaluation(const Features& features);
+    static bool enable_debug_mode(const Features& features);
+    static bool enable_insights(const Features& features);
+    static bool enable_remarketing(const Features& features);
+    static bool enable_lookalike_audiences(const Features& features);
+    static bool enable_ruled_based_audiences(const Features& features);
+
+    // "ingest_matching" with its script node "ingest_matching_script".
+    void add_ingest_matching_node();
+    void add_compute_estimate_audience_size_for_advertiser();
+    void add_compute_estimate_audience_size_for_advertiser_lal();
+    void add_compute_estimate_audience_size_for_publisher();
+    void add_compute_estimate_audience_size_for_publisher_lal();
+    void add_compute_lookalike_audience_statistics();  // "get_lookalike_audience_statistics_id"
+    void add_create_audience_user_list_node();
+    void add_create_audience_user_list_lal_node();
+    void add_run_create_audience_user_list_node();
+    void add_run_create_audience_user_list_lal_node();
+    void add_score_users_for_model_evaluation();
+    void add_retrieve_model_quality_report();
+    void add_get_audience_user_list_node();  // "get_audience_user_list_for_publisher"
+    void add_get_audience_user_list_lal_node();
+    void add_get_audience_user_list_for_advertiser_node();
+    void add_get_audience_user_list_for_advertiser_lal_node();
+
+    // Every element of the room but its participants, and the permissions of every role.
+    // Throws error::CompileError when an enclave's attestation specification does not decode.
+    void add_compute_nodes();
+
+private:
+    // The computation NAME: its script, then its container running the script (mounted as
+    // SCRIPT_MOUNT) over INPUTS.
+    void computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
+                     std::string_view script_mount = "run.py");
+};
+using AbMediaCompilerV0 = AbMediaCompiler;
+
+namespace P {
+using mi::P::execute_compute;
+using mi::P::leaf_crud;
+using mi::P::retrieve_compute_result;
+}  // namespace P
+
+// The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
+// VERSION.
+kelvo_data_room_api::proto::data_room::DataRoom compile(const mi::RecordView& record, const Features& features,
+                                                       const Graph& version);
+
+// The data room of a v0 room. Throws error::CompileError. The consumer requirements shape
+// nothing of it.
+kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV0& compute, const Features& features,
+                                                       const media_insights::compatibility::ConsumerRequirements& consumes);
+
+// The assets of v0 rooms.
+inline constexpr Graph GRAPH = {
+    .archive = "ab_media/v0/zt_media_dav.tar.gz",
+    .scripts =
+        {
+            .ingest_demographics = "ab_media/v0/scripts/ingest_demographics.py",
+            .ingest_segments = "ab_media/v0/scripts/ingest_segments.py",
+            .ingest_embeddings = "ab_media/v0/scripts/ingest_embeddings.py",
+            .ingest_audiences = "ab_media/v0/scripts/ingest_audiences.py",
+            .ingest_matching = "ab_media/v0/scripts/ingest_matching.py",
+            .compute_relevant_users = "ab_media/v0/scripts/compute_relevant_users.py",
+            .compute_overlap = "ab_media/v0/scripts/compute_overlap.py",
+            .compute_overlap_statistics = "ab_media/v0/scripts/compute_overlap_statistics.py",
+            .get_data_attributes = "ab_media/v0/scripts/get_data_attributes.py",
+            .prepare_user_data = "ab_media/v0/scripts/prepare_user_data.py",
+            .score_users = "ab_media/v0/scripts/score_users.py",
+            .compute_insights = "ab_media/v0/scripts/compute_insights.py",
+            .get_audiences_for_advertiser = "ab_media/v0/scripts/get_audiences_for_advertiser.py",
+            .get_audiences_for_publisher = "ab_media/v0/scripts/get_audiences_for_publisher.py",
+            .estimate_audience_size_for_advertiser = "ab_media/v0/scripts/estimate_audience_size_for_advertiser.py",
+            .estimate_audience_size_for_advertiser_lal =
+                "ab_media/v0/scripts/estimate_audience_size_for_advertiser_lal.py",
+            .estimate_audience_size_for_publisher = "ab_media/v0/scripts/estimate_audience_size_for_publisher.py",
+            .estimate_audience_size_for_publisher_lal =
+                "ab_media/v0/scripts/estimate_audience_size_for_publisher_lal.py",
+            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics.py",
+            .create_audience_user_list = "ab_media/v0/scripts/create_audience_user_list.py",
+            .create_audience_user_list_lal = "ab_media/v0/scripts/create_audience_user_list_lal.py",
+            .run_create_audience_user_list = "ab_media/v0/scripts/run_create_audience_user_list.py",
+            .score_users_for_model_evaluation = "ab_media/v0/scripts/score_users_for_model_evaluation.py",
+            .retrieve_model_quality_report = "ab_media/v0/scripts/retrieve_model_quality_report.py",
+            .get_audience_user_list_for_publisher = "ab_media/v0/scripts/get_audience_user_list_for_publisher.py",
+            .get_audience_user_list_for_publisher_lal =
+                "ab_media/v0/scripts/get_audience_user_list_for_publisher_lal.py",
+            .get_audience_user_list_for_advertiser = "ab_media/v0/scripts/get_audience_user_list_for_advertiser.py",
+            .get_audience_user_list_for_advertiser_lal =
+                "ab_media/v0/scripts/get_audience_user_list_for_advertiser_lal.py",
+        },
+};
+
+}  // namespace zrc::ab_media::v0

@@ -1,0 +1,135 @@
+#pragma once
+// The compute graph of Audience Builder rooms from computation version v2 on: every Python
+// computation runs in the room's own virtual environment "zt_media_dav_python", the four uploaded
+// tables reach the computations only through their validated outputs, and the embeddings alone
+// are ingested. The compile state, the participants and the role checks are those of media
+// insights rooms (media_insights::shared::Compiler); this adds the environment's container
+// primitive, the node builders and the graph with its grants.
+//
+// A version is a Graph value: its package archive, the asset of each worker script and the
+// validation builder of its tables.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+#include "zrc/format_types/format_types.hpp"
+#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/validation_config/validation_config.hpp"
+
+namespace zrc::ab_media::v2 {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+using media_insights::shared::ContainerNode;
+using media_insights::shared::Features;
+using media_insights::shared::RecordView;
+
+// The room's Python environment, and the pinned requirements it is created from.
+inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";
+std::string_view environment_requirements();
+
+// The asset (a path below assets/) of each computation's worker script.
+struct Scripts {
+    std::string_view ingest_embeddings;
+    std::string_view compute_relevant_users;
+    std::string_view compute_overlap;
+    std::string_view compute_overlap_statistics;
+    std::string_view get_data_attributes;
+    std::string_view prepare_user_data;
+    std::string_view score_users;
+    std::string_view score_users_for_model_evaluation;
+    std::string_view estimate_audience_size_for_advertiser;
+    std::string_view estimate_audience_size_for_advertiser_lal;
+    std::string_view estimate_audience_size_for_publisher;
+    std::string_view estimate_audience_size_for_publisher_lal;
+    std::string_view get_lookalike_audience_statistics;
+    std::string_view get_audience_user_list_for_publisher;
+    std::string_view get_audience_user_list_for_publisher_lal;
+    std::string_view get_audience_user_list_for_advertiser;
+    std::string_view get_audience_user_list_for_advertiser_lal;
+    std::string_view create_audience_user_list;
+    std::string_view create_audience_user_list_lal;
+    std::string_view run_create_audience_user_list;  // both trigger nodes run this one text
+    std::string_view compute_insights;
+    std::string_view get_audiences_for_advertiser;
+    std::string_view get_audiences_for_publisher;
+    std::string_view retrieve_model_quality_report;
+};
+
+// How the tables are validated.
+enum class Validation : std::uint8_t {
+    per_table,  // each table in an environment of its own, whose report its publisher reads (v2)
+    shared,     // one environment for the room's tables, whose report every user reads (v3 on)
+};
+
+struct Graph {
+    std::string_view archive;  // the package zt_media_dav
+    Scripts scripts;
+    Validation validation = Validation::shared;
+
+    // Every asset the graph may place.
+    std::vector<std::string_view> assets() const;
+};
+
+// The compile state of one room: media insights' state with the graph's assets, the room's
+// environment and the Audience Builder node builders. Every builder appends its script node, the
+// script's environment activation node and the container, in this order.
+class AbMediaCompilerV2 : public media_insights::shared::Compiler {
+public:
+    AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& graph);
+
+    const Graph& graph;
+
+    // A container that runs its script in the room's environment: the script's activation node,
+    // then the container, which also mounts the packed environment and the activation script.
+    // Throws CompileError "Unable to get file name" when the script path names no file.
+    void add_container_node(ContainerNode node);
+    // The request parameters "generate_audience.json" and "lal_audience.json".
+    void add_parameter_nodes();
+
+    void add_ingestion_node();  // ingest_embeddings
+    void add_compute_insights_node();
+    void add_prepare_user_data_node();
+    void add_score_users_node();
+    void add_score_users_for_model_evaluation();
+    void add_compute_estimate_audience_size_for_advertiser();
+    void add_compute_estimate_audience_size_for_advertiser_lal();
+    void add_compute_estimate_audience_size_for_publisher();
+    void add_compute_estimate_audience_size_for_publisher_lal();
+    void add_compute_lookalike_audience_statistics();
+    void add_create_audience_user_list_node();
+    void add_create_audience_user_list_lal_node();
+    void add_run_create_audience_user_list_node();
+    void add_run_create_audience_user_list_lal_node();
+    void add_get_audience_user_list_node();
+    void add_get_audience_user_list_lal_node();
+    void add_get_audience_user_list_for_advertiser_node();
+    void add_get_audience_user_list_for_advertiser_lal_node();
+    void add_get_audiences_nodes();  // for the advertiser, then for the publisher
+    void add_retrieve_model_quality_report();
+
+    // Every element of the room but its participants, and the role permission lists.
+    // CONFIG_JSON is the room's configuration file.
+    void add_compute_nodes(std::string_view config_json);
+
+private:
+    // The script node NAME + "_script.py" and a container at "/input/run.py" over MOUNTS, after
+    // the script's own mount point.
+    void add_script_node(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
+                         std::string_view entry = "run.py");
+    // A user list of a lookalike audience: NAME with SCRIPT.
+    void add_lookalike_list(std::string_view name, std::string_view script);
+};
+
+// The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError,
+// also when this build lacks an asset of VERSION.
+dr::DataRoom compile_room(const RecordView& record, std::string_view config_json, const Features& features,
+                     const Graph& version);
+
+// The validation rules of the advertiser's audiences table: media insights' two columns, unique
+// as a pair.
+validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
+
+}  // namespace zrc::ab_media::v2

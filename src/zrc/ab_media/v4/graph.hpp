@@ -1,0 +1,109 @@
+#pragma once
+// How Audience Builder rooms of the computations v4 to v7 compile: one node graph, the same
+// leaves, computations, permissions and participants in every version, run with a version's
+// descriptor (`Graph`) that names its validation builder, its package archive and its scripts.
+// v5 and v6 are v4 with another validation builder; v7 is v6 with its own package and the
+// scripts that open their Spark session without naming their inputs (v4/version.hpp to
+// v7/version.hpp).
+//
+// The compile state is the media insights one (the same leaves, attestation specifications,
+// authentication method, debug companions, role lists and participants); what is Audience
+// Builder's own is how a Python computation runs: in the room's shared Python environment
+// "zt_media_dav_python", through an activation script of its own.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/container_worker/container_worker.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/format_types/format_types.hpp"
+#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/validation/builders.hpp"
+#include "zrc/validation_config/validation_config.hpp"
+
+namespace zrc::ab_media::v4 {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+using media_insights::shared::Features;
+using media_insights::shared::RecordView;
+
+// The asset paths of a version's computation scripts, one per computation (both run-create
+// triggers run one script).
+struct Scripts {
+    std::string_view ingest_embeddings;
+    std::string_view compute_relevant_users;
+    std::string_view compute_overlap;
+    std::string_view compute_overlap_statistics;
+    std::string_view get_data_attributes;
+    std::string_view compute_insights;
+    std::string_view prepare_user_data;
+    std::string_view score_users;
+    std::string_view score_users_for_model_evaluation;
+    std::string_view retrieve_model_quality_report;
+    std::string_view get_lookalike_audience_statistics;
+    std::string_view estimate_audience_size_for_advertiser;
+    std::string_view estimate_audience_size_for_advertiser_lal;
+    std::string_view estimate_audience_size_for_publisher;
+    std::string_view estimate_audience_size_for_publisher_lal;
+    std::string_view create_audience_user_list;
+    std::string_view create_audience_user_list_lal;
+    std::string_view run_create_audience_user_list;
+    std::string_view get_audience_user_list_for_publisher;
+    std::string_view get_audience_user_list_for_publisher_lal;
+    std::string_view get_audience_user_list_for_advertiser;
+    std::string_view get_audience_user_list_for_advertiser_lal;
+    std::string_view get_audiences_for_advertiser;
+    std::string_view get_audiences_for_publisher;
+};
+
+// What a version's rooms compile with.
+struct Graph {
+    validation::BuilderWithSharedEnvironment validate;  // the four validated tables' nodes
+    std::string_view archive;                           // the package `zt_media_dav`
+    Scripts scripts;
+};
+
+// The feature under which the validation of the four validated tables drops their invalid rows.
+inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
+
+// The room's Python environment, which every computation runs in, and its requirements.
+inline constexpr std::string_view PYTHON_ENVIRONMENT = "zt_media_dav_python";
+extern const std::string_view PYTHON_REQUIREMENTS;
+
+// The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
+// attestation does not decode, or the role failures of the participants.
+dr::DataRoom compile_room(const Graph& graph, const RecordView& record, const Features& features);
+
+// One Python computation: a script NAME + "_script.py" (mounted first), its activation script
+// and its container, which runs the script's file name in the room's environment.
+struct PythonNode {
+    std::string_view name;
+    std::string_view script_path;  // "/input/run.py"
+    std::vector<cc::MountPoint> mount_points;
+};
+
+// The compile state of one room: the media insights state with the Audience Builder primitives.
+class Compiler : public media_insights::shared::Compiler {
+public:
+    Compiler(const Graph& graph, const RecordView& record, const Features& features);
+
+    const Graph& graph;
+
+    // The activation node of NODE, then its container; NODE's name joins container_nodes.
+    // Throws "Unable to get file name" when the script path ends in no file name.
+    void add_python_node(PythonNode node);
+    // The script node (NAME + SUFFIX, mounted as FILE), then the computation NAME.
+    void add_script_computation(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
+                                std::string_view file = "run.py", std::string_view suffix = "_script.py");
+
+    // Everything but the participants, in the room's order.
+    void add_compute_nodes();
+};
+
+// The validation rules of the advertiser's audiences: each matching id and audience type once.
+// The publisher's tables are validated by the rules of the data labs that publish them.
+validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
+
+}  // namespace zrc::ab_media::v4

@@ -1,0 +1,16 @@
+#include "zrc/ab_media/v7/version.hpp"
+
+#include <utility>
+
+#include "zrc/ab_media/v4/create.hpp"
+
+namespace zrc::ab_media::v7 {
+
+data_room::AbMediaDav create_wrapper(CreateAbMediaV7 create) { return v4::create<V7>(std::move(create)); }
+
+v4::dr::DataRoom compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
+                         const media_insights::compatibility::ConsumerRequirements&) {
+    return v4::compile_room(V7::graph, media_insights::shared::view(compute), features);
+}
+
+}  // namespace zrc::ab_media::v7
