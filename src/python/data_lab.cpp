@@ -30,7 +30,10 @@ std::vector<std::string> get_data_lab_features_serialized(std::string input) {
     return dl::get_data_lab_features_serialized(input);
 }
 
-bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string, std::string) { not_built(); }
+bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string serialized_data_lab,
+                                                                std::string serialized_lm_dav) {
+    return dl::is_data_lab_compatible_with_lookalike_media_dav_serialized(serialized_data_lab, serialized_lm_dav);
+}
 
 std::string update_data_lab_enclave_specifications_serialized(std::string data_lab, std::string driver_spec,
                                                               std::string python_spec,

@@ -1,18 +1,34 @@
-// Lookalike media rooms.
+// Lookalike media rooms: each function hands its arguments to one front-end operation.
 #include "python/functions.hpp"
+#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/compiler/request.hpp"
 
 namespace zantrel_dav_compiler {
 
-Bytes compile_lookalike_media_data_room_serialized(std::string) { not_built(); }
+namespace lm = zrc::lookalike_media::compiler;
 
-std::string create_lookalike_media_data_room_serialized(std::string) { not_built(); }
+Bytes compile_lookalike_media_data_room_serialized(std::string input) {
+    return lm::compile_lookalike_media_data_room_serialized(input);
+}
 
-std::vector<std::string> get_lookalike_media_data_room_features_serialized(std::string) { not_built(); }
+std::string create_lookalike_media_data_room_serialized(std::string input) {
+    return lm::create_lookalike_media_data_room_serialized(input);
+}
 
-std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::string) { not_built(); }
+std::vector<std::string> get_lookalike_media_data_room_features_serialized(std::string input) {
+    return lm::get_lookalike_media_data_room_features_serialized(input);
+}
 
-Bytes compile_lookalike_media_request_serialized(std::string, BytesView) { not_built(); }
+std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::string lm_dav_serialized) {
+    return lm::get_lookalike_media_data_room_consumed_datasets_serialized(lm_dav_serialized);
+}
 
-std::string decompile_lookalike_media_response_serialized(std::string, BytesView) { not_built(); }
+Bytes compile_lookalike_media_request_serialized(std::string input, BytesView user_auth_serialized) {
+    return lm::compile_lookalike_media_request_serialized(input, user_auth_serialized);
+}
+
+std::string decompile_lookalike_media_response_serialized(std::string input, BytesView rnx_response_serialized) {
+    return lm::decompile_lookalike_media_response_serialized(input, rnx_response_serialized);
+}
 
 }  // namespace zantrel_dav_compiler

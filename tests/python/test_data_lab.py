@@ -315,6 +315,66 @@ def test_compatibility_with_media_insights_and_audience_builder_rooms(lab_requir
     assert m.is_data_lab_compatible_with_ab_media_dav_serialized(lab, ab) is compatible
 
 
+def lookalike_room(optional, required, compute=None):
+    return json.dumps({"v3": {"features": [], "consumes": {"optional": optional, "required": required},
+                              "compute": compute}})
+
+
+MULTIPLE = flag("MULTIPLE_MATCHING_ID", "SUPPORTED")
+
+
+# A lab offering the matching and segments datasets, and requiring LAB_REQUIRED.
+@pytest.mark.parametrize("lab_required, room_optional, room_required, compatible", [
+    ([], [flag("EMBEDDINGS_DATA")], [flag("MATCHING_DATA")], True),
+    ([], [], [], True),
+    ([], [], [flag("MATCHING_DATA"), flag("EMBEDDINGS_DATA")], False),
+    ([MULTIPLE], [], [flag("MATCHING_DATA")], False),
+    ([MULTIPLE], [MULTIPLE], [], True),
+    ([MULTIPLE], [], [MULTIPLE, flag("SEGMENTS_DATA")], True),
+    ([], [], [flag("SEGMENTS_DATA", "SUPPORTED")], False),
+    ([flag("MATCHING_DATA_USER_ID_FORMAT", "PROPERTY", "STRING")],
+     [flag("MATCHING_DATA_USER_ID_FORMAT", "PROPERTY", "EMAIL")], [], False),
+    ([], [], [{"name": "MATCHING_DATA", "details": 5}], False),
+])
+def test_compatibility_with_lookalike_rooms(lab_required, room_optional, room_required, compatible):
+    lab = lab_document("v3", {"optional": [flag("MATCHING_DATA"), flag("SEGMENTS_DATA")], "required": lab_required})
+    for compute in (None, {"v9": {"anything": 1}}):
+        room = lookalike_room(room_optional, room_required, compute)
+        assert m.is_data_lab_compatible_with_lookalike_media_dav_serialized(lab, room) is compatible
+
+
+def test_compatibility_with_legacy_lookalike_rooms():
+    # A legacy room requires the matching and segments datasets and its matching id format.
+    legacy = {"id": "r", "name": "R", "mainPublisherEmail": "p@p", "mainAdvertiserEmail": "a@a",
+              "publisherEmails": [], "advertiserEmails": [], "observerEmails": [], "agencyEmails": [],
+              "enableDownloadByPublisher": False, "enableDownloadByAdvertiser": False,
+              "enableDownloadByAgency": False, "enableOverlapInsights": False, "enableAuditLogRetrieval": False,
+              "enableDevComputations": False, "authenticationRootCertificatePem": "",
+              "driverEnclaveSpecification": dict(ENCLAVE, id="d"), "pythonEnclaveSpecification": dict(ENCLAVE, id="p"),
+              "matchingIdFormat": "EMAIL"}
+    room = json.dumps({"v1": legacy})
+    required = [flag("MATCHING_DATA"), flag("SEGMENTS_DATA"), flag("MATCHING_DATA_USER_ID_FORMAT", "PROPERTY", "EMAIL"),
+                flag("MATCHING_DATA_USER_ID_HASHING_ALGORITHM", "PROPERTY", "UNHASHED")]
+    lab = lab_document("v3", {"optional": required, "required": []})
+    assert m.is_data_lab_compatible_with_lookalike_media_dav_serialized(lab, room) is True
+    lab = lab_document("v3", {"optional": required[:3], "required": []})
+    assert m.is_data_lab_compatible_with_lookalike_media_dav_serialized(lab, room) is False
+
+
+@pytest.mark.parametrize("room, message", [
+    ('{"v4": {}}', "unknown variant `v4`, expected one of `v0`, `v1`, `v2`, `v3` at line 1 column 5"),
+    ('{"v3": {"features": []}}', "missing field `consumes` at line 1 column 23"),
+    ('{"v3": {"features": [], "consumes": {"optional": [], "required": []}, "compute": [}}',
+     "expected value at line 1 column 83"),
+])
+def test_lookalike_compatibility_refuses_unreadable_rooms(room, message):
+    lab = lab_document("v3", dataset_flags())
+    assert error_of(m.is_data_lab_compatible_with_lookalike_media_dav_serialized, lab, room) == (
+        "Failed to perform compatibility check: " + message)
+    assert error_of(m.is_data_lab_compatible_with_lookalike_media_dav_serialized, "[", room) == (
+        "Failed to perform compatibility check: expected value at line 1 column 1")
+
+
 def test_compatibility_reads_the_lab_first():
     mi, ab = media_rooms({"optional": [], "required": None})
     assert error_of(m.is_data_lab_compatible_with_media_insights_dav_serialized, "[", "{") == (

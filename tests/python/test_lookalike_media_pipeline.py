@@ -14,9 +14,10 @@ FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
 sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
-from lm_graph import ON_REQUEST, ROOMS, VIEWS, containers, script  # noqa: E402
+from lm_graph import ON_REQUEST, ROOMS, VIEWS, archive, containers, script  # noqa: E402
 from lm_room import LookalikeRoom  # noqa: E402
-from room import ASSETS  # noqa: E402
+from compiled import CompiledRoom, load_protos  # noqa: E402
+from room import ASSETS, SOURCE_DIR  # noqa: E402
 
 
 def _runs_the_package():
@@ -33,16 +34,63 @@ EVALUATION = {"preScopeMerge": ["ROC_CURVE", "JACCARD"], "postScopeMerge": ["DIS
 SAFE_ERROR = 3
 
 
+# ---- rooms compiled by the module ---------------------------------------------------------------
+# The rooms whose scripts run are compiled by the module: their containers, scripts, package
+# archive and configuration are taken from the compiled room's own nodes.
+
 @pytest.fixture(scope="module")
-def ran(tmp_path_factory):
+def pb(tmp_path_factory):
+    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
+
+
+ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
+PARTICIPANTS = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
+                    publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
+                    authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
+                    driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
+                    pythonEnclaveSpecification=dict(ENCLAVE, id="python"),
+                    enableAuditLogRetrieval=False, enableDevComputations=False)
+
+
+def compiled_room(pb, name, model_evaluation=None):
+    """The room NAME (lm_graph.ROOMS) created and compiled by the module; its features."""
+    import zantrel_dav_compiler._zrc_py as m
+    version = name.split("_")[1]
+    if name.startswith("legacy"):
+        document = json.dumps({version: dict(PARTICIPANTS, enableDownloadByPublisher=False,
+                                             enableDownloadByAdvertiser=False, enableDownloadByAgency=False,
+                                             enableOverlapInsights=True)})
+    else:
+        record = dict(PARTICIPANTS, **({} if version == "v0" else {"enableDebugMode": False}))
+        if model_evaluation:
+            record["modelEvaluation"] = model_evaluation
+        document = m.create_lookalike_media_data_room_serialized(json.dumps({"v3": {version: record}}))
+    return (CompiledRoom(m.compile_lookalike_media_data_room_serialized(document), pb),
+            m.get_lookalike_media_data_room_features_serialized(document))
+
+
+@pytest.mark.parametrize("name", ROOMS)
+def test_compiled_rooms_lay_out_the_scripts_and_archive(pb, name):
+    compiled, features = compiled_room(pb, name, None if name in ("legacy_v0", "compute_v0") else EVALUATION)
+    expected = containers(name, features)
+    got = compiled.python_containers()
+    assert [(c.name, c.mounts) for c in got] == [(c.name, c.mounts) for c in expected]
+    for c, e in zip(got, expected):
+        assert c.content == (ASSETS / e.script).read_text(), c.name
+    assert compiled.static("zt_media_dav") == (ASSETS / archive(name)).read_bytes()
+
+
+@pytest.fixture(scope="module")
+def ran(tmp_path_factory, pb):
     rooms = {}
 
     def get(name):
         if name not in rooms:
-            features = ["ENABLE_MODEL_PERFORMANCE_EVALUATION"] if name == "compute_v1" else []
+            evaluation = EVALUATION if name == "compute_v1" else None
+            compiled, features = compiled_room(pb, name, evaluation)
             rooms[name] = LookalikeRoom(tmp_path_factory.mktemp(name), name, lm_datasets.published(),
-                                        lm_datasets.ACTIVATED, features,
-                                        EVALUATION if features else None).run_all(leave_out=ON_REQUEST)
+                                        lm_datasets.ACTIVATED, features, evaluation,
+                                        compiled=compiled).run_all(leave_out=ON_REQUEST)
         return rooms[name]
     return get
 

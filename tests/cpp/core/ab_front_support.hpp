@@ -19,24 +19,8 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 namespace ab = zrc::ab_media::data_room;
 using Strings = std::vector<std::string>;
 
-// The twelve required members of a computation record ("AA==" is a length-delimited empty
-// attestation specification).
-inline Members compute_members() {
-    return {
-        {"id", R"("room-id")"},
-        {"name", R"("Room")"},
-        {"mainPublisherEmail", R"("pub@p")"},
-        {"mainAdvertiserEmail", R"("adv@a")"},
-        {"publisherEmails", R"(["pub@p"])"},
-        {"advertiserEmails", R"(["adv@a"])"},
-        {"observerEmails", R"(["obs@o"])"},
-        {"agencyEmails", R"(["agency@g"])"},
-        {"matchingIdFormat", R"("EMAIL")"},
-        {"authenticationRootCertificatePem", R"("PEM")"},
-        {"driverEnclaveSpecification", R"({"id":"driver","attestationProtoBase64":"AA==","workerProtocol":3})"},
-        {"pythonEnclaveSpecification", R"({"id":"python","attestationProtoBase64":"AA==","workerProtocol":5})"},
-    };
-}
+// The twelve required members of a computation record.
+inline Members compute_members() { return mi_test::participants(); }
 
 // The nineteen required members of a v0 or v1 creation payload, every switch off.
 inline Members create_members() {

@@ -25,9 +25,10 @@ namespace mi = zrc::media_insights::data_room;
 
 using Members = std::map<std::string, std::string>;
 
-// "AA==" is a length-delimited empty attestation specification.
-inline Members compute_members(std::string_view version) {
-    Members m{
+// The participants, matching id format and enclave material that every media room record
+// carries ("AA==" is a length-delimited empty attestation specification).
+inline Members participants() {
+    return {
         {"id", R"("room-id")"},
         {"name", R"("Room")"},
         {"mainPublisherEmail", R"("pub@p")"},
@@ -41,6 +42,10 @@ inline Members compute_members(std::string_view version) {
         {"driverEnclaveSpecification", R"({"id":"driver","attestationProtoBase64":"AA==","workerProtocol":3})"},
         {"pythonEnclaveSpecification", R"({"id":"python","attestationProtoBase64":"AA==","workerProtocol":5})"},
     };
+}
+
+inline Members compute_members(std::string_view version) {
+    Members m = participants();
     if (version >= "v2") m["dataPartnerEmails"] = R"(["dp@d"])";
     return m;
 }

@@ -1,6 +1,8 @@
 #include "zrc/ab_media/request/request.hpp"
 
 #include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "json/nesting.hpp"
@@ -150,12 +152,11 @@ rnx::ExecuteComputeRequest mk_compute_request(std::string_view node, std::string
                                               const RequestedAudiencePayload* lal) {
     // The payloads are written before any identifier is decoded: a payload that cannot be
     // written is the failure reported.
-    rnx::ExecuteComputeRequest out;
-    if (generate) out.parameters.emplace("generate_audience.json", wire::to_bytes(payload_json(*generate)));
-    if (lal) out.parameters.emplace("lal_audience.json", wire::to_bytes(payload_json(*lal)));
-    out.data_room_id = media_insights::request::decode_hex(data_room_id_hex);
-    out.compute_node_ids = {std::string(node)};
-    out.scope_id = media_insights::request::decode_hex(scope_id_hex);
+    const std::optional<std::string> generate_json = generate ? std::optional(payload_json(*generate)) : std::nullopt;
+    const std::optional<std::string> lal_json = lal ? std::optional(payload_json(*lal)) : std::nullopt;
+    rnx::ExecuteComputeRequest out = media_insights::request::compile_execution(node, data_room_id_hex, scope_id_hex);
+    if (generate_json) out.parameters.emplace("generate_audience.json", wire::to_bytes(*generate_json));
+    if (lal_json) out.parameters.emplace("lal_audience.json", wire::to_bytes(*lal_json));
     return out;
 }
 
@@ -205,14 +206,7 @@ std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<co
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxRequest out;
-    out.rnx_request = compile(request);
-    try {
-        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
-    } catch (const wire::DecodeError& e) {
-        throw error::from(e);  // "failed to decode Protobuf message: ..."
-    }
-    return wire::encode_length_delimited(out);
+    return media_insights::request::with_user_auth(compile(request), user_auth);
 }
 
 }  // namespace zrc::ab_media::request

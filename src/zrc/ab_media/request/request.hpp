@@ -19,12 +19,7 @@
 namespace zrc::ab_media::request {
 
 // The member lists of the kinds; the lists every media room has are the media insights ones.
-struct PublishDataRoom {
-    data_room::AbMediaDav dataRoom;
-    bool showOrganizationLogo = false;
-    bool requirePassword = false;
-    bool operator==(const PublishDataRoom&) const = default;
-};
+using PublishDataRoom = media_insights::request::PublishRoom<data_room::AbMediaDav>;
 using media_insights::request::Computation;
 using media_insights::request::DataRoomId;
 using media_insights::request::Dataset;

@@ -9,6 +9,7 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/lookalike_media/compiler/data_room.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 
 namespace zrc::data_lab::compiler {
@@ -239,6 +240,12 @@ std::string update_enclave_specifications_serialized(std::string_view data_lab, 
     return update_enclave_specifications(std::move(lab), std::move(driver), std::move(python),
                                          std::move(root_certificate_pem))
         .to_json();
+}
+
+bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav) {
+    const DataLab lab = read_or_throw<DataLab>(data_lab);
+    const auto room = read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
+    return lab.is_compatible_with_lookalike_requirements(room.get_requirements());
 }
 
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav) {

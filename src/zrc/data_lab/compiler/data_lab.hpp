@@ -97,6 +97,7 @@ std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input);
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input);
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem);
+bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav);
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav);
 bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav);
 

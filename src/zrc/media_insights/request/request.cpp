@@ -118,6 +118,26 @@ rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset&
     return out;
 }
 
+rnx::ExecuteComputeRequest compile_execution(std::string_view node, std::string_view data_room_id_hex,
+                                             std::string_view scope_id_hex) {
+    rnx::ExecuteComputeRequest out;
+    out.data_room_id = decode_hex(data_room_id_hex);
+    out.compute_node_ids = {std::string(node)};
+    out.scope_id = decode_hex(scope_id_hex);
+    return out;
+}
+
+std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
+    rnx::RnxRequest out;
+    out.rnx_request = std::move(request);
+    try {
+        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
+    } catch (const wire::DecodeError& e) {
+        throw error::from(e);  // "failed to decode Protobuf message: ..."
+    }
+    return wire::encode_length_delimited(out);
+}
+
 namespace {
 
 struct Compiler {
@@ -133,18 +153,12 @@ struct Compiler {
 
     rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind.target, r); }
 
-    rnx::ExecuteComputeRequest execute(std::string_view data_room_id, std::string_view scope_id) const {
-        rnx::ExecuteComputeRequest out;
-        out.data_room_id = decode_hex(data_room_id);
-        out.compute_node_ids = {std::string(kind.target)};
-        out.scope_id = decode_hex(scope_id);
-        return out;
+    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
+        return compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
     }
 
-    rnx::rnx_request::RnxRequest operator()(const Computation& r) const { return execute(r.dataRoomIdHex, r.scopeIdHex); }
-
     rnx::rnx_request::RnxRequest operator()(const AudienceList& r) const {
-        rnx::ExecuteComputeRequest out = execute(r.dataRoomIdHex, r.scopeIdHex);
+        rnx::ExecuteComputeRequest out = compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
         out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
         return out;
     }
@@ -163,14 +177,7 @@ std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<co
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    rnx::RnxRequest out;
-    out.rnx_request = compile(request);
-    try {
-        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
-    } catch (const wire::DecodeError& e) {
-        throw error::CompileError(e.text());  // "failed to decode Protobuf message: ..."
-    }
-    return wire::encode_length_delimited(out);
+    return with_user_auth(compile(request), user_auth);
 }
 
 }  // namespace zrc::media_insights::request

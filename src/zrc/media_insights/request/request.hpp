@@ -30,13 +30,17 @@ struct RequestedAudiencePayload {
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
-// The five member lists of the kinds.
-struct PublishDataRoom {
-    data_room::MediaInsightsDav dataRoom;
+// Publishing a media room whose document is a ROOM: the member list of every media room kind.
+template <class Room>
+struct PublishRoom {
+    Room dataRoom;
     bool showOrganizationLogo = false;
     bool requirePassword = false;
-    bool operator==(const PublishDataRoom&) const = default;
+    bool operator==(const PublishRoom&) const = default;
 };
+
+// The five member lists of the kinds.
+using PublishDataRoom = PublishRoom<data_room::MediaInsightsDav>;
 struct DataRoomId {
     std::string dataRoomIdHex;
     bool operator==(const DataRoomId&) const = default;
@@ -118,6 +122,16 @@ std::vector<std::uint8_t> decode_hex(std::string_view text);
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf,
                                                                           const DataRoomId& r);
 kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r);
+// Running the compute node NODE of the room in the scope, without parameters; the room's id is
+// decoded before the scope's.
+kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(std::string_view node,
+                                                                          std::string_view data_room_id_hex,
+                                                                          std::string_view scope_id_hex);
+
+// The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
+// error::CompileError.
+std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
+                                         std::span<const std::uint8_t> user_auth);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);

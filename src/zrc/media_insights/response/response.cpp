@@ -11,6 +11,7 @@
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/request/request.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::media_insights::response {
 
@@ -20,15 +21,6 @@ using request::Action;
 
 namespace {
 
-// The datasets of a room's leaves, in the order of the answer's members.
-constexpr std::pair<std::string_view, std::string_view> PUBLISHED[] = {
-    {"advertiserDatasetHashHex", "audiences"},
-    {"publisherDatasetHashHex", "matching"},
-    {"demographicsDatasetHashHex", "demographics"},
-    {"segmentsDatasetHashHex", "segments"},
-    {"embeddingsDatasetHashHex", "embeddings"},
-};
-
 template <class Answer>
 const Answer* answer_of(const rnx::rnx_response::RnxResponse& response) {
     return std::get_if<Answer>(&response);
@@ -37,41 +29,13 @@ const Answer* answer_of(const rnx::rnx_response::RnxResponse& response) {
 }  // namespace
 
 std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
-    request::MediaInsightsRequest request;
-    try {
-        request = request::MediaInsightsRequest::from_json(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    const auto answer = answers::decode(bytes);
-    const request::Kind& kind = request::kind_of(request);
-    if (!answers::expected(kind.action, answer)) throw CompileError("Unexpected RnxResponse, cannot decompile as MediaResponse");
-
-    json::Writer w;
-    w.begin_object();
-    w.plain_key(kind.key);
-    w.begin_object();
-    switch (kind.action) {
-        case Action::publish_room: answers::write_created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
-        case Action::retrieve_room:
-            answers::write_retrieved<data_room::MediaInsightsDav>(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer), "Media",
-                                         [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
-            break;
-        case Action::list_datasets:
-            answers::write_published(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer), PUBLISHED);
-            break;
-        case Action::execute:
-            w.plain_key("computeNodeName");
-            w.string(kind.target);
-            w.plain_key("jobIdHex");
-            w.string(codec::hex_encode(answer_of<rnx::ExecuteComputeResponse>(answer)->job_id));
-            break;
-        case Action::publish_dataset:
-        case Action::unpublish_dataset: break;
-    }
-    w.end_object();
-    w.end_object();
-    return w.take();
+    const request::Kind& kind = request::kind_of(versioned::read_or_throw<request::MediaInsightsRequest>(text));
+    return answers::decompile(kind, bytes, {"MediaResponse", PUBLISHED},
+                              [](json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
+                                  answers::write_retrieved<data_room::MediaInsightsDav>(
+                                      w, answer, "Media",
+                                      [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
+                              });
 }
 
 namespace answers {
@@ -126,6 +90,36 @@ void write_published(json::Writer& w, const rnx::RetrievePublishedDatasetsRespon
         w.plain_key(leaves[i].first);
         json_write(w, hashes[i]);
     }
+}
+
+std::string decompile(const request::Kind& kind, std::span<const std::uint8_t> bytes, const Answers& answers,
+                      RetrievedWriter write_retrieved) {
+    const auto answer = decode(bytes);
+    if (!expected(kind.action, answer)) {
+        throw CompileError("Unexpected RnxResponse, cannot decompile as " + std::string(answers.response));
+    }
+    json::Writer w;
+    w.begin_object();
+    w.plain_key(kind.key);
+    w.begin_object();
+    switch (kind.action) {
+        case Action::publish_room: write_created(w, *answer_of<rnx::CreateDataRoomResponse>(answer)); break;
+        case Action::retrieve_room: write_retrieved(w, *answer_of<rnx::RetrieveDataRoomResponse>(answer)); break;
+        case Action::list_datasets:
+            write_published(w, *answer_of<rnx::RetrievePublishedDatasetsResponse>(answer), answers.published);
+            break;
+        case Action::execute:
+            w.plain_key("computeNodeName");
+            w.string(kind.target);
+            w.plain_key("jobIdHex");
+            w.string(codec::hex_encode(answer_of<rnx::ExecuteComputeResponse>(answer)->job_id));
+            break;
+        case Action::publish_dataset:
+        case Action::unpublish_dataset: break;
+    }
+    w.end_object();
+    w.end_object();
+    return w.take();
 }
 
 }  // namespace answers

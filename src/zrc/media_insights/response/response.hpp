@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "json/source.hpp"
 #include "json/writer.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
@@ -19,6 +20,16 @@ namespace zrc::media_insights::response {
 // The answer to the request TEXT in the length-delimited RnxResponse RESPONSE, as compact JSON.
 // Throws error::CompileError.
 std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> response);
+
+// The published datasets' members of a room's answer, {member, leaf} in the answer's order; a
+// lookalike media room's answer has the same.
+inline constexpr std::pair<std::string_view, std::string_view> PUBLISHED[] = {
+    {"advertiserDatasetHashHex", "audiences"},
+    {"publisherDatasetHashHex", "matching"},
+    {"demographicsDatasetHashHex", "demographics"},
+    {"segmentsDatasetHashHex", "segments"},
+    {"embeddingsDatasetHashHex", "embeddings"},
+};
 
 // The pieces of a media room's answers (media insights and Audience Builder rooms alike).
 namespace answers {
@@ -62,6 +73,21 @@ void write_retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answe
     w.plain_key("dataRoom");
     json_write(w, room);
 }
+
+// What tells one room kind's answers from another's: the answer's name in the refusal of an
+// answer of another kind than the request expects ("MediaResponse"), and the published datasets'
+// members ({member, leaf}).
+struct Answers {
+    std::string_view response;
+    std::span<const std::pair<std::string_view, std::string_view>> published;
+};
+// Writes "dataRoom" from a fetched room's answer (write_retrieved of the room kind's document).
+using RetrievedWriter = json::FunctionRef<void(json::Writer&, const rnx::RetrieveDataRoomResponse&)>;
+
+// The answer to a request of KIND in the length-delimited RnxResponse BYTES, as compact JSON: a
+// computation's answer names the kind's target as its compute node. Throws error::CompileError.
+std::string decompile(const request::Kind& kind, std::span<const std::uint8_t> bytes, const Answers& answers,
+                      RetrievedWriter write_retrieved);
 
 }  // namespace answers
 

@@ -1,0 +1,140 @@
+#include "zrc/lookalike_media/compiler/request.hpp"
+
+#include <utility>
+
+#include "json/schema.hpp"
+#include "wire/message.hpp"
+#include "zrc/error/convert.hpp"
+#include "zrc/media_insights/request/member_lists.hpp"
+#include "zrc/versioned/dispatch.hpp"
+
+namespace zrc::lookalike_media::compiler {
+
+namespace rnx = kelvo_rnx_driver_api::proto::rnx;
+
+ZRC_JSON_DEFINE(RequestedAudiencePayload, json::record("RequestedAudiencePayload",
+    json::field("audienceType", &RequestedAudiencePayload::audienceType),
+    json::field("reach", &RequestedAudiencePayload::reach)));
+
+std::string RequestedAudiencePayload::to_json() const { return json::to_string(*this); }
+
+namespace {
+
+// The kinds in declaration order: their key, what they ask and of which leaf or node.
+constexpr Kind KINDS[] = {
+    {"publishDataRoom", Action::publish_room, {}},
+    {"retrieveDataRoom", Action::retrieve_room, {}},
+    {"publishAdvertiserDataset", Action::publish_dataset, "audiences"},
+    {"publishPublisherUsersDataset", Action::publish_dataset, "matching"},
+    {"unpublishPublisherUsersDataset", Action::unpublish_dataset, "matching"},
+    {"unpublishAdvertiserDataset", Action::unpublish_dataset, "audiences"},
+    {"unpublishDemographicsDataset", Action::unpublish_dataset, "demographics"},
+    {"unpublishEmbeddingsDataset", Action::unpublish_dataset, "embeddings"},
+    {"unpublishSegmentsDataset", Action::unpublish_dataset, "segments"},
+    {"retrievePublishedDatasets", Action::list_datasets, {}},
+    {"calculateOverlapBasic", Action::execute, "overlap_basic"},
+    {"calculateOverlapInsights", Action::execute, "consentless_overlap_insights"},
+    {"publishDemographicsDataset", Action::publish_dataset, "demographics"},
+    {"publishSegmentsDataset", Action::publish_dataset, "segments"},
+    {"publishEmbeddingsDataset", Action::publish_dataset, "embeddings"},
+    {"publishActivatedAudiencesConfig", Action::publish_dataset, "activated_audiences.json"},
+    {"unpublishActivatedAudiencesConfig", Action::unpublish_dataset, "activated_audiences.json"},
+    {"calculateModelledAudienceInsights", Action::execute, "modelled_audience_insights"},
+    {"calculateModelledAudienceInsightsView", Action::execute, "modelled_audience_insights_view"},
+    {"computeAudienceSizes", Action::execute, "compute_audience_sizes"},
+    {"getLookalikeAudience", Action::execute, "get_lookalike_audience"},
+    {"viewPublishedActivatedAudiences", Action::execute, "view_published_activated_audiences"},
+    {"viewActivatedAudiences", Action::execute, "view_activated_audiences"},
+    {"ingestAudiencesReport", Action::execute, "ingest_audiences_report"},
+    {"retrieveModelQualityReport", Action::execute, "retrieve_model_quality_report"},
+};
+static_assert(std::size(KINDS) == std::variant_size_v<LookalikeMediaRequest::variant>);
+
+// Each kind's member list, under the kind's key; its name in errors is the key capitalised.
+using media_insights::request::computation;
+using media_insights::request::dataset;
+using media_insights::request::room;
+using media_insights::request::room_id;
+constexpr auto lookalike_audience(std::string_view key, std::string_view name) {
+    return json::struct_variant(key, json::field("dataRoomIdHex", &LookalikeAudience::dataRoomIdHex),
+                                json::field("scopeIdHex", &LookalikeAudience::scopeIdHex),
+                                json::field("requestedAudience", &LookalikeAudience::requestedAudience))
+        .named(name);
+}
+
+}  // namespace
+
+ZRC_JSON_DEFINE(LookalikeMediaRequest, json::one_key_union("LookalikeMediaRequest",
+    room<PublishDataRoom>("publishDataRoom", "PublishDataRoom"),
+    room_id("retrieveDataRoom", "RetrieveDataRoom"),
+    dataset("publishAdvertiserDataset", "PublishAdvertiserDataset"),
+    dataset("publishPublisherUsersDataset", "PublishPublisherUsersDataset"),
+    room_id("unpublishPublisherUsersDataset", "UnpublishPublisherUsersDataset"),
+    room_id("unpublishAdvertiserDataset", "UnpublishAdvertiserDataset"),
+    room_id("unpublishDemographicsDataset", "UnpublishDemographicsDataset"),
+    room_id("unpublishEmbeddingsDataset", "UnpublishEmbeddingsDataset"),
+    room_id("unpublishSegmentsDataset", "UnpublishSegmentsDataset"),
+    room_id("retrievePublishedDatasets", "RetrievePublishedDatasets"),
+    computation("calculateOverlapBasic", "CalculateOverlapBasic"),
+    computation("calculateOverlapInsights", "CalculateOverlapInsights"),
+    dataset("publishDemographicsDataset", "PublishDemographicsDataset"),
+    dataset("publishSegmentsDataset", "PublishSegmentsDataset"),
+    dataset("publishEmbeddingsDataset", "PublishEmbeddingsDataset"),
+    dataset("publishActivatedAudiencesConfig", "PublishActivatedAudiencesConfig"),
+    room_id("unpublishActivatedAudiencesConfig", "UnpublishActivatedAudiencesConfig"),
+    computation("calculateModelledAudienceInsights", "CalculateModelledAudienceInsights"),
+    computation("calculateModelledAudienceInsightsView", "CalculateModelledAudienceInsightsView"),
+    computation("computeAudienceSizes", "ComputeAudienceSizes"),
+    lookalike_audience("getLookalikeAudience", "GetLookalikeAudience"),
+    computation("viewPublishedActivatedAudiences", "ViewPublishedActivatedAudiences"),
+    computation("viewActivatedAudiences", "ViewActivatedAudiences"),
+    computation("ingestAudiencesReport", "IngestAudiencesReport"),
+    computation("retrieveModelQualityReport", "RetrieveModelQualityReport")));
+
+LookalikeMediaRequest LookalikeMediaRequest::from_json(std::string_view text) {
+    return json::from_str<LookalikeMediaRequest>(text);
+}
+
+const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
+
+namespace {
+
+namespace mir = media_insights::request;
+
+constexpr std::int32_t LOOKALIKE_MEDIA_ROOM_KIND = 3;
+
+struct Compiler {
+    const Kind& kind;
+
+    rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
+        return mir::publish_request(r, LOOKALIKE_MEDIA_ROOM_KIND, [](const LookalikeMediaDataRoom& room) {
+            return compile_lookalike_media_data_room(room);
+        });
+    }
+    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
+        return mir::compile_room_id(kind.action, kind.target, r);
+    }
+    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return mir::compile_dataset(kind.target, r); }
+    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
+        return mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
+    }
+    rnx::rnx_request::RnxRequest operator()(const LookalikeAudience& r) const {
+        rnx::ExecuteComputeRequest out = mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
+        out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
+        return out;
+    }
+};
+
+}  // namespace
+
+rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMediaRequest& request) {
+    return std::visit(Compiler{kind_of(request)}, static_cast<const LookalikeMediaRequest::variant&>(request));
+}
+
+std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string_view text,
+                                                                     std::span<const std::uint8_t> user_auth) {
+    return mir::with_user_auth(compile_lookalike_media_request(versioned::read_or_throw<LookalikeMediaRequest>(text)),
+                              user_auth);
+}
+
+}  // namespace zrc::lookalike_media::compiler

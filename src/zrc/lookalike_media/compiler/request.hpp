@@ -1,0 +1,73 @@
+#pragma once
+// Requests to a lookalike media room, {"<kind>": {members}}: publishing the room, fetching it,
+// publishing, withdrawing and listing its datasets, and running its computations. Each kind
+// compiles into one driver request carrying the caller's user authentication.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "messages/rnx/rnx.hpp"
+#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/media_insights/request/request.hpp"
+
+namespace zrc::lookalike_media::compiler {
+
+// The audience a "getLookalikeAudience" request asks for: the parameter "requested_audience.json".
+struct RequestedAudiencePayload {
+    std::string audienceType;
+    float reach = 0;
+    bool operator==(const RequestedAudiencePayload&) const = default;
+
+    // {"audienceType":...,"reach":...}
+    std::string to_json() const;
+};
+ZRC_JSON_TYPE(RequestedAudiencePayload);
+
+// The member lists of the kinds.
+// The member lists every media room's requests share.
+using PublishDataRoom = media_insights::request::PublishRoom<LookalikeMediaDataRoom>;
+using media_insights::request::Computation;
+using media_insights::request::DataRoomId;
+using media_insights::request::Dataset;
+struct LookalikeAudience {
+    std::string dataRoomIdHex;
+    std::string scopeIdHex;
+    RequestedAudiencePayload requestedAudience;
+    bool operator==(const LookalikeAudience&) const = default;
+};
+
+// The 25 kinds, in declaration order (the order the reader's errors list them in).
+struct LookalikeMediaRequest
+    : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
+                   DataRoomId, DataRoomId, Computation, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId,
+                   Computation, Computation, Computation, LookalikeAudience, Computation, Computation, Computation,
+                   Computation> {
+    using variant::variant;
+
+    // Reads one request; only whitespace may follow it. Throws json::Error.
+    static LookalikeMediaRequest from_json(std::string_view text);
+};
+ZRC_JSON_TYPE(LookalikeMediaRequest);
+
+// What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
+using media_insights::request::Action;
+using media_insights::request::Kind;
+const Kind& kind_of(const LookalikeMediaRequest& request);
+
+// REQUEST as the driver request kind of its action. Throws error::CompileError.
+kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMediaRequest& request);
+
+// The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
+// Throws error::CompileError; a bad request is reported before a bad user authentication.
+std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string_view text,
+                                                                     std::span<const std::uint8_t> user_auth);
+
+// The JSON answer to the request TEXT in the length-delimited driver response BYTES. Throws
+// error::CompileError.
+std::string decompile_lookalike_media_response_serialized(std::string_view text, std::span<const std::uint8_t> bytes);
+
+}  // namespace zrc::lookalike_media::compiler

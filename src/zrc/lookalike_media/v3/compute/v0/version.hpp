@@ -1,0 +1,27 @@
+#pragma once
+// Lookalike computation v0, the first computation of v3 rooms: the graph of the legacy room v2,
+// with the publish rate limits and the permission switches taken from the room's features.
+#include <string_view>
+
+#include "json/json.hpp"
+#include "zrc/lookalike_media/shared/records.hpp"
+#include "zrc/lookalike_media/v2/version.hpp"
+
+namespace zrc::lookalike_media::v3::compute::v0 {
+
+struct V0 {
+    static constexpr std::string_view key = "v0";
+    static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV0",
+                                               .create = "CreateLookalikeMediaDavComputeV0"};
+    using Compute = json::Named<shared::ComputeFieldsV0, V0, &shared::RecordNames::compute>;
+    using Create = json::Named<shared::CreateFieldsV0, V0, &shared::RecordNames::create>;
+    // New rooms end their features with "NOISY_OUTPUTS".
+    static constexpr bool noisy_outputs = false;
+
+    static constexpr shared::Graph graph = lookalike_media::v2::V2::graph;
+};
+
+using LookalikeMediaDavComputeV0 = V0::Compute;
+using CreateLookalikeMediaDavComputeV0 = V0::Create;
+
+}  // namespace zrc::lookalike_media::v3::compute::v0

@@ -1,0 +1,67 @@
+#pragma once
+// The v3 lookalike room: its feature names, what it consumes, and a computation of its own
+// version, {"v3": {"features": [...], "consumes": {...}, "compute": {"v1": {...}}}}. The
+// computation versions are listed once, here.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/json.hpp"
+#include "messages/data_room/data_room.hpp"
+#include "zrc/feature/requirement.hpp"
+#include "zrc/lookalike_media/v3/compute/v3/version.hpp"
+#include "zrc/versioned/document.hpp"
+
+namespace zrc::lookalike_media::v3::compute {
+
+using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3>;
+
+template <class Version>
+using ComputeOf = typename Version::Compute;
+template <class Version>
+using CreateOf = typename Version::Create;
+
+// A computation of a known version: {"v1": record}.
+struct LookalikeMediaDavCompute : versioned::Document<Versions, ComputeOf, "LookalikeMediaDavCompute"> {
+    using Document::Document;
+};
+
+// A creation record: {"v1": payload}.
+struct CreateLookalikeMediaDavCompute : versioned::Document<Versions, CreateOf, "CreateLookalikeMediaDavCompute"> {
+    using Document::Document;
+};
+
+// A computation, or Unknown when the member is well-formed JSON but no computation this build
+// reads (its content is dropped); Unknown is written as null.
+struct LookalikeMediaDavComputeOrUnknown {
+    std::optional<LookalikeMediaDavCompute> known;
+    bool operator==(const LookalikeMediaDavComputeOrUnknown&) const = default;
+};
+ZRC_JSON_TYPE(LookalikeMediaDavComputeOrUnknown);
+
+// The data room of COMPUTE with the room's FEATURES. Throws error::CompileError, for an unknown
+// computation too. The requirements reach the compilers, which read none of them.
+kelvo_data_room_api::proto::data_room::DataRoom compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
+                                                                         const std::vector<std::string>& features,
+                                                                         const feature::Requirements& requirements);
+
+}  // namespace zrc::lookalike_media::v3::compute
+
+namespace zrc::lookalike_media::v3 {
+
+struct LookalikeMediaDavWrapper {
+    std::vector<std::string> features;
+    feature::Requirements consumes;
+    compute::LookalikeMediaDavComputeOrUnknown compute;
+    bool operator==(const LookalikeMediaDavWrapper&) const = default;
+};
+ZRC_JSON_TYPE(LookalikeMediaDavWrapper);
+
+// The document version v3 as its family lists it.
+struct V3 {
+    static constexpr std::string_view key = "v3";
+    using Room = LookalikeMediaDavWrapper;
+    using Create = compute::CreateLookalikeMediaDavCompute;
+};
+
+}  // namespace zrc::lookalike_media::v3
