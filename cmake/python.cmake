@@ -55,7 +55,7 @@ if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
 endif()
 
 # pytest: the tests that use the module under every interpreter built for; the tests of the frozen
-# scripts (which never load the module) under the first one only. Each part is split into one run
+# scripts (which never load the module) under one only. Each part is split into one run
 # per core, because a part holds files that keep one core busy for minutes (the end-to-end runs of
 # compiled rooms' scripts; see tests/python/conftest.py). Debian's pytest and protobuf live in
 # dist-packages; they are pure Python and run under 3.10 as well.
@@ -66,12 +66,18 @@ function(zrc_python_tests)
     set(shards 1)
   endif()
   set(pytest -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
+  # The scripts' tests run them in children of the test process (tests/python/fixtures/forked.py),
+  # so they want the interpreter that loads Debian's pandas and scikit-learn: the system's python3
+  # when the module is built for it, else the first one.
+  list(GET ZRC_PYTHON_EXES 0 scripts_py)
+  if("/usr/bin/python3" IN_LIST ZRC_PYTHON_EXES)
+    set(scripts_py /usr/bin/python3)
+  endif()
   foreach(tag py IN ZIP_LISTS ZRC_PYTHON_TAGS ZRC_PYTHON_EXES)
     set(env "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
     set(parts module)
-    if(NOT scripts_done)
+    if(py STREQUAL scripts_py)
       list(APPEND parts scripts)
-      set(scripts_done ON)
     endif()
     foreach(part IN LISTS parts)
       foreach(i RANGE 1 ${shards})

@@ -11,20 +11,21 @@ import sys
 
 import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
-import datasets  # noqa: E402
-from ab_room import AbRoom, room_config  # noqa: E402
-
 
 def _runs_the_package():
     probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
     return probe.returncode == 0
 
 
-# Under an interpreter without them the pipeline is skipped: it runs once, under the system python3.
-pytestmark = pytest.mark.skipif(not _runs_the_package(),
-                                reason="the package needs pandas and scikit-learn, which this Python cannot load")
+# Under an interpreter without them the pipeline is skipped (the fixtures load pandas too): it runs
+# once, under the system python3.
+if not _runs_the_package():
+    pytest.skip("the package needs pandas and scikit-learn, which this Python cannot load", allow_module_level=True)
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
+import datasets  # noqa: E402
+from ab_room import AbRoom, room_config  # noqa: E402
 
 EVERY_FEATURE = ["ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",
                  "ENABLE_MODEL_PERFORMANCE_EVALUATION", "ENABLE_DEBUG_MODE", "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD",
