@@ -3,8 +3,9 @@
 
 Each manifest in packages/builds/ describes one archive: its path under assets/, the gzip header
 fields and compression level, and its members in order, each with the source file it holds and
-the fields of its tar header. An archive is one gzip member holding a POSIX ustar stream of
-regular files only, ended by two zero blocks and not padded further.
+the fields of its tar header (a member assembled from parts lists them as "sources" instead of
+one "source", and holds their bytes one after the other). An archive is one gzip member holding
+a POSIX ustar stream of regular files only, ended by two zero blocks and not padded further.
 
 The committed archives are the ones rooms carry, so their bytes must not change when zlib does:
 an archive whose tar stream and gzip header already match its manifest is left as it is. Only
@@ -39,7 +40,14 @@ def load_manifest(path):
     manifest = json.loads(Path(path).read_text())
     defaults = manifest.get("member_defaults", {})
     manifest["members"] = [dict(defaults, **member) for member in manifest["members"]]
+    for member in manifest["members"]:
+        member.setdefault("sources", [member["source"]] if "source" in member else [])
     return manifest
+
+
+def member_bytes(member, sources=PACKAGES):
+    """The content of MEMBER: its source files, in order, one after the other."""
+    return b"".join((Path(sources) / source).read_bytes() for source in member["sources"])
 
 
 def _octal(value, width):
@@ -75,7 +83,7 @@ def ustar_header(member, size):
 def tar_stream(manifest, sources=PACKAGES):
     parts = []
     for member in manifest["members"]:
-        data = (Path(sources) / member["source"]).read_bytes()
+        data = member_bytes(member, sources)
         parts += [ustar_header(member, len(data)), data, b"\0" * (-len(data) % BLOCK)]
     parts.append(b"\0" * (2 * BLOCK))
     stream = b"".join(parts)

@@ -1,6 +1,6 @@
 """Data labs of computations v7 to v15 through the module: labs created in every version and
 compiled with every dataset kind, read with the reference protobuf runtime; and the statistics of
-a compiled room run end to end, from the room's own archives, script and configuration, on small
+a compiled room (of these versions and of v3 to v6) run end to end, from the room's own archives, script and configuration, on small
 datasets (Spark, Parquet and the enclave's utility package are the stand-ins of
 fixtures/data_lab_statistics)."""
 import importlib.util
@@ -155,11 +155,17 @@ MATCHING = (["user_id", "matching_id"], [["u1", "m1"], ["u1", "m1b"], ["u2", "m2
 DEMOGRAPHICS = (["user_id", "age", "gender"], [["u1", "25-34", "F"], ["u2", "", None], ["u4", "18-24", "M"]])
 
 
-@pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas, psutil, scikit-learn and pydantic, "
-                                               "which this Python cannot load")
-@pytest.mark.parametrize("version", ["v7", "v11", "v13", "v15"])
-def test_statistics_of_a_compiled_room(pb, tmp_path, version):
-    room = compiled(pb, version, ["demographics"])
+needs_pandas = pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas, psutil, scikit-learn and "
+                                                            "pydantic, which this Python cannot load")
+
+
+def run_statistics(pb, tmp_path, version, datasets):
+    """The result of the statistics node of a VERSION lab compiled with the members of DATASETS
+    (configuration member -> (columns, rows)), run from the room's own script, configuration and
+    archives with the stand-ins; the output folder is tmp_path/output."""
+    kinds = [kind for kind, member in (("segments", "dataset_segments"), ("demographics", "dataset_demographics"),
+                                       ("embeddings", "dataset_embeddings")) if member in datasets]
+    room = compiled(pb, version, kinds)
     image = room.image("publisher_data_statistics")
     inputs = tmp_path / "input"
     inputs.mkdir()
@@ -173,7 +179,7 @@ def test_statistics_of_a_compiled_room(pb, tmp_path, version):
     # The worker mounts each validated dataset at its path under /input; the runner's /input is
     # below tmp_path, and so are the paths of the configuration.
     config = json.loads((inputs / "datalab_config.json").read_text())
-    for member, dataset in (("dataset_users", MATCHING), ("dataset_demographics", DEMOGRAPHICS)):
+    for member, dataset in datasets.items():
         config[member]["path"] = str(tmp_path) + config[member]["path"]
         Path(config[member]["path"]).parent.mkdir(parents=True)
         parquet.write(config[member]["path"], *dataset)
@@ -187,7 +193,13 @@ def test_statistics_of_a_compiled_room(pb, tmp_path, version):
                           capture_output=True, text=True, env={**os.environ, "SPARK_MEMORY": str(4 << 30)},
                           timeout=600)
     assert done.returncode == 0, done.stderr
-    result = json.loads((tmp_path / "output" / "statistics.json").read_text())
+    return json.loads((tmp_path / "output" / "statistics.json").read_text())
+
+
+@needs_pandas
+@pytest.mark.parametrize("version", ["v7", "v11", "v13", "v15"])
+def test_statistics_of_a_compiled_room(pb, tmp_path, version):
+    result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING, "dataset_demographics": DEMOGRAPHICS})
     order = ["demographics", "matching"] if version == "v7" else ["matching", "demographics"]
     assert list(result["original_number_of_unique_users"].items()) == [(order[0], 3), (order[1], 3), ("all", 4)]
     assert result["filtered_number_of_unique_users"] == {"matching": 3, "demographics": 2, "all": 3}
@@ -195,3 +207,32 @@ def test_statistics_of_a_compiled_room(pb, tmp_path, version):
     assert list(result["demographics_distributions"].values()) == [[0.3333, 0.3333], [0.6667, 0.6667]]
     assert result["segments_per_user_distributions"] is None
     assert (tmp_path / "output" / "timer_report.csv").read_text().startswith("scope,start_ts,end_ts")
+
+
+# Labs v3 to v6 carry the media insights builds of their time, whose data_lab module holds the
+# statistics beside the media rooms' table reader. The segments hold the considered users: u1, u2
+# and u5, of whom u1 and u2 are matchable. u5 has a gender but no age: these labs leave out a
+# demographics row with a missing value, so u5 counts in the bucket ("n/a", "n/a").
+DEMOGRAPHICS_WITH_A_GAP = (DEMOGRAPHICS[0], DEMOGRAPHICS[1] + [["u5", None, "M"]])
+SEGMENTS = (["user_id", "segment"], [["u1", f"s{i}"] for i in range(10)] + [["u2", "s0"], ["u5", "s1"]])
+
+
+@needs_pandas
+@pytest.mark.parametrize("version", ["v3", "v5", "v6"])
+def test_statistics_of_a_compiled_room_before_v7(pb, tmp_path, version):
+    result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING,
+                                                   "dataset_demographics": DEMOGRAPHICS_WITH_A_GAP,
+                                                   "dataset_segments": SEGMENTS})
+    assert list(result["original_number_of_unique_users"].items()) == [
+        ("demographics", 4), ("matching", 3), ("segments", 3), ("all", 5)]
+    assert result["filtered_number_of_unique_users"] == {"demographics": 3, "matching": 2, "segments": 3, "all": 3}
+    assert result["errors"] == []
+    assert result["demographics_distributions"] == {"25-34||F": [0.3333, 0.5], "n/a||n/a": [0.6667, 0.5]}
+    assert result["segments_per_user_distributions"] == {
+        "10": [0.3333, 0.5], "1": [0.6667, 0.5], "0": [0.0, 0.0], **{str(k): [0.0, 0.0] for k in range(2, 10)}}
+    assert result["share_of_users_per_segment_distribution"] == {
+        "s0": 0.6667, "s1": 0.6667, **{f"s{i}": 0.3333 for i in range(2, 10)}}
+    report = (tmp_path / "output" / "timer_report.csv").read_text().splitlines()
+    assert report[0] == "step,seconds" and report[-1].startswith("compute_statistics,")
+    assert "compute_statistics/compute_distributions" in {line.split(",")[0] for line in report}
+

@@ -44,11 +44,11 @@ parquet = _fixture_module("data_lab_parquet", "dl_parquet.py")
 
 # The members that the statistics use, per build (the builds' other modules are the media
 # analyses). v13 carries the v11 module; the package's own __init__ imports every module of its
-# build, and this one only those below.
+# build, and this one only those below. A member assembled from parts names them in order.
 _COMMON = {"error.py": "error/data_lab_v7.py", "timing.py": "timing/data_lab_v7.py"}
 _LATER = dict(_COMMON, **{"logger.py": "logger/data_lab_v11.py", "spark.py": "spark.py"})
 BUILDS = {
-    "v7": dict(_COMMON, **{"data_lab/__init__.py": "data_lab/data_lab_v7.py", "utils.py": "utils/data_lab_v7.py",
+    "v7": dict(_COMMON, **{"data_lab/__init__.py": ("data_lab/data_lab_v7.py", "data_lab/statistics/rules.py"), "utils.py": "utils/data_lab_v7.py",
                            "__init__.py": "from . import data_lab, timing, utils\n"}),
     "v11": dict(_LATER, **{"data_lab/__init__.py": "data_lab/data_lab_v11.py",
                            "__init__.py": "from . import data_lab, timing\nfrom .spark import spark_session\n"}),
@@ -78,7 +78,9 @@ def lay_out(build, root):
     for member, source in BUILDS[build].items():
         target = root / "zt_media_dav" / member
         target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes(source.encode() if member == "__init__.py" else (PACKAGE / source).read_bytes())
+        parts = (source,) if isinstance(source, str) else source
+        target.write_bytes(source.encode() if member == "__init__.py"
+                           else b"".join((PACKAGE / part).read_bytes() for part in parts))
 
 
 class Lab:

@@ -54,7 +54,7 @@ def test_committed_archive_holds_its_manifest(path):
             (m["name"], tarfile.REGTYPE, int(m["mode"], 8), m["uid"], m["gid"], m["uname"], m["gname"], m["mtime"])
             for m in manifest["members"]]
         for member, described in zip(members, manifest["members"]):
-            assert tar.extractfile(member).read() == (tool.PACKAGES / described["source"]).read_bytes()
+            assert tar.extractfile(member).read() == tool.member_bytes(described)
 
 
 @pytest.mark.parametrize("path", MANIFESTS, ids=lambda p: p.stem)
@@ -73,7 +73,7 @@ def test_archive_layout(path):
     assert struct.unpack("<II", archive[-8:]) == (zlib.crc32(stream), len(stream))
     # ustar headers, data padded to blocks, two zero blocks, then zeros up to a whole record where
     # the manifest asks for records.
-    sizes = [len((tool.PACKAGES / m["source"]).read_bytes()) for m in manifest["members"]]
+    sizes = [len(tool.member_bytes(m)) for m in manifest["members"]]
     blocks = tool.BLOCK * (len(sizes) + sum(-(-size // tool.BLOCK) for size in sizes) + 2)
     record = manifest.get("record_size")
     assert len(stream) == (blocks + -blocks % record if record else blocks)
@@ -89,7 +89,7 @@ def test_media_insights_members(version):
 
 
 def test_media_insights_v5_differs_from_v4_in_three_modules():
-    sources = {version: {m["name"]: m["source"] for m in tool.load_manifest(
+    sources = {version: {m["name"]: m["sources"] for m in tool.load_manifest(
         tool.BUILDS / f"media_insights_{version}.json")["members"]} for version in ("v4", "v5")}
     assert [name for name in sources["v4"] if sources["v4"][name] != sources["v5"][name]] == [
         "zt_media_dav/activation.py", "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
@@ -121,7 +121,7 @@ def test_lookalike_media_members(build):
 
 
 def test_lookalike_media_v3_differs_from_v1_in_three_modules():
-    sources = {build: {m["name"]: m["source"] for m in tool.load_manifest(
+    sources = {build: {m["name"]: m["sources"] for m in tool.load_manifest(
         tool.BUILDS / f"lookalike_media_{build}.json")["members"]} for build in ("v1", "v3")}
     assert [name for name in sources["v1"] if sources["v1"][name] != sources["v3"][name]] == [
         "zt_media_dav/__init__.py", "zt_media_dav/db.py", "zt_media_dav/insights.py"]
@@ -157,14 +157,14 @@ def test_data_lab_members(build):
 
 
 def test_data_lab_v15_differs_from_v13_in_two_modules():
-    sources = {build: {m["name"]: m["source"] for m in tool.load_manifest(
+    sources = {build: {m["name"]: m["sources"] for m in tool.load_manifest(
         tool.BUILDS / f"data_lab_{build}.json")["members"]} for build in ("v13", "v15")}
     assert [name for name in sources["v13"] if sources["v13"][name] != sources["v15"][name]] == [
         "zt_media_dav/data_lab/__init__.py", "zt_media_dav/score_users.py"]
 
 
 def test_every_source_file_is_in_a_build():
-    used = {m["source"] for path in MANIFESTS for m in tool.load_manifest(path)["members"]}
+    used = {source for path in MANIFESTS for m in tool.load_manifest(path)["members"] for source in m["sources"]}
     # Every file under packages/ but the builds and the folder's README is a source.
     sources = {str(p.relative_to(tool.PACKAGES)) for p in tool.PACKAGES.rglob("*")
                if p.is_file() and p.parent not in (tool.PACKAGES, tool.BUILDS) and "__pycache__" not in p.parts}
@@ -175,11 +175,11 @@ def test_check_notices_a_changed_source(tmp_path):
     assert subprocess.run([sys.executable, str(TOOL), "--check"], capture_output=True).returncode == 0
     manifest = tool.load_manifest(MANIFESTS[0])
     sources = tmp_path / "packages"
-    for member in manifest["members"]:
-        target = sources / member["source"]
+    for source in (s for member in manifest["members"] for s in member["sources"]):
+        target = sources / source
         target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_bytes((tool.PACKAGES / member["source"]).read_bytes())
+        target.write_bytes((tool.PACKAGES / source).read_bytes())
     assert tool.matches(committed(manifest), manifest, sources)
-    with open(sources / manifest["members"][-1]["source"], "a") as f:
+    with open(sources / manifest["members"][-1]["sources"][-1], "a") as f:
         f.write("\n")
     assert not tool.matches(committed(manifest), manifest, sources)
