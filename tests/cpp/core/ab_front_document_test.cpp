@@ -87,7 +87,8 @@ TEST(AbMediaDocument, Reading) {
         {R"({"v0":{"features":[],"consumes":{"optional":[]},"compute":{"v1":}}}})", "expected value at line 1 column 65"},
     };
     for (const auto& [text, error] : refusals) {
-        EXPECT_EQ(error_of([&] { ab::get_features_serialized(text); }), error) << text;
+        const std::string_view input = text;
+        EXPECT_EQ(error_of([&] { ab::get_features_serialized(input); }), error) << text;
     }
 }
 
@@ -251,7 +252,10 @@ TEST(AbMediaCreation, Computation) {
         {R"({"v1":{"id":5}})", "invalid type: integer `5`, expected a string at line 1 column 13"},
         {R"("v1")", "invalid type: unit variant, expected newtype variant"},
     };
-    for (const auto& [text, error] : refusals) EXPECT_EQ(error_of([&] { ab::create_serialized(text); }), error) << text;
+    for (const auto& [text, error] : refusals) {
+        const std::string_view input = text;
+        EXPECT_EQ(error_of([&] { ab::create_serialized(input); }), error) << text;
+    }
 }
 
 // The upgrade moves the 17 members, unchanged, into the newest version's record; features and
