@@ -1,6 +1,6 @@
 // Audience Builder rooms and audiences: each room function hands its arguments to one front-end
 // operation.
-#include "python/errors.hpp"
+#include "python/documents.hpp"
 #include "python/functions.hpp"
 #include "zrc/ab_media/audience/payloads.hpp"
 #include "zrc/ab_media/audience/walk.hpp"
@@ -54,20 +54,8 @@ std::string decompile_ab_media_response_serialized(std::string input, BytesView 
     return zrc::ab_media::response::decompile_serialized(input, rnx_response_serialized);
 }
 
-// Reads and writes the document itself: each step fails with its own prefix.
 std::string upgrade_ab_media_dav_to_latest(std::string input) {
-    ab_room::AbMediaDav room;
-    try {
-        room = ab_room::AbMediaDav::from_json(input);
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to decode input: " + e.debug());
-    }
-    const ab_room::AbMediaDav upgraded = ab_room::convert_any_to_latest(std::move(room));
-    try {
-        return upgraded.to_json();
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to encode Audience Builder DAV: " + e.text());
-    }
+    return write_output(ab_room::convert_any_to_latest(read_input<ab_room::AbMediaDav>(input)), "Audience Builder DAV");
 }
 
 std::string get_ab_media_data_room_requirements_serialized(std::string input) {

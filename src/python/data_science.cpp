@@ -1,5 +1,5 @@
 // Data science rooms and commits: read the document, call the front end, convert the result.
-#include "python/errors.hpp"
+#include "python/documents.hpp"
 #include "python/functions.hpp"
 #include "zrc/data_science/commit/commit.hpp"
 #include "zrc/data_science/data_room/data_room.hpp"
@@ -11,23 +11,9 @@ namespace {
 using zrc::data_science::commit::DataScienceCommit;
 using zrc::data_science::data_room::DataScienceDataRoom;
 
-// The document in INPUT; a reader error is raised as "Failed to decode input: " and its debug form.
-template <class Document>
-Document read_input(std::string_view input) {
-    try {
-        return Document::from_json(input);
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to decode input: " + e.debug());
-    }
-}
-
 template <class Document>
 std::string write_result(const Document& document) {
-    try {
-        return document.to_json();
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to encode result: " + e.text());
-    }
+    return write_output(document, "result");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Media insights rooms: each function hands its arguments to one front-end operation.
-#include "python/errors.hpp"
+#include "python/documents.hpp"
 #include "python/functions.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/media_insights/request/request.hpp"
@@ -25,20 +25,10 @@ std::string decompile_media_insights_response_serialized(std::string input, Byte
     return zrc::media_insights::response::decompile_serialized(input, rnx_response_serialized);
 }
 
-// Reads and writes the document itself: each step fails with its own prefix.
 std::string upgrade_media_insights_dav_to_latest(std::string input) {
-    data_room::MediaInsightsDav room;
-    try {
-        room = data_room::MediaInsightsDav::from_json(input);
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to decode input: " + e.debug());
-    }
-    data_room::MediaInsightsDav upgraded(data_room::convert_any_to_latest(std::move(room.inner())));
-    try {
-        return upgraded.to_json();
-    } catch (const zrc::json::Error& e) {
-        throw CompilerPyError("Failed to encode Media Insights DAV: " + e.text());
-    }
+    auto room = read_input<data_room::MediaInsightsDav>(input);
+    const data_room::MediaInsightsDav upgraded(data_room::convert_any_to_latest(std::move(room.inner())));
+    return write_output(upgraded, "Media Insights DAV");
 }
 
 std::string get_media_insights_data_room_requirements_serialized(std::string input) {

@@ -21,6 +21,7 @@
 #include "zrc/data_lab/v6/version.hpp"
 #include "zrc/data_lab/v7/version.hpp"
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::data_lab {
 
@@ -31,19 +32,7 @@ using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5,
                                  v10::V10, v11::V11, v12::V12, v13::V13, v14::V14, v15::V15>;
 
 // A version's document types; a placeholder stands in for each of them.
-template <class Version>
-struct DocumentsOf {
-    using Compute = typename Version::Compute;
-    using Create = typename Version::Create;
-};
-template <versioned::Key K>
-struct DocumentsOf<NotBuilt<K>> {
-    using Compute = NotBuilt<K>;
-    using Create = NotBuilt<K>;
-};
-template <class Version>
-using ComputeOf = typename DocumentsOf<Version>::Compute;
-template <class Version>
-using CreateOf = typename DocumentsOf<Version>::Create;
+using versioned::ComputeOf;
+using versioned::CreateOf;
 
 }  // namespace zrc::data_lab

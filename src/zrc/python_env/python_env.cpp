@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "messages/static_content/static_content.hpp"
+#include "text/concat.hpp"
 #include "zrc/assets.hpp"
 
 namespace zrc::python_env {
@@ -17,12 +18,7 @@ namespace {
 constexpr std::string_view creation_script_asset = "python_env/v0/env_creation.py";
 constexpr std::string_view activation_script_asset = "python_env/v0/env_activation.sh";
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 void add_node(std::vector<dr::ConfigurationElement>& elements, std::string id, dr::ComputeNodeBranch branch) {
     dr::ComputeNode node{id, std::move(branch), std::nullopt};

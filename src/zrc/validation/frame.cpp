@@ -8,6 +8,7 @@
 #include "json/schema.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/static_content/static_content.hpp"
+#include "text/concat.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/elements/elements.hpp"
@@ -42,12 +43,7 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
     "The python environment for the validation was not constructed correctly. The environment needs to have both a "
     "creation and an activation node!";
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 void append_node(Elements& elements, std::string id, std::string name, wire::Bytes config,
                  std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format,

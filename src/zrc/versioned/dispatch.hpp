@@ -3,12 +3,15 @@
 // version a document names, refuse documents of versions not built, and read or write documents
 // with the compile error of a failure.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "json/json.hpp"
+#include "json/schema.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/error/error.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::versioned {
@@ -33,6 +36,35 @@ void refuse_not_built(const json::Value& value, std::string_view family) {
             if constexpr (is_not_built<V>) fail_not_built(family, V::key);
         });
     }
+}
+
+// Calls F as with_version does, for a version that is built. A placeholder is never reached (no
+// document of one reads) and fails with its not-built text all the same.
+template <class Versions, class R, class F>
+R with_built_version(std::size_t index, F&& f) {
+    return with_version<Versions>(index, [&f]<class V>(std::type_identity<V> version, auto I) -> R {
+        if constexpr (is_not_built<V>) {
+            throw error::CompileError(V::text());
+        } else {
+            return f(version, I);
+        }
+    });
+}
+
+// Reads the computation member of a room into KNOWN: a computation of VERSIONS, or nothing
+// (Unknown) when the member is well-formed JSON but no computation this build reads. A syntax
+// error inside the member is the reader's error, where it stands. A computation of a version not
+// built is refused with FAMILY's text, not taken for Unknown: writing the room back would lose it.
+template <class Versions, class Compute>
+void read_known_or_unknown(json::Source& source, std::optional<Compute>& known, std::string_view family) {
+    json::with_buffered(source, [&known, family](const json::Value& buffered) {
+        refuse_not_built<Versions>(buffered, family);
+        try {
+            known = json::from_value<Compute>(buffered);
+        } catch (const json::Error&) {
+            known.reset();
+        }
+    });
 }
 
 // The document of TEXT; a reader error becomes the compile error of its text.

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -111,6 +113,17 @@ struct Document : Versions::template Variant<Of> {
         std::visit([&writer](const auto& value) { json_write(writer, value); }, static_cast<const Variant&>(document));
         writer.end_object();
     }
+};
+
+// The JSON text functions of a room document SELF: read one document (only whitespace may follow
+// it) and write it compact. Each throws json::Error.
+template <class Self>
+struct JsonText {
+    static Self from_json(std::string_view text) { return json::from_str<Self>(text); }
+    static Self from_json(std::span<const std::uint8_t> bytes) {
+        return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    std::string to_json() const { return json::to_string(static_cast<const Self&>(*this)); }
 };
 
 }  // namespace zrc::versioned

@@ -1,7 +1,7 @@
 #pragma once
 // A version's computation and creation records for the families that version both (media
-// insights, Audience Builder): the descriptor's Compute and Create, or the placeholder standing in
-// for each of them.
+// insights, Audience Builder, data lab): the descriptor's Compute and Create, or the placeholder
+// standing in for each of them.
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::versioned {

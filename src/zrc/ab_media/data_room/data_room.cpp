@@ -55,26 +55,8 @@ namespace zrc::ab_media::data_room {
 namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 
-namespace {
-
-template <class F>
-decltype(auto) with_version(std::size_t index, F&& f) {
-    return versioned::with_version<Versions>(index, std::forward<F>(f));
-}
-
-}  // namespace
-
 void json_read(json::Source& source, AbMediaComputeOrUnknown& value) {
-    // A syntax error inside the member is the reader's error, where it stands: only well-formed
-    // JSON that is no computation becomes Unknown.
-    json::with_buffered(source, [&value](const json::Value& buffered) {
-        versioned::refuse_not_built<Versions>(buffered, "Audience Builder");
-        try {
-            value.known = json::from_value<AbMediaCompute>(buffered);
-        } catch (const json::Error&) {
-            value.known.reset();
-        }
-    });
+    versioned::read_known_or_unknown<Versions>(source, value.known, "Audience Builder");
 }
 
 void json_write(json::Writer& writer, const AbMediaComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -86,22 +68,11 @@ ZRC_JSON_DEFINE(AbMediaDavInner, json::record("AbMediaDavInner",
 
 ZRC_JSON_DEFINE(AbMediaDav, json::one_key_union("AbMediaDav", json::newtype("v0")));
 
-AbMediaDav AbMediaDav::from_json(std::string_view text) { return json::from_str<AbMediaDav>(text); }
-
-AbMediaDav AbMediaDav::from_json(std::span<const std::uint8_t> bytes) {
-    return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::string AbMediaDav::to_json() const { return json::to_string(*this); }
-
 AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
-    return with_version(payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) -> AbMediaDav {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such a payload does not read
-        } else {
+    return versioned::with_built_version<Versions, AbMediaDav>(
+        payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
             return version_ops::create_room<V>(std::get<I>(std::move(payload)));
-        }
-    });
+        });
 }
 
 std::string create_serialized(std::string_view payload) {
@@ -114,13 +85,10 @@ dr::DataRoom compile(const AbMediaDav& room) {
     // The media insights text: callers match it for both room kinds.
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const AbMediaCompute& compute = *inner.compute.known;
-    return with_version(compute.index(), [&]<class V>(std::type_identity<V>, auto I) -> dr::DataRoom {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such a computation does not read
-        } else {
+    return versioned::with_built_version<Versions, dr::DataRoom>(
+        compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return version_ops::compile_room<V>(std::get<I>(compute), inner.features, inner.consumes);
-        }
-    });
+        });
 }
 
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
@@ -143,7 +111,7 @@ AbMediaDav convert_any_to_latest(AbMediaDav room) {
     constexpr std::size_t latest = Versions::index_of<Latest>();
     AbMediaCompute& known = *compute.known;
     if (known.index() >= latest) return room;
-    with_version(known.index(), [&known]<class V>(std::type_identity<V>, auto I) {
+    versioned::with_version<Versions>(known.index(), [&known]<class V>(std::type_identity<V>, auto I) {
         if constexpr (!versioned::is_not_built<V>) {
             shared::ComputeFields fields = std::move(std::get<I>(known));
             typename Latest::Compute upgraded;

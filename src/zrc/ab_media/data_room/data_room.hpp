@@ -47,17 +47,11 @@ struct CreateAbMediaDav : versioned::Document<Versions, CreateOf, "CreateAbMedia
 };
 
 // The room document: {"v0": inner}, the one document version.
-struct AbMediaDav : std::variant<AbMediaDavInner> {
+struct AbMediaDav : std::variant<AbMediaDavInner>, versioned::JsonText<AbMediaDav> {
     using variant::variant;
 
     const AbMediaDavInner& inner() const { return std::get<0>(*this); }
     AbMediaDavInner& inner() { return std::get<0>(*this); }
-
-    // Reads one document; only whitespace may follow it. Throws json::Error.
-    static AbMediaDav from_json(std::string_view text);
-    static AbMediaDav from_json(std::span<const std::uint8_t> bytes);
-    // The compact JSON text. Throws json::Error.
-    std::string to_json() const;
 
     // The room of PAYLOAD, built by its version. Throws error::CompileError.
     static AbMediaDav create(CreateAbMediaDav&& payload);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/concat.hpp"
 #include "zrc/ab_media/v2/features.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/data_lab/validation_configs.hpp"
@@ -39,12 +40,7 @@ constexpr std::string_view AUDIENCES_JSON = "audiences.json";
 // The tables that are validated, in the order of their leaves.
 constexpr std::string_view TABLES[] = {"audiences", "matching", "segments", "demographics"};
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 cc::MountPoint mount(std::string_view node) { return {std::string(node), std::string(node)}; }
 cc::MountPoint mount(std::string_view path, std::string_view node) { return {std::string(path), std::string(node)}; }

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "text/concat.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/v0/config.hpp"
 #include "zrc/assets.hpp"
@@ -40,12 +41,7 @@ constexpr std::string_view DOWNLOAD = ADVERTISER_AUDIENCE_DOWNLOAD;
 // The four tables that are validated before any computation reads them, in the room's order.
 constexpr std::array<std::string_view, 4> VALIDATED_LEAVES = {"audiences", "matching", "segments", "demographics"};
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 cc::MountPoint mount(std::string_view path, std::string_view node) { return {std::string(path), std::string(node)}; }
 cc::MountPoint own(std::string_view node) { return mount(node, node); }

@@ -11,6 +11,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/lookalike_media/compiler/data_room.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::data_lab::compiler {
 
@@ -19,35 +20,6 @@ using error::CompileError;
 using feature::RequirementFlag;
 
 namespace {
-
-// Calls F with the descriptor of the version at INDEX (a type tag) and the index.
-template <class F>
-decltype(auto) with_version(std::size_t index, F&& f) {
-    return versioned::with_index<Versions::count>(index, [&](auto I) -> decltype(auto) {
-        return f(std::type_identity<Versions::At<I>>{}, I);
-    });
-}
-
-// A computation naming a version that this build lists but has not built.
-void refuse_not_built(const json::Value& value) {
-    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
-    const std::string& key = value.members()[0].key;
-    for (std::size_t i = 0; i < Versions::count; ++i) {
-        if (Versions::keys[i] != key) continue;
-        with_version(i, []<class V>(std::type_identity<V>, auto) {
-            if constexpr (versioned::is_not_built<V>) versioned::fail_not_built("data lab", V::key);
-        });
-    }
-}
-
-template <class T>
-T read_or_throw(std::string_view text) {
-    try {
-        return json::from_str<T>(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-}
 
 // ---- creation: what a new lab of version N offers ----------------------------------------------
 
@@ -111,11 +83,6 @@ void add_rows(const std::array<Row, N>& rows, std::size_t version, const shared:
     }
 }
 
-// Whether LIST holds FLAG with the same known details.
-bool contains(const std::vector<RequirementFlag>& list, const RequirementFlag& flag) {
-    return std::ranges::any_of(list, [&flag](const RequirementFlag& f) { return media_insights::compatibility::same_flag(f, flag); });
-}
-
 }  // namespace
 
 DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
@@ -134,14 +101,7 @@ DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s,
 }
 
 void json_read(json::Source& source, DataLabComputeOrUnknown& value) {
-    json::with_buffered(source, [&value](const json::Value& buffered) {
-        refuse_not_built(buffered);
-        try {
-            value.known = json::from_value<DataLabCompute>(buffered);
-        } catch (const json::Error&) {
-            value.known.reset();
-        }
-    });
+    versioned::read_known_or_unknown<Versions>(source, value.known, "data lab");
 }
 
 void json_write(json::Writer& writer, const DataLabComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -153,17 +113,9 @@ ZRC_JSON_DEFINE(DataLabV0, json::record("DataLabV0",
 
 ZRC_JSON_DEFINE(DataLab, json::one_key_union("DataLab", json::newtype("v0")));
 
-CreateDataLab CreateDataLab::from_json(std::string_view text) { return json::from_str<CreateDataLab>(text); }
-
-DataLab DataLab::from_json(std::string_view text) { return json::from_str<DataLab>(text); }
-
-std::string DataLab::to_json() const { return json::to_string(*this); }
-
 DataLab DataLab::create(CreateDataLab&& input) {
-    return with_version(input.index(), [&input]<class V>(std::type_identity<V>, auto I) -> DataLab {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such an input does not read
-        } else {
+    return versioned::with_built_version<Versions, DataLab>(
+        input.index(), [&input]<class V>(std::type_identity<V>, auto I) {
             auto& record = std::get<I>(input);
             DataLabV0 lab = offer_of_new_lab(I, shared::switches_of(record), record.matchingIdFormat,
                                              record.matchingIdHashingAlgorithm);
@@ -171,17 +123,16 @@ DataLab DataLab::create(CreateDataLab&& input) {
             static_cast<shared::ComputeFields&>(compute) = shared::take_compute(std::move(record));
             lab.compute.known.emplace(std::in_place_index<I>, std::move(compute));
             return DataLab(std::move(lab));
-        }
-    });
+        });
 }
 
 bool DataLab::is_compatible_with_lookalike_requirements(const feature::Requirements& room) const {
     const feature::Requirements& lab = inner().provides;
     const bool room_takes_what_lab_requires = std::ranges::all_of(lab.required, [&room](const RequirementFlag& f) {
-        return contains(room.optional, f) || contains(room.required, f);
+        return room.contains_optional(f) || room.contains_required(f);
     });
     const bool lab_gives_what_room_requires = std::ranges::all_of(room.required, [&lab](const RequirementFlag& f) {
-        return contains(lab.optional, f) || contains(lab.required, f);
+        return lab.contains_optional(f) || lab.contains_required(f);
     });
     return room_takes_what_lab_requires && lab_gives_what_room_requires;
 }
@@ -195,13 +146,10 @@ dr::DataRoom compile_data_lab(const DataLab& lab) {
     shared::FeatureSet features = shared::feature_set(inner.features);
     if (!inner.compute.known) throw CompileError(std::string(UNKNOWN_COMPUTE));
     const DataLabCompute& compute = *inner.compute.known;
-    return with_version(compute.index(), [&]<class V>(std::type_identity<V>, auto I) -> dr::DataRoom {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such a computation does not read
-        } else {
+    return versioned::with_built_version<Versions, dr::DataRoom>(
+        compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return V::compile_compute(std::get<I>(compute), std::move(features), inner.provides);
-        }
-    });
+        });
 }
 
 DataLab update_enclave_specifications(DataLab lab, EnclaveSpecification driver, EnclaveSpecification python,
@@ -221,42 +169,42 @@ DataLab update_enclave_specifications(DataLab lab, EnclaveSpecification driver, 
 }
 
 std::string create_data_lab_serialized(std::string_view input) {
-    return DataLab::create(read_or_throw<CreateDataLab>(input)).to_json();
+    return DataLab::create(versioned::read_or_throw<CreateDataLab>(input)).to_json();
 }
 
 std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input) {
-    return wire::encode_length_delimited(compile_data_lab(read_or_throw<DataLab>(input)));
+    return wire::encode_length_delimited(compile_data_lab(versioned::read_or_throw<DataLab>(input)));
 }
 
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input) {
-    return std::move(read_or_throw<DataLab>(input).inner().features);
+    return std::move(versioned::read_or_throw<DataLab>(input).inner().features);
 }
 
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem) {
-    DataLab lab = read_or_throw<DataLab>(data_lab);
-    EnclaveSpecification driver = read_or_throw<EnclaveSpecification>(driver_spec);
-    EnclaveSpecification python = read_or_throw<EnclaveSpecification>(python_spec);
+    DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    EnclaveSpecification driver = versioned::read_or_throw<EnclaveSpecification>(driver_spec);
+    EnclaveSpecification python = versioned::read_or_throw<EnclaveSpecification>(python_spec);
     return update_enclave_specifications(std::move(lab), std::move(driver), std::move(python),
                                          std::move(root_certificate_pem))
         .to_json();
 }
 
 bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav) {
-    const DataLab lab = read_or_throw<DataLab>(data_lab);
-    const auto room = read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const auto room = versioned::read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
     return lab.is_compatible_with_lookalike_requirements(room.get_requirements());
 }
 
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav) {
-    const DataLab lab = read_or_throw<DataLab>(data_lab);
-    const auto room = read_or_throw<media_insights::data_room::MediaInsightsDav>(mi_dav);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const auto room = versioned::read_or_throw<media_insights::data_room::MediaInsightsDav>(mi_dav);
     return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
 }
 
 bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav) {
-    const DataLab lab = read_or_throw<DataLab>(data_lab);
-    const auto room = read_or_throw<ab_media::data_room::AbMediaDav>(ab_media_dav);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const auto room = versioned::read_or_throw<ab_media::data_room::AbMediaDav>(ab_media_dav);
     return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
 }
 

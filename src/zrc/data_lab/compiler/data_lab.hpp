@@ -45,23 +45,16 @@ struct DataLabV0 {
 ZRC_JSON_TYPE(DataLabV0);
 
 // A creation input: {"v3": creation record}.
-struct CreateDataLab : versioned::Document<Versions, CreateOf, "CreateDataLab"> {
+struct CreateDataLab : versioned::Document<Versions, CreateOf, "CreateDataLab">, versioned::JsonText<CreateDataLab> {
     using Document::Document;
-
-    // One input; only whitespace may follow it. Throws json::Error.
-    static CreateDataLab from_json(std::string_view text);
 };
 
 // The document: {"v0": DataLabV0}, its one version.
-struct DataLab : std::variant<DataLabV0> {
+struct DataLab : std::variant<DataLabV0>, versioned::JsonText<DataLab> {
     using variant::variant;
 
     const DataLabV0& inner() const { return std::get<0>(*this); }
     DataLabV0& inner() { return std::get<0>(*this); }
-
-    // One document; only whitespace may follow it. Throws json::Error.
-    static DataLab from_json(std::string_view text);
-    std::string to_json() const;
 
     // The new lab of INPUT: its computation, and the features and provided flags of its version
     // and switches. Throws error::CompileError.

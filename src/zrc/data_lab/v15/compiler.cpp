@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "messages/container_worker/container_worker.hpp"
+#include "text/concat.hpp"
 #include "wire/message.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/data_lab/compiler/limits.hpp"
@@ -28,12 +29,7 @@ constexpr std::string_view ENVIRONMENT_ID = "__data_lab_python_env";
 constexpr std::string_view API_ARCHIVE = "zt_media_dav_api";
 constexpr std::string_view SCRIPT_NAME = "publisher_data_statistics.py";
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 cc::MountPoint mount(std::string_view name, std::string_view node) { return {std::string(name), std::string(node)}; }
 

@@ -30,10 +30,6 @@ void with_version(const DataScienceCommit& commit, shared::CommitCompileContext&
 
 }  // namespace
 
-DataScienceCommit DataScienceCommit::from_json(std::string_view text) { return json::from_str<DataScienceCommit>(text); }
-
-std::string DataScienceCommit::to_json() const { return json::to_string(*this); }
-
 DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommit& commit,
                                                           shared::CommitCompileContext context) {
     DataScienceCommitCompileOutput out;
@@ -66,7 +62,7 @@ DataScienceCommit DataScienceCommit::verify(std::span<const std::uint8_t> low_le
     }
     DataScienceCommit commit;
     try {
-        commit = from_json({reinterpret_cast<const char*>(high_level.data()), high_level.size()});
+        commit = from_json(high_level);
     } catch (const json::Error& e) {
         throw fail("Failed to decode input header: " + e.debug());
     }

@@ -21,13 +21,10 @@ struct DataScienceCommitCompileOutput {
 };
 
 // One alternative per version, in the order of data_science::Versions.
-struct DataScienceCommit : versioned::Document<Versions, CommitOf, "DataScienceCommit"> {
+// Its compact JSON (to_json) is the high-level representation.
+struct DataScienceCommit : versioned::Document<Versions, CommitOf, "DataScienceCommit">,
+                           versioned::JsonText<DataScienceCommit> {
     using Document::Document;
-
-    // Reads one document; only whitespace may follow it. Throws json::Error.
-    static DataScienceCommit from_json(std::string_view text);
-    // The compact JSON of the document (the high-level representation). Throws json::Error.
-    std::string to_json() const;
 
     // Writes the document, then compiles it against CONTEXT (of the same version). Throws
     // error::CompileError.

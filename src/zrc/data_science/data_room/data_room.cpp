@@ -12,10 +12,6 @@ using error::VerificationError;
 
 namespace {
 
-std::string_view text_of(std::span<const std::uint8_t> bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 // Calls F with the descriptor of ROOM's version (a type tag) and the room of that version.
 template <class Room, class F>
 decltype(auto) with_version(Room&& room, F&& f) {
@@ -25,10 +21,6 @@ decltype(auto) with_version(Room&& room, F&& f) {
 }
 
 }  // namespace
-
-DataScienceDataRoom DataScienceDataRoom::from_json(std::string_view text) { return json::from_str<DataScienceDataRoom>(text); }
-
-std::string DataScienceDataRoom::to_json() const { return json::to_string(*this); }
 
 DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoom room) {
     DataScienceDataRoomCompileOutput out;
@@ -76,7 +68,7 @@ DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> lo
     }
     DataScienceDataRoom room;
     try {
-        room = from_json(text_of(high_level));
+        room = from_json(high_level);
     } catch (const json::Error& e) {
         throw fail("Failed to decode input: " + e.debug());
     }

@@ -22,13 +22,10 @@ struct DataScienceDataRoomCompileOutput {
 };
 
 // One alternative per version, in the order of data_science::Versions.
-struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceDataRoom"> {
+// Its compact JSON (to_json) is the high-level representation.
+struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceDataRoom">,
+                             versioned::JsonText<DataScienceDataRoom> {
     using Document::Document;
-
-    // Reads one document; only whitespace may follow it. Throws json::Error.
-    static DataScienceDataRoom from_json(std::string_view text);
-    // The compact JSON of the document (the high-level representation). Throws json::Error.
-    std::string to_json() const;
 
     // Writes the document, then compiles it with its version's compiler (which takes over its
     // parts). Throws error::CompileError: the version's text unchanged, or the failure to write

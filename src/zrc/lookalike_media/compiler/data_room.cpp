@@ -76,16 +76,6 @@ feature::Requirements consumer_list(format_types::v0::FormatType format,
     return out;
 }
 
-LookalikeMediaDataRoom LookalikeMediaDataRoom::from_json(std::string_view text) {
-    return json::from_str<LookalikeMediaDataRoom>(text);
-}
-
-LookalikeMediaDataRoom LookalikeMediaDataRoom::from_json(std::span<const std::uint8_t> bytes) {
-    return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::string LookalikeMediaDataRoom::to_json() const { return json::to_string(*this); }
-
 LookalikeMediaDataRoom LookalikeMediaDataRoom::create(CreateLookalikeMediaDataRoom&& payload) {
     return versioned::with_index<Versions::count>(payload.index(), [&payload](auto I) {
         if constexpr (std::is_same_v<Versions::At<I>, v3::V3>) {

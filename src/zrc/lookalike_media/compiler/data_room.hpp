@@ -31,14 +31,9 @@ struct CreateLookalikeMediaDataRoom : versioned::Document<Versions, CreateOf, "C
     using Document::Document;
 };
 
-struct LookalikeMediaDataRoom : versioned::Document<Versions, RoomOf, "LookalikeMediaDataRoom"> {
+struct LookalikeMediaDataRoom : versioned::Document<Versions, RoomOf, "LookalikeMediaDataRoom">,
+                                versioned::JsonText<LookalikeMediaDataRoom> {
     using Document::Document;
-
-    // Reads one document; only whitespace may follow it. Throws json::Error.
-    static LookalikeMediaDataRoom from_json(std::string_view text);
-    static LookalikeMediaDataRoom from_json(std::span<const std::uint8_t> bytes);
-    // The compact JSON text. Throws json::Error.
-    std::string to_json() const;
 
     // The room of PAYLOAD: a legacy record as it is; a v3 room with the features, requirements
     // and computation record its creation record makes.

@@ -51,16 +51,11 @@ constexpr Kind KINDS[] = {
 static_assert(std::size(KINDS) == std::variant_size_v<LookalikeMediaRequest::variant>);
 
 // Each kind's member list, under the kind's key; its name in errors is the key capitalised.
+using media_insights::request::audience;
 using media_insights::request::computation;
 using media_insights::request::dataset;
 using media_insights::request::room;
 using media_insights::request::room_id;
-constexpr auto lookalike_audience(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &LookalikeAudience::dataRoomIdHex),
-                                json::field("scopeIdHex", &LookalikeAudience::scopeIdHex),
-                                json::field("requestedAudience", &LookalikeAudience::requestedAudience))
-        .named(name);
-}
 
 }  // namespace
 
@@ -85,49 +80,20 @@ ZRC_JSON_DEFINE(LookalikeMediaRequest, json::one_key_union("LookalikeMediaReques
     computation("calculateModelledAudienceInsights", "CalculateModelledAudienceInsights"),
     computation("calculateModelledAudienceInsightsView", "CalculateModelledAudienceInsightsView"),
     computation("computeAudienceSizes", "ComputeAudienceSizes"),
-    lookalike_audience("getLookalikeAudience", "GetLookalikeAudience"),
+    audience<LookalikeAudience>("getLookalikeAudience", "GetLookalikeAudience"),
     computation("viewPublishedActivatedAudiences", "ViewPublishedActivatedAudiences"),
     computation("viewActivatedAudiences", "ViewActivatedAudiences"),
     computation("ingestAudiencesReport", "IngestAudiencesReport"),
     computation("retrieveModelQualityReport", "RetrieveModelQualityReport")));
 
-LookalikeMediaRequest LookalikeMediaRequest::from_json(std::string_view text) {
-    return json::from_str<LookalikeMediaRequest>(text);
-}
-
 const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
-
-namespace {
 
 namespace mir = media_insights::request;
 
-constexpr std::int32_t LOOKALIKE_MEDIA_ROOM_KIND = 3;
-
-struct Compiler {
-    const Kind& kind;
-
-    rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        return mir::publish_request(r, LOOKALIKE_MEDIA_ROOM_KIND, [](const LookalikeMediaDataRoom& room) {
-            return compile_lookalike_media_data_room(room);
-        });
-    }
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        return mir::compile_room_id(kind.action, kind.target, r);
-    }
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return mir::compile_dataset(kind.target, r); }
-    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
-        return mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
-    }
-    rnx::rnx_request::RnxRequest operator()(const LookalikeAudience& r) const {
-        rnx::ExecuteComputeRequest out = mir::compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
-        out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
-        return out;
-    }
-};
-
-}  // namespace
-
 rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMediaRequest& request) {
+    constexpr std::int32_t lookalike_media_room = 3;
+    using Compiler =
+        mir::KindCompiler<LookalikeMediaDataRoom, lookalike_media_room, &compile_lookalike_media_data_room>;
     return std::visit(Compiler{kind_of(request)}, static_cast<const LookalikeMediaRequest::variant&>(request));
 }
 

@@ -33,23 +33,16 @@ using PublishDataRoom = media_insights::request::PublishRoom<LookalikeMediaDataR
 using media_insights::request::Computation;
 using media_insights::request::DataRoomId;
 using media_insights::request::Dataset;
-struct LookalikeAudience {
-    std::string dataRoomIdHex;
-    std::string scopeIdHex;
-    RequestedAudiencePayload requestedAudience;
-    bool operator==(const LookalikeAudience&) const = default;
-};
+using LookalikeAudience = media_insights::request::AudienceRequest<RequestedAudiencePayload>;
 
 // The 25 kinds, in declaration order (the order the reader's errors list them in).
 struct LookalikeMediaRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId,
                    Computation, Computation, Computation, LookalikeAudience, Computation, Computation, Computation,
-                   Computation> {
+                   Computation>,
+      versioned::JsonText<LookalikeMediaRequest> {
     using variant::variant;
-
-    // Reads one request; only whitespace may follow it. Throws json::Error.
-    static LookalikeMediaRequest from_json(std::string_view text);
 };
 ZRC_JSON_TYPE(LookalikeMediaRequest);
 

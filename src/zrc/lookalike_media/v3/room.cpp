@@ -2,21 +2,15 @@
 
 #include "json/schema.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::lookalike_media::v3 {
 
 namespace compute {
 
+// Every computation version is built: nothing is refused, and the family's name is never written.
 void json_read(json::Source& source, LookalikeMediaDavComputeOrUnknown& value) {
-    // A syntax error inside the member is the reader's error: only well-formed JSON that is no
-    // computation of a known version becomes Unknown.
-    json::with_buffered(source, [&value](const json::Value& buffered) {
-        try {
-            value.known = json::from_value<LookalikeMediaDavCompute>(buffered);
-        } catch (const json::Error&) {
-            value.known.reset();
-        }
-    });
+    versioned::read_known_or_unknown<Versions>(source, value.known, "lookalike media");
 }
 
 void json_write(json::Writer& writer, const LookalikeMediaDavComputeOrUnknown& value) {

@@ -15,26 +15,8 @@ namespace zrc::media_insights::data_room {
 namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 
-namespace {
-
-template <class F>
-decltype(auto) with_version(std::size_t index, F&& f) {
-    return versioned::with_version<Versions>(index, std::forward<F>(f));
-}
-
-}  // namespace
-
 void json_read(json::Source& source, MediaInsightsComputeOrUnknown& value) {
-    // A syntax error inside the member is the reader's error: only well-formed JSON that is no
-    // computation becomes Unknown.
-    json::with_buffered(source, [&value](const json::Value& buffered) {
-        versioned::refuse_not_built<Versions>(buffered, "media insights");
-        try {
-            value.known = json::from_value<MediaInsightsCompute>(buffered);
-        } catch (const json::Error&) {
-            value.known.reset();
-        }
-    });
+    versioned::read_known_or_unknown<Versions>(source, value.known, "media insights");
 }
 
 void json_write(json::Writer& writer, const MediaInsightsComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -46,22 +28,11 @@ ZRC_JSON_DEFINE(MediaInsightsDavInner, json::record("MediaInsightsDavInner",
 
 ZRC_JSON_DEFINE(MediaInsightsDav, json::one_key_union("MediaInsightsDav", json::newtype("v0")));
 
-MediaInsightsDav MediaInsightsDav::from_json(std::string_view text) { return json::from_str<MediaInsightsDav>(text); }
-
-MediaInsightsDav MediaInsightsDav::from_json(std::span<const std::uint8_t> bytes) {
-    return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::string MediaInsightsDav::to_json() const { return json::to_string(*this); }
-
 MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
-    return with_version(payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) -> MediaInsightsDav {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such a payload does not read
-        } else {
+    return versioned::with_built_version<Versions, MediaInsightsDav>(
+        payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
             return MediaInsightsDav(shared::create<V>(std::get<I>(std::move(payload)), V::features));
-        }
-    });
+        });
 }
 
 std::string create_serialized(std::string_view payload) {
@@ -73,13 +44,10 @@ dr::DataRoom compile(const MediaInsightsDav& room) {
     const MediaInsightsDavInner& inner = room.inner();
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const MediaInsightsCompute& compute = *inner.compute.known;
-    return with_version(compute.index(), [&]<class V>(std::type_identity<V>, auto I) -> dr::DataRoom {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());  // not reached: such a computation does not read
-        } else {
+    return versioned::with_built_version<Versions, dr::DataRoom>(
+        compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
-        }
-    });
+        });
 }
 
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
@@ -98,17 +66,18 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
     if (!room.compute.known) throw CompileError("Cannot convert an unknown compute payload to a next version");
     MediaInsightsCompute& compute = *room.compute.known;
     for (;;) {
-        const bool upgraded = with_version(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
-            if constexpr (requires { typename V::Next; }) {
-                using Next = typename V::Next;
-                typename Next::Compute next;
-                shared::move_into(std::get<I>(std::move(compute)), next);
-                compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
-                return true;
-            } else {
-                return false;
-            }
-        });
+        const bool upgraded =
+            versioned::with_version<Versions>(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
+                if constexpr (requires { typename V::Next; }) {
+                    using Next = typename V::Next;
+                    typename Next::Compute next;
+                    shared::move_into(std::get<I>(std::move(compute)), next);
+                    compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
+                    return true;
+                } else {
+                    return false;
+                }
+            });
         if (!upgraded) return room;
     }
 }

@@ -48,17 +48,11 @@ struct CreateMediaInsightsDav : versioned::Document<Versions, CreateOf, "CreateM
 };
 
 // The room document: {"v0": inner}, the one document version.
-struct MediaInsightsDav : std::variant<MediaInsightsDavInner> {
+struct MediaInsightsDav : std::variant<MediaInsightsDavInner>, versioned::JsonText<MediaInsightsDav> {
     using variant::variant;
 
     const MediaInsightsDavInner& inner() const { return std::get<0>(*this); }
     MediaInsightsDavInner& inner() { return std::get<0>(*this); }
-
-    // Reads one document; only whitespace may follow it. Throws json::Error.
-    static MediaInsightsDav from_json(std::string_view text);
-    static MediaInsightsDav from_json(std::span<const std::uint8_t> bytes);
-    // The compact JSON text. Throws json::Error.
-    std::string to_json() const;
 
     // The room of PAYLOAD, built by its version. Throws error::CompileError.
     static MediaInsightsDav create(CreateMediaInsightsDav&& payload);

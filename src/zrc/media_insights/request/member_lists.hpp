@@ -27,6 +27,14 @@ constexpr auto dataset(std::string_view key, std::string_view name) {
                                 json::field("scopeIdHex", &Dataset::scopeIdHex))
         .named(name);
 }
+// R is the room kind's audience request (AudienceRequest).
+template <class R>
+constexpr auto audience(std::string_view key, std::string_view name) {
+    return json::struct_variant(key, json::field("dataRoomIdHex", &R::dataRoomIdHex),
+                                json::field("scopeIdHex", &R::scopeIdHex),
+                                json::field("requestedAudience", &R::requestedAudience))
+        .named(name);
+}
 constexpr auto computation(std::string_view key, std::string_view name) {
     return json::struct_variant(key, json::field("dataRoomIdHex", &Computation::dataRoomIdHex),
                                 json::field("scopeIdHex", &Computation::scopeIdHex))

@@ -51,13 +51,6 @@ constexpr Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == std::variant_size_v<MediaInsightsRequest::variant>);
 
-constexpr auto audience_list(std::string_view key, std::string_view name) {
-    return json::struct_variant(key, json::field("dataRoomIdHex", &AudienceList::dataRoomIdHex),
-                                json::field("scopeIdHex", &AudienceList::scopeIdHex),
-                                json::field("requestedAudience", &AudienceList::requestedAudience))
-        .named(name);
-}
-
 }  // namespace
 
 ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest",
@@ -79,16 +72,12 @@ ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest"
     room_id("unpublishActivatedAudiencesConfig", "UnpublishActivatedAudiencesConfig"),
     computation("computeAvailableAudiences", "ComputeAvailableAudiences"),
     computation("computeOverlapStatistics", "ComputeOverlapStatistics"),
-    audience_list("getAudienceUserList", "GetAudienceUserList"),
-    audience_list("getAudienceUserListForAdvertiser", "GetAudienceUserListForAdvertiser"),
+    audience<AudienceList>("getAudienceUserList", "GetAudienceUserList"),
+    audience<AudienceList>("getAudienceUserListForAdvertiser", "GetAudienceUserListForAdvertiser"),
     computation("getAudiencesForPublisher", "GetAudiencesForPublisher"),
     computation("getAudiencesForAdvertiser", "GetAudiencesForAdvertiser"),
     computation("ingestAudiencesReport", "IngestAudiencesReport"),
     computation("retrieveModelQualityReport", "RetrieveModelQualityReport")));
-
-MediaInsightsRequest MediaInsightsRequest::from_json(std::string_view text) {
-    return json::from_str<MediaInsightsRequest>(text);
-}
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
@@ -138,46 +127,14 @@ std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, s
     return wire::encode_length_delimited(out);
 }
 
-namespace {
-
-struct Compiler {
-    const Kind& kind;
-
-    rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        constexpr std::int32_t media_insights_room = 4;
-        return publish_request(r, media_insights_room,
-                               [](const data_room::MediaInsightsDav& room) { return data_room::compile(room); });
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const { return compile_room_id(kind.action, kind.target, r); }
-
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const { return compile_dataset(kind.target, r); }
-
-    rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
-        return compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const AudienceList& r) const {
-        rnx::ExecuteComputeRequest out = compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
-        out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
-        return out;
-    }
-};
-
-}  // namespace
-
 rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request) {
+    constexpr std::int32_t media_insights_room = 4;
+    using Compiler = KindCompiler<data_room::MediaInsightsDav, media_insights_room, &data_room::compile>;
     return std::visit(Compiler{kind_of(request)}, static_cast<const MediaInsightsRequest::variant&>(request));
 }
 
 std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    MediaInsightsRequest request;
-    try {
-        request = MediaInsightsRequest::from_json(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    return with_user_auth(compile(request), user_auth);
+    return with_user_auth(compile(versioned::read_or_throw<MediaInsightsRequest>(text)), user_auth);
 }
 
 }  // namespace zrc::media_insights::request

@@ -57,22 +57,23 @@ struct Computation {
     std::string scopeIdHex;
     bool operator==(const Computation&) const = default;
 };
-struct AudienceList {
+// A computation run for the audience it asks for, PAYLOAD: the room kind's audience record.
+template <class Payload>
+struct AudienceRequest {
     std::string dataRoomIdHex;
     std::string scopeIdHex;
-    RequestedAudiencePayload requestedAudience;
-    bool operator==(const AudienceList&) const = default;
+    Payload requestedAudience;
+    bool operator==(const AudienceRequest&) const = default;
 };
+using AudienceList = AudienceRequest<RequestedAudiencePayload>;
 
 // The 24 kinds, in declaration order (the order the reader's errors list them in).
 struct MediaInsightsRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId, Computation,
-                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation> {
+                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation>,
+      versioned::JsonText<MediaInsightsRequest> {
     using variant::variant;
-
-    // Reads one request; only whitespace may follow it. Throws json::Error.
-    static MediaInsightsRequest from_json(std::string_view text);
 };
 ZRC_JSON_TYPE(MediaInsightsRequest);
 
@@ -127,6 +128,42 @@ kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::str
 kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(std::string_view node,
                                                                           std::string_view data_room_id_hex,
                                                                           std::string_view scope_id_hex);
+
+// Running the compute node NODE of the room in the scope with the audience R asks for, as the
+// parameter "requested_audience.json".
+template <class Payload>
+kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_audience(std::string_view node,
+                                                                         const AudienceRequest<Payload>& r) {
+    auto out = compile_execution(node, r.dataRoomIdHex, r.scopeIdHex);
+    out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
+    return out;
+}
+
+// The driver request of each kind of a media room whose document is a ROOM, published as a room of
+// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM: the kinds media
+// insights and lookalike rooms share.
+template <class Room, std::int32_t RoomKind,
+          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&)>
+struct KindCompiler {
+    const Kind& kind;
+
+    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const PublishRoom<Room>& r) const {
+        return publish_request(r, RoomKind, CompileRoom);
+    }
+    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
+        return compile_room_id(kind.action, kind.target, r);
+    }
+    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
+        return compile_dataset(kind.target, r);
+    }
+    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
+        return compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
+    }
+    template <class Payload>
+    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const AudienceRequest<Payload>& r) const {
+        return compile_audience(kind.target, r);
+    }
+};
 
 // The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
 // error::CompileError.

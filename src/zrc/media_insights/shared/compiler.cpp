@@ -7,6 +7,7 @@
 
 #include "codec/base64.hpp"
 #include "messages/static_content/static_content.hpp"
+#include "text/concat.hpp"
 #include "text/quote.hpp"
 #include "wire/message.hpp"
 #include "zrc/assets.hpp"
@@ -51,12 +52,7 @@ constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
 constexpr std::uint64_t MINIMUM_CONTAINER_MEMORY = 2147483648;
 constexpr float EXTRA_CHUNK_CACHE_RATIO = 1.0F;
 
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
+using text::concat;
 
 wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});

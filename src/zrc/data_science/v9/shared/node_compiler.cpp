@@ -6,6 +6,7 @@
 #include "messages/s3_sink/s3_sink.hpp"
 #include "messages/sql_worker/sql_worker.hpp"
 #include "messages/static_content/static_content.hpp"
+#include "text/concat.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
 #include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
@@ -20,13 +21,6 @@ namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
 namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
 
 // ---- shared shapes -----------------------------------------------------------------------------
-
-std::string concat(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
 
 Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
                             std::string_view missing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "messages/container_worker/container_worker.hpp"
+#include "text/concat.hpp"
 #include "wire/message.hpp"
 #include "zrc/data_science/v9/shared/node_compiler.hpp"
 #include "zrc/data_science/v9/shared/node_ids.hpp"
@@ -33,7 +34,7 @@ struct Frame {
     const std::optional<cc::ProxyConfiguration>& proxy;  // for a scripting node's container
 };
 
-std::string concat(std::string_view a, std::string_view b);
+using text::concat;
 
 // The enclave specification ID of the room. Throws error::CompileError MISSING + ID + "'" when the room has
 // none ("No enclave specification found for '" in most kinds).
