@@ -125,6 +125,16 @@ def test_creation_input_refused(text, message):
     assert error_of(m.create_data_lab_serialized, text).startswith("Failed to create DataLab: " + message)
 
 
+def test_values_skipped_under_unknown_keys_may_nest_beyond_the_reading_limit():
+    deep = []
+    for _ in range(300):
+        deep = [deep]
+    lab = json.loads(m.create_data_lab_serialized(create_input("v3", extra=deep)))
+    assert lab["v0"]["compute"]["v3"]["id"] == RECORD["id"]
+    lab["v0"]["extra"] = deep
+    assert m.get_data_lab_features_serialized(json.dumps(lab)) == lab["v0"]["features"]
+
+
 # ---- compilation ---------------------------------------------------------------------------------
 
 def test_every_version_compiles_a_lab_it_created(pb):

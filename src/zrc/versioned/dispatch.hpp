@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "json/json.hpp"
+#include "json/nesting.hpp"
 #include "json/schema.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
@@ -67,11 +68,11 @@ void read_known_or_unknown(json::Source& source, std::optional<Compute>& known, 
     });
 }
 
-// The document of TEXT; a reader error becomes the compile error of its text.
+// The document of TEXT, read under NESTING; a reader error becomes the compile error of its text.
 template <class T>
-T read_or_throw(std::string_view text) {
+T read_or_throw(std::string_view text, json::Nesting nesting = {}) {
     try {
-        return json::from_str<T>(text);
+        return json::from_str<T>(text, nesting);
     } catch (const json::Error& e) {
         throw error::from(e);
     }

@@ -21,6 +21,10 @@ using feature::RequirementFlag;
 
 namespace {
 
+// Labs and creation inputs are read from text with the usual 128 levels, but a value skipped under
+// a key of no member may nest deeper: it is only checked for being well-formed.
+constexpr json::Nesting kNesting{.levels = 127, .skipped_count = false};
+
 // ---- creation: what a new lab of version N offers ----------------------------------------------
 
 // The creation switch a feature or flag follows.
@@ -169,20 +173,20 @@ DataLab update_enclave_specifications(DataLab lab, EnclaveSpecification driver, 
 }
 
 std::string create_data_lab_serialized(std::string_view input) {
-    return DataLab::create(versioned::read_or_throw<CreateDataLab>(input)).to_json();
+    return DataLab::create(versioned::read_or_throw<CreateDataLab>(input, kNesting)).to_json();
 }
 
 std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input) {
-    return wire::encode_length_delimited(compile_data_lab(versioned::read_or_throw<DataLab>(input)));
+    return wire::encode_length_delimited(compile_data_lab(versioned::read_or_throw<DataLab>(input, kNesting)));
 }
 
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input) {
-    return std::move(versioned::read_or_throw<DataLab>(input).inner().features);
+    return std::move(versioned::read_or_throw<DataLab>(input, kNesting).inner().features);
 }
 
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem) {
-    DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
     EnclaveSpecification driver = versioned::read_or_throw<EnclaveSpecification>(driver_spec);
     EnclaveSpecification python = versioned::read_or_throw<EnclaveSpecification>(python_spec);
     return update_enclave_specifications(std::move(lab), std::move(driver), std::move(python),
@@ -191,19 +195,19 @@ std::string update_enclave_specifications_serialized(std::string_view data_lab, 
 }
 
 bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
     const auto room = versioned::read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
     return lab.is_compatible_with_lookalike_requirements(room.get_requirements());
 }
 
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
     const auto room = versioned::read_or_throw<media_insights::data_room::MediaInsightsDav>(mi_dav);
     return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
 }
 
 bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab);
+    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
     const auto room = versioned::read_or_throw<ab_media::data_room::AbMediaDav>(ab_media_dav);
     return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
 }
