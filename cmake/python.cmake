@@ -54,38 +54,49 @@ if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
   message(FATAL_ERROR "No Python interpreter with development headers found")
 endif()
 
-# pytest: the tests that use the module under every interpreter built for; the tests of the frozen
-# scripts (which never load the module) under one only. Each part is split into one run
-# per core, because a part holds files that keep one core busy for minutes (the end-to-end runs of
-# compiled rooms' scripts; see tests/python/conftest.py). Debian's pytest and protobuf live in
-# dist-packages; they are pure Python and run under 3.10 as well.
+# pytest, one run per test file: a file that names the package runs under every interpreter built
+# for; a file that never does tests the frozen scripts or files only (its outcome does not depend
+# on the interpreter the module was built for) and runs once. A file's module-scoped fixtures (the
+# compiled rooms whose scripts some files run end to end, for minutes of one core) are then built
+# once per run, and CTest spreads the files over the cores, the largest first. Debian's pytest and
+# protobuf live in dist-packages; they are pure Python and run under 3.10 as well.
 function(zrc_python_tests)
-  include(ProcessorCount)
-  ProcessorCount(shards)
-  if(shards LESS 1)
-    set(shards 1)
-  endif()
-  set(pytest -m pytest -q -p no:cacheprovider ${CMAKE_SOURCE_DIR}/tests/python)
+  file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/python/test_*.py)
+  set(pytest -m pytest -q -p no:cacheprovider)
   # The scripts' tests run them in children of the test process (tests/python/fixtures/forked.py),
   # so they want the interpreter that loads Debian's pandas and scikit-learn: the system's python3
   # when the module is built for it, else the first one.
   list(GET ZRC_PYTHON_EXES 0 scripts_py)
-  if("/usr/bin/python3" IN_LIST ZRC_PYTHON_EXES)
+  list(FIND ZRC_PYTHON_EXES /usr/bin/python3 system)
+  if(system GREATER -1)
     set(scripts_py /usr/bin/python3)
+    list(GET ZRC_PYTHON_TAGS ${system} scripts_tag)
+  else()
+    list(GET ZRC_PYTHON_TAGS 0 scripts_tag)
   endif()
-  foreach(tag py IN ZIP_LISTS ZRC_PYTHON_TAGS ZRC_PYTHON_EXES)
-    set(env "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
-    set(parts module)
-    if(py STREQUAL scripts_py)
-      list(APPEND parts scripts)
+  foreach(file IN LISTS test_files)
+    get_filename_component(stem ${file} NAME_WE)
+    file(SIZE ${file} size)
+    file(STRINGS ${file} uses_module LIMIT_COUNT 1 REGEX "zantrel_dav_compiler")
+    if(uses_module)
+      set(runs ${ZRC_PYTHON_TAGS})
+    else()
+      set(runs scripts)
     endif()
-    foreach(part IN LISTS parts)
-      foreach(i RANGE 1 ${shards})
-        set(name python_${tag}_${part}_${i})
-        add_test(NAME ${name} COMMAND ${py} ${pytest} --zrc-part=${part} --zrc-shard=${i}/${shards})
-        # pytest's status when a run holds no test
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" SKIP_RETURN_CODE 5)
-      endforeach()
+    foreach(run IN LISTS runs)
+      if(run STREQUAL scripts)
+        set(py ${scripts_py})
+        set(tag ${scripts_tag})
+      else()
+        list(FIND ZRC_PYTHON_TAGS ${run} i)
+        list(GET ZRC_PYTHON_EXES ${i} py)
+        set(tag ${run})
+      endif()
+      set(name python_${run}_${stem})
+      add_test(NAME ${name} COMMAND ${py} ${pytest} ${file})
+      # A file's size stands for its cost, so that the longest runs start first.
+      set_tests_properties(${name} PROPERTIES COST ${size} ENVIRONMENT
+        "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
     endforeach()
   endforeach()
 endfunction()
