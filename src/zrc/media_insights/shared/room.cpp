@@ -4,6 +4,7 @@
 
 #include "text/concat.hpp"
 #include "wire/message.hpp"
+#include "wire/varint.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -18,24 +19,13 @@ constexpr std::uint32_t ELEMENT_ID = 1;
 constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
 constexpr std::uint32_t USER_PERMISSION_EMAIL = 1;
 
-constexpr std::size_t varint_size(std::uint64_t v) {
-    std::size_t n = 1;
-    for (; v >= 0x80; v >>= 7) ++n;
-    return n;
-}
-
-void append_varint(wire::Bytes& out, std::uint64_t v) {
-    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
 // A length-delimited field's key and length; every field here has a number below 16, so its key
 // is one byte.
-constexpr std::size_t head_size(std::size_t length) { return 1 + varint_size(length); }
+constexpr std::size_t head_size(std::size_t length) { return 1 + wire::varint_size(length); }
 
 void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
     out.push_back(static_cast<std::uint8_t>(number << 3 | 2));
-    append_varint(out, length);
+    wire::append_varint(out, length);
 }
 
 void append(wire::Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
@@ -101,8 +91,8 @@ std::vector<std::uint8_t> Room::encode() && {
     const std::size_t room_size = fields.size() + head_size(configuration_size) + configuration_size;
 
     wire::Bytes out;
-    out.reserve(varint_size(room_size) + room_size);
-    append_varint(out, room_size);
+    out.reserve(wire::varint_size(room_size) + room_size);
+    wire::append_varint(out, room_size);
     out.insert(out.end(), fields.begin(), fields.end());
     append_head(out, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
     out.insert(out.end(), elements.begin(), elements.end());
