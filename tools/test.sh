@@ -33,6 +33,7 @@ if [ -x "$py310" ]; then
   PYTHONPATH=build/py310 "$py310" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
   PYTHONPATH=build/py310 "$py310" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
   PYTHONPATH=build/py310 "$py310" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
+  PYTHONPATH=build/py310 "$py310" bench/media_compile.py --participants 1 --seconds 0.05 >/dev/null
 fi
 phase "benchmarks"
 

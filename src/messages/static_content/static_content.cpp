@@ -1,6 +1,7 @@
 #include "messages/static_content/static_content.hpp"
 
 #include "wire/schema.hpp"
+#include "wire/varint.hpp"
 
 namespace zrc::static_content_worker {
 
@@ -30,9 +31,25 @@ wire::Bytes encode_static_content_worker_configuration(const static_content_work
     return wire::encode_length_delimited(c);
 }
 
+// Written directly, as the engine would write it: the content is usually a whole embedded script
+// or package archive, copied here once where a message holding it would be copied three times.
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content) {
-    return wire::encode_length_delimited(static_content_worker::StaticContentWorkerConfiguration{
-        static_content_worker::StaticContent{wire::Bytes(content.begin(), content.end())}});
+    constexpr std::uint8_t CONTENT_CASE = 2 << 3 | 2;  // StaticContentWorkerConfiguration.Content
+    constexpr std::uint8_t CONTENT = 1 << 3 | 2;       // StaticContent.content
+    const std::size_t n = content.size();
+    const std::size_t inner = n ? 1 + wire::varint_size(n) + n : 0;  // empty bytes are left out
+    const std::size_t outer = 1 + wire::varint_size(inner) + inner;
+    wire::Bytes out;
+    out.reserve(wire::varint_size(outer) + outer);
+    wire::append_varint(out, outer);
+    out.push_back(CONTENT_CASE);
+    wire::append_varint(out, inner);
+    if (n) {
+        out.push_back(CONTENT);
+        wire::append_varint(out, n);
+        out.insert(out.end(), content.begin(), content.end());
+    }
+    return out;
 }
 
 }  // namespace zrc

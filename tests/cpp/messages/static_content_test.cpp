@@ -17,4 +17,16 @@ TEST(StaticContentWorkerConfiguration, Cases) {
               bytes({0x06, 0x12, 0x04, 0x0a, 0x02, 0x7b, 0x7d}));
 }
 
+// The content written directly is what the message holding it encodes to, empty and past the
+// lengths of one and two varint bytes.
+TEST(StaticContentWorkerConfiguration, ContentAsTheMessageEncodesIt) {
+    for (std::size_t size : {0, 1, 125, 126, 16380, 16381, 70000}) {
+        SCOPED_TRACE(size);
+        zrc::wire::Bytes content(size);
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>(i * 7);
+        EXPECT_EQ(zrc::encode_static_content_worker_configuration(content),
+                  zrc::encode_static_content_worker_configuration({sc::StaticContent{content}}));
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 // The versions' own operations, found through their records (ab_media/versions.hpp). Looked up
@@ -15,8 +16,8 @@
 // version's.
 namespace zrc::ab_media::version_ops {
 
-using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
 using media_insights::compatibility::ConsumerRequirements;
+using media_insights::shared::Room;
 
 template <class Version>
 concept Creates = requires(typename Version::Create create) {
@@ -26,7 +27,7 @@ concept Creates = requires(typename Version::Create create) {
 template <class Version>
 concept Compiles = requires(const typename Version::Compute& compute, const std::vector<std::string>& features,
                             const ConsumerRequirements& consumes) {
-    { compile(compute, features, consumes) } -> std::same_as<DataRoom>;
+    { compile(compute, features, consumes) } -> std::same_as<Room>;
 };
 
 template <class Version>
@@ -39,7 +40,7 @@ data_room::AbMediaDav create_room(typename Version::Create&& payload) {
 }
 
 template <class Version>
-DataRoom compile_room(const typename Version::Compute& compute, const std::vector<std::string>& features,
+Room compile_room(const typename Version::Compute& compute, const std::vector<std::string>& features,
                       const ConsumerRequirements& consumes) {
     if constexpr (Compiles<Version>) {
         return compile(compute, features, consumes);
@@ -80,19 +81,25 @@ std::string create_serialized(std::string_view payload) {
     return versioned::write_or_throw(AbMediaDav::create(std::move(request)));
 }
 
-dr::DataRoom compile(const AbMediaDav& room) {
+namespace {
+
+media_insights::shared::Room compile_room(const AbMediaDav& room) {
     const AbMediaDavInner& inner = room.inner();
     // The media insights text: callers match it for both room kinds.
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const AbMediaCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, dr::DataRoom>(
+    return versioned::with_built_version<Versions, media_insights::shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return version_ops::compile_room<V>(std::get<I>(compute), inner.features, inner.consumes);
         });
 }
 
+}  // namespace
+
+dr::DataRoom compile(const AbMediaDav& room) { return compile_room(room); }
+
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile(versioned::read_or_throw<AbMediaDav>(room)));
+    return compile_room(versioned::read_or_throw<AbMediaDav>(room)).encode();
 }
 
 std::vector<std::string> get_features_serialized(std::string_view room) {

@@ -408,7 +408,7 @@ std::vector<std::string_view> Graph::assets() const {
             s.get_audience_user_list_for_advertiser_lal};
 }
 
-dr::DataRoom compile(const mi::RecordView& record, const Features& features, const Graph& version) {
+mi::Room compile(const mi::RecordView& record, const Features& features, const Graph& version) {
     // A build without a version's package refuses its rooms rather than fail half-way.
     for (std::string_view asset : version.assets()) {
         if (!assets::contains(asset)) {
@@ -421,7 +421,7 @@ dr::DataRoom compile(const mi::RecordView& record, const Features& features, con
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
 }
 
-dr::DataRoom compile(const AbMediaComputeV0& compute, const Features& features,
+mi::Room compile(const AbMediaComputeV0& compute, const Features& features,
                      const media_insights::compatibility::ConsumerRequirements&) {
     return compile(mi::view(compute), features, GRAPH);
 }

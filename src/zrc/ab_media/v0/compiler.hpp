@@ -120,12 +120,12 @@ using mi::P::retrieve_compute_result;
 
 // The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
 // VERSION.
-kelvo_data_room_api::proto::data_room::DataRoom compile(const mi::RecordView& record, const Features& features,
+media_insights::shared::Room compile(const mi::RecordView& record, const Features& features,
                                                        const Graph& version);
 
 // The data room of a v0 room. Throws error::CompileError. The consumer requirements shape
 // nothing of it.
-kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV0& compute, const Features& features,
+media_insights::shared::Room compile(const AbMediaComputeV0& compute, const Features& features,
                                                        const media_insights::compatibility::ConsumerRequirements& consumes);
 
 // The assets of v0 rooms.

@@ -2,7 +2,7 @@
 
 namespace zrc::ab_media::v1 {
 
-kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV1& compute, const Features& features,
+media_insights::shared::Room compile(const AbMediaComputeV1& compute, const Features& features,
                                                        const media_insights::compatibility::ConsumerRequirements&) {
     return v0::compile(v0::mi::view(compute), features, GRAPH);
 }

@@ -23,7 +23,7 @@ inline constexpr v0::Graph GRAPH = [] {
 }();
 
 // The data room of a v1 room: v0's graph with v1's assets. Throws error::CompileError.
-kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV1& compute, const Features& features,
+media_insights::shared::Room compile(const AbMediaComputeV1& compute, const Features& features,
                                                        const media_insights::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v1

@@ -430,7 +430,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     add_authentication_method();
 }
 
-dr::DataRoom compile_room(const RecordView& record, std::string_view config_json, const Features& features,
+media_insights::shared::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
                      const Graph& version) {
     // The packages and scripts land apart from the compiler: a build without them refuses the
     // room rather than fail half-way.

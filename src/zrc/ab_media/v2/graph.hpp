@@ -125,7 +125,7 @@ private:
 
 // The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError,
 // also when this build lacks an asset of VERSION.
-dr::DataRoom compile_room(const RecordView& record, std::string_view config_json, const Features& features,
+media_insights::shared::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
                      const Graph& version);
 
 // The validation rules of the advertiser's audiences table: media insights' two columns, unique

@@ -10,7 +10,7 @@ namespace zrc::ab_media::v2 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV2 create) { return create_room<V2>(std::move(create)); }
 
-kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV2& compute,
+media_insights::shared::Room compile(const AbMediaComputeV2& compute,
                                                         const std::vector<std::string>& features,
                                                         const media_insights::compatibility::ConsumerRequirements&) {
     const std::string config = v0::AbMediaConfigV0::of_room(compute.modelEvaluation, features).to_json();

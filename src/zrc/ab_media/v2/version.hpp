@@ -9,6 +9,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/records.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 
 namespace zrc::ab_media::data_room {
 struct AbMediaDav;
@@ -31,7 +32,7 @@ using CreateAbMediaV2 = V2::Create;
 data_room::AbMediaDav create_wrapper(CreateAbMediaV2 create);
 
 // The data room of a v2 computation. Throws error::CompileError.
-kelvo_data_room_api::proto::data_room::DataRoom compile(
+media_insights::shared::Room compile(
     const AbMediaComputeV2& compute, const std::vector<std::string>& features,
     const media_insights::compatibility::ConsumerRequirements& consumes);
 

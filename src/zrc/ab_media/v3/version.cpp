@@ -12,7 +12,7 @@ data_room::AbMediaDav create_wrapper(CreateAbMediaV3 create) {
     return v2::create_room<V3>(std::move(create), {v2::feature_name::FIXED_VALIDATION_DROP_DUPLICATES_BUG});
 }
 
-kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaComputeV3& compute,
+media_insights::shared::Room compile(const AbMediaComputeV3& compute,
                                                         const std::vector<std::string>& features,
                                                         const media_insights::compatibility::ConsumerRequirements&) {
     const std::string config = v0::AbMediaConfigV0::of_room(compute.modelEvaluation, features).to_json();

@@ -8,6 +8,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/records.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 
 namespace zrc::ab_media::data_room {
 struct AbMediaDav;
@@ -30,7 +31,7 @@ using CreateAbMediaV3 = V3::Create;
 data_room::AbMediaDav create_wrapper(CreateAbMediaV3 create);
 
 // The data room of a v3 computation. Throws error::CompileError.
-kelvo_data_room_api::proto::data_room::DataRoom compile(
+media_insights::shared::Room compile(
     const AbMediaComputeV3& compute, const std::vector<std::string>& features,
     const media_insights::compatibility::ConsumerRequirements& consumes);
 

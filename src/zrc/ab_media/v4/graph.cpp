@@ -339,7 +339,7 @@ void Compiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-dr::DataRoom compile_room(const Graph& graph, const RecordView& record, const Features& features) {
+media_insights::shared::Room compile_room(const Graph& graph, const RecordView& record, const Features& features) {
     Compiler c(graph, record, features);
     c.add_compute_nodes();
     const bool data_partners = c.has(feature::DATA_PARTNER);

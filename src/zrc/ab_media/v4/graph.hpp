@@ -74,7 +74,7 @@ extern const std::string_view PYTHON_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
-dr::DataRoom compile_room(const Graph& graph, const RecordView& record, const Features& features);
+media_insights::shared::Room compile_room(const Graph& graph, const RecordView& record, const Features& features);
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.

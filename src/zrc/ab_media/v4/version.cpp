@@ -8,7 +8,7 @@ namespace zrc::ab_media::v4 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV4 create) { return v4::create<V4>(std::move(create)); }
 
-v4::dr::DataRoom compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
+media_insights::shared::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
                          const media_insights::compatibility::ConsumerRequirements&) {
     return v4::compile_room(V4::graph, media_insights::shared::view(compute), features);
 }

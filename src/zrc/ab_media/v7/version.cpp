@@ -8,7 +8,7 @@ namespace zrc::ab_media::v7 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV7 create) { return v4::create<V7>(std::move(create)); }
 
-v4::dr::DataRoom compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
+media_insights::shared::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
                          const media_insights::compatibility::ConsumerRequirements&) {
     return v4::compile_room(V7::graph, media_insights::shared::view(compute), features);
 }

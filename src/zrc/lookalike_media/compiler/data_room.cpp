@@ -6,6 +6,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
@@ -116,7 +117,9 @@ feature::RequirementList LookalikeMediaDataRoom::get_consumed_datasets() const {
     return {names(requirements.optional), names(requirements.required)};
 }
 
-dr::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& room) {
+namespace {
+
+media_insights::shared::Room compile_room(const LookalikeMediaDataRoom& room) {
     return versioned::with_index<Versions::count>(room.index(), [&room](auto I) {
         using V = Versions::At<I>;
         const auto& content = std::get<I>(room);
@@ -129,8 +132,12 @@ dr::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& roo
     });
 }
 
+}  // namespace
+
+dr::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& room) { return compile_room(room); }
+
 std::vector<std::uint8_t> compile_lookalike_media_data_room_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile_lookalike_media_data_room(versioned::read_or_throw<LookalikeMediaDataRoom>(room)));
+    return compile_room(versioned::read_or_throw<LookalikeMediaDataRoom>(room)).encode();
 }
 
 std::string create_lookalike_media_data_room_serialized(std::string_view payload) {

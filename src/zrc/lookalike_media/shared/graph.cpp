@@ -299,7 +299,7 @@ const std::optional<ModelEvaluationConfig> NO_MODEL_EVALUATION;
 
 }  // namespace
 
-dr::DataRoom compile(const Input& input, const Features& features, const Graph& graph) {
+mis::Room compile(const Input& input, const Features& features, const Graph& graph) {
     const Features room_features = tested(features, graph);
     Compiler c(input.record, room_features);
     add_compute_nodes(c, input, graph);

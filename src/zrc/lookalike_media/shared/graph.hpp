@@ -76,8 +76,7 @@ struct Input {
 
 // The data room of INPUT with the feature names FEATURES (a legacy room's are made from its
 // switches). Throws error::CompileError, also when this build lacks an asset of the graph.
-kelvo_data_room_api::proto::data_room::DataRoom compile(const Input& input, const Features& features,
-                                                       const Graph& graph);
+media_insights::shared::Room compile(const Input& input, const Features& features, const Graph& graph);
 
 // The view of the legacy room record and of the computation records.
 media_insights::shared::RecordView view(const LegacyRoomFields& record);

@@ -17,7 +17,7 @@ void json_write(json::Writer& writer, const LookalikeMediaDavComputeOrUnknown& v
     json_write(writer, value.known);
 }
 
-kelvo_data_room_api::proto::data_room::DataRoom compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
+media_insights::shared::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
                                                                          const std::vector<std::string>& features,
                                                                          const feature::Requirements&) {
     if (!compute.known) {

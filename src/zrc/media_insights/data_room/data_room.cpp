@@ -7,6 +7,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 #include "zrc/media_insights/shared/create.hpp"
 
@@ -40,18 +41,24 @@ std::string create_serialized(std::string_view payload) {
     return versioned::write_or_throw(MediaInsightsDav::create(std::move(request)));
 }
 
-dr::DataRoom compile(const MediaInsightsDav& room) {
+namespace {
+
+shared::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsDavInner& inner = room.inner();
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const MediaInsightsCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, dr::DataRoom>(
+    return versioned::with_built_version<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
         });
 }
 
+}  // namespace
+
+dr::DataRoom compile(const MediaInsightsDav& room) { return compile_room(room); }
+
 std::vector<std::uint8_t> compile_serialized(std::string_view room) {
-    return wire::encode_length_delimited(compile(versioned::read_or_throw<MediaInsightsDav>(room)));
+    return compile_room(versioned::read_or_throw<MediaInsightsDav>(room)).encode();
 }
 
 std::vector<std::string> get_features_serialized(std::string_view room) {

@@ -290,7 +290,7 @@ void Compiler::add_permissions(std::span<const Grant> grants) {
     }
 }
 
-dr::DataRoom Compiler::finish(bool data_partners) && {
+Room Compiler::finish(bool data_partners) && {
     const RecordView& r = record;
     require_main(r.mainAdvertiserEmail, r.advertiserEmails, "advertiser");
     require_main(r.mainPublisherEmail, r.publisherEmails, "publisher");
@@ -323,15 +323,15 @@ dr::DataRoom Compiler::finish(bool data_partners) && {
         {&r.agencyEmails, "permission_agency_"},
         {partners ? &**partners : nullptr, "permission_data_partner_"},
     };
-    auto add_user = [this](std::string_view prefix, const std::string& email, const std::vector<dr::Permission>& granted) {
-        elements.push_back({concat(prefix, email), dr::UserPermission{email, granted, std::string(AUTHENTICATION_METHOD_ID)}});
-    };
+    std::vector<Participants> participants;
+    participants.reserve(std::size(roles) + 1);
     for (std::size_t role = 0; role < std::size(roles); ++role) {
-        if (!roles[role].emails) continue;
-        for (const std::string& email : *roles[role].emails) add_user(roles[role].prefix, email, permissions[role]);
+        if (roles[role].emails) participants.push_back({roles[role].prefix, *roles[role].emails, std::move(permissions[role])});
     }
-    const auto& service = permissions[static_cast<std::size_t>(Role::service)];
-    if (!service.empty()) add_user("permission_zantrel_", std::string(MODEL_QUALITY_SERVICE_EMAIL), service);
+    auto& service = permissions[static_cast<std::size_t>(Role::service)];
+    if (!service.empty()) {
+        participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
+    }
     dr::DataRoom room{
         .id = r.id,
         .name = r.name,
@@ -339,7 +339,7 @@ dr::DataRoom Compiler::finish(bool data_partners) && {
         .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
         .initial_configuration = dr::DataRoomConfiguration{std::move(elements)},
     };
-    return room;
+    return Room(std::move(room), std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {

@@ -21,6 +21,7 @@
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/lookalike_media/v0/enclave_specification.hpp"
 #include "zrc/media_insights/shared/records.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::media_insights::shared {
@@ -173,11 +174,12 @@ public:
     void add_permissions(std::span<const Grant> grants);
 
     // The room: the elements, then one user permission per participant of each role, and the
-    // model quality service's when it was granted anything. DATA_PARTNERS holds the role when
+    // model quality service's when it was granted anything; each role's participants share its
+    // permission list. DATA_PARTNERS holds the role when
     // the room has it. Throws CompileError when the main advertiser or publisher is missing from
     // their list, when an address has two of the first four roles, or when the room has data
     // partners but the record lists none.
-    dr::DataRoom finish(bool data_partners) &&;
+    Room finish(bool data_partners) &&;
 };
 
 // The mount point of the package archive, and of the room's worker configuration.

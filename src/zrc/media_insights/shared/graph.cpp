@@ -346,7 +346,7 @@ std::vector<std::string_view> Graph::assets() const {
     return all;
 }
 
-dr::DataRoom compile(const RecordView& record, const Features& room_features, const Graph& version) {
+Room compile(const RecordView& record, const Features& room_features, const Graph& version) {
     // The packages and scripts of the newest versions land apart from their compiler: a build
     // without them refuses to compile their rooms rather than fail half-way.
     for (std::string_view asset : version.assets()) {

@@ -58,7 +58,6 @@ struct Graph {
 
 // The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
 // VERSION.
-kelvo_data_room_api::proto::data_room::DataRoom compile(const RecordView& record, const Features& features,
-                                                       const Graph& version);
+Room compile(const RecordView& record, const Features& features, const Graph& version);
 
 }  // namespace zrc::media_insights::shared

@@ -1,0 +1,119 @@
+#include "zrc/media_insights/shared/room.hpp"
+
+#include <utility>
+
+#include "text/concat.hpp"
+#include "wire/message.hpp"
+#include "wire/varint.hpp"
+
+namespace zrc::media_insights::shared {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+
+namespace {
+
+// The field numbers that the encoding writes itself; the engine writes the rest.
+constexpr std::uint32_t DATA_ROOM_INITIAL_CONFIGURATION = 5;
+constexpr std::uint32_t CONFIGURATION_ELEMENTS = 1;
+constexpr std::uint32_t ELEMENT_ID = 1;
+constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
+constexpr std::uint32_t USER_PERMISSION_EMAIL = 1;
+
+// A length-delimited field's key and length; every field here has a number below 16, so its key
+// is one byte.
+constexpr std::size_t head_size(std::size_t length) { return 1 + wire::varint_size(length); }
+
+void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
+    out.push_back(static_cast<std::uint8_t>(number << 3 | 2));
+    wire::append_varint(out, length);
+}
+
+void append(wire::Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// The sizes of a participant's user permission and of its configuration element, given the
+// encoded size of the permissions and authentication method it shares with its group.
+struct ParticipantSizes {
+    std::size_t user_permission;
+    std::size_t element;
+
+    ParticipantSizes(std::string_view prefix, std::string_view email, std::size_t shared) {
+        // Implicit presence: an empty email is not written.
+        user_permission = (email.empty() ? 0 : head_size(email.size()) + email.size()) + shared;
+        const std::size_t id = prefix.size() + email.size();  // never empty: the prefix is not
+        element = head_size(id) + id + head_size(user_permission) + user_permission;
+    }
+};
+
+}  // namespace
+
+Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
+    : room_(std::move(room)),
+      participants_(std::move(participants)),
+      authentication_method_id_(authentication_method_id) {}
+
+dr::DataRoom Room::data_room() && {
+    std::vector<dr::ConfigurationElement>& elements = room_.initial_configuration->elements;
+    for (Participants& group : participants_) {
+        for (std::string& email : group.emails) {
+            std::string id = text::concat(group.prefix, email);
+            elements.push_back({std::move(id), dr::UserPermission{std::move(email), group.permissions,
+                                                                  std::string(authentication_method_id_)}});
+        }
+    }
+    return std::move(room_);
+}
+
+std::vector<std::uint8_t> Room::encode() && {
+    // What each participant of a group shares: its permissions and the authentication method,
+    // the fields that follow the email.
+    std::vector<wire::Bytes> shared;
+    shared.reserve(participants_.size());
+    std::size_t users = 0;
+    for (Participants& group : participants_) {
+        wire::Bytes& tail = shared.emplace_back();
+        wire::encode_fields(dr::UserPermission{{}, std::move(group.permissions), std::string(authentication_method_id_)},
+                            tail);
+        for (const std::string& email : group.emails) {
+            const std::size_t element = ParticipantSizes(group.prefix, email, tail.size()).element;
+            users += head_size(element) + element;
+        }
+    }
+
+    // The room's fields, the initial configuration last: its elements before the participants'
+    // as the engine writes them, then the participants' written here.
+    dr::DataRoomConfiguration configuration = std::move(*room_.initial_configuration);
+    room_.initial_configuration.reset();
+    wire::Bytes fields;
+    wire::encode_fields(room_, fields);
+    wire::Bytes elements;
+    wire::encode_fields(configuration, elements);
+    const std::size_t configuration_size = elements.size() + users;
+    const std::size_t room_size = fields.size() + head_size(configuration_size) + configuration_size;
+
+    wire::Bytes out;
+    out.reserve(wire::varint_size(room_size) + room_size);
+    wire::append_varint(out, room_size);
+    out.insert(out.end(), fields.begin(), fields.end());
+    append_head(out, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
+    out.insert(out.end(), elements.begin(), elements.end());
+    for (std::size_t g = 0; g < participants_.size(); ++g) {
+        const Participants& group = participants_[g];
+        const wire::Bytes& tail = shared[g];
+        for (const std::string& email : group.emails) {
+            const ParticipantSizes sizes(group.prefix, email, tail.size());
+            append_head(out, CONFIGURATION_ELEMENTS, sizes.element);
+            append_head(out, ELEMENT_ID, group.prefix.size() + email.size());
+            append(out, group.prefix);
+            append(out, email);
+            append_head(out, ELEMENT_USER_PERMISSION, sizes.user_permission);
+            if (!email.empty()) {
+                append_head(out, USER_PERMISSION_EMAIL, email.size());
+                append(out, email);
+            }
+            out.insert(out.end(), tail.begin(), tail.end());
+        }
+    }
+    return out;
+}
+
+}  // namespace zrc::media_insights::shared

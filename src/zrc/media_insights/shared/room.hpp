@@ -1,0 +1,46 @@
+#pragma once
+// A compiled media room in two parts: the data room with every element but the participants'
+// user permissions, and those permissions grouped by the list that the participants of a role
+// share. A room of a few hundred participants holds the same role list a few hundred times: as a
+// data room each participant gets a copy of it, where the encoding writes each list once and
+// copies its bytes for every participant.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+
+namespace zrc::media_insights::shared {
+
+// The participants that hold one permission list, each with the user permission element
+// PREFIX + email.
+struct Participants {
+    std::string_view prefix;  // "permission_advertiser_"
+    std::vector<std::string> emails;
+    std::vector<kelvo_data_room_api::proto::data_room::Permission> permissions;
+};
+
+class Room {
+public:
+    // ROOM's initial configuration holds the elements before the user permissions; each
+    // participant's permission names AUTHENTICATION_METHOD_ID.
+    Room(kelvo_data_room_api::proto::data_room::DataRoom room, std::vector<Participants> participants,
+         std::string_view authentication_method_id);
+
+    // The whole data room: the user permission elements follow the others, in the order of the
+    // groups and of their emails. A room stands for its data room wherever one is asked for.
+    kelvo_data_room_api::proto::data_room::DataRoom data_room() &&;
+    operator kelvo_data_room_api::proto::data_room::DataRoom() && { return std::move(*this).data_room(); }
+    operator kelvo_data_room_api::proto::data_room::DataRoom() const& { return Room(*this).data_room(); }
+    // The length-delimited encoding of data_room(), byte for byte.
+    std::vector<std::uint8_t> encode() &&;
+
+private:
+    kelvo_data_room_api::proto::data_room::DataRoom room_;
+    std::vector<Participants> participants_;
+    std::string_view authentication_method_id_;
+};
+
+}  // namespace zrc::media_insights::shared
