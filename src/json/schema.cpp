@@ -18,7 +18,8 @@ bool same_word(const char* a, const char* b) noexcept {
 
 // Equality of two short texts (member and field names) without a library call per compare: whole
 // words, the last of them overlapping the one before where the length is no multiple of a word.
-bool same_name(std::string_view a, std::string_view b) noexcept {
+// Inlined into each search loop: most compares end at the length.
+[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
     const char* x = a.data();
