@@ -4,6 +4,7 @@
 // byte looked at; other errors point at the reader's offset.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -444,7 +445,13 @@ private:
         return p;
     }
 
+    // The rest of a literal (REST: "rue" after the t of true), or the failure at its first wrong byte.
     void parse_ident(const char* rest) {
+        const std::size_t n = std::strlen(rest);
+        if (s_.size() - i_ >= n && std::memcmp(s_.data() + i_, rest, n) == 0) {
+            i_ += n;
+            return;
+        }
         for (; *rest; ++rest) {
             const int c = next_char();
             if (c < 0) fail(kEofValue);
@@ -701,6 +708,15 @@ private:
         ++i_;
         std::int32_t exponent_after = 0;
         for (;;) {
+            // Eight digits in one step while the significand stays far from overflowing: below
+            // 10^11 it takes eight more and stays below 10^19, as the steps one digit at a time
+            // below would.
+            std::uint64_t digits;
+            if (significand < 100'000'000'000u && take_eight_digits(digits)) {
+                significand = significand * 100'000'000 + digits;
+                exponent_after -= 8;
+                continue;
+            }
             const int d = peek_or_null();
             if (!is_digit(d)) break;
             const auto digit = static_cast<std::uint64_t>(d - '0');
@@ -716,6 +732,25 @@ private:
         const int p = peek_or_null();
         if (p == 'e' || p == 'E') return parse_exponent(positive, significand, exponent);
         return f64_from_parts(positive, significand, exponent);
+    }
+
+    // The value of the eight bytes at the reader's offset when all are digits (and then past them).
+    bool take_eight_digits(std::uint64_t& value) {
+        if constexpr (std::endian::native != std::endian::little) {
+            return false;
+        } else {
+            if (s_.size() - i_ < 8) return false;
+            std::uint64_t chunk;
+            std::memcpy(&chunk, s_.data() + i_, 8);
+            // A byte is a digit when neither adding 0x46 nor subtracting 0x30 carries into its top bit.
+            if (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) return false;
+            chunk -= 0x3030303030303030;
+            chunk = chunk * 10 + (chunk >> 8);  // pairs of digits in every other byte
+            constexpr std::uint64_t pairs = 0x000000FF000000FF;
+            value = (((chunk & pairs) * (100 + (1'000'000ull << 32))) + (((chunk >> 16) & pairs) * (1 + (10'000ull << 32)))) >> 32;
+            i_ += 8;
+            return true;
+        }
     }
 
     double parse_decimal_overflow(bool positive, std::uint64_t significand, std::int32_t exponent) {
@@ -789,7 +824,7 @@ private:
 
     // After the opening quote: the string's text, a view of the input or (with escapes) of the
     // scratch buffer, valid until the next string is read.
-    std::string_view parse_str() {
+    [[gnu::always_inline]] std::string_view parse_str() {
         const std::size_t start = i_;
         const std::size_t stop = find_string_stop(s_, start);
         if (stop < s_.size() && s_[stop] == '"') {
