@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -302,24 +304,24 @@ public:
     void read_value(Value& out) override {
         const int p = peek_value();
         if (p == '[') {
-            std::vector<Value> elements;
+            Gathered<Value> elements(*this, gathered_elements_);
             container('[', [&] {
                 Items items(*this);
-                while (Source* element = items.next()) element->read_value(elements.emplace_back());
+                while (Source* element = items.next()) element->read_value(elements->emplace_back());
             });
-            out = Value::array(std::move(elements));
+            out = Value::array(elements.take());
         } else if (p == '{') {
-            std::vector<Member> found;
+            Gathered<Member> found(*this, gathered_members_);
             container('{', [&] {
                 Members members(*this);
                 std::string_view key;
                 while (members.next_key(key)) {
-                    Member& m = found.emplace_back();
+                    Member& m = found->emplace_back();
                     m.key.assign(key);
                     members.value().read_value(m.value);
                 }
             });
-            out = Value::object(std::move(found));
+            out = Value::object(found.take());
         } else {
             scalar(p, &out);
         }
@@ -330,6 +332,29 @@ public:
     void skip() override;
 
 private:
+    // The elements or members of a buffered array or object, gathered in a vector kept for its
+    // level of nesting (so that it grows only the first times), then taken in one allocation of
+    // their number: a vector grown element by element allocates and moves at every doubling.
+    template <class T>
+    class Gathered {
+    public:
+        Gathered(Reader& r, std::deque<std::vector<T>>& levels) : r_(r) {
+            while (levels.size() <= r.gathering_) levels.emplace_back();
+            v_ = &levels[r.gathering_++];
+            v_->clear();
+        }
+        ~Gathered() { --r_.gathering_; }
+        Gathered(const Gathered&) = delete;
+        Gathered& operator=(const Gathered&) = delete;
+
+        std::vector<T>* operator->() const { return v_; }
+        std::vector<T> take() const { return std::vector<T>(std::make_move_iterator(v_->begin()), std::make_move_iterator(v_->end())); }
+
+    private:
+        Reader& r_;
+        std::vector<T>* v_;  // stays put: the levels are a deque that only grows at its end
+    };
+
     // The elements of an array being read.
     class Items final : public SeqAccess {
     public:
@@ -926,6 +951,9 @@ private:
     bool skipped_count_;
     std::string scratch_;
     std::vector<char> skip_stack_;
+    std::deque<std::vector<Value>> gathered_elements_;
+    std::deque<std::vector<Member>> gathered_members_;
+    std::size_t gathering_ = 0;  // the buffered arrays and objects open
 };
 
 // Skips one value without building it. Arrays and objects are walked with a stack of the open
