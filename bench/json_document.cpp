@@ -1,11 +1,17 @@
 // The JSON engine's reading and writing speed on large documents: a validation configuration of
 // many columns (records, enumerations, optional floats), requirement lists (unions tagged by type
-// and value, read through buffered values), the same text as a buffered value, and skipped.
+// and value, read through buffered values), the same text as a buffered value, and skipped; and
+// a large data science room read as the module reads it.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "json/schema.hpp"
+#include "zrc/data_science/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
@@ -46,6 +52,168 @@ std::string requirements_document(int flags) {
     return json::to_string(r);
 }
 
+// ---- a data science room ----------------------------------------------------------------------
+// Written as Python's json.dumps writes it (", " and ": " between items), as rooms reach the
+// module: the room of bench/ds_compile.py's generate(nodes, "v16").
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string object(std::initializer_list<std::pair<std::string_view, std::string>> members) {
+    std::string out = "{";
+    for (const auto& [key, value] : members) {
+        if (out.size() > 1) out += ", ";
+        out += quoted(key) + ": " + value;
+    }
+    return out + "}";
+}
+
+std::string array(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1) out += ", ";
+        out += item;
+    }
+    return out + "]";
+}
+
+std::string id(int i) { return quoted("n" + std::to_string(i)); }
+
+std::string node(int i, std::string_view kind, std::string record) {
+    return object({{"id", id(i)}, {"name", id(i)}, {"kind", object({{kind, std::move(record)}})}});
+}
+
+std::string computation(int i, std::string_view tag, std::string record) {
+    return node(i, "computation", object({{"kind", object({{tag, std::move(record)}})}}));
+}
+
+std::string table_leaf(int i) {
+    std::vector<std::string> columns;
+    for (int c = 0; c < 4; ++c) {
+        const std::string name = quoted("c" + std::to_string(c));
+        const std::string nullable = c > 0 ? "true" : "false";
+        columns.push_back(object({{"name", name},
+                                  {"dataFormat", object({{"isNullable", nullable}, {"dataType", quoted("string")}})},
+                                  {"validation", object({{"name", name}, {"formatType", quoted("STRING")}, {"allowNull", nullable}})}}));
+    }
+    const std::string validation_node = object({{"staticContentSpecificationId", quoted("static")},
+                                                {"pythonSpecificationId", quoted("python")},
+                                                {"validation", object({{"allowEmpty", "false"}})}});
+    return node(i, "leaf", object({{"isRequired", "true"},
+                                   {"kind", object({{"table", object({{"columns", array(columns)}, {"validationNode", validation_node}})}})}}));
+}
+
+std::string dependency(std::string_view table, int node) {
+    return object({{"tableName", quoted(table)}, {"nodeId", id(node)}});
+}
+
+std::string room_document(int size) {
+    std::vector<std::string> nodes;
+    std::vector<int> leaves, tables, computations;
+    for (int i = 0; i < size; ++i) {
+        const int kind = i % 8;
+        if (kind == 0 || tables.empty()) {
+            nodes.push_back(table_leaf(i));
+            tables.push_back(i);
+            leaves.push_back(i);
+            continue;
+        }
+        if (kind == 1) {
+            nodes.push_back(node(i, "leaf", object({{"isRequired", "false"}, {"kind", object({{"raw", "{}"}})}})));
+            leaves.push_back(i);
+            continue;
+        }
+        if (kind == 2 || kind == 5) {
+            nodes.push_back(computation(i, "sql", object({
+                {"specificationId", quoted("driver")},
+                {"statement", quoted("SELECT c0, COUNT(*) FROM t" + std::to_string(i) + " GROUP BY c0")},
+                {"privacyFilter", object({{"minimumRowsCount", "10"}})},
+                {"dependencies", array({dependency("t" + std::to_string(i), tables.back())})}})));
+        } else if (kind == 3) {
+            nodes.push_back(computation(i, "sqlite", object({
+                {"staticContentSpecificationId", quoted("static")}, {"sqliteSpecificationId", quoted("python")},
+                {"statement", quoted("SELECT * FROM t")}, {"dependencies", array({dependency("t", i - 1)})},
+                {"enableLogsOnError", "true"}, {"enableLogsOnSuccess", "false"}})));
+        } else if (kind == 4) {
+            std::string script;
+            for (int k = 0; k < 20; ++k) script += "print(" + std::to_string(i) + ")\n";
+            nodes.push_back(computation(i, "scripting", object({
+                {"staticContentSpecificationId", quoted("static")}, {"scriptingSpecificationId", quoted("python")},
+                {"scriptingLanguage", i % 16 == 4 ? object({{"python", object({{"customVirtualEnvironmentId", "null"}})}}) : quoted("r")},
+                {"output", quoted("/output")},
+                {"mainScript", object({{"name", quoted("main.py")}, {"content", quoted(script)}})},
+                {"additionalScripts", "[]"}, {"dependencies", array({id(i - 2)})},
+                {"enableLogsOnError", "true"}, {"enableLogsOnSuccess", "false"}})));
+        } else if (kind == 6 && i % 16 == 6) {
+            nodes.push_back(computation(i, "importConnector", object({
+                {"kind", object({{"snowflake", object({
+                    {"warehouseName", quoted("WH")}, {"databaseName", quoted("DB")}, {"schemaName", quoted("PUBLIC")},
+                    {"tableName", quoted("T" + std::to_string(i))}, {"stageName", quoted("S" + std::to_string(i))}})}})},
+                {"credentialsDependency", quoted("n1")}, {"specificationId", quoted("python")}})));
+        } else if (kind == 6) {
+            nodes.push_back(computation(i, "preview", object({{"dependency", id(i - 1)}, {"quotaBytes", "1048576"}})));
+        } else {
+            nodes.push_back(computation(i, "datasetSink", object({
+                {"input", object({{"dependency", id(i - 2)}, {"datasetName", quoted("d" + std::to_string(i))},
+                                  {"inputDataType", object({{"raw", "[]"}})}})},
+                {"encryptionKeyDependency", object({{"dependency", id(leaves.back())}, {"isKeyHexEncoded", "true"}})},
+                {"specificationId", quoted("driver")}, {"datasetImportId", "null"}})));
+        }
+        computations.push_back(i);
+    }
+    auto permissions = [](std::string_view kind, const std::vector<int>& of) {
+        std::vector<std::string> out;
+        for (const int i : of) out.push_back(object({{kind, object({{"nodeId", id(i)}})}}));
+        return array(out);
+    };
+    const std::string participants = array({
+        object({{"user", quoted("owner@example.com")}, {"permissions", permissions("dataOwner", leaves)}}),
+        object({{"user", quoted("analyst@example.com")}, {"permissions", permissions("analyst", computations)}}),
+        object({{"user", quoted("manager@example.com")}, {"permissions", array({object({{"manager", "{}"}})})}})});
+    std::vector<std::string> specs;
+    for (const char* s : {"driver", "python", "static", "zantrel.driver"}) {
+        specs.push_back(object({{"id", quoted(s)},
+                                {"attestationProtoBase64", quoted("JhIkCiC03vghfK2uJtTaYz/SpOWOMmy7XVcK/cOYlITaB681eRgB")},
+                                {"workerProtocol", "1"}}));
+    }
+    const std::string config = object({
+        {"id", quoted("room-" + std::to_string(size))}, {"title", quoted("Generated")},
+        {"description", quoted(std::to_string(size) + " nodes")}, {"participants", participants},
+        {"nodes", array(nodes)}, {"enableDevelopment", "false"}, {"enclaveRootCertificatePem", quoted("PEM")},
+        {"enclaveSpecifications", array(specs)}, {"davSecretIdBase64", "null"},
+        {"enableServersideWasmValidation", "false"}, {"enableTestDatasets", "false"}, {"enablePostWorker", "false"},
+        {"enableSqliteWorker", "true"}, {"enableSafePythonWorkerStacktrace", "true"},
+        {"enableAllowEmptyFilesInValidation", "false"}, {"enableAirlock", "true"},
+        {"enableForceSparkValidation", "false"}});
+    // The room's id and history pin as hexadecimal digests (their values matter to compiling only).
+    const std::string room_id = quoted(std::string(64, 'a'));
+    const std::string pin = quoted(std::string(64, 'b'));
+    std::vector<std::string> commits;
+    for (int k = 0; k < size / 10; ++k) {
+        const std::string added = computation(size + k, "sql", object({
+            {"specificationId", quoted("driver")}, {"statement", quoted("SELECT 1")}, {"privacyFilter", "null"},
+            {"dependencies", array({dependency("t", tables[static_cast<std::size_t>(k) % tables.size()])})}}));
+        commits.push_back(object({
+            {"id", quoted("c" + std::to_string(k))}, {"name", quoted("commit " + std::to_string(k))},
+            {"enclaveDataRoomId", room_id}, {"historyPin", pin},
+            {"kind", object({{"addComputation", object({{"node", added},
+                                                        {"analysts", array({quoted("analyst" + std::to_string(k) + "@example.com")})},
+                                                        {"enclaveSpecifications", "[]"}})}})}}));
+    }
+    return object({{"v16", object({{"interactive", object({{"initialConfiguration", config}, {"commits", array(commits)},
+                                                           {"enableAutomergeFeature", "false"}})}})}});
+}
+
 struct Nothing {};
 ZRC_JSON_TYPE(Nothing);
 ZRC_JSON_DEFINE(Nothing, json::record<Nothing>("Nothing"));
@@ -73,6 +241,11 @@ const std::string& requirements() {
     return text;
 }
 
+const std::string& room() {
+    static const std::string text = room_document(2000);
+    return text;
+}
+
 void ReadColumns(benchmark::State& s) { read<vc::ValidationConfigV0>(s, columns()); }
 void WriteColumns(benchmark::State& s) { write<vc::ValidationConfigV0>(s, columns()); }
 void ReadRequirements(benchmark::State& s) { read<zrc::feature::Requirements>(s, requirements()); }
@@ -85,6 +258,11 @@ void ReadFromBufferedValue(benchmark::State& s) {
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * columns().size()));
 }
 void SkipEverything(benchmark::State& s) { read<Nothing>(s, columns()); }
+void ReadDataScienceRoom(benchmark::State& s) {
+    using zrc::data_science::data_room::DataScienceDataRoom;
+    for (auto _ : s) benchmark::DoNotOptimize(DataScienceDataRoom::from_json(room()));
+    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * room().size()));
+}
 
 BENCHMARK(ReadColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteColumns)->Unit(benchmark::kMillisecond);
@@ -94,5 +272,6 @@ BENCHMARK(ReadBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFromBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SkipEverything)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadDataScienceRoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace

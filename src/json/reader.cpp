@@ -4,8 +4,12 @@
 // byte looked at; other errors point at the reader's offset.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +19,10 @@
 #include "json/number.hpp"
 #include "json/string_scan.hpp"
 #include "text/utf8.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zrc::json {
 namespace {
@@ -63,6 +71,35 @@ int hex_value(char c) {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// Whether the sixteen bytes at P are all ASCII.
+bool ascii_block(const char* p) noexcept {
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0;
+#else
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    return ((a | b) & 0x8080808080808080u) == 0;
+#endif
+}
+
+// Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixteen bytes at a time,
+// and only the stretches between them that hold other bytes go to the full check. A stretch ends
+// before an ASCII byte, which no sequence can hold, so each is checked as a whole of its own.
+bool valid_utf8(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (;;) {
+        while (i + 16 <= n && ascii_block(text.data() + i)) i += 16;
+        std::size_t end = i + 16;
+        while (end + 16 <= n && !ascii_block(text.data() + end)) end += 16;
+        if (end + 16 > n) return text::is_valid_utf8(text.substr(i));
+        if (!text::is_valid_utf8(text.substr(i, end - i))) return false;
+        i = end;
+    }
+}
+
 // Whether A * 10 + B exceeds MAX.
 template <class T>
 bool overflows(T a, T b, T max) {
@@ -74,12 +111,12 @@ public:
     // A document valid as a whole needs no check per string: its strings are cut at ASCII bytes
     // and escapes only ever add valid sequences.
     Reader(std::string_view text, Nesting nesting)
-        : s_(text), valid_utf8_(text::is_valid_utf8(text)), depth_(nesting.levels + 1),
+        : s_(text), valid_utf8_(valid_utf8(text)), depth_(nesting.levels + 1),
           skipped_count_(nesting.skipped_count) {}
 
     // Only whitespace may follow the document.
     void end() {
-        if (parse_whitespace() >= 0) throw peek_error(kTrailingCharacters);
+        if (parse_whitespace() >= 0) fail_peek(kTrailingCharacters);
     }
 
     bool read_bool() override {
@@ -132,7 +169,10 @@ public:
     void read_string(std::string& out) override {
         if (peek_value() != '"') fail_invalid_type(expected("a string"));
         ++i_;
-        out.assign(parse_str());
+        const std::string_view text = parse_str();
+        // Building the text anew is cheaper than assign's general path (strings are read into
+        // fresh members).
+        out = std::string(text);
     }
 
     bool read_none() override {
@@ -196,7 +236,7 @@ public:
                 ++i_;
                 return;
             }
-            throw error(q < 0 ? kEofObject : kExpectedValue);
+            fail(q < 0 ? kEofObject : kExpectedValue);
         }
         if (p == '"') {
             const std::size_t index = read_variant_name(info);
@@ -204,7 +244,7 @@ public:
             visit(index, bare);
             return;
         }
-        throw peek_error(p < 0 ? kEofValue : kExpectedValue);
+        fail_peek(p < 0 ? kEofValue : kExpectedValue);
     }
 
     std::size_t read_variant_name(const EnumInfo& info) override {
@@ -264,21 +304,24 @@ public:
     void read_value(Value& out) override {
         const int p = peek_value();
         if (p == '[') {
-            out = Value::array();
+            Gathered<Value> elements(*this, gathered_elements_);
             container('[', [&] {
                 Items items(*this);
-                while (Source* element = items.next()) element->read_value(out.items().emplace_back());
+                while (Source* element = items.next()) element->read_value(elements->emplace_back());
             });
+            out = Value::array(elements.take());
         } else if (p == '{') {
-            out = Value::object();
+            Gathered<Member> found(*this, gathered_members_);
             container('{', [&] {
                 Members members(*this);
                 std::string_view key;
                 while (members.next_key(key)) {
-                    auto& m = out.members().emplace_back(Member{std::string(key), Value()});
+                    Member& m = found->emplace_back();
+                    m.key.assign(key);
                     members.value().read_value(m.value);
                 }
             });
+            out = Value::object(found.take());
         } else {
             scalar(p, &out);
         }
@@ -289,6 +332,29 @@ public:
     void skip() override;
 
 private:
+    // The elements or members of a buffered array or object, gathered in a vector kept for its
+    // level of nesting (so that it grows only the first times), then taken in one allocation of
+    // their number: a vector grown element by element allocates and moves at every doubling.
+    template <class T>
+    class Gathered {
+    public:
+        Gathered(Reader& r, std::deque<std::vector<T>>& levels) : r_(r) {
+            while (levels.size() <= r.gathering_) levels.emplace_back();
+            v_ = &levels[r.gathering_++];
+            v_->clear();
+        }
+        ~Gathered() { --r_.gathering_; }
+        Gathered(const Gathered&) = delete;
+        Gathered& operator=(const Gathered&) = delete;
+
+        std::vector<T>* operator->() const { return v_; }
+        std::vector<T> take() const { return std::vector<T>(std::make_move_iterator(v_->begin()), std::make_move_iterator(v_->end())); }
+
+    private:
+        Reader& r_;
+        std::vector<T>* v_;  // stays put: the levels are a deque that only grows at its end
+    };
+
     // The elements of an array being read.
     class Items final : public SeqAccess {
     public:
@@ -372,6 +438,10 @@ private:
     Error error(const char* message) const { return error_at(i_, message); }
     Error peek_error(const char* message) const { return error_at(std::min(s_.size(), i_ + 1), message); }
 
+    // Throwing error(MESSAGE) or peek_error(MESSAGE), out of the way of the paths that succeed.
+    [[noreturn, gnu::cold, gnu::noinline]] void fail(const char* message) const { throw error(message); }
+    [[noreturn, gnu::cold, gnu::noinline]] void fail_peek(const char* message) const { throw peek_error(message); }
+
     // An error made without a position takes the reader's offset.
     void fix(Error& e) const {
         if (!e.has_position()) locate(e, i_);
@@ -385,8 +455,9 @@ private:
 
     int parse_whitespace() {
         while (i_ < s_.size()) {
-            const char c = s_[i_];
-            if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
+            const auto c = static_cast<unsigned char>(s_[i_]);
+            // No whitespace byte is above the space: one compare settles most bytes.
+            if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
             ++i_;
         }
         return -1;
@@ -395,15 +466,21 @@ private:
     // The first byte of a value; the end of the input fails.
     int peek_value() {
         const int p = parse_whitespace();
-        if (p < 0) throw peek_error(kEofValue);
+        if (p < 0) fail_peek(kEofValue);
         return p;
     }
 
+    // The rest of a literal (REST: "rue" after the t of true), or the failure at its first wrong byte.
     void parse_ident(const char* rest) {
+        const std::size_t n = std::strlen(rest);
+        if (s_.size() - i_ >= n && std::memcmp(s_.data() + i_, rest, n) == 0) {
+            i_ += n;
+            return;
+        }
         for (; *rest; ++rest) {
             const int c = next_char();
-            if (c < 0) throw error(kEofValue);
-            if (c != *rest) throw error(kExpectedIdent);
+            if (c < 0) fail(kEofValue);
+            if (c != *rest) fail(kExpectedIdent);
         }
     }
 
@@ -413,7 +490,7 @@ private:
             ++i_;
             return;
         }
-        throw peek_error(p < 0 ? kEofObject : kExpectedColon);
+        fail_peek(p < 0 ? kEofObject : kExpectedColon);
     }
 
     // ---- values ----
@@ -448,7 +525,7 @@ private:
             default:
                 break;
         }
-        if (p != '-' && !is_digit(p)) throw peek_error(kExpectedValue);
+        if (p != '-' && !is_digit(p)) fail_peek(kExpectedValue);
         const Number n = parse_any_number();
         if (!out) return;
         switch (n.kind) {
@@ -462,17 +539,17 @@ private:
     // false at the closing bracket (not consumed).
     bool next_element(bool& first) {
         const int p = parse_whitespace();
-        if (p < 0) throw peek_error(kEofList);
+        if (p < 0) fail_peek(kEofList);
         if (p == ']') return false;
         if (first) {
             first = false;
             return true;
         }
-        if (p != ',') throw peek_error(kExpectedListCommaOrEnd);
+        if (p != ',') fail_peek(kExpectedListCommaOrEnd);
         ++i_;
         const int q = parse_whitespace();
-        if (q == ']') throw peek_error(kTrailingComma);
-        if (q < 0) throw peek_error(kEofValue);
+        if (q == ']') fail_peek(kTrailingComma);
+        if (q < 0) fail_peek(kEofValue);
         return true;
     }
 
@@ -485,23 +562,23 @@ private:
             ++i_;
             p = parse_whitespace();
         } else if (p >= 0) {
-            if (!first) throw peek_error(kExpectedObjectCommaOrEnd);
+            if (!first) fail_peek(kExpectedObjectCommaOrEnd);
             first = false;
         } else {
-            throw peek_error(kEofObject);
+            fail_peek(kEofObject);
         }
         if (p == '"') {
             ++i_;
             key = parse_str();
             return true;
         }
-        throw peek_error(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);
+        fail_peek(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);
     }
 
     // ---- nesting ----
 
     void enter() {
-        if (--depth_ == 0) throw peek_error(kRecursionLimit);
+        if (--depth_ == 0) fail_peek(kRecursionLimit);
     }
 
     // Reads an array or object (at OPEN) with BODY, then its end. A failure of BODY still lets the
@@ -533,9 +610,9 @@ private:
         }
         if (p == ',') {
             ++i_;
-            throw peek_error(parse_whitespace() == ']' ? kTrailingComma : kTrailingCharacters);
+            fail_peek(parse_whitespace() == ']' ? kTrailingComma : kTrailingCharacters);
         }
-        throw peek_error(p < 0 ? kEofList : kTrailingCharacters);
+        fail_peek(p < 0 ? kEofList : kTrailingCharacters);
     }
 
     void end_map() {
@@ -544,7 +621,7 @@ private:
             ++i_;
             return;
         }
-        throw peek_error(p < 0 ? kEofObject : p == ',' ? kTrailingComma : kTrailingCharacters);
+        fail_peek(p < 0 ? kEofObject : p == ',' ? kTrailingComma : kTrailingCharacters);
     }
 
     // ---- type errors ----
@@ -580,7 +657,7 @@ private:
                 break;
             case '[': e = invalid_type(Unexpected::of(Unexpected::Kind::sequence), wanted); break;
             case '{': e = invalid_type(Unexpected::of(Unexpected::Kind::map), wanted); break;
-            default: throw peek_error(kExpectedValue);
+            default: fail_peek(kExpectedValue);
         }
         fix(e);
         throw e;
@@ -605,12 +682,12 @@ private:
 
     Number parse_integer(bool positive) {
         const int c = next_char();
-        if (c < 0) throw error(kEofValue);
+        if (c < 0) fail(kEofValue);
         if (c == '0') {
-            if (is_digit(peek_or_null())) throw peek_error(kInvalidNumber);
+            if (is_digit(peek_or_null())) fail_peek(kInvalidNumber);
             return parse_number(positive, 0);
         }
-        if (!is_digit(c)) throw error(kInvalidNumber);
+        if (!is_digit(c)) fail(kInvalidNumber);
         std::uint64_t significand = static_cast<std::uint64_t>(c - '0');
         for (;;) {
             const int d = peek_or_null();
@@ -656,6 +733,15 @@ private:
         ++i_;
         std::int32_t exponent_after = 0;
         for (;;) {
+            // Eight digits in one step while the significand stays far from overflowing: below
+            // 10^11 it takes eight more and stays below 10^19, as the steps one digit at a time
+            // below would.
+            std::uint64_t digits;
+            if (significand < 100'000'000'000u && take_eight_digits(digits)) {
+                significand = significand * 100'000'000 + digits;
+                exponent_after -= 8;
+                continue;
+            }
             const int d = peek_or_null();
             if (!is_digit(d)) break;
             const auto digit = static_cast<std::uint64_t>(d - '0');
@@ -666,11 +752,30 @@ private:
             significand = significand * 10 + digit;
             --exponent_after;
         }
-        if (exponent_after == 0) throw peek_error(peek() >= 0 ? kInvalidNumber : kEofValue);
+        if (exponent_after == 0) fail_peek(peek() >= 0 ? kInvalidNumber : kEofValue);
         const std::int32_t exponent = saturating_add(exponent_before, exponent_after);
         const int p = peek_or_null();
         if (p == 'e' || p == 'E') return parse_exponent(positive, significand, exponent);
         return f64_from_parts(positive, significand, exponent);
+    }
+
+    // The value of the eight bytes at the reader's offset when all are digits (and then past them).
+    bool take_eight_digits(std::uint64_t& value) {
+        if constexpr (std::endian::native != std::endian::little) {
+            return false;
+        } else {
+            if (s_.size() - i_ < 8) return false;
+            std::uint64_t chunk;
+            std::memcpy(&chunk, s_.data() + i_, 8);
+            // A byte is a digit when neither adding 0x46 nor subtracting 0x30 carries into its top bit.
+            if (((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030)) & 0x8080808080808080) return false;
+            chunk -= 0x3030303030303030;
+            chunk = chunk * 10 + (chunk >> 8);  // pairs of digits in every other byte
+            constexpr std::uint64_t pairs = 0x000000FF000000FF;
+            value = (((chunk & pairs) * (100 + (1'000'000ull << 32))) + (((chunk >> 16) & pairs) * (1 + (10'000ull << 32)))) >> 32;
+            i_ += 8;
+            return true;
+        }
     }
 
     double parse_decimal_overflow(bool positive, std::uint64_t significand, std::int32_t exponent) {
@@ -691,8 +796,8 @@ private:
             positive_exponent = false;
         }
         const int first = next_char();
-        if (first < 0) throw error(kEofValue);
-        if (!is_digit(first)) throw error(kInvalidNumber);
+        if (first < 0) fail(kEofValue);
+        if (!is_digit(first)) fail(kInvalidNumber);
         std::int32_t exponent = first - '0';
         for (;;) {
             const int d = peek_or_null();
@@ -701,7 +806,7 @@ private:
             const std::int32_t digit = d - '0';
             if (overflows<std::int32_t>(exponent, digit, std::numeric_limits<std::int32_t>::max())) {
                 // Beyond any exponent: zero, or out of range for a non-zero number growing.
-                if (significand != 0 && positive_exponent) throw error(kNumberOutOfRange);
+                if (significand != 0 && positive_exponent) fail(kNumberOutOfRange);
                 while (is_digit(peek_or_null())) ++i_;
                 return positive ? 0.0 : -0.0;
             }
@@ -726,14 +831,14 @@ private:
             if (magnitude <= 308) {
                 if (exponent >= 0) {
                     f *= pow10[magnitude];
-                    if (std::isinf(f)) throw error(kNumberOutOfRange);
+                    if (std::isinf(f)) fail(kNumberOutOfRange);
                 } else {
                     f /= pow10[magnitude];
                 }
                 break;
             }
             if (f == 0.0) break;
-            if (exponent >= 0) throw error(kNumberOutOfRange);
+            if (exponent >= 0) fail(kNumberOutOfRange);
             f /= 1e308;
             exponent += 308;
         }
@@ -744,13 +849,27 @@ private:
 
     // After the opening quote: the string's text, a view of the input or (with escapes) of the
     // scratch buffer, valid until the next string is read.
-    std::string_view parse_str() {
+    [[gnu::always_inline]] std::string_view parse_str() {
+        const std::size_t start = i_;
+        const std::size_t stop = find_string_stop(s_, start);
+        if (stop < s_.size() && s_[stop] == '"') {
+            i_ = stop + 1;
+            const std::string_view text = s_.substr(start, stop - start);
+            if (!valid_utf8_ && !text::is_valid_utf8(text)) fail(kInvalidUnicode);
+            return text;
+        }
+        i_ = stop;
+        return parse_escaped_str(start);
+    }
+
+    // The rest of a string that starts at START and has escapes (or fails) at the reader's offset:
+    // kept apart so that the plain strings' path above stays short.
+    [[gnu::noinline]] std::string_view parse_escaped_str(std::size_t start) {
         scratch_.clear();
         bool copied = false;
-        std::size_t start = i_;
         for (;;) {
             i_ = find_string_stop(s_, i_);
-            if (i_ == s_.size()) throw error(kEofString);
+            if (i_ == s_.size()) fail(kEofString);
             const char c = s_[i_];
             if (c == '"') {
                 std::string_view text = s_.substr(start, i_ - start);
@@ -759,7 +878,7 @@ private:
                     text = scratch_;
                 }
                 ++i_;
-                if (!valid_utf8_ && !text::is_valid_utf8(text)) throw error(kInvalidUnicode);
+                if (!valid_utf8_ && !text::is_valid_utf8(text)) fail(kInvalidUnicode);
                 return text;
             }
             if (c == '\\') {
@@ -770,7 +889,7 @@ private:
                 start = i_;
             } else {
                 ++i_;
-                throw error(kControlCharacter);
+                fail(kControlCharacter);
             }
         }
     }
@@ -778,7 +897,7 @@ private:
     void parse_escape() {
         const int c = next_char();
         switch (c) {
-            case -1: throw error(kEofString);
+            case -1: fail(kEofString);
             case '"': scratch_ += '"'; return;
             case '\\': scratch_ += '\\'; return;
             case '/': scratch_ += '/'; return;
@@ -788,19 +907,19 @@ private:
             case 'r': scratch_ += '\r'; return;
             case 't': scratch_ += '\t'; return;
             case 'u': parse_unicode_escape(); return;
-            default: throw error(kInvalidEscape);
+            default: fail(kInvalidEscape);
         }
     }
 
     std::uint32_t decode_hex_escape() {
         if (s_.size() - i_ < 4) {
             i_ = s_.size();
-            throw error(kEofString);
+            fail(kEofString);
         }
         std::uint32_t n = 0;
         for (int k = 0; k < 4; ++k) {
             const int h = hex_value(s_[i_++]);
-            if (h < 0) throw error(kInvalidEscape);
+            if (h < 0) fail(kInvalidEscape);
             n = n * 16 + static_cast<std::uint32_t>(h);
         }
         return n;
@@ -808,7 +927,7 @@ private:
 
     void parse_unicode_escape() {
         const std::uint32_t n = decode_hex_escape();
-        if (n >= 0xDC00 && n <= 0xDFFF) throw error(kLoneLeadingSurrogate);
+        if (n >= 0xDC00 && n <= 0xDFFF) fail(kLoneLeadingSurrogate);
         if (n < 0xD800 || n > 0xDBFF) {
             text::append_utf8(scratch_, n);
             return;
@@ -816,12 +935,12 @@ private:
         // A leading surrogate: a trailing one must follow as \uXXXX.
         for (const char want : {'\\', 'u'}) {
             const int p = peek();
-            if (p < 0) throw error(kEofString);
+            if (p < 0) fail(kEofString);
             ++i_;
-            if (p != want) throw error(kUnexpectedEndOfHexEscape);
+            if (p != want) fail(kUnexpectedEndOfHexEscape);
         }
         const std::uint32_t n2 = decode_hex_escape();
-        if (n2 < 0xDC00 || n2 > 0xDFFF) throw error(kLoneLeadingSurrogate);
+        if (n2 < 0xDC00 || n2 > 0xDFFF) fail(kLoneLeadingSurrogate);
         text::append_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
     }
 
@@ -832,6 +951,9 @@ private:
     bool skipped_count_;
     std::string scratch_;
     std::vector<char> skip_stack_;
+    std::deque<std::vector<Value>> gathered_elements_;
+    std::deque<std::vector<Member>> gathered_members_;
+    std::size_t gathering_ = 0;  // the buffered arrays and objects open
 };
 
 // Skips one value without building it. Arrays and objects are walked with a stack of the open

@@ -7,21 +7,32 @@ namespace zrc::json {
 
 namespace {
 
-// Equality of two short texts (member and field names) without a library call per compare.
-bool same_name(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
+template <class Word>
+bool same_word(const char* a, const char* b) noexcept {
+    Word x;
+    Word y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
+// Equality of two short texts (member and field names) without a library call per compare: whole
+// words, the last of them overlapping the one before where the length is no multiple of a word.
+// Inlined into each search loop: most compares end at the length.
+[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (!same_word<std::uint64_t>(x + i, y + i)) return false;
+        }
+        return same_word<std::uint64_t>(x + n - 8, y + n - 8);
     }
-    for (; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
+    if (n >= 4) return same_word<std::uint32_t>(x, y) && same_word<std::uint32_t>(x + n - 4, y + n - 4);
+    if (n >= 2) return same_word<std::uint16_t>(x, y) && same_word<std::uint16_t>(x + n - 2, y + n - 2);
+    return n == 0 || *x == *y;
 }
 
 }  // namespace
@@ -72,6 +83,7 @@ void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read) 
     std::uint64_t seen[2] = {0, 0};
     std::string_view key;
     std::size_t next = 0;
+    std::size_t found = 0;
     while (map.next_key(key)) {
         const std::size_t i = find_field(info, key, next);
         next = i + 1;
@@ -82,8 +94,11 @@ void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read) 
         const std::uint64_t bit = std::uint64_t{1} << (i % 64);
         if (seen[i / 64] & bit) throw duplicate_field(info.fields[i].key);
         seen[i / 64] |= bit;
+        ++found;
         read(i, map.value());
     }
+    // Each field is found once at most: as many found as there are fields leaves none missing.
+    if (found == info.count) return;
     for (std::size_t i = 0; i < info.count; ++i) {
         if (info.fields[i].required && !(seen[i / 64] & (std::uint64_t{1} << (i % 64)))) {
             throw missing_field(info.fields[i].key);

@@ -14,13 +14,14 @@ std::size_t naive_stop(std::string_view s, std::size_t from) {
 
 // Every stop byte at every position of a word and its neighbours, among plain bytes next to the
 // stops' values (where a word-wide comparison would borrow or carry wrongly), found from several
-// starting points, agrees with a byte-by-byte scan.
+// starting points, agrees with a byte-by-byte scan; lengths past two vectors reach the tail that
+// is scanned as the text's last sixteen bytes.
 TEST(StringScan, FirstStopMatchesByteByByteScan) {
     const std::string stops = {'\0', '\x01', '\x1f', '"', '\\'};
     const std::string fillers = {' ', '!', '#', '[', ']', '\x7f', '\x80', '\xa2', '\xdc', '\xff'};
     for (char filler : fillers) {
         for (char stop : stops) {
-            for (std::size_t length = 0; length <= 19; ++length) {
+            for (std::size_t length = 0; length <= 40; ++length) {
                 for (std::size_t at = 0; at <= length; ++at) {
                     std::string s(length, filler);
                     if (at < length) s[at] = stop;

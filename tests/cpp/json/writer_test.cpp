@@ -74,8 +74,11 @@ TEST(WriterString, MinimalEscapes) {
 }
 
 TEST(WriterValue, KeepsOrderAndRepeatedKeys) {
-    const char* text = R"({"b":[1,-2,1.5,"x",null,true,{}],"a":{},"b":false})";
-    EXPECT_EQ(json::to_string(json::from_str<json::Value>(text)), text);
+    // The second: siblings of every size at each level of nesting, arrays in objects and back.
+    for (const char* text : {R"({"b":[1,-2,1.5,"x",null,true,{}],"a":{},"b":false})",
+                             R"([[1,2,[3,{"k":[4],"l":5}]],[6],{"a":[[],[7,8,9]],"b":{"c":{}},"d":[{"e":0}]},[],{}])"}) {
+        EXPECT_EQ(json::to_string(json::from_str<json::Value>(text)), text);
+    }
 }
 
 TEST(ErrorForms, TextAndDebug) {
