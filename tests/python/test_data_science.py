@@ -301,6 +301,10 @@ def test_verify_compares_messages_not_bytes():
     body = out.data_room[at:at + size] + b"\x78\x01"
     framed = _VarintBytes(len(body)) + body
     assert m.verify_data_room(framed, out.commits, out.high_level) == out.high_level.decode()
+    # Bytes after the length-delimited message are not read, after the exact encoding as after another.
+    for data_room in (out.data_room, framed):
+        assert m.verify_data_room(data_room + b"\xff", [c + b"\x00" for c in out.commits],
+                                  out.high_level) == out.high_level.decode()
     # An interactive room's commits must all be given.
     with pytest.raises(OSError, match="^Failed to verify: Expected: "):
         m.verify_data_room(out.data_room, [], out.high_level)
