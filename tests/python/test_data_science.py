@@ -86,6 +86,21 @@ def test_room_compiles_and_verifies(version, interactive):
                               bytearray(out.high_level)) == out.high_level.decode()
 
 
+def test_output_fields_read_the_same_each_time():
+    out = m.compile_data_science_data_room(room_document())
+    first = (out.data_room, out.commits, out.high_level)
+    # Each read gives a list of its own: changing one leaves later reads as they were.
+    first[1].append(b"")
+    first[1][0] = b""
+    assert out.commits is not first[1] and len(out.commits) == 2 and out.commits[0]
+    assert (out.data_room, out.high_level) == (first[0], first[2])
+    assert m.verify_data_room(out.data_room, out.commits, out.high_level) == out.high_level.decode()
+    context = m.compile_data_science_data_room(room_document(commits=[])).commit_context
+    commit = m.compile_data_science_commit(commit_document("v10", EXAMPLE["v10"]["interactive"]["commits"][0]), context)
+    assert commit.commit == commit.commit and commit.high_level == commit.high_level
+    assert m.verify_configuration_commit(commit.commit, commit.high_level, context) == commit.high_level.decode()
+
+
 def test_compiled_room_reads_in_the_reference_runtime(pb):
     out = m.compile_data_science_data_room(room_document())
     room = delimited(pb.data_room.DataRoom, out.data_room)
