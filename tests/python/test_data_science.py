@@ -84,6 +84,21 @@ def test_room_compiles_and_verifies(version, interactive):
     # The byte arguments may come as any byte sequence.
     assert m.verify_data_room(bytearray(out.data_room), [list(c) for c in out.commits],
                               bytearray(out.high_level)) == out.high_level.decode()
+    # Bytes the argument alone does not hold (made anew at each read) stay alive through the call.
+    assert m.verify_data_room(out.data_room, FreshCopies(out.commits), out.high_level) == out.high_level.decode()
+
+
+class FreshCopies:
+    """A sequence whose items are new bytes objects at each read."""
+
+    def __init__(self, items):
+        self.items = items
+
+    def __len__(self):
+        return len(self.items)
+
+    def __getitem__(self, index):
+        return bytes(bytearray(self.items[index]))
 
 
 def test_output_fields_read_the_same_each_time():

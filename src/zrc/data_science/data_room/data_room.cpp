@@ -24,7 +24,8 @@ decltype(auto) with_version(Room&& room, F&& f) {
 // A verification that passes needs neither decoding them nor comparing messages field by field;
 // any other outcome is left to the full verification, which reports it.
 template <class V, class Room>
-bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room, std::span<const wire::Bytes> commits) {
+bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room,
+                 std::span<const std::span<const std::uint8_t>> commits) {
     typename V::RoomOutput compiled;
     try {
         compiled = V::compile_room(Room(room));
@@ -68,6 +69,13 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
 
 DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> low_level_data_room,
                                                 std::span<const wire::Bytes> low_level_commits,
+                                                std::span<const std::uint8_t> high_level) {
+    const std::vector<std::span<const std::uint8_t>> commits(low_level_commits.begin(), low_level_commits.end());
+    return verify(low_level_data_room, commits, high_level);
+}
+
+DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> low_level_data_room,
+                                                std::span<const std::span<const std::uint8_t>> low_level_commits,
                                                 std::span<const std::uint8_t> high_level) {
     // Rooms are verified against what this compiler made of them: as a rule the messages are
     // its encoding byte for byte.
