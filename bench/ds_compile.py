@@ -1,14 +1,16 @@
 """Compiling and verifying generated data science rooms through the module, against CPython's
 json.loads of the same text as the baseline.
 
-    PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v8,v10,v14,v16]
+    PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v4,v5,...,v16]
         [--sizes 10,100,1000,10000] [--seconds 1]
 
 Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
-SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes; v8 rooms in
-their own node model), three
-participants and one commit per ten nodes, each commit adding an SQL node for a new analyst; from
-v14 on, one node in sixteen is a Snowflake import in place of a preview. For each version and size
+SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes; rooms before
+v9 in their own node model, v4 and v5 ones, which have neither previews nor dataset sinks, with SQL
+and SQLite nodes in their places), three participants and one commit per ten nodes, each commit
+adding an SQL node for a new analyst; from v14 on, one node in sixteen is a Snowflake import in
+place of a preview. Every version is measured by default: the switches of each version's
+configuration are those it has. For each version and size
 the script prints the median time of json.loads, of compile_data_science_data_room and
 of verify_data_room, the median ratios of the two to the baseline (the three take turns, so
 that a machine whose speed drifts affects them alike) and the time per node.
@@ -40,9 +42,17 @@ def table_leaf(i):
         "validation": {"allowEmpty": False}}}}})
 
 
+# The data science versions this module builds, oldest first.
+VERSIONS = [f"v{n}" for n in range(4, 17)]
+
+# The switches the configurations of a version have beyond those of v4, by the version that added them.
+SWITCHES = [(5, "enableAllowEmptyFilesInValidation"), (6, "enableAirlock"), (8, "enableForceSparkValidation")]
+
+
 def generate(size, version="v10"):
     number = int(version[1:])
     snowflake = number >= 14
+    node_model_v2 = number < 6  # no previews, connectors or dataset sinks
     nodes, leaves, tables, computations = [], [], [], []
     for i in range(size):
         kind = i % 8
@@ -53,13 +63,13 @@ def generate(size, version="v10"):
         elif kind == 1:
             nodes.append(node(i, "leaf", {"isRequired": False, "kind": {"raw": {}}}))
             leaves.append(i)
-        elif kind in (2, 5):
+        elif kind in (2, 5) or (kind == 7 and node_model_v2):
             nodes.append(computation(i, "sql", {
                 "specificationId": "driver", "statement": f"SELECT c0, COUNT(*) FROM t{i} GROUP BY c0",
                 "privacyFilter": {"minimumRowsCount": 10},
                 "dependencies": [{"tableName": f"t{i}", "nodeId": f"n{tables[-1]}"}]}))
             computations.append(i)
-        elif kind == 3:
+        elif kind == 3 or (kind == 6 and node_model_v2):
             nodes.append(computation(i, "sqlite", {
                 "staticContentSpecificationId": "static", "sqliteSpecificationId": "python",
                 "statement": "SELECT * FROM t", "dependencies": [{"tableName": "t", "nodeId": f"n{i - 1}"}],
@@ -100,8 +110,8 @@ def generate(size, version="v10"):
               "nodes": nodes, "enableDevelopment": False, "enclaveRootCertificatePem": "PEM",
               "enclaveSpecifications": specs, "davSecretIdBase64": None, "enableServersideWasmValidation": False,
               "enableTestDatasets": False, "enablePostWorker": False, "enableSqliteWorker": True,
-              "enableSafePythonWorkerStacktrace": True, "enableAllowEmptyFilesInValidation": False,
-              "enableAirlock": True, "enableForceSparkValidation": False}
+              "enableSafePythonWorkerStacktrace": True}
+    config.update({name: name == "enableAirlock" for since, name in SWITCHES if number >= since})
     room_id = hashlib.sha256(config["id"].encode()).hexdigest()
     pin = hashlib.sha256(bytes.fromhex(room_id)).hexdigest()
     commits = [{"id": f"c{k}", "name": f"commit {k}", "enclaveDataRoomId": room_id, "historyPin": pin,
@@ -130,7 +140,7 @@ def measure(runs, seconds):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--versions", default="v8,v10,v14,v16")
+    parser.add_argument("--versions", default=",".join(VERSIONS))
     parser.add_argument("--sizes", default="10,100,1000,10000")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
     args = parser.parse_args()

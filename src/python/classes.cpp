@@ -1,6 +1,8 @@
 #include "python/classes.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -18,6 +20,8 @@ struct Instance {
     PyObject_HEAD
     std::atomic<std::intptr_t> borrow;
     T value;
+    // The Python objects of fields read through get_kept, made at their first read.
+    PyObject* kept[3];
 };
 
 template <class T>
@@ -52,12 +56,14 @@ PyObject* make_instance(PyTypeObject* type, T&& value) {
     auto& inst = instance<std::remove_cvref_t<T>>(self);
     new (&inst.borrow) std::atomic<std::intptr_t>(0);
     new (&inst.value) std::remove_cvref_t<T>(std::move(value));
+    std::fill(std::begin(inst.kept), std::end(inst.kept), nullptr);
     return self;
 }
 
 template <class T>
 void dealloc(PyObject* self) {
     PyTypeObject* type = Py_TYPE(self);
+    for (PyObject* kept : instance<T>(self).kept) Py_XDECREF(kept);
     instance<T>(self).~Instance<T>();
     type->tp_free(self);
     Py_DECREF(type);  // instances of heap types own a reference to their type
@@ -91,6 +97,27 @@ PyObject* get(PyObject* self, void*) {
         auto& inst = instance<T>(self);
         SharedBorrow borrow(inst.borrow);
         return to_python(inst.value.*Member);  // always a new object holding a copy
+    } catch (...) {
+        return raise_current_exception({});
+    }
+}
+
+// Compiled rooms are megabytes: a field of bytes, or a list of them, is converted once, at its first
+// read, and every read shares the bytes objects (immutable in Python). A list is still a new list
+// each time, so that changing one changes no later read.
+template <class T, auto Member, std::size_t Kept>
+PyObject* get_kept(PyObject* self, void*) {
+    try {
+        auto& inst = instance<T>(self);
+        PyObject*& kept = inst.kept[Kept];
+        if (kept == nullptr) {
+            SharedBorrow borrow(inst.borrow);
+            kept = to_python(inst.value.*Member);
+            if (kept == nullptr) return nullptr;
+        }
+        if (PyList_Check(kept)) return PyList_GetSlice(kept, 0, PyList_GET_SIZE(kept));
+        Py_INCREF(kept);
+        return kept;
     } catch (...) {
         return raise_current_exception({});
     }
@@ -167,16 +194,16 @@ using RoomOutput = DataScienceDataRoomCompileOutput;
 using CommitOutput = DataScienceCommitCompileOutput;
 
 PyGetSetDef room_output_fields[] = {
-    {"data_room", &get<RoomOutput, &RoomOutput::data_room>, nullptr, nullptr, nullptr},
-    {"commits", &get<RoomOutput, &RoomOutput::commits>, nullptr, nullptr, nullptr},
-    {"high_level", &get<RoomOutput, &RoomOutput::high_level>, nullptr, nullptr, nullptr},
+    {"data_room", &get_kept<RoomOutput, &RoomOutput::data_room, 0>, nullptr, nullptr, nullptr},
+    {"commits", &get_kept<RoomOutput, &RoomOutput::commits, 1>, nullptr, nullptr, nullptr},
+    {"high_level", &get_kept<RoomOutput, &RoomOutput::high_level, 2>, nullptr, nullptr, nullptr},
     {"commit_context", &get<RoomOutput, &RoomOutput::commit_context>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 PyGetSetDef commit_output_fields[] = {
-    {"commit", &get<CommitOutput, &CommitOutput::commit>, nullptr, nullptr, nullptr},
-    {"high_level", &get<CommitOutput, &CommitOutput::high_level>, nullptr, nullptr, nullptr},
+    {"commit", &get_kept<CommitOutput, &CommitOutput::commit, 0>, nullptr, nullptr, nullptr},
+    {"high_level", &get_kept<CommitOutput, &CommitOutput::high_level, 1>, nullptr, nullptr, nullptr},
     {"commit_context", &get<CommitOutput, &CommitOutput::commit_context>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };

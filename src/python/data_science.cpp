@@ -36,8 +36,12 @@ std::string verify_configuration_commit(Bytes low_level, Bytes high_level, Commi
     return write_result(DataScienceCommit::verify(low_level, high_level, std::move(context)));
 }
 
-std::string verify_data_room(Bytes low_level_data_room, std::vector<Bytes> low_level_commits, Bytes high_level) {
-    return write_result(DataScienceDataRoom::verify(low_level_data_room, low_level_commits, high_level));
+std::string verify_data_room(ByteSequence low_level_data_room, std::vector<ByteSequence> low_level_commits,
+                             ByteSequence high_level) {
+    std::vector<std::span<const std::uint8_t>> commits;
+    commits.reserve(low_level_commits.size());
+    for (const auto& commit : low_level_commits) commits.push_back(commit.view());
+    return write_result(DataScienceDataRoom::verify(low_level_data_room.view(), commits, high_level.view()));
 }
 
 }  // namespace zantrel_dav_compiler

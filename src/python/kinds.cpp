@@ -90,7 +90,21 @@ bool extract(PyObject* obj, Bytes& out) {
     return true;
 }
 
+bool extract(PyObject* obj, ByteSequence& out) {
+    if (PyBytes_CheckExact(obj)) {
+        out.object_ = Ref(Py_NewRef(obj));
+        out.view_ = BytesView(reinterpret_cast<const std::uint8_t*>(PyBytes_AS_STRING(obj)),
+                              static_cast<std::size_t>(PyBytes_GET_SIZE(obj)));
+        return true;
+    }
+    if (!extract(obj, out.copied_)) return false;
+    out.view_ = out.copied_;
+    return true;
+}
+
 bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, &extract); }
+
+bool extract(PyObject* obj, std::vector<ByteSequence>& out) { return extract_sequence(obj, out, &extract); }
 
 bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, &extract); }
 

@@ -16,11 +16,26 @@ namespace zantrel_dav_compiler {
 using Bytes = std::vector<std::uint8_t>;       // owned bytes: "byte sequence" arguments, bytes results
 using BytesView = std::span<const std::uint8_t>;  // a `bytes` argument, read in place during the call
 
+// A byte sequence read in place when it is a bytes object, which the reference held keeps alive;
+// any other byte sequence is copied. Compiled rooms are megabytes, and come back as bytes.
+class ByteSequence {
+public:
+    std::span<const std::uint8_t> view() const { return view_; }
+    friend bool extract(PyObject* obj, ByteSequence& out);
+
+private:
+    Ref object_;
+    Bytes copied_;  // a move keeps its buffer, so the view stays valid
+    std::span<const std::uint8_t> view_;
+};
+
 bool extract(PyObject* obj, std::string& out);               // str
 bool extract(PyObject* obj, std::string_view& out);          // str, read in place during the call
 bool extract(PyObject* obj, BytesView& out);                 // bytes
 bool extract(PyObject* obj, Bytes& out);                     // byte sequence
 bool extract(PyObject* obj, std::vector<Bytes>& out);        // list of byte sequences
+bool extract(PyObject* obj, ByteSequence& out);              // byte sequence
+bool extract(PyObject* obj, std::vector<ByteSequence>& out); // list of byte sequences
 bool extract(PyObject* obj, std::vector<std::string>& out);  // list of str
 
 PyObject* to_python(const std::string& text);                // str

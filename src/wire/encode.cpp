@@ -206,4 +206,13 @@ Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
     return out;
 }
 
+bool encodes_length_delimited_to(const MessageInfo& info, const void* message, std::span<const std::uint8_t> expected) {
+    auto& e = Encoder::fresh();
+    e.message(info, message);
+    e.prefix();
+    const bool same = e.size() <= expected.size() && std::memcmp(e.data(), expected.data(), e.size()) == 0;
+    e.trim();
+    return same;
+}
+
 }  // namespace zrc::wire::detail

@@ -90,6 +90,7 @@ namespace detail {
 std::size_t encoded_len(const MessageInfo& info, const void* message);
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out);
 Bytes encode_length_delimited(const MessageInfo& info, const void* message);
+bool encodes_length_delimited_to(const MessageInfo& info, const void* message, std::span<const std::uint8_t> expected);
 void decode_length_delimited(const MessageInfo& info, void* message, std::span<const std::uint8_t> in);
 std::string debug(const MessageInfo& info, const void* message, bool pretty);
 }  // namespace detail
@@ -110,6 +111,13 @@ void encode_fields(const M& message, Bytes& out) {
 template <class M>
 Bytes encode_length_delimited(const M& message) {
     return detail::encode_length_delimited(M::wire_info(), &message);
+}
+
+// Whether EXPECTED starts with the length-delimited encoding of MESSAGE: then decoding EXPECTED
+// gives MESSAGE back, as the decoder reads no further. Compares without building the bytes.
+template <class M>
+bool encodes_length_delimited_to(const M& message, std::span<const std::uint8_t> expected) {
+    return detail::encodes_length_delimited_to(M::wire_info(), &message, expected);
 }
 
 // Reads a varint length and decodes that many following bytes (later bytes are not examined).

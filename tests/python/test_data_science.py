@@ -84,6 +84,36 @@ def test_room_compiles_and_verifies(version, interactive):
     # The byte arguments may come as any byte sequence.
     assert m.verify_data_room(bytearray(out.data_room), [list(c) for c in out.commits],
                               bytearray(out.high_level)) == out.high_level.decode()
+    # Bytes the argument alone does not hold (made anew at each read) stay alive through the call.
+    assert m.verify_data_room(out.data_room, FreshCopies(out.commits), out.high_level) == out.high_level.decode()
+
+
+class FreshCopies:
+    """A sequence whose items are new bytes objects at each read."""
+
+    def __init__(self, items):
+        self.items = items
+
+    def __len__(self):
+        return len(self.items)
+
+    def __getitem__(self, index):
+        return bytes(bytearray(self.items[index]))
+
+
+def test_output_fields_read_the_same_each_time():
+    out = m.compile_data_science_data_room(room_document())
+    first = (out.data_room, out.commits, out.high_level)
+    # Each read gives a list of its own: changing one leaves later reads as they were.
+    first[1].append(b"")
+    first[1][0] = b""
+    assert out.commits is not first[1] and len(out.commits) == 2 and out.commits[0]
+    assert (out.data_room, out.high_level) == (first[0], first[2])
+    assert m.verify_data_room(out.data_room, out.commits, out.high_level) == out.high_level.decode()
+    context = m.compile_data_science_data_room(room_document(commits=[])).commit_context
+    commit = m.compile_data_science_commit(commit_document("v10", EXAMPLE["v10"]["interactive"]["commits"][0]), context)
+    assert commit.commit == commit.commit and commit.high_level == commit.high_level
+    assert m.verify_configuration_commit(commit.commit, commit.high_level, context) == commit.high_level.decode()
 
 
 def test_compiled_room_reads_in_the_reference_runtime(pb):
@@ -301,6 +331,10 @@ def test_verify_compares_messages_not_bytes():
     body = out.data_room[at:at + size] + b"\x78\x01"
     framed = _VarintBytes(len(body)) + body
     assert m.verify_data_room(framed, out.commits, out.high_level) == out.high_level.decode()
+    # Bytes after the length-delimited message are not read, after the exact encoding as after another.
+    for data_room in (out.data_room, framed):
+        assert m.verify_data_room(data_room + b"\xff", [c + b"\x00" for c in out.commits],
+                                  out.high_level) == out.high_level.decode()
     # An interactive room's commits must all be given.
     with pytest.raises(OSError, match="^Failed to verify: Expected: "):
         m.verify_data_room(out.data_room, [], out.high_level)

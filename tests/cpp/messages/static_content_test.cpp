@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "messages/static_content/static_content.hpp"
 #include "wire/support.hpp"
 
@@ -17,15 +20,15 @@ TEST(StaticContentWorkerConfiguration, Cases) {
               bytes({0x06, 0x12, 0x04, 0x0a, 0x02, 0x7b, 0x7d}));
 }
 
-// The content written directly is what the message holding it encodes to, empty and past the
-// lengths of one and two varint bytes.
-TEST(StaticContentWorkerConfiguration, ContentAsTheMessageEncodesIt) {
-    for (std::size_t size : {0, 1, 125, 126, 16380, 16381, 70000}) {
-        SCOPED_TRACE(size);
-        zrc::wire::Bytes content(size);
-        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>(i * 7);
+// Content given as bytes is written without building the message: the same bytes as the message,
+// on both sides of each length's varint boundaries.
+TEST(StaticContentWorkerConfiguration, ContentAsTheMessage) {
+    for (std::size_t size : {0, 1, 124, 125, 126, 127, 128, 16'379, 16'380, 16'383, 16'384, 2'097'152}) {
+        std::vector<std::uint8_t> content(size);
+        for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<std::uint8_t>(i * 7 + 3);
         EXPECT_EQ(zrc::encode_static_content_worker_configuration(content),
-                  zrc::encode_static_content_worker_configuration({sc::StaticContent{content}}));
+                  zrc::encode_static_content_worker_configuration({sc::StaticContent{content}}))
+            << size << " bytes";
     }
 }
 

@@ -105,6 +105,27 @@ TEST(Encode, DeclarationOrderAndNestedLengths) {
     EXPECT_TRUE(encoded_huge == framed(body));  // too long to print on failure
 }
 
+TEST(Encode, ComparedWithGivenBytes) {
+    Chain c;
+    c.value = 2;
+    c.next.emplace().value = 1;
+    const w::Bytes exact = w::encode_length_delimited(c);
+    EXPECT_TRUE(w::encodes_length_delimited_to(c, exact));
+    // Bytes after the message are not the decoder's either.
+    EXPECT_TRUE(w::encodes_length_delimited_to(c, concat({exact, {0x00, 0xff}})));
+    w::Bytes changed = exact;
+    changed.back() ^= 1;
+    const w::Bytes others[] = {
+        {},
+        w::Bytes(exact.begin(), exact.end() - 1),
+        changed,
+        // The same message, its fields in another order: it decodes alike, but is not this encoding.
+        bytes({0x06, 0x08, 0x02, 0x12, 0x02, 0x08, 0x01}),
+    };
+    for (const auto& other : others) EXPECT_FALSE(w::encodes_length_delimited_to(c, other)) << hex(other);
+    EXPECT_EQ(w::decode_length_delimited<Chain>(others[3]), c);
+}
+
 TEST(Encode, MapsInsideMapEntries) {
     Nest n;
     n.alls[1].params = {{"a", bytes("x")}, {"b", bytes("y")}};

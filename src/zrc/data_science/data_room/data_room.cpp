@@ -20,6 +20,26 @@ decltype(auto) with_version(Room&& room, F&& f) {
     });
 }
 
+// Whether compiling ROOM (of version V) gives exactly the encoded messages DATA_ROOM and COMMITS.
+// A verification that passes needs neither decoding them nor comparing messages field by field;
+// any other outcome is left to the full verification, which reports it.
+template <class V, class Room>
+bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room,
+                 std::span<const std::span<const std::uint8_t>> commits) {
+    typename V::RoomOutput compiled;
+    try {
+        compiled = V::compile_room(Room(room));
+    } catch (const CompileError&) {
+        return false;
+    }
+    if (compiled.commits.size() != commits.size()) return false;
+    if (!wire::encodes_length_delimited_to(compiled.data_room, data_room)) return false;
+    for (std::size_t i = 0; i < commits.size(); ++i) {
+        if (!wire::encodes_length_delimited_to(compiled.commits[i], commits[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoom room) {
@@ -50,6 +70,28 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
 DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> low_level_data_room,
                                                 std::span<const wire::Bytes> low_level_commits,
                                                 std::span<const std::uint8_t> high_level) {
+    const std::vector<std::span<const std::uint8_t>> commits(low_level_commits.begin(), low_level_commits.end());
+    return verify(low_level_data_room, commits, high_level);
+}
+
+DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> low_level_data_room,
+                                                std::span<const std::span<const std::uint8_t>> low_level_commits,
+                                                std::span<const std::uint8_t> high_level) {
+    // Rooms are verified against what this compiler made of them: as a rule the messages are
+    // its encoding byte for byte.
+    try {
+        DataScienceDataRoom room = from_json(high_level);
+        const bool same = with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
+            if constexpr (versioned::is_not_built<V>) {
+                return false;
+            } else {
+                return compiles_to<V>(r, low_level_data_room, low_level_commits);
+            }
+        });
+        if (same) return room;
+    } catch (const json::Error&) {
+    }
+
     auto fail = [](std::string text) { return VerificationError(VerificationError::Other{CompileError(std::move(text))}); };
     dr::DataRoom data_room;
     try {

@@ -35,6 +35,9 @@ struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceD
     // Decodes the given messages, reads HIGH_LEVEL and requires its compilation to give exactly
     // those messages; returns the document read, in its own version. Throws error::VerificationError.
     static DataScienceDataRoom verify(std::span<const std::uint8_t> low_level_data_room,
+                                      std::span<const std::span<const std::uint8_t>> low_level_commits,
+                                      std::span<const std::uint8_t> high_level);
+    static DataScienceDataRoom verify(std::span<const std::uint8_t> low_level_data_room,
                                       std::span<const wire::Bytes> low_level_commits,
                                       std::span<const std::uint8_t> high_level);
 
