@@ -94,7 +94,7 @@ function(zrc_python_tests)
   list(GET ZRC_PYTHON_TAGS 0 tag)
   list(GET ZRC_PYTHON_EXES 0 py)
   add_test(NAME leak_check_${tag}
-           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tools/leak_check.py -n 2000 --heavy-n 500 --jobs 2)
+           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tools/leak_check.py -n 2000 --heavy-n 500 --slow-n 200 --jobs 2)
   set_tests_properties(leak_check_${tag} PROPERTIES ENVIRONMENT
     "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag};ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
 endfunction()

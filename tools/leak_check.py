@@ -5,7 +5,7 @@ Run it after a build, under the interpreter the module was built for:
 
     PYTHONPATH=build/py310 $(pyenv prefix 3.10.13)/bin/python3.10 tools/leak_check.py
         # 100,000 calls of every function on every input, three worker processes
-    PYTHONPATH=build/py310 $(pyenv prefix 3.10.13)/bin/python3.10 tools/leak_check.py -n 2000 --heavy-n 500
+    PYTHONPATH=build/py310 $(pyenv prefix 3.10.13)/bin/python3.10 tools/leak_check.py -n 2000 --heavy-n 500 --slow-n 200 -j 2
         # the size the test suite runs (ctest -R leak_check)
     ... tools/leak_check.py -n 1000 --only compile_data_lab_serialized --only verify_data_room -v
 
@@ -30,11 +30,13 @@ Exit status: 0 when every case stays flat, 1 when any fails (each named on its o
 case's input no longer gives the outcome it was written for (a fixture out of date).
 """
 import argparse
+import array
 import concurrent.futures
 import ctypes
 import gc
 import json
 import multiprocessing
+import operator
 import os
 import sys
 import time
@@ -82,20 +84,28 @@ def _loop(function, args, kwargs, n):
             pass
 
 
-def _snapshot(watched):
+def _snapshot(watched, refs):
+    """Blocks, malloc bytes and RSS now; the reference counts of WATCHED go into the array REFS.
+    Nothing the snapshot keeps may hold a reference or a block: a list of counts would hold the
+    small ints among them and count as blocks itself."""
     gc.collect()
-    refs = [sys.getrefcount(obj) for obj in watched]
-    return sys.getallocatedblocks(), malloc_in_use(), rss(), refs
+    for i, obj in enumerate(watched):
+        refs[i] = sys.getrefcount(obj)
+    return sys.getallocatedblocks(), malloc_in_use(), rss()
 
 
 def _window(function, args, kwargs, n, watched, labels):
     """Growth of each figure over N calls: {figure: growth}, refs as {label: growth}."""
-    before = _snapshot(watched)
+    refs_before = array.array("q", bytes(8 * len(watched)))
+    refs_after = array.array("q", bytes(8 * len(watched)))
+    before = _snapshot(watched, refs_before)
+    start = time.perf_counter()
     _loop(function, args, kwargs, n)
-    after = _snapshot(watched)
-    refs = {label: b - a for label, a, b in zip(labels, before[3], after[3]) if b != a}
+    seconds = time.perf_counter() - start
+    after = _snapshot(watched, refs_after)
+    refs = {label: b - a for label, a, b in zip(labels, refs_before, refs_after) if b != a}
     return {"blocks": after[0] - before[0], "malloc": after[1] - before[1], "rss": after[2] - before[2],
-            "refs": refs}
+            "refs": refs, "seconds": seconds}
 
 
 def _over(growth, allowance):
@@ -116,9 +126,12 @@ def check(function, args=(), kwargs=None, n=1000, watched=(), allowance=None, wa
     pairs += [(f"{label}[{j}]", item) for label, value in list(pairs) if isinstance(value, (list, tuple))
               for j, item in enumerate(value)]
     pairs += list(watched)
-    labels = [label for label, _ in pairs]
-    objects = [obj for _, obj in pairs]
-    _loop(function, args, kwargs, min(warmup, n))
+    unique = {}
+    for label, obj in pairs:  # each object once, under its first label
+        unique.setdefault(id(obj), (label, obj))
+    labels = [label for label, _ in unique.values()]
+    objects = [obj for _, obj in unique.values()]
+    _loop(function, args, kwargs, min(warmup, max(10, n // 10)))
     first = _window(function, args, kwargs, n, objects, labels)
     over = _over(first, allowance)
     if over:
@@ -168,19 +181,25 @@ USER_AUTH = _varint(4) + bytes([0x0A, 0x02, 0x0A, 0x00])  # a Pki with an empty 
 
 class Case:
     """One input of one function and the outcome it is written for: "ok" or an exception type.
-    HEAVY cases are whole compiles; the test suite's run makes fewer calls of them."""
+    HEAVY cases are whole compiles; the test suite's run makes fewer calls of them. SLOW cases
+    take tens of milliseconds a call (a mismatch of whole rooms, whose message holds both in
+    full): every run makes fewer calls of them."""
 
-    def __init__(self, function, label, args, kwargs=None, outcome="ok", heavy=False):
+    def __init__(self, function, label, args, kwargs=None, outcome="ok", heavy=False, target=None, slow=False):
         self.function, self.label, self.args, self.kwargs = function, label, args, kwargs or {}
-        self.outcome, self.heavy = outcome, heavy
+        self.outcome, self.heavy, self.target, self.slow = outcome, heavy, target, slow
+
+    def callable(self, m):
+        """What is called: the module function, or for the classes' members, TARGET."""
+        return self.target or getattr(m, self.function)
 
 
 def cases(m, source):
     """Every case, in the order of the module's functions."""
     out = []
 
-    def add(function, label, *args, outcome="ok", heavy=False, **kwargs):
-        out.append(Case(function, label, args, kwargs, outcome, heavy))
+    def add(function, label, *args, outcome="ok", heavy=False, target=None, slow=False, **kwargs):
+        out.append(Case(function, label, args, kwargs, outcome, heavy, target, slow))
 
     dumps = json.dumps
     enclave = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
@@ -264,7 +283,7 @@ def cases(m, source):
     add(f, "v10 with commits", full.data_room, full.commits, full.high_level, heavy=True)
     add(f, "v10 as byte lists", bytearray(full.data_room), [list(c) for c in full.commits],
         bytearray(full.high_level), heavy=True)
-    add(f, "changed room", bytes(changed_room), full.commits, full.high_level, outcome=OSError, heavy=True)
+    add(f, "changed room", bytes(changed_room), full.commits, full.high_level, outcome=OSError, slow=True)
     add(f, "no bytes", b"", [], b"{", outcome=OSError)
     add(f, "str for the commits", full.data_room, "commits", full.high_level, outcome=TypeError)
     add(f, "int among the commits", full.data_room, [full.commits[0], 5], full.high_level, outcome=TypeError)
@@ -423,7 +442,7 @@ def cases(m, source):
         heavy=True)
     add(f, "retrieved room that does not reproduce", dumps({"retrieveDataRoom": [""]}), _response(
         RETRIEVE_DATA_ROOM, _field(1, bytes(wrong_room)) + _field(3, dumps({"v1": legacy}).encode())),
-        outcome=OSError, heavy=True)
+        outcome=OSError, slow=True)
     add(f, "enclave failure", dumps({"calculateOverlapBasic": ["", ""]}), _response(FAILURE, b"no"), outcome=OSError)
     add(f, "unexpected arm", dumps({"calculateOverlapBasic": ["", ""]}), _response(PUBLISH_DATASET, b""),
         outcome=OSError)
@@ -615,6 +634,21 @@ def cases(m, source):
         add(f, "str for the list", "A", adv("A"), outcome=TypeError)
         add(f, "int in the list", "A", [adv("A"), 3], outcome=TypeError)
         wrong_kinds(f, "R", graph)
+
+    # ---- the classes' members: what reading a result or passing a member does
+    for output, fields in ((full, ("data_room", "commits", "high_level", "commit_context")),
+                           (compiled_commit, ("commit", "high_level", "commit_context"))):
+        for name in fields:
+            add(f"{type(output).__name__}.{name}", "read", output, target=operator.attrgetter(name))
+    node = m.DataLabNode.Segments
+    add("DataLabNode", "repr", node, target=repr)
+    add("DataLabNode", "int", node, target=int)
+    for other in (2, node, True, "Segments", 1 << 70):
+        add("DataLabNode", f"== {other!r}", node, other, target=operator.eq)
+    add("DataLabNode", "no order", node, 1, target=operator.lt, outcome=TypeError)
+    add("DataLabNode", "no hash", node, target=hash, outcome=TypeError)
+    for cls in (m.DataLabNode, m.PyCommitCompileContext, m.DataScienceDataRoomCompileOutput):
+        add(cls.__name__, "construct", target=cls, outcome=TypeError)
     return out
 
 
@@ -634,7 +668,7 @@ def _watched(m):
 
 def _outcome(m, case):
     try:
-        getattr(m, case.function)(*case.args, **case.kwargs)
+        case.callable(m)(*case.args, **case.kwargs)
     except Exception as e:  # noqa: BLE001 (the outcome is what is compared)
         return type(e)
     return "ok"
@@ -652,10 +686,10 @@ def _prepare(source):
     _state["watched"] = _watched(m)
 
 
-def run_case(index, n, heavy_n):
+def run_case(index, n, heavy_n, slow_n):
     """Measures case INDEX of the prepared cases; returns a dict of its results."""
     m, case = _state["m"], _state["cases"][index]
-    calls = min(n, heavy_n) if case.heavy else n
+    calls = min(n, heavy_n, slow_n) if case.slow else min(n, heavy_n) if case.heavy else n
     result = {"index": index, "function": case.function, "label": case.label, "calls": calls}
     outcome = _outcome(m, case)
     if outcome != case.outcome:
@@ -663,7 +697,7 @@ def run_case(index, n, heavy_n):
                           f"got {getattr(outcome, '__name__', outcome)}"
         return result
     start = time.perf_counter()
-    growth, over = check(getattr(m, case.function), case.args, case.kwargs, calls, _state["watched"])
+    growth, over = check(case.callable(m), case.args, case.kwargs, calls, _state["watched"])
     result.update(seconds=time.perf_counter() - start, growth=growth, over=over)
     return result
 
@@ -678,9 +712,11 @@ def main(argv=None):
     parser.add_argument("-n", type=int, default=100_000, help="calls per case (default 100,000)")
     parser.add_argument("--heavy-n", type=int, default=None,
                         help="calls per case that compiles a whole room (default: N)")
+    parser.add_argument("--slow-n", type=int, default=5000,
+                        help="calls per case of tens of milliseconds a call (default 5,000)")
     parser.add_argument("-j", "--jobs", type=int, default=3, help="worker processes (default 3)")
     parser.add_argument("--only", action="append", default=[], metavar="FUNCTION",
-                        help="check only FUNCTION (repeatable)")
+                        help="check only FUNCTION or class (repeatable)")
     parser.add_argument("-v", "--verbose", action="store_true", help="one line per case, not per function")
     args = parser.parse_args(argv)
     heavy_n = args.n if args.heavy_n is None else args.heavy_n
@@ -689,9 +725,9 @@ def main(argv=None):
     _prepare(source)
     m = _state["m"]
     functions = [name for name in m.__all__ if callable(getattr(m, name)) and not isinstance(getattr(m, name), type)]
-    unknown = [name for name in args.only if name not in functions]
+    unknown = [name for name in args.only if not any(c.function == name for c in _state["cases"])]
     if unknown:
-        parser.error(f"no such function: {', '.join(unknown)}")
+        parser.error(f"no case of: {', '.join(unknown)}")
     chosen = [i for i, c in enumerate(_state["cases"]) if not args.only or c.function in args.only]
     uncovered = [name for name in functions if not any(c.function == name for c in _state["cases"])]
     if uncovered:
@@ -704,10 +740,10 @@ def main(argv=None):
         with concurrent.futures.ProcessPoolExecutor(args.jobs, mp_context=context, initializer=_worker_init,
                                                     initargs=(source,)) as pool:
             # The heavy cases first, so that the slowest do not end the run alone.
-            order = sorted(chosen, key=lambda i: not _state["cases"][i].heavy)
-            results = list(pool.map(run_case, order, [args.n] * len(order), [heavy_n] * len(order)))
+            order = sorted(chosen, key=lambda i: (not _state["cases"][i].slow, not _state["cases"][i].heavy))
+            results = list(pool.map(run_case, order, *([x] * len(order) for x in (args.n, heavy_n, args.slow_n))))
     else:
-        results = [run_case(i, args.n, heavy_n) for i in chosen]
+        results = [run_case(i, args.n, heavy_n, args.slow_n) for i in chosen]
     results.sort(key=lambda r: r["index"])
     return report(results, functions, args.verbose, time.perf_counter() - start)
 
@@ -715,8 +751,10 @@ def main(argv=None):
 def report(results, functions, verbose, seconds):
     stale = [r for r in results if "stale" in r]
     failed = [r for r in results if r.get("over")]
-    print(f"{'function / input':<62} {'calls':>8} {'blocks':>7} {'malloc B':>9} {'rss KiB':>8} {'refs':>5} {'s':>7}")
-    for name in functions:
+    print(f"{'function (inputs) / input':<62} {'calls':>13} {'blocks':>7} {'malloc B':>9} {'rss KiB':>8} {'refs':>5} "
+          f"{'us/call':>8} {'s':>6}")
+    names = functions + [r["function"] for r in results if r["function"] not in functions]
+    for name in dict.fromkeys(names):
         mine = [r for r in results if r["function"] == name and "growth" in r]
         if not mine:
             continue
@@ -726,9 +764,10 @@ def report(results, functions, verbose, seconds):
             calls = str(calls[0]) if len(calls) == 1 else f"{calls[0]}-{calls[-1]}"
             growth = {figure: max(r["growth"][figure] for r in group) for figure in ("blocks", "malloc", "rss")}
             refs = max((abs(d) for r in group for d in r["growth"]["refs"].values()), default=0)
+            per_call = max(r["growth"]["seconds"] / r["calls"] for r in group) * 1e6
             secs = sum(r["seconds"] for r in group)
-            print(f"{title[:62]:<62} {calls:>8} {growth['blocks']:>+7} {growth['malloc']:>+9} "
-                  f"{growth['rss'] // 1024:>+8} {refs:>5} {secs:>7.1f}")
+            print(f"{title[:62]:<62} {calls:>13} {growth['blocks']:>+7} {growth['malloc']:>+9} "
+                  f"{growth['rss'] // 1024:>+8} {refs:>5} {per_call:>8.0f} {secs:>6.0f}")
     for r in stale:
         print(f"STALE {r['function']}: {r['label']}: {r['stale']}")
     for r in failed:
