@@ -53,9 +53,10 @@ cache = {}
 
 
 def fills_a_cache_once(text):
-    """Allocates a large block and many objects once, on the first call after the warm-up."""
+    """Allocates a large block and many objects once, on a call of the first measured window
+    (the warm-up makes at most WARMUP calls)."""
     cache["calls"] = cache.get("calls", 0) + 1
-    if cache["calls"] == leak_check.WARMUP + 1:
+    if cache["calls"] == leak_check.WARMUP + N // 2:
         cache["blob"] = [str(i) * 3 for i in range(5000)]
         cache["native"] = libc.malloc(1 << 20)
 
