@@ -131,7 +131,7 @@ def check(function, args=(), kwargs=None, n=1000, watched=(), allowance=None, wa
         unique.setdefault(id(obj), (label, obj))
     labels = [label for label, _ in unique.values()]
     objects = [obj for _, obj in unique.values()]
-    _loop(function, args, kwargs, min(warmup, max(10, n // 10)))
+    _loop(function, args, kwargs, min(warmup, max(20, n // 5)))
     first = _window(function, args, kwargs, n, objects, labels)
     over = _over(first, allowance)
     if over:
@@ -221,6 +221,38 @@ def cases(m, source):
         add(function, "missing argument", *good[:-1], outcome=TypeError)
         add(function, "unknown keyword", *good, unknown=1, outcome=TypeError)
 
+    job = _response(EXECUTE, _field(1, b"\xff\x01"))
+
+    def publish(room):
+        return dumps({"publishDataRoom": {"dataRoom": json.loads(room), "showOrganizationLogo": False,
+                                          "requirePassword": True}})
+
+    def requests_and_responses(kind, room, compiled, unknown, job_request):
+        """What the request and response functions of KIND share: publishing ROOM, and the
+        room of an UNKNOWN computation, which fails; a request that fails on its hex and one on its
+        user authentication; the job of JOB_REQUEST, and ROOM retrieved as COMPILED, which the
+        response function compiles again to compare."""
+        request, response = f"compile_{kind}_request_serialized", f"decompile_{kind}_response_serialized"
+        add(request, "publish a room", publish(room), USER_AUTH, heavy=True)
+        add(request, "publish an unknown room", publish(unknown), USER_AUTH, outcome=OSError)
+        add(request, "odd hex digits", dumps({"retrieveDataRoom": ["abc"]}), USER_AUTH, outcome=OSError)
+        add(request, "bad user auth", dumps({"retrieveDataRoom": ["ab"]}), b"", outcome=OSError)
+        wrong_kinds(request, publish(room), USER_AUTH)
+        retrieved = _field(1, _undelimited(compiled)) + _field(3, room.encode())
+        add(response, "job", dumps({job_request: ["", ""]}), job)
+        add(response, "retrieved room, recompiled", dumps({"retrieveDataRoom": [""]}),
+            _response(RETRIEVE_DATA_ROOM, retrieved), heavy=True)
+        wrong_kinds(response, dumps({job_request: ["", ""]}), job)
+
+    def one_document(function, passing, failing, heavy=False):
+        """A function of one text: each of PASSING ({label: text}) succeeds, each of FAILING raises
+        OSError, and the first passing text goes into arguments of the wrong kinds."""
+        for label, text in passing.items():
+            add(function, label, text, heavy=heavy)
+        for label, text in failing.items():
+            add(function, label, text, outcome=OSError, heavy=heavy)
+        wrong_kinds(function, next(iter(passing.values())))
+
     # ---- data science
     v10 = json.loads((source / "examples" / "ds_v10_room.json").read_text())
     v16 = (source / "examples" / "ds_v16_room.json").read_text()
@@ -233,15 +265,13 @@ def cases(m, source):
             b["commits"] = commits
         return dumps({version: {"interactive": b} if interactive else {"static": b["initialConfiguration"]}})
 
-    f = "compile_data_science_data_room"
-    add(f, "v10 interactive", ds_room("v10"), heavy=True)
-    add(f, "v12 static", ds_room("v12", interactive=False), heavy=True)
-    add(f, "v16 interactive", v16, heavy=True)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    add(f, "unknown version", '{"v17": {}}', outcome=OSError)
-    add(f, "nesting beyond the limit", '{"v16": {"interactive": ' + deep + "}}", outcome=OSError)
-    add(f, "bad secret id deep in compile", ds_room("v10", davSecretIdBase64="ab*d"), outcome=OSError, heavy=True)
-    wrong_kinds(f, ds_room("v10"))
+    one_document("compile_data_science_data_room", {
+        "v10 interactive": ds_room("v10"), "v12 static": ds_room("v12", interactive=False), "v16 interactive": v16,
+    }, {
+        "invalid JSON": "{", "unknown version": '{"v17": {}}',
+        "nesting beyond the limit": '{"v16": {"interactive": ' + deep + "}}",
+        "bad secret id deep in compile": ds_room("v10", davSecretIdBase64="ab*d"),
+    }, heavy=True)
 
     room = m.compile_data_science_data_room(ds_room("v10", commits=[]))
     context = room.commit_context
@@ -256,12 +286,8 @@ def cases(m, source):
     add(f, "str for the context", commit, "context", outcome=TypeError)
     wrong_kinds(f, commit, context)
 
-    f = "upgrade_data_science_data_room_to_latest"
-    add(f, "v10", ds_room("v10"))
-    add(f, "v16", v16)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    add(f, "unknown version", '{"v17": {}}', outcome=OSError)
-    wrong_kinds(f, ds_room("v10"))
+    one_document("upgrade_data_science_data_room_to_latest", {"v10": ds_room("v10"), "v16": v16},
+                 {"invalid JSON": "{", "unknown version": '{"v17": {}}'})
 
     compiled_commit = m.compile_data_science_commit(commit, context)
     tampered = bytearray(compiled_commit.commit)
@@ -304,14 +330,10 @@ def cases(m, source):
     labs = {v: m.create_data_lab_serialized(lab_input(v)) for v in ("v0", "v6", "v15")}
     unknown_lab = dumps({"v0": {"features": ["A"], "provides": {"optional": [], "required": []},
                                 "compute": {"v99": {}}}})
-    f = "compile_data_lab_serialized"
-    for version, lab in labs.items():
-        add(f, f"{version} with every dataset", lab, heavy=True)
-    add(f, "unknown compute version", unknown_lab, outcome=OSError)
-    add(f, "too many embeddings", m.create_data_lab_serialized(lab_input("v15", numEmbeddings=65537)),
-        outcome=OSError, heavy=True)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, labs["v6"])
+    one_document("compile_data_lab_serialized", {f"{v} with every dataset": lab for v, lab in labs.items()}, {
+        "unknown compute version": unknown_lab, "invalid JSON": "{",
+        "too many embeddings": m.create_data_lab_serialized(lab_input("v15", numEmbeddings=65537)),
+    }, heavy=True)
 
     f = "get_data_lab_node_id"
     for member in (m.DataLabNode.Users, m.DataLabNode.Statistics):
@@ -322,18 +344,10 @@ def cases(m, source):
     add(f, "int among the flags", m.DataLabNode.Users, ["A", 1], outcome=TypeError)
     add(f, "missing argument", m.DataLabNode.Users, outcome=TypeError)
 
-    f = "create_data_lab_serialized"
-    for version in ("v0", "v4", "v15"):
-        add(f, version, lab_input(version))
-    add(f, "unknown version", '{"v99": {}}', outcome=OSError)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, lab_input("v4"))
-
-    f = "get_data_lab_features_serialized"
-    add(f, "v15", labs["v15"])
-    add(f, "unknown compute version", unknown_lab)
-    add(f, "not an object", "[", outcome=OSError)
-    wrong_kinds(f, labs["v15"])
+    one_document("create_data_lab_serialized", {v: lab_input(v) for v in ("v4", "v0", "v15")},
+                 {"unknown version": '{"v99": {}}', "invalid JSON": "{"})
+    one_document("get_data_lab_features_serialized", {"v15": labs["v15"], "unknown compute version": unknown_lab},
+                 {"not an object": "["})
 
     def flag(name, kind="DATASET"):
         return {"name": name, "details": {"type": kind}}
@@ -357,10 +371,8 @@ def cases(m, source):
     add(f, "invalid JSON", "{", "[", spec, "", outcome=OSError)
     wrong_kinds(f, labs["v6"], spec, spec, "")
 
-    f = "get_lookalike_media_node_names_from_data_lab_data_type"
-    add(f, "known", "SEGMENTS_DATA")
-    add(f, "unknown", "segments_data")
-    wrong_kinds(f, "MATCHING_DATA")
+    one_document("get_lookalike_media_node_names_from_data_lab_data_type",
+                 {"known": "SEGMENTS_DATA", "unknown": "segments_data"}, {})
 
     mi_consumes = dumps({"v0": {"features": [], "consumes": {"optional": [], "required": {
         "and": [{"has": flag("MATCHING_DATA")}, {"has": flag("SEGMENTS_DATA")}]}}, "compute": None}})
@@ -386,59 +398,40 @@ def cases(m, source):
                 "v1": m.create_lookalike_media_data_room_serialized(lm_input("v1", enableDebugMode=True)),
                 "v3": m.create_lookalike_media_data_room_serialized(lm_input("v3", **evaluation))}
     lm_unknown = dumps({"v3": {"features": [], "consumes": {"optional": [], "required": []}, "compute": {"v9": {}}}})
-    f = "compile_lookalike_media_data_room_serialized"
-    for label, document in lm_rooms.items():
-        add(f, label, document, heavy=True)
-    add(f, "unknown compute version", lm_unknown, outcome=OSError)
-    add(f, "main advertiser not listed", m.create_lookalike_media_data_room_serialized(
-        lm_input("v1", advertiserEmails=[], publisherEmails=[])), outcome=OSError, heavy=True)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, lm_rooms["v3"])
+    one_document("compile_lookalike_media_data_room_serialized", lm_rooms, {
+        "unknown compute version": lm_unknown, "invalid JSON": "{",
+        "main advertiser not listed": m.create_lookalike_media_data_room_serialized(
+            lm_input("v1", advertiserEmails=[], publisherEmails=[])),
+    }, heavy=True)
 
-    f = "create_lookalike_media_data_room_serialized"
-    add(f, "v3", lm_input("v3", **evaluation))
-    add(f, "legacy v1", dumps({"v1": legacy}))
-    add(f, "unknown version", '{"v4":{}}', outcome=OSError)
-    wrong_kinds(f, lm_input("v2"))
+    one_document("create_lookalike_media_data_room_serialized",
+                 {"v3": lm_input("v3", **evaluation), "legacy v1": dumps({"v1": legacy})},
+                 {"unknown version": '{"v4":{}}'})
+    one_document("get_lookalike_media_data_room_features_serialized",
+                 {"v3": lm_rooms["v3"], "legacy v1": dumps({"v1": legacy})}, {"missing features": '{"v3":{}}'})
+    one_document("get_lookalike_media_data_room_consumed_datasets_serialized",
+                 {"legacy v2": lm_rooms["legacy v2"], "unknown compute version": lm_unknown}, {"not a room": '"v3"'})
 
-    f = "get_lookalike_media_data_room_features_serialized"
-    add(f, "legacy v1", dumps({"v1": legacy}))
-    add(f, "v3", lm_rooms["v3"])
-    add(f, "missing features", '{"v3":{}}', outcome=OSError)
-    wrong_kinds(f, lm_rooms["v3"])
-
-    f = "get_lookalike_media_data_room_consumed_datasets_serialized"
-    add(f, "legacy v2", lm_rooms["legacy v2"])
-    add(f, "unknown compute version", lm_unknown)
-    add(f, "not a room", '"v3"', outcome=OSError)
-    wrong_kinds(f, lm_rooms["v3"])
-
-    publish_lm = dumps({"publishDataRoom": {"dataRoom": json.loads(lm_rooms["v3"]), "showOrganizationLogo": False,
-                                            "requirePassword": True}})
+    requests_and_responses("lookalike_media", lm_rooms["v3"], m.compile_lookalike_media_data_room_serialized(
+        lm_rooms["v3"]), lm_unknown, "viewActivatedAudiences")
     f = "compile_lookalike_media_request_serialized"
-    add(f, "publish a room", publish_lm, USER_AUTH, heavy=True)
     add(f, "publish a dataset", dumps({"publishPublisherUsersDataset": {
         "dataRoomIdHex": "0A0b", "datasetHashHex": "ff", "encryptionKeyHex": "", "scopeIdHex": "01"}}), USER_AUTH)
     add(f, "lookalike audience", dumps({"getLookalikeAudience": {
         "dataRoomIdHex": "aa", "scopeIdHex": "bb", "requestedAudience": {"reach": 0.25, "audienceType": "s"}}}),
         USER_AUTH)
-    add(f, "odd hex digits", dumps({"retrieveDataRoom": ["abc"]}), USER_AUTH, outcome=OSError)
-    add(f, "bad user auth", dumps({"retrieveDataRoom": ["ab"]}), b"", outcome=OSError)
     add(f, "unknown request", dumps({"computeInsights": ["", ""]}), USER_AUTH, outcome=OSError)
     add(f, "str for the user auth", "{}", "", outcome=TypeError)
     add(f, "bytearray for the user auth", "{}", bytearray(USER_AUTH), outcome=TypeError)
-    wrong_kinds(f, publish_lm, USER_AUTH)
 
-    lm_compiled = m.compile_lookalike_media_data_room_serialized(dumps({"v1": legacy}))
-    retrieved = _field(1, _undelimited(lm_compiled)) + _field(3, dumps({"v1": legacy}, indent=1).encode())
-    wrong_room = bytearray(_undelimited(lm_compiled))
+    legacy_compiled = m.compile_lookalike_media_data_room_serialized(dumps({"v1": legacy}))
+    retrieved = _field(1, _undelimited(legacy_compiled)) + _field(3, dumps({"v1": legacy}, indent=1).encode())
+    wrong_room = bytearray(_undelimited(legacy_compiled))
     wrong_room[-1] ^= 1
-    job = _response(EXECUTE, _field(1, b"\xff\x01"))
     f = "decompile_lookalike_media_response_serialized"
-    add(f, "job", dumps({"viewActivatedAudiences": ["", ""]}), job)
     add(f, "published datasets", dumps({"retrievePublishedDatasets": [""]}), _response(
         RETRIEVE_PUBLISHED, _field(1, _field(1, b"matching") + _field(4, b"\x01"))))
-    add(f, "retrieved room, recompiled", dumps({"retrieveDataRoom": [""]}), _response(RETRIEVE_DATA_ROOM, retrieved),
+    add(f, "legacy room, recompiled", dumps({"retrieveDataRoom": [""]}), _response(RETRIEVE_DATA_ROOM, retrieved),
         heavy=True)
     add(f, "retrieved room that does not reproduce", dumps({"retrieveDataRoom": [""]}), _response(
         RETRIEVE_DATA_ROOM, _field(1, bytes(wrong_room)) + _field(3, dumps({"v1": legacy}).encode())),
@@ -448,7 +441,6 @@ def cases(m, source):
         outcome=OSError)
     add(f, "no bytes", dumps({"calculateOverlapBasic": ["", ""]}), b"", outcome=OSError)
     add(f, "bytearray for the response", "{}", bytearray(job), outcome=TypeError)
-    wrong_kinds(f, dumps({"viewActivatedAudiences": ["", ""]}), job)
 
     # ---- media insights rooms
     mi_payload = dict(participants, enableDebugMode=False, enableInsights=False, enableLookalike=False,
@@ -469,66 +461,34 @@ def cases(m, source):
     mi_rooms = {v: m.create_media_insights_dav_serialized(mi_input(v, **all_on)) for v in ("v0", "v2", "v5")}
     mi_unknown = dumps({"v0": {"features": [], "consumes": {"optional": [], "required": None},
                                "compute": {"v99": {}}}})
-    f = "compile_media_insights_dav_serialized"
-    for version, document in mi_rooms.items():
-        add(f, f"{version}, every analysis", document, heavy=True)
-    add(f, "v5 plain", m.create_media_insights_dav_serialized(mi_input("v5")), heavy=True)
-    add(f, "unknown compute version", mi_unknown, outcome=OSError)
-    add(f, "main advertiser not listed", m.create_media_insights_dav_serialized(
-        mi_input("v5", advertiserEmails=[], publisherEmails=[])), outcome=OSError, heavy=True)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, mi_rooms["v5"])
+    one_document("compile_media_insights_dav_serialized", {
+        **{f"{v}, every analysis": document for v, document in mi_rooms.items()},
+        "v5 plain": m.create_media_insights_dav_serialized(mi_input("v5")),
+    }, {
+        "unknown compute version": mi_unknown, "invalid JSON": "{",
+        "main advertiser not listed": m.create_media_insights_dav_serialized(
+            mi_input("v5", advertiserEmails=[], publisherEmails=[])),
+    }, heavy=True)
 
-    f = "create_media_insights_dav_serialized"
-    add(f, "v0", mi_input("v0"))
-    add(f, "v5, every analysis", mi_input("v5", **all_on))
-    add(f, "unknown version", '{"v9": {}}', outcome=OSError)
-    add(f, "null for a str", dumps({"v5": dict(mi_payload, id=None)}), outcome=OSError)
-    wrong_kinds(f, mi_input("v5"))
+    one_document("create_media_insights_dav_serialized", {"v0": mi_input("v0"), "v5, every analysis": mi_input(
+        "v5", **all_on)}, {"unknown version": '{"v9": {}}', "null for a str": dumps({"v5": dict(mi_payload, id=None)})})
+    one_document("get_media_insights_dav_features_serialized",
+                 {"v5": mi_rooms["v5"], "unknown compute version": mi_unknown}, {"invalid JSON": "["})
 
-    f = "get_media_insights_dav_features_serialized"
-    add(f, "v5", mi_rooms["v5"])
-    add(f, "unknown compute version", mi_unknown)
-    add(f, "invalid JSON", "[", outcome=OSError)
-    wrong_kinds(f, mi_rooms["v5"])
-
-    publish_mi = dumps({"publishDataRoom": {"dataRoom": json.loads(mi_rooms["v5"]), "showOrganizationLogo": True,
-                                            "requirePassword": False}})
-    f = "compile_media_insights_request_serialized"
-    add(f, "publish a room", publish_mi, USER_AUTH, heavy=True)
-    add(f, "audience user list", dumps({"getAudienceUserList": {
+    requests_and_responses("media_insights", mi_rooms["v2"], m.compile_media_insights_dav_serialized(mi_rooms["v2"]),
+                           mi_unknown, "computeInsights")
+    add("compile_media_insights_request_serialized", "audience user list", dumps({"getAudienceUserList": {
         "dataRoomIdHex": "aa", "scopeIdHex": "bb",
         "requestedAudience": {"audience_type": "sports", "activation_type": "lookalike", "reach": 10}}}), USER_AUTH)
-    add(f, "odd hex digits", dumps({"retrieveDataRoom": ["abc"]}), USER_AUTH, outcome=OSError)
-    add(f, "bad user auth", dumps({"retrieveDataRoom": ["ab"]}), b"", outcome=OSError)
-    add(f, "publish an unknown room", dumps({"publishDataRoom": {
-        "dataRoom": json.loads(mi_unknown), "showOrganizationLogo": True, "requirePassword": False}}), USER_AUTH,
-        outcome=OSError)
-    wrong_kinds(f, publish_mi, USER_AUTH)
-
-    mi_compiled = m.compile_media_insights_dav_serialized(mi_rooms["v2"])
-    mi_retrieved = _field(1, _undelimited(mi_compiled)) + _field(3, mi_rooms["v2"].encode())
     f = "decompile_media_insights_response_serialized"
-    add(f, "job", dumps({"computeInsights": ["", ""]}), job)
-    add(f, "retrieved room, recompiled", dumps({"retrieveDataRoom": [""]}),
-        _response(RETRIEVE_DATA_ROOM, mi_retrieved), heavy=True)
     add(f, "room not set", dumps({"retrieveDataRoom": [""]}), _response(RETRIEVE_DATA_ROOM, b""), outcome=OSError)
     add(f, "no arm", dumps({"computeInsights": ["", ""]}), _delimited(b""), outcome=OSError)
     add(f, "truncated", dumps({"computeInsights": ["", ""]}), job[:-1], outcome=OSError)
-    wrong_kinds(f, dumps({"computeInsights": ["", ""]}), job)
 
-    f = "upgrade_media_insights_dav_to_latest"
-    add(f, "v0", mi_rooms["v0"])
-    add(f, "v5", mi_rooms["v5"])
-    add(f, "unknown compute version", mi_unknown, outcome=OSError)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, mi_rooms["v0"])
-
-    f = "get_media_insights_data_room_requirements_serialized"
-    add(f, "v2", mi_rooms["v2"])
-    add(f, "unknown compute version", mi_unknown)
-    add(f, "invalid JSON", "{}", outcome=OSError)
-    wrong_kinds(f, mi_rooms["v2"])
+    one_document("upgrade_media_insights_dav_to_latest", {"v0": mi_rooms["v0"], "v5": mi_rooms["v5"]},
+                 {"unknown compute version": mi_unknown, "invalid JSON": "{"})
+    one_document("get_media_insights_data_room_requirements_serialized",
+                 {"v2": mi_rooms["v2"], "unknown compute version": mi_unknown}, {"invalid JSON": "{}"})
 
     # ---- Audience Builder rooms
     ab_payload = dict(participants, enableDebugMode=False, enableInsights=False, enableLookalikeAudiences=False,
@@ -542,21 +502,15 @@ def cases(m, source):
                      enableRuleBasedAudiences=True)
     ab_rooms = {v: m.create_ab_media_dav_serialized(ab_input(v, **ab_all_on)) for v in ("v0", "v3", "v7")}
     ab_unknown = dumps({"v0": {"features": ["A"], "consumes": {"optional": []}, "compute": {"v9": {}}}})
-    f = "compile_ab_media_dav_serialized"
-    for version, document in ab_rooms.items():
-        add(f, f"{version}, every audience kind", document, heavy=True)
-    add(f, "unknown compute version", ab_unknown, outcome=OSError)
-    add(f, "main advertiser not listed", m.create_ab_media_dav_serialized(
-        ab_input("v7", advertiserEmails=[], publisherEmails=[])), outcome=OSError, heavy=True)
-    add(f, "invalid JSON", "{", outcome=OSError)
-    wrong_kinds(f, ab_rooms["v7"])
+    one_document("compile_ab_media_dav_serialized", {f"{v}, every audience kind": d for v, d in ab_rooms.items()}, {
+        "unknown compute version": ab_unknown, "invalid JSON": "{",
+        "main advertiser not listed": m.create_ab_media_dav_serialized(
+            ab_input("v7", advertiserEmails=[], publisherEmails=[])),
+    }, heavy=True)
 
-    f = "create_ab_media_dav_serialized"
-    add(f, "v1", ab_input("v1", enableInsights=True))
-    add(f, "v7", ab_input("v7", **ab_all_on))
-    add(f, "null for a str", dumps({"v1": dict(ab_payload, id=None)}), outcome=OSError)
-    add(f, "unknown version", '{"v8":{}}', outcome=OSError)
-    wrong_kinds(f, ab_input("v7"))
+    one_document("create_ab_media_dav_serialized",
+                 {"v7": ab_input("v7", **ab_all_on), "v1": ab_input("v1", enableInsights=True)},
+                 {"null for a str": dumps({"v1": dict(ab_payload, id=None)}), "unknown version": '{"v8":{}}'})
 
     ab_consumes = dumps({"v0": {"features": [], "consumes": {"optional": [], "required": None},
                                 "compute": {"v9": {"anything": 1}}}})
@@ -566,52 +520,26 @@ def cases(m, source):
     add(f, "invalid room", labs["v6"], '{"v0": {"compute": [}}', outcome=OSError)
     wrong_kinds(f, labs["v6"], ab_consumes)
 
-    f = "get_ab_media_dav_features_serialized"
-    add(f, "v7", ab_rooms["v7"])
-    add(f, "unknown compute version", ab_unknown)
-    add(f, "invalid JSON", "[", outcome=OSError)
-    wrong_kinds(f, ab_rooms["v7"])
+    one_document("get_ab_media_dav_features_serialized",
+                 {"v7": ab_rooms["v7"], "unknown compute version": ab_unknown}, {"invalid JSON": "["})
 
-    publish_ab = dumps({"publishDataRoom": {"dataRoom": json.loads(ab_rooms["v7"]), "showOrganizationLogo": False,
-                                            "requirePassword": False}})
+    requests_and_responses("ab_media", ab_rooms["v3"], m.compile_ab_media_dav_serialized(ab_rooms["v3"]), ab_unknown,
+                           "getMatchingValidationReport")
     audience = {"kind": "advertiser", "id": "seed", "audience_type": "sports"}
-    f = "compile_ab_media_request_serialized"
-    add(f, "publish a room", publish_ab, USER_AUTH, heavy=True)
-    add(f, "lookalike audience list", dumps({"runCreateAudienceUserListLal": {
+    add("compile_ab_media_request_serialized", "lookalike audience list", dumps({"runCreateAudienceUserListLal": {
         "dataRoomIdHex": "aa", "scopeIdHex": "bb", "generateAudience": {"target_ref": "seed", "audiences": []},
         "lalAudience": {"target_ref": "seed", "audiences": [audience]}}}), USER_AUTH)
-    add(f, "odd hex digits", dumps({"retrieveDataRoom": ["abc"]}), USER_AUTH, outcome=OSError)
-    add(f, "bad user auth", dumps({"retrieveDataRoom": ["ab"]}), b"", outcome=OSError)
-    add(f, "publish an unknown room", dumps({"publishDataRoom": {
-        "dataRoom": json.loads(ab_unknown), "showOrganizationLogo": False, "requirePassword": False}}), b"",
-        outcome=OSError)
-    wrong_kinds(f, publish_ab, USER_AUTH)
-
-    ab_compiled = m.compile_ab_media_dav_serialized(ab_rooms["v3"])
-    ab_retrieved = _field(1, _undelimited(ab_compiled)) + _field(3, ab_rooms["v3"].encode())
     f = "decompile_ab_media_response_serialized"
-    add(f, "job", dumps({"getMatchingValidationReport": ["", ""]}), job)
-    add(f, "retrieved room, recompiled", dumps({"retrieveDataRoom": [""]}),
-        _response(RETRIEVE_DATA_ROOM, ab_retrieved), heavy=True)
     add(f, "unpublished", dumps({"unpublishEmbeddingsDataset": [""]}), _response(UNPUBLISH, b""))
     add(f, "enclave failure", dumps({"computeInsights": ["", ""]}), _response(FAILURE, b"no such room"),
         outcome=OSError)
     add(f, "unexpected arm", dumps({"computeInsights": ["", ""]}), _response(PUBLISH_DATASET, b""), outcome=OSError)
     add(f, "random bytes", dumps({"computeInsights": ["", ""]}), b"\x05\xff\xff\xff\xff\xff", outcome=OSError)
-    wrong_kinds(f, dumps({"computeInsights": ["", ""]}), job)
 
-    f = "upgrade_ab_media_dav_to_latest"
-    add(f, "v0", ab_rooms["v0"])
-    add(f, "v7", ab_rooms["v7"])
-    add(f, "unknown compute version", ab_unknown, outcome=OSError)
-    add(f, "not a room", '{"v0":5}', outcome=OSError)
-    wrong_kinds(f, ab_rooms["v0"])
-
-    f = "get_ab_media_data_room_requirements_serialized"
-    add(f, "v3", ab_rooms["v3"])
-    add(f, "unknown compute version", ab_unknown)
-    add(f, "invalid JSON", "{}", outcome=OSError)
-    wrong_kinds(f, ab_rooms["v3"])
+    one_document("upgrade_ab_media_dav_to_latest", {"v0": ab_rooms["v0"], "v7": ab_rooms["v7"]},
+                 {"unknown compute version": ab_unknown, "not a room": '{"v0":5}'})
+    one_document("get_ab_media_data_room_requirements_serialized",
+                 {"v3": ab_rooms["v3"], "unknown compute version": ab_unknown}, {"invalid JSON": "{}"})
 
     # ---- audiences
     def adv(id_):
