@@ -676,26 +676,37 @@ def main(argv=None):
     return report(results, functions, args.verbose, time.perf_counter() - start)
 
 
+def _row(title, group):
+    """One line of the report: the largest growth of each figure over GROUP's cases."""
+    calls = sorted({r["calls"] for r in group})
+    calls = str(calls[0]) if len(calls) == 1 else f"{calls[0]}-{calls[-1]}"
+    growth = {figure: max(r["growth"][figure] for r in group) for figure in ("blocks", "malloc", "rss")}
+    refs = max((abs(d) for r in group for d in r["growth"]["refs"].values()), default=0)
+    per_call = max(r["growth"]["seconds"] / r["calls"] for r in group) * 1e6
+    secs = sum(r["seconds"] for r in group)
+    return (f"{title[:62]:<62} {calls:>13} {growth['blocks']:>+7} {growth['malloc']:>+9} "
+            f"{growth['rss'] // 1024:>+8} {refs:>5} {per_call:>8.0f} {secs:>6.0f}")
+
+
 def report(results, functions, verbose, seconds):
+    """Prints one line per function (and first one per case when VERBOSE), then the failures;
+    returns the exit status."""
     stale = [r for r in results if "stale" in r]
     failed = [r for r in results if r.get("over")]
-    print(f"{'function (inputs) / input':<62} {'calls':>13} {'blocks':>7} {'malloc B':>9} {'rss KiB':>8} {'refs':>5} "
-          f"{'us/call':>8} {'s':>6}")
-    names = functions + [r["function"] for r in results if r["function"] not in functions]
-    for name in dict.fromkeys(names):
-        mine = [r for r in results if r["function"] == name and "growth" in r]
-        if not mine:
-            continue
-        rows = [(f"{name}: {r['label']}", [r]) for r in mine] if verbose else [(f"{name} ({len(mine)})", mine)]
-        for title, group in rows:
-            calls = sorted({r["calls"] for r in group})
-            calls = str(calls[0]) if len(calls) == 1 else f"{calls[0]}-{calls[-1]}"
-            growth = {figure: max(r["growth"][figure] for r in group) for figure in ("blocks", "malloc", "rss")}
-            refs = max((abs(d) for r in group for d in r["growth"]["refs"].values()), default=0)
-            per_call = max(r["growth"]["seconds"] / r["calls"] for r in group) * 1e6
-            secs = sum(r["seconds"] for r in group)
-            print(f"{title[:62]:<62} {calls:>13} {growth['blocks']:>+7} {growth['malloc']:>+9} "
-                  f"{growth['rss'] // 1024:>+8} {refs:>5} {per_call:>8.0f} {secs:>6.0f}")
+    header = (f"{'function (inputs) / input':<62} {'calls':>13} {'blocks':>7} {'malloc B':>9} {'rss KiB':>8} "
+              f"{'refs':>5} {'us/call':>8} {'s':>6}")
+    names = dict.fromkeys(functions + [r["function"] for r in results])
+    groups = {name: [r for r in results if r["function"] == name and "growth" in r] for name in names}
+    groups = {name: group for name, group in groups.items() if group}
+    if verbose:
+        print(header)
+        for name, group in groups.items():
+            for r in group:
+                print(_row(f"{name}: {r['label']}", [r]))
+        print()
+    print(header)
+    for name, group in groups.items():
+        print(_row(f"{name} ({len(group)})", group))
     for r in stale:
         print(f"STALE {r['function']}: {r['label']}: {r['stale']}")
     for r in failed:
