@@ -42,8 +42,9 @@ import sys
 import time
 
 # Growth over one window of calls that still counts as flat. Each must stay below the growth that
-# one leak per call causes at the smallest window the test suite runs (--heavy-n 500): 500 blocks,
-# 500 references, 500 * 16 bytes of malloc (chunks of at least 32 bytes: 16,000 bytes).
+# one leak per call causes at the smallest window the test suite runs (--slow-n 200): 200 blocks,
+# 200 references, 200 leaks of 16 bytes (malloc chunks of 32 bytes: 6,400 bytes). A reference
+# count that falls counts as well: a reference given back twice frees an object still in use.
 ALLOWANCE = {"blocks": 64, "malloc": 4096, "refs": 8, "rss": 8 << 20}
 
 WARMUP = 100
@@ -117,8 +118,9 @@ def _over(growth, allowance):
 
 
 def check(function, args=(), kwargs=None, n=1000, watched=(), allowance=None, warmup=WARMUP):
-    """Calls FUNCTION(*ARGS, **KWARGS) WARMUP times, then N times while measuring; WATCHED are
-    further (label, object) pairs whose reference counts must stay flat besides the arguments'.
+    """Calls FUNCTION(*ARGS, **KWARGS) up to WARMUP times (a fifth of N, at least 20), then N
+    times while measuring; WATCHED are further (label, object) pairs whose reference counts must
+    stay flat besides those of the arguments and their items.
     Returns (growth of the first window, [what grew beyond ALLOWANCE in two windows running])."""
     allowance = dict(ALLOWANCE, **(allowance or {}))
     kwargs = kwargs or {}
@@ -172,8 +174,8 @@ def _response(arm, payload):
     return _delimited(_field(arm, payload))
 
 
-FAILURE, CREATE_DATA_ROOM, RETRIEVE_DATA_ROOM, PUBLISH_DATASET, RETRIEVE_PUBLISHED, UNPUBLISH, EXECUTE = (
-    1, 2, 3, 8, 9, 10, 11)
+# The arms of RnxResponse.
+FAILURE, RETRIEVE_DATA_ROOM, PUBLISH_DATASET, RETRIEVE_PUBLISHED, UNPUBLISH, EXECUTE = 1, 3, 8, 9, 10, 11
 USER_AUTH = _varint(4) + bytes([0x0A, 0x02, 0x0A, 0x00])  # a Pki with an empty certificate chain
 
 
@@ -597,7 +599,9 @@ def _watched(m):
 def _outcome(m, case):
     try:
         case.callable(m)(*case.args, **case.kwargs)
-    except Exception as e:  # noqa: BLE001 (the outcome is what is compared)
+    except (KeyboardInterrupt, SystemExit):
+        raise
+    except BaseException as e:  # noqa: BLE001 (the outcome is what is compared; panics included)
         return type(e)
     return "ok"
 
