@@ -121,7 +121,8 @@ def check(function, args=(), kwargs=None, n=1000, watched=(), allowance=None, wa
     """Calls FUNCTION(*ARGS, **KWARGS) up to WARMUP times (a fifth of N, at least 20), then N
     times while measuring; WATCHED are further (label, object) pairs whose reference counts must
     stay flat besides those of the arguments and their items.
-    Returns (growth of the first window, [what grew beyond ALLOWANCE in two windows running])."""
+    Returns (growth over the window that decides, [what grew beyond ALLOWANCE in two windows
+    running]): the first window, or the second when the first grew beyond an allowance."""
     allowance = dict(ALLOWANCE, **(allowance or {}))
     kwargs = kwargs or {}
     pairs = [(f"argument {i}", a) for i, a in enumerate(args)] + [(f"argument {k}", v) for k, v in kwargs.items()]
@@ -134,11 +135,12 @@ def check(function, args=(), kwargs=None, n=1000, watched=(), allowance=None, wa
     labels = [label for label, _ in unique.values()]
     objects = [obj for _, obj in unique.values()]
     _loop(function, args, kwargs, min(warmup, max(20, n // 5)))
-    first = _window(function, args, kwargs, n, objects, labels)
-    over = _over(first, allowance)
+    growth = _window(function, args, kwargs, n, objects, labels)
+    over = _over(growth, allowance)
     if over:
-        over = _over(_window(function, args, kwargs, n, objects, labels), allowance) and over
-    return first, over
+        growth = _window(function, args, kwargs, n, objects, labels)
+        over = _over(growth, allowance) and over
+    return growth, over
 
 
 # ---- the protobuf bytes the response functions read ----------------------------------------------
