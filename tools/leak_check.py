@@ -183,6 +183,22 @@ USER_AUTH = _varint(4) + bytes([0x0A, 0x02, 0x0A, 0x00])  # a Pki with an empty 
 
 # ---- the cases -----------------------------------------------------------------------------------
 
+class FailingSequence:
+    """A sequence that claims more items than it has and fails on reading its second: extraction
+    stops half way through a list with its own error pending."""
+
+    def __init__(self, first):
+        self.first = first
+
+    def __len__(self):
+        return 1000
+
+    def __getitem__(self, index):
+        if index > 0:
+            raise ValueError("no second item")
+        return self.first
+
+
 class Case:
     """One input of one function and the outcome it is written for: "ok" or an exception type.
     HEAVY cases are whole compiles; the test suite's run makes fewer calls of them. SLOW cases
@@ -303,6 +319,7 @@ def cases(m, source):
     add(f, "no bytes", b"", compiled_commit.high_level, context, outcome=OSError)
     add(f, "invalid JSON", compiled_commit.commit, b"{", context, outcome=OSError)
     add(f, "byte out of range", [1, 256], compiled_commit.high_level, context, outcome=OverflowError)
+    add(f, "bytes failing half way", FailingSequence(1), compiled_commit.high_level, context, outcome=ValueError)
     add(f, "str for bytes", "x", compiled_commit.high_level, context, outcome=TypeError)
     add(f, "str for the context", compiled_commit.commit, compiled_commit.high_level, "c", outcome=TypeError)
 
@@ -346,6 +363,7 @@ def cases(m, source):
     add(f, "int for the node", 1, [], outcome=TypeError)
     add(f, "str for the flags", m.DataLabNode.Users, "MDCR_DATA_NODE_NAMES", outcome=TypeError)
     add(f, "int among the flags", m.DataLabNode.Users, ["A", 1], outcome=TypeError)
+    add(f, "flags failing half way", m.DataLabNode.Users, FailingSequence("A"), outcome=ValueError)
     add(f, "missing argument", m.DataLabNode.Users, outcome=TypeError)
 
     one_document("create_data_lab_serialized", {v: lab_input(v) for v in ("v4", "v0", "v15")},
