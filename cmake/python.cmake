@@ -99,4 +99,13 @@ function(zrc_python_tests)
         "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
     endforeach()
   endforeach()
+  # Every module function called many times on inputs that succeed and fail must leave memory and
+  # reference counts flat (tools/leak_check.py): under the first interpreter, at a size whose
+  # allowances still see one leaked object, reference or 16 bytes per call.
+  list(GET ZRC_PYTHON_TAGS 0 tag)
+  list(GET ZRC_PYTHON_EXES 0 py)
+  add_test(NAME leak_check_${tag}
+           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tools/leak_check.py -n 2000 --heavy-n 500 --slow-n 200 --jobs 2)
+  set_tests_properties(leak_check_${tag} PROPERTIES ENVIRONMENT
+    "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag};ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
 endfunction()
