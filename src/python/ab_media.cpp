@@ -21,7 +21,7 @@ std::vector<Audience> to_audience_vec(const std::vector<std::string>& texts) {
     std::vector<Audience> audiences;
     audiences.reserve(texts.size());
     try {
-        for (const auto& text : texts) audiences.push_back(zrc::json::from_str<Audience>(text));
+        for (const auto& text : texts) audiences.push_back(zrc::ab_media::audience::read_audience(text));
     } catch (const zrc::json::Error&) {
         throw CompilerPyError("Failed to convert audience");
     }

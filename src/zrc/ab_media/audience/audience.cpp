@@ -1,5 +1,9 @@
 #include "zrc/ab_media/audience/audience.hpp"
 
+#include <cstddef>
+#include <utility>
+#include <variant>
+
 #include "json/schema.hpp"
 
 namespace zrc::ab_media::audience {
@@ -47,6 +51,124 @@ ZRC_JSON_DEFINE(Audience,
                                          json::field("combine", &RuleBased::combine),
                                          json::field("mutable", &RuleBased::mutable_data))
                         .named("RuleBased")));
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The member of KINDS that the object TEXT names under its first key "kind", found by a scan that
+// only tells values apart (the reader checks the text). KINDS.count when TEXT is no object, or
+// when a key up to that one, or the name, holds an escape: the general reader decides then.
+std::size_t scan_kind(std::string_view text, const json::EnumInfo& kinds) {
+    const std::size_t none = kinds.count;
+    std::size_t i = 0;
+    const auto spaces = [&] {
+        while (i < text.size() && is_space(text[i])) ++i;
+    };
+    const auto at = [&](char c) { return i < text.size() && text[i] == c; };
+    // The string at i, escapes left as written; false at the end of the text.
+    const auto string = [&](std::string_view& content) {
+        const std::size_t start = ++i;
+        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+        if (i >= text.size()) return false;
+        content = text.substr(start, i++ - start);
+        return true;
+    };
+    // Past the value at i: a string, an array or object with all it holds, or a literal.
+    const auto skip = [&] {
+        std::string_view ignored;
+        if (at('"')) return string(ignored);
+        if (at('{') || at('[')) {
+            for (int depth = 0; i < text.size();) {
+                const char c = text[i];
+                if (c == '"') {
+                    if (!string(ignored)) return false;
+                    continue;
+                }
+                ++i;
+                if (c == '{' || c == '[') ++depth;
+                if ((c == '}' || c == ']') && --depth == 0) return true;
+            }
+            return false;
+        }
+        while (i < text.size() && !is_space(text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']') ++i;
+        return true;
+    };
+
+    spaces();
+    if (!at('{')) return none;
+    ++i;
+    spaces();
+    for (;;) {
+        std::string_view key;
+        if (!at('"') || !string(key) || key.find('\\') != std::string_view::npos) return none;
+        spaces();
+        if (!at(':')) return none;
+        ++i;
+        spaces();
+        if (key == "kind") {
+            std::string_view name;
+            return at('"') && string(name) ? kinds.find(name) : none;  // an escape matches no name
+        }
+        if (!skip()) return none;
+        spaces();
+        if (!at(',')) return none;
+        ++i;
+        spaces();
+    }
+}
+
+// The members of the object read, refusing a second key "kind" (the first one the scan found).
+class OneKind final : public json::MapAccess {
+public:
+    explicit OneKind(json::MapAccess& members) : members_(members) {}
+
+    bool next_key(std::string_view& key) override {
+        if (!members_.next_key(key)) return false;
+        if (key == "kind" && std::exchange(seen_, true)) throw json::duplicate_field(key);
+        return true;
+    }
+    json::Source& value() override { return members_.value(); }
+
+private:
+    json::MapAccess& members_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
+Audience read_audience(std::string_view text) {
+    static constexpr auto schema = zrc_json_schema_of(static_cast<const Audience*>(nullptr));
+    static constexpr auto members = std::make_index_sequence<std::variant_size_v<Audience::variant>>{};
+    if (const std::size_t kind = scan_kind(text, schema.info()); kind != schema.info().count) {
+        // The object read as the member's record, as the union reads it once buffered: the key
+        // "kind" is one the record does not know, and skipped.
+        try {
+            Audience audience;
+            json::read_document(text, [&](json::Source& source) {
+                json::detail::dispatch(
+                    kind,
+                    [&](auto I) {
+                        const auto& member = std::get<I>(schema.members);
+                        const json::RecordInfo info = json::detail::member_info(schema, member);
+                        const auto fields = json::detail::field_reader(audience.template emplace<I>(), member.fields);
+                        source.read_struct(
+                            json::Expected{info.prefix, info.owner, info.name},
+                            [&](json::SeqAccess& items) { json::visit_record_seq(items, info, fields); },
+                            [&](json::MapAccess& object) {
+                                OneKind checked(object);
+                                json::visit_record_map(checked, info, fields);
+                            });
+                    },
+                    members);
+            });
+            return audience;
+        } catch (const json::Error&) {
+            // The general reader fails too, with the text its order of checks gives.
+        }
+    }
+    return json::from_str<Audience>(text);
+}
 
 const std::string& Audience::id() const {
     return std::visit([](const auto& a) -> const std::string& { return a.id; }, *this);

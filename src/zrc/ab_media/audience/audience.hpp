@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -109,5 +110,10 @@ ZRC_JSON_TYPE(AudienceFilter);
 ZRC_JSON_TYPE(AudienceFilters);
 ZRC_JSON_TYPE(AudienceCombinator);
 ZRC_JSON_TYPE(Audience);
+
+// One audience from TEXT: the value json::from_str<Audience> reads, or its failure. An object that
+// names its kind once, in a plain string, is read straight as that kind's record; the general
+// reader must first buffer every member, as the kind may follow them.
+Audience read_audience(std::string_view text);
 
 }  // namespace zrc::ab_media::audience
