@@ -148,6 +148,7 @@ TEST(Audience, ReadsTheKindFoundByTheScanAsTheGeneralReaderDoes) {
              adv + "} \n",
          R"({"kind":"advertiser","id":"a1","audience_type":"t","audience_size":null,"mutable":{"name":"}{\"kind\":\"x\"][","status":"ready","created_at":null}})"},
         {R"({"x":-1.5e3,"y":true,"z":null,"kind" : "advertiser",)" + adv + "}", normal},
+        {R"({"x":"\\","y":["\"]",{}],"kind":"advertiser",)" + adv + "}", normal},
         // Members of other kinds are unknown keys, skipped whatever they hold.
         {R"({"kind":"advertiser","reach":"x","source_ref":5,)" + adv + "}", normal},
         // Escapes: the general reader decides.

@@ -57,8 +57,8 @@ namespace {
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The member of KINDS that the object TEXT names under its first key "kind", found by a scan that
-// only tells values apart (the reader checks the text). KINDS.count when TEXT is no object, or
-// when a key up to that one, or the name, holds an escape: the general reader decides then.
+// only tells values apart: a guess that the reader then checks, with the text. KINDS.count when
+// it finds no such key, or no plain name of a member under it.
 std::size_t scan_kind(std::string_view text, const json::EnumInfo& kinds) {
     const std::size_t none = kinds.count;
     std::size_t i = 0;
@@ -69,8 +69,13 @@ std::size_t scan_kind(std::string_view text, const json::EnumInfo& kinds) {
     // The string at i, escapes left as written; false at the end of the text.
     const auto string = [&](std::string_view& content) {
         const std::size_t start = ++i;
-        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-        if (i >= text.size()) return false;
+        for (;; ++i) {
+            i = text.find('"', i);
+            if (i == std::string_view::npos) return false;
+            std::size_t backslashes = 0;  // a quote after an odd number of them is escaped
+            while (i - backslashes > start && text[i - backslashes - 1] == '\\') ++backslashes;
+            if (backslashes % 2 == 0) break;
+        }
         content = text.substr(start, i++ - start);
         return true;
     };
@@ -101,7 +106,7 @@ std::size_t scan_kind(std::string_view text, const json::EnumInfo& kinds) {
     spaces();
     for (;;) {
         std::string_view key;
-        if (!at('"') || !string(key) || key.find('\\') != std::string_view::npos) return none;
+        if (!at('"') || !string(key)) return none;
         spaces();
         if (!at(':')) return none;
         ++i;
@@ -118,20 +123,29 @@ std::size_t scan_kind(std::string_view text, const json::EnumInfo& kinds) {
     }
 }
 
-// The members of the object read, refusing a second key "kind" (the first one the scan found).
-class OneKind final : public json::MapAccess {
+// The members of the object read as a record, but for its one member "kind", which must name the
+// member KIND of KINDS: the scan only guessed it.
+class KindChecked final : public json::MapAccess {
 public:
-    explicit OneKind(json::MapAccess& members) : members_(members) {}
+    KindChecked(json::MapAccess& members, const json::EnumInfo& kinds, std::size_t kind)
+        : members_(members), kinds_(kinds), kind_(kind) {}
 
     bool next_key(std::string_view& key) override {
-        if (!members_.next_key(key)) return false;
-        if (key == "kind" && std::exchange(seen_, true)) throw json::duplicate_field(key);
-        return true;
+        while (members_.next_key(key)) {
+            if (key != "kind") return true;
+            if (seen_) throw json::duplicate_field(key);
+            seen_ = true;
+            if (members_.value().read_variant_name(kinds_) != kind_) throw json::Error("not the kind scanned");
+        }
+        if (!seen_) throw json::missing_field("kind");
+        return false;
     }
     json::Source& value() override { return members_.value(); }
 
 private:
     json::MapAccess& members_;
+    const json::EnumInfo& kinds_;
+    std::size_t kind_;
     bool seen_ = false;
 };
 
@@ -139,10 +153,10 @@ private:
 
 Audience read_audience(std::string_view text) {
     static constexpr auto schema = zrc_json_schema_of(static_cast<const Audience*>(nullptr));
-    static constexpr auto members = std::make_index_sequence<std::variant_size_v<Audience::variant>>{};
-    if (const std::size_t kind = scan_kind(text, schema.info()); kind != schema.info().count) {
-        // The object read as the member's record, as the union reads it once buffered: the key
-        // "kind" is one the record does not know, and skipped.
+    static constexpr auto alternatives = std::make_index_sequence<std::variant_size_v<Audience::variant>>{};
+    const json::EnumInfo kinds = schema.info();
+    if (const std::size_t kind = scan_kind(text, kinds); kind != kinds.count) {
+        // The object read as the member's record, as the union reads it once buffered.
         try {
             Audience audience;
             json::read_document(text, [&](json::Source& source) {
@@ -154,13 +168,13 @@ Audience read_audience(std::string_view text) {
                         const auto fields = json::detail::field_reader(audience.template emplace<I>(), member.fields);
                         source.read_struct(
                             json::Expected{info.prefix, info.owner, info.name},
-                            [&](json::SeqAccess& items) { json::visit_record_seq(items, info, fields); },
+                            [](json::SeqAccess&) { throw json::Error("an array is the general reader's"); },
                             [&](json::MapAccess& object) {
-                                OneKind checked(object);
-                                json::visit_record_map(checked, info, fields);
+                                KindChecked members(object, kinds, kind);
+                                json::visit_record_map(members, info, fields);
                             });
                     },
-                    members);
+                    alternatives);
             });
             return audience;
         } catch (const json::Error&) {
@@ -175,12 +189,13 @@ const std::string& Audience::id() const {
 }
 
 Audience Audience::without_mutable_fields() const {
-    if (const auto* a = std::get_if<Advertiser>(this)) return Advertiser{a->id, a->audience_type, a->audience_size, {}};
-    if (const auto* l = std::get_if<Lookalike>(this)) {
-        return Lookalike{l->id, l->source_ref, l->reach, l->exclude_seed_audience, {}};
-    }
-    const auto& r = std::get<RuleBased>(*this);
-    return RuleBased{r.id, r.source_ref, r.filters, r.combine, {}};
+    Audience copy = *this;
+    copy.drop_mutable_fields();
+    return copy;
+}
+
+void Audience::drop_mutable_fields() {
+    std::visit([](auto& a) { a.mutable_data.reset(); }, *this);
 }
 
 }  // namespace zrc::ab_media::audience

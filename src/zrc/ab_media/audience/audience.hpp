@@ -99,6 +99,8 @@ struct Audience : std::variant<Advertiser, Lookalike, RuleBased> {
 
     // The copy that travels in parameter payloads: everything but the mutable data.
     Audience without_mutable_fields() const;
+    // The same in place.
+    void drop_mutable_fields();
 };
 
 ZRC_JSON_TYPE(Status);
