@@ -17,11 +17,11 @@ using zrc::ab_media::audience::Audience;
 
 // One audience per text, in order. The reader's message does not reach the caller: the first text
 // that is not an audience fails the call with a fixed text and no prefix.
-std::vector<Audience> to_audience_vec(const std::vector<std::string>& texts) {
+std::vector<Audience> to_audience_vec(const StrViews& texts) {
     std::vector<Audience> audiences;
-    audiences.reserve(texts.size());
+    audiences.reserve(texts.texts.size());
     try {
-        for (const auto& text : texts) audiences.push_back(zrc::json::from_str<Audience>(text));
+        for (const auto text : texts.texts) audiences.push_back(zrc::ab_media::audience::read_audience(text));
     } catch (const zrc::json::Error&) {
         throw CompilerPyError("Failed to convert audience");
     }
@@ -62,7 +62,7 @@ std::string get_ab_media_data_room_requirements_serialized(std::string input) {
     return ab_room::get_requirements_serialized(input);
 }
 
-std::string get_parameter_payloads(std::string target_ref, std::vector<std::string> audiences) {
+std::string get_parameter_payloads(std::string_view target_ref, const StrViews& audiences) {
     const auto payloads =
         zrc::ab_media::audience::get_parameter_payloads(target_ref, ab_media::to_audience_vec(audiences));
     try {
@@ -72,13 +72,13 @@ std::string get_parameter_payloads(std::string target_ref, std::vector<std::stri
     }
 }
 
-bool does_audience_depend_on_lookalike_audience(std::string target_ref, std::vector<std::string> audiences) {
+bool does_audience_depend_on_lookalike_audience(std::string_view target_ref, const StrViews& audiences) {
     return zrc::ab_media::audience::does_audience_depend_on_lookalike_audience(target_ref,
                                                                               ab_media::to_audience_vec(audiences));
 }
 
 // The ids in the order the walk first reaches them.
-std::vector<std::string> get_audience_dependencies(std::string target_ref, std::vector<std::string> audiences) {
+std::vector<std::string> get_audience_dependencies(std::string_view target_ref, const StrViews& audiences) {
     return zrc::ab_media::audience::get_audience_dependencies(target_ref, ab_media::to_audience_vec(audiences), {});
 }
 

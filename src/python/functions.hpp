@@ -62,8 +62,8 @@ Bytes compile_ab_media_request_serialized(std::string input, BytesView user_auth
 std::string decompile_ab_media_response_serialized(std::string input, BytesView rnx_response_serialized);
 std::string upgrade_ab_media_dav_to_latest(std::string input);
 std::string get_ab_media_data_room_requirements_serialized(std::string input);
-std::string get_parameter_payloads(std::string target_ref, std::vector<std::string> audiences);
-bool does_audience_depend_on_lookalike_audience(std::string target_ref, std::vector<std::string> audiences);
-std::vector<std::string> get_audience_dependencies(std::string target_ref, std::vector<std::string> audiences);
+std::string get_parameter_payloads(std::string_view target_ref, const StrViews& audiences);
+bool does_audience_depend_on_lookalike_audience(std::string_view target_ref, const StrViews& audiences);
+std::vector<std::string> get_audience_dependencies(std::string_view target_ref, const StrViews& audiences);
 
 }  // namespace zantrel_dav_compiler

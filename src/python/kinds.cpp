@@ -25,9 +25,9 @@ bool extract_byte(PyObject* item, std::uint8_t& out) {
 }
 
 // The rule every list-like argument shares: a str is never split into its characters, the object
-// must be a sequence, and its items are read in iteration order by EXTRACT_ITEM.
-template <class T>
-bool extract_sequence(PyObject* obj, std::vector<T>& out, bool (*extract_item)(PyObject*, T&)) {
+// must be a sequence, and its items are read in iteration order by EXTRACT_ITEM(item, out.back()).
+template <class T, class Extract>
+bool extract_sequence(PyObject* obj, std::vector<T>& out, Extract extract_item) {
     if (PyUnicode_Check(obj)) {
         PyErr_SetString(PyExc_TypeError, "Can't extract `str` to `Vec`");
         return false;
@@ -102,11 +102,27 @@ bool extract(PyObject* obj, ByteSequence& out) {
     return true;
 }
 
-bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, &extract); }
+namespace {
 
-bool extract(PyObject* obj, std::vector<ByteSequence>& out) { return extract_sequence(obj, out, &extract); }
+// Each item of a list read as its own kind.
+constexpr auto extract_item = [](PyObject* item, auto& value) { return extract(item, value); };
 
-bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, &extract); }
+}  // namespace
+
+bool extract(PyObject* obj, std::vector<Bytes>& out) { return extract_sequence(obj, out, extract_item); }
+
+bool extract(PyObject* obj, std::vector<ByteSequence>& out) { return extract_sequence(obj, out, extract_item); }
+
+bool extract(PyObject* obj, std::vector<std::string>& out) { return extract_sequence(obj, out, extract_item); }
+
+bool extract(PyObject* obj, StrViews& out) {
+    out.items.clear();
+    return extract_sequence(obj, out.texts, [&out](PyObject* item, std::string_view& text) {
+        if (!extract(item, text)) return false;
+        out.items.emplace_back(Py_NewRef(item));
+        return true;
+    });
+}
 
 PyObject* to_python(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));

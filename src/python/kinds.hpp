@@ -38,6 +38,14 @@ bool extract(PyObject* obj, ByteSequence& out);              // byte sequence
 bool extract(PyObject* obj, std::vector<ByteSequence>& out); // list of byte sequences
 bool extract(PyObject* obj, std::vector<std::string>& out);  // list of str
 
+// A list of str read in place: the UTF-8 of each item, which lives as long as the item; ITEMS holds
+// them for the call.
+struct StrViews {
+    std::vector<std::string_view> texts;
+    std::vector<Ref> items;
+};
+bool extract(PyObject* obj, StrViews& out);  // list of str, read in place during the call
+
 PyObject* to_python(const std::string& text);                // str
 PyObject* to_python(const Bytes& bytes);                     // bytes
 PyObject* to_python(const std::vector<std::string>& texts);  // list[str]

@@ -61,6 +61,26 @@ def test_audiences_may_come_as_a_tuple_with_whitespace_around_each(function):
     function("A", (" \n" + A + "\t ",))
 
 
+class Made:
+    """A sequence that makes a new str each time an item is asked for, so that only the call holds it
+    (and one freed too early leaves its memory to the next one)."""
+
+    def __init__(self, texts):
+        self.texts = texts
+
+    def __len__(self):
+        return len(self.texts)
+
+    def __getitem__(self, i):
+        return "".join(list(self.texts[i]))
+
+
+@pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f.__name__)
+def test_audiences_made_while_they_are_read_give_what_the_list_gives(function):
+    texts = [adv("A"), adv("B"), adv("C"), lal("L", "A"), rb("R", "L", "B", "C")]
+    assert function("R", Made(texts)) == function("R", texts)
+
+
 @pytest.mark.parametrize(
     "target, audiences, dependencies, lookalike",
     [

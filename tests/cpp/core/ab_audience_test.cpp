@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ds_shared_json.hpp"
@@ -15,6 +16,21 @@ using ds_shared_test::Case;
 using ds_shared_test::rewrite;
 
 namespace {
+
+// TEXT read as an audience and written back, or "error: " and the reader's message; read_audience
+// must give the same value, or the same whole error text, as the general reader.
+std::string rewrite_audience(std::string_view text) {
+    std::string direct;
+    try {
+        direct = zrc::json::to_string(au::read_audience(text));
+    } catch (const zrc::json::Error& e) {
+        direct = e.text();
+    }
+    const std::string general = rewrite<au::Audience>(text);
+    EXPECT_EQ(direct, general.starts_with("error: ") ? ds_shared_test::error_text<au::Audience>(text) : general)
+        << text;
+    return general;
+}
 
 TEST(Audience, ReadsEachKindAndWritesTheNormalForm) {
     const Case cases[] = {
@@ -56,7 +72,7 @@ TEST(Audience, ReadsEachKindAndWritesTheNormalForm) {
          R"({"kind":"rulebased","id":"r1","source_ref":"a1","filters":{"boolean_op":"and","filters":[{"operator":"empty","attribute":"b","values":null}]},)"
          R"("combine":[{"operator":"intersect","source_ref":"c1","filters":null}],"mutable":null})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<au::Audience>(c.input), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(rewrite_audience(c.input), c.expected) << c.input;
 }
 
 TEST(Audience, RefusesWithTheReadersTexts) {
@@ -117,7 +133,45 @@ TEST(Audience, RefusesWithTheReadersTexts) {
         {R"(["advertiser","a1","t"])", "error: invalid length 3, expected struct variant Audience::Advertiser with 4 elements"},
         {R"(["advertiser","a1"])", "error: invalid length 1, expected struct variant Audience::Advertiser with 4 elements"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<au::Audience>(c.input), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(rewrite_audience(c.input), c.expected) << c.input;
+}
+
+// read_audience finds the kind by a scan and reads the members straight from the text; whatever
+// the scan cannot be sure of goes to the general reader.
+TEST(Audience, ReadsTheKindFoundByTheScanAsTheGeneralReaderDoes) {
+    const std::string adv = R"("id":"a1","audience_type":"t")";
+    const std::string normal = R"({"kind":"advertiser","id":"a1","audience_type":"t","audience_size":null,"mutable":null})";
+    std::string deep = "0";
+    for (int i = 0; i < 126; ++i) deep = "[" + deep + "]";  // with the record: the 127 levels allowed
+    const ds_shared_test::OwnedCase cases[] = {
+        {R"( {"mutable":{"name":"}{\"kind\":\"x\"][","status":"ready"},"x":[{"kind":1},"]"],"kind":"advertiser",)" +
+             adv + "} \n",
+         R"({"kind":"advertiser","id":"a1","audience_type":"t","audience_size":null,"mutable":{"name":"}{\"kind\":\"x\"][","status":"ready","created_at":null}})"},
+        {R"({"x":-1.5e3,"y":true,"z":null,"kind" : "advertiser",)" + adv + "}", normal},
+        {R"({"x":"\\","y":["\"]",{}],"kind":"advertiser",)" + adv + "}", normal},
+        // Members of other kinds are unknown keys, skipped whatever they hold.
+        {R"({"kind":"advertiser","reach":"x","source_ref":5,)" + adv + "}", normal},
+        // Escapes: the general reader decides.
+        {R"({"\u006bind":"advertiser",)" + adv + "}", normal},
+        {R"({"kind":"advertis\u0065r",)" + adv + "}", normal},
+        {R"({"\u0078":1,"kind":"advertiser",)" + adv + "}", normal},
+        {R"({"kind":"advertiser",)" + adv + R"(,"\u006bind":"advertiser"})", "error: duplicate field `kind`"},
+        {R"({"kind":"advertiser",)" + adv + R"(,"kind":"advertiser"})", "error: duplicate field `kind`"},
+        {R"({"kind":"advertiser","kind":"lookalike",)" + adv + "}", "error: duplicate field `kind`"},
+        {R"({"mutable":{"kind":"advertiser"},)" + adv + "}", "error: missing field `kind`"},
+        {R"({"kind":["advertiser"],)" + adv + "}", "error: invalid type: sequence, expected variant identifier"},
+        // Text the scan passes over that the reader refuses.
+        {R"({"kind":"advertiser",)" + adv + ",}", "error: trailing comma"},
+        {R"({"x":1 "kind":"advertiser",)" + adv + "}", "error: expected `,` or `}`"},
+        {R"({"x":[1,}],"kind":"advertiser",)" + adv + "}", "error: expected value"},
+        {R"({"kind":"advertiser",)" + adv, "error: EOF while parsing an object"},
+        {R"({"kind":"advertiser",)" + adv + "} x", "error: trailing characters"},
+        {R"({"kind":"advertiser","x":")" + std::string("\xff") + R"(",)" + adv + "}", "error: invalid unicode code point"},
+        // Skipped values count against the nesting limit as buffered ones do.
+        {R"({"kind":"advertiser","x":)" + deep + "," + adv + "}", normal},
+        {R"({"kind":"advertiser","x":[)" + deep + "]," + adv + "}", "error: recursion limit exceeded"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rewrite_audience(c.input), c.expected) << c.input;
 }
 
 TEST(Audience, WithoutMutableFieldsKeepsEverythingElse) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -98,6 +99,8 @@ struct Audience : std::variant<Advertiser, Lookalike, RuleBased> {
 
     // The copy that travels in parameter payloads: everything but the mutable data.
     Audience without_mutable_fields() const;
+    // The same in place.
+    void drop_mutable_fields();
 };
 
 ZRC_JSON_TYPE(Status);
@@ -109,5 +112,10 @@ ZRC_JSON_TYPE(AudienceFilter);
 ZRC_JSON_TYPE(AudienceFilters);
 ZRC_JSON_TYPE(AudienceCombinator);
 ZRC_JSON_TYPE(Audience);
+
+// One audience from TEXT: the value json::from_str<Audience> reads, or its failure. An object that
+// names its kind once, in a plain string, is read straight as that kind's record; the general
+// reader must first buffer every member, as the kind may follow them.
+Audience read_audience(std::string_view text);
 
 }  // namespace zrc::ab_media::audience

@@ -63,7 +63,7 @@ ParameterPayloads get_parameter_payloads(std::string_view target_ref, const std:
 }
 
 std::vector<Audience> strip_mutable_entries_from_audiences(std::vector<Audience> audiences) {
-    for (auto& a : audiences) a = a.without_mutable_fields();
+    for (auto& a : audiences) a.drop_mutable_fields();
     return audiences;
 }
 

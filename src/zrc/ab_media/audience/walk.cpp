@@ -24,34 +24,41 @@ void fail_not_found(std::string_view id) {
 
 Graph::Graph(const std::vector<Audience>& audiences) {
     // The audiences by id: a stable sort keeps list order among equal ids, so the last is the one.
-    std::vector<const Audience*> sorted;
+    std::vector<Node> sorted;
     sorted.reserve(audiences.size());
-    for (const auto& a : audiences) sorted.push_back(&a);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Audience* a, const Audience* b) { return a->id() < b->id(); });
+    for (const auto& a : audiences) sorted.push_back(Node{a.id(), &a, 0});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Node& a, const Node& b) { return a.id < b.id; });
+    nodes_.reserve(sorted.size());
+    std::vector<const Audience*> replaced;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (i + 1 < sorted.size() && sorted[i + 1]->id() == sorted[i]->id()) continue;
-        nodes_.push_back(Node{sorted[i], 0});
+        if (i + 1 < sorted.size() && sorted[i + 1].id == sorted[i].id) {
+            replaced.push_back(sorted[i].audience);
+        } else {
+            nodes_.push_back(sorted[i]);
+        }
     }
 
+    // Roots are the audiences that are no lookalike's seed and no rule-based audience's source (the
+    // source of a combinator may be one); the sources of audiences that a later one of the same id
+    // replaced count too.
+    std::vector<bool> is_source(nodes_.size(), false);
+    const auto mark_source = [&](std::uint32_t target) {
+        if (target < nodes_.size()) is_source[target] = true;
+    };
     for (auto& node : nodes_) {
         node.first_reference = static_cast<std::uint32_t>(references_.size());
         node.audience->for_each_reference([this](const std::string& ref) {
             const std::uint32_t target = ref == all_publisher_users ? all_publishers : index_of(ref);
             references_.push_back(Reference{target, ref});
         });
+        // The seed or source is the first reference, when there is one.
+        if (references_.size() > node.first_reference) mark_source(references_[node.first_reference].node);
+    }
+    for (const Audience* a : replaced) {
+        if (const auto* l = std::get_if<Lookalike>(a)) mark_source(index_of(l->source_ref));
+        if (const auto* r = std::get_if<RuleBased>(a)) mark_source(index_of(r->source_ref));
     }
 
-    // Roots are the audiences that are no audience's source; the sources of combinators, and of
-    // audiences that a later one of the same id replaced, count as sources too.
-    std::vector<bool> is_source(nodes_.size(), false);
-    for (const auto& a : audiences) {
-        if (const auto* l = std::get_if<Lookalike>(&a)) {
-            if (const auto i = index_of(l->source_ref); i != no_node) is_source[i] = true;
-        } else if (const auto* r = std::get_if<RuleBased>(&a)) {
-            if (const auto i = index_of(r->source_ref); i != no_node) is_source[i] = true;
-        }
-    }
     // One state across all roots: an audience checked from one root is not checked again.
     std::vector<std::uint8_t> state(nodes_.size(), unseen);
     for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
@@ -61,8 +68,8 @@ Graph::Graph(const std::vector<Audience>& audiences) {
 
 std::uint32_t Graph::index_of(std::string_view id) const {
     const auto it = std::lower_bound(nodes_.begin(), nodes_.end(), id,
-                                     [](const Node& n, std::string_view key) { return n.audience->id() < key; });
-    return it != nodes_.end() && it->audience->id() == id ? static_cast<std::uint32_t>(it - nodes_.begin()) : no_node;
+                                     [](const Node& n, std::string_view key) { return n.id < key; });
+    return it != nodes_.end() && it->id == id ? static_cast<std::uint32_t>(it - nodes_.begin()) : no_node;
 }
 
 const Audience* Graph::find(std::string_view id) const {

@@ -49,12 +49,13 @@ private:
         std::string_view name;  // for the error texts
     };
     struct Node {
+        std::string_view id;  // the audience's, kept at hand for the searches
         const Audience* audience;
         std::uint32_t first_reference;  // its references: [first_reference, next node's)
     };
 
     std::uint32_t index_of(std::string_view id) const;
-    const std::string& id_of(std::uint32_t node) const { return nodes_[node].audience->id(); }
+    std::string_view id_of(std::uint32_t node) const { return nodes_[node].id; }
     const Reference* references_begin(std::uint32_t node) const { return references_.data() + nodes_[node].first_reference; }
     const Reference* references_end(std::uint32_t node) const {
         return references_.data() + (node + 1 < nodes_.size() ? nodes_[node + 1].first_reference : references_.size());
