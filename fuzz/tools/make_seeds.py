@@ -3,7 +3,8 @@
     python3 fuzz/tools/make_seeds.py RECORD.jsonl
 
 For each target operation and each document version (the key of a one-key document, or its
-"version"), keeps the few smallest distinct inputs, each at most MAX_SIZE bytes, in the target's
+"version"), keeps the few smallest distinct inputs, each at most MAX_SIZE bytes (or MAX_SIZE_OF of
+its shape), in the target's
 input shape (see the comment at the top of each fuzz/<target>.cpp).
 """
 import base64
@@ -16,7 +17,9 @@ from collections import defaultdict
 from pathlib import Path
 
 PER_VERSION = 3
-MAX_SIZE = 12_000
+MAX_SIZE = 8_192
+# A compiled data science room carries its scripts: the smallest is over 30 KB.
+MAX_SIZE_OF = {"verify_room": 40_000}
 SEP = b"\xff"
 
 # function -> (target, operation byte, input shape)
@@ -123,12 +126,16 @@ def main(record, out=Path(__file__).resolve().parents[1] / "seeds"):
         data = shape(kind, call["args"])
         if op is not None:
             data = bytes([op]) + data
-        if len(data) <= MAX_SIZE:
+        if len(data) <= MAX_SIZE_OF.get(kind, MAX_SIZE):
             groups[(target, call["fn"], version(call["args"]))][data] = None
+    written = set()  # (target, input): an input several operations read is written once
     for (target, fn, ver), inputs in sorted(groups.items()):
         folder = out / target
         folder.mkdir(parents=True, exist_ok=True)
         for data in sorted(inputs, key=lambda d: (len(d), d))[:PER_VERSION]:
+            if (target, data) in written:
+                continue
+            written.add((target, data))
             name = re.sub(r"[^A-Za-z0-9]+", "_", f"{fn}_{ver}")[:80]
             (folder / f"{name}_{hashlib.sha1(data).hexdigest()[:8]}").write_bytes(data)
 

@@ -2,8 +2,9 @@
 
 Load it with `-p record_calls` (fuzz/tools on PYTHONPATH) and set ZRC_RECORD to the file to append
 to: one JSON line per call, {"fn": name, "args": [...]}, bytes as {"b64": ...}. A commit compile
-context is recorded as the room text whose compilation made it (contexts made by later commits
-are not recorded), so that a seed can compile the room again.
+context is recorded as the room text whose compilation made it, so that a seed can compile the
+room again: only the first commit compiled after a room (and its verification) is recorded, the
+context object itself being new at each attribute read.
 """
 import base64
 import functools
@@ -33,7 +34,7 @@ RECORDED = (
     "get_parameter_payloads", "does_audience_depend_on_lookalike_audience", "get_audience_dependencies",
 )
 
-_rooms = {}  # id(context) -> (context, room text); the context is kept so that its id stays unique
+_last = {"room": None, "commit": None}  # the room compiled last, the high level of its first commit
 
 
 def _plain(value):
@@ -41,11 +42,8 @@ def _plain(value):
         return {"b64": base64.b64encode(bytes(value)).decode()}
     if isinstance(value, (list, tuple)):
         return [_plain(v) for v in value]
-    if isinstance(value, (str, int, float, bool)) or value is None:
+    if isinstance(value, (str, int, float, bool, dict)) or value is None:
         return value
-    entry = _rooms.get(id(value))
-    if entry is not None and entry[0] is value:
-        return {"room": entry[1]}
     raise TypeError("not recorded")
 
 
@@ -55,16 +53,24 @@ def _wrap(module, name, out):
     @functools.wraps(original)
     def recorded(*args, **kwargs):
         result = original(*args, **kwargs)
+        values = list(args) + list(kwargs.values())
+        if name == "compile_data_science_commit" or name == "verify_configuration_commit":
+            first = name == "compile_data_science_commit" and _last["commit"] is None
+            verifies_first = name == "verify_configuration_commit" and bytes(values[1]) == _last["commit"]
+            if _last["room"] is not None and (first or verifies_first):
+                values[-1] = {"room": _last["room"]}
+            if first:
+                _last["commit"] = bytes(result.high_level)
         try:
-            line = json.dumps({"fn": name, "args": _plain(list(args) + list(kwargs.values()))})
+            line = json.dumps({"fn": name, "args": _plain(values)})
         except TypeError:
             line = None
         if line is not None and len(line) < 200_000:
             out.write(line + "\n")
             out.flush()
         if name == "compile_data_science_data_room":
-            room = args[0] if args else kwargs["input"]
-            _rooms[id(result.commit_context)] = (result.commit_context, room)
+            _last["room"] = values[0]
+            _last["commit"] = None
         return result
 
     setattr(module, name, recorded)
