@@ -46,22 +46,9 @@ phase "sanitizer build"
 ctest --test-dir build-san -j"$jobs" --output-on-failure
 phase "C++ tests"
 
-# Each fuzz target for a bounded time, starting from its committed seeds.
-for bin in build-san/fuzz_*; do
-  [ -x "$bin" ] || continue
-  name=$(basename "$bin"); name=${name#fuzz_}
-  work=$(mktemp -d)
-  mkdir "$work/corpus"
-  [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$work/corpus/"
-  if ! "$bin" -max_total_time="${ZRC_FUZZ_SECONDS:-5}" -rss_limit_mb=2048 -timeout=10 \
-       -artifact_prefix="$PWD/build-san/" "$work/corpus" >"$work/log" 2>&1; then
-    cat "$work/log"
-    rm -rf "$work"
-    echo "fuzz target $name failed; its input is in build-san/"
-    exit 1
-  fi
-  echo "$name: $(tail -n 1 "$work/log")"
-  rm -rf "$work"
-done
+# Each fuzz target for a bounded time, starting from its committed seeds, the targets side by
+# side (fuzz/run.sh runs one and prints its log on a finding).
+find build-san -maxdepth 1 -name 'fuzz_*' -type f -executable | sort |
+  xargs -P "$jobs" -n 1 fuzz/run.sh "${ZRC_FUZZ_SECONDS:-5}"
 phase "fuzz runs"
 echo "all tests passed in $SECONDS s"

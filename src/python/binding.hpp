@@ -7,7 +7,7 @@
 //     def<&native_operation>("python_name", "Failed to ...: ", "param1", "param2")
 // The native operation's parameter types choose the argument kinds and its return type the result
 // kind (see kinds.hpp and classes.hpp); a CompileError or VerificationError it throws is raised as
-// OSError behind the row's prefix, a CompilerPyError as OSError with its own whole message.
+// OSError behind the row's prefix, an UnprefixedError as OSError with its own whole message.
 #include <array>
 #include <cstddef>
 #include <tuple>

@@ -7,6 +7,8 @@
 
 #include "python/kinds.hpp"
 #include "python/python.hpp"
+#include "zrc/data_science/commit/commit.hpp"
+#include "zrc/data_science/data_room/data_room.hpp"
 #include "zrc/data_science/shared/commit_compile_context.hpp"
 
 namespace zantrel_dav_compiler {
@@ -15,18 +17,10 @@ enum class DataLabNode : std::uint8_t { Users = 1, Segments, Demographics, Embed
 
 using zrc::data_science::shared::CommitCompileContext;
 
-struct DataScienceDataRoomCompileOutput {
-    Bytes data_room;             // length-delimited DataRoom
-    std::vector<Bytes> commits;  // length-delimited ConfigurationCommits, in commit order
-    Bytes high_level;            // the room document written again as JSON
-    CommitCompileContext commit_context;
-};
-
-struct DataScienceCommitCompileOutput {
-    Bytes commit;      // length-delimited ConfigurationCommit
-    Bytes high_level;  // the commit document written again as JSON
-    CommitCompileContext commit_context;
-};
+// The compile results as the front end returns them: the messages length-delimited, the document
+// written again as JSON, and the context for the next commit.
+using zrc::data_science::commit::DataScienceCommitCompileOutput;
+using zrc::data_science::data_room::DataScienceDataRoomCompileOutput;
 
 // In the order the module registers them.
 enum class ClassId { CommitCompileContext, CommitCompileOutput, DataRoomCompileOutput, DataLabNode };

@@ -1,10 +1,11 @@
-// Data labs, and the two node-name lookups that carry their whole logic here.
+// Data labs, and the node-name lookup of a data lab node kind, whose whole logic is here.
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
 #include "python/functions.hpp"
 #include "zrc/data_lab/compiler/data_lab.hpp"
+#include "zrc/operations/operations.hpp"
 
 namespace zantrel_dav_compiler {
 
@@ -42,17 +43,8 @@ std::string update_data_lab_enclave_specifications_serialized(std::string data_l
                                                         std::move(root_certificate_pem));
 }
 
-// The lookalike media node that holds a data lab's dataset of the given requirement flag.
 std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string input) {
-    using Entry = std::pair<std::string_view, std::string_view>;
-    static constexpr Entry nodes[] = {
-        {"MATCHING_DATA", "matching"},
-        {"SEGMENTS_DATA", "segments"},
-        {"DEMOGRAPHICS_DATA", "demographics"},
-        {"EMBEDDINGS_DATA", "embeddings"},
-    };
-    const Entry* found = std::ranges::find(nodes, std::string_view(input), &Entry::first);
-    return std::string(found == std::end(nodes) ? "Unknown" : found->second);
+    return zrc::operations::get_lookalike_media_node_names_from_data_lab_data_type(input);
 }
 
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string serialized_data_lab,

@@ -64,8 +64,8 @@ bool refuse_type(PyObject* obj, const char* expected) noexcept {
 PyObject* raise_current_exception(std::string_view prefix) noexcept {
     try {
         throw;
-    } catch (const CompilerPyError& e) {
-        return raise_os_error({}, e.message());
+    } catch (const zrc::error::UnprefixedError& e) {
+        return raise_os_error({}, e.text());
     } catch (const zrc::error::CompileError& e) {
         return raise_os_error(prefix, e.text());
     } catch (const zrc::error::VerificationError& e) {

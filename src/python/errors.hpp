@@ -2,26 +2,12 @@
 // How failures leave the module: operation failures as OSError(message), argument refusals as
 // TypeError, violated invariants as PanicException. Every C++ exception is turned into a Python
 // exception here, once, so none ever reaches the interpreter.
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "python/python.hpp"
 
 namespace zantrel_dav_compiler {
-
-// The module's error value: the complete message of a failed operation (prefix included). Module
-// functions whose steps carry different prefixes throw it; plain compile errors get the function's
-// one prefix at the boundary instead.
-class CompilerPyError : public std::exception {
-public:
-    explicit CompilerPyError(std::string message) : message_(std::move(message)) {}
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
-};
 
 // Sets OSError whose one argument is PREFIX followed by DETAIL; returns nullptr.
 PyObject* raise_os_error(std::string_view prefix, std::string_view detail) noexcept;

@@ -1,9 +1,9 @@
 // Media insights rooms: each function hands its arguments to one front-end operation.
-#include "python/documents.hpp"
 #include "python/functions.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/media_insights/request/request.hpp"
 #include "zrc/media_insights/response/response.hpp"
+#include "zrc/operations/operations.hpp"
 
 namespace zantrel_dav_compiler {
 
@@ -26,9 +26,7 @@ std::string decompile_media_insights_response_serialized(std::string input, Byte
 }
 
 std::string upgrade_media_insights_dav_to_latest(std::string input) {
-    auto room = read_input<data_room::MediaInsightsDav>(input);
-    const data_room::MediaInsightsDav upgraded(data_room::convert_any_to_latest(std::move(room.inner())));
-    return write_output(upgraded, "Media Insights DAV");
+    return zrc::operations::upgrade_media_insights_dav_to_latest(input);
 }
 
 std::string get_media_insights_data_room_requirements_serialized(std::string input) {

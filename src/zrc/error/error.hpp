@@ -1,5 +1,6 @@
 #pragma once
-// The compilers' one error type, and the error of data science verification.
+// The compilers' one error type, the error of a step with its own message, and the error of data
+// science verification.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,6 +12,18 @@ namespace zrc::error {
 class CompileError : public std::exception {
 public:
     explicit CompileError(std::string message) : message_(std::move(message)) {}
+    const std::string& text() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A failure whose text is already the caller's whole message: raised as it is, without the prefix
+// of the operation that failed (a step of an operation that carries its own prefix).
+class UnprefixedError : public std::exception {
+public:
+    explicit UnprefixedError(std::string message) : message_(std::move(message)) {}
     const std::string& text() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
