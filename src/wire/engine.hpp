@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "wire/descriptor.hpp"
+#include "wire/varint.hpp"
 
 namespace zrc::wire::engine {
 
@@ -44,8 +45,6 @@ inline std::uint64_t varint_of(Kind kind, const void* p) {
         default: return 0;
     }
 }
-
-inline std::size_t varint_len(std::uint64_t v) { return (static_cast<std::size_t>(std::bit_width(v | 1)) + 6) / 7; }
 
 bool is_default_message(const MessageInfo& info, const void* message);
 
