@@ -1,8 +1,9 @@
 // Encoding in one pass over the message tree, writing backwards: fields go out last to first,
 // repeated items and map entries too, and each value before its key. A nested message is then
 // complete before its length is needed, so the length and key are written just in front of it
-// and nothing is measured ahead. The bytes build up at the end of a buffer kept per thread and
-// are copied out once at the end.
+// and nothing is measured ahead. The bytes build up in blocks kept per thread, each filled from
+// its end; a full block is left as it is and writing goes on in the next one, so nothing written
+// is ever moved. The blocks are read out in order once at the end.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -20,28 +21,51 @@ constexpr std::size_t max_head = 5 + 10;
 
 class Encoder {
 public:
-    // This thread's encoder, emptied. It keeps its buffer between encodings: a compile encodes
-    // thousands of messages, and a fresh buffer would be allocated and grown for each.
+    // This thread's encoder, emptied. It keeps its blocks between encodings: a compile encodes
+    // thousands of messages, and fresh memory would be allocated for each.
     static Encoder& fresh() {
         thread_local Encoder e;
-        e.p_ = e.end_;
+        e.used_ = 0;
+        e.done_ = 0;
+        e.begin_ = e.p_ = e.end_ = nullptr;
         e.entries_.clear();
         return e;
     }
 
-    // The bytes written so far, which start at data().
-    std::size_t size() const { return static_cast<std::size_t>(end_ - p_); }
-    const std::uint8_t* data() const { return p_; }
+    // The number of bytes written so far.
+    std::size_t size() const { return done_ + static_cast<std::size_t>(end_ - p_); }
+
+    // Calls F(data, size) for each run of written bytes, in the order of the encoding.
+    template <class F>
+    void for_each_piece(F&& f) const {
+        if (p_ != end_) f(p_, static_cast<std::size_t>(end_ - p_));
+        for (std::size_t i = used_ - (used_ > 0 ? 1 : 0); i-- > 0;) {
+            const Block& b = blocks_[i];
+            f(b.first, static_cast<std::size_t>(b.data.get() + b.capacity - b.first));
+        }
+    }
+
+    // A copy of the written bytes.
+    Bytes copy() const {
+        if (used_ <= 1) return Bytes(p_, end_);
+        Bytes out;
+        out.reserve(size());
+        for_each_piece([&out](const std::uint8_t* data, std::size_t n) { out.insert(out.end(), data, data + n); });
+        return out;
+    }
 
     void message(const MessageInfo& info, const void* m) {
         for (auto f = info.fields.rbegin(); f != info.fields.rend(); ++f) field(*f, member(m, *f));
     }
 
-    // Gives the buffer back once it has grown past what rooms usually need, so that one huge
+    // Gives the blocks back once they have grown past what rooms usually need, so that one huge
     // message does not keep its memory taken for the life of the thread.
     void trim() {
-        if (end_ - begin_ > (std::ptrdiff_t{16} << 20)) {
-            buffer_.reset();
+        std::size_t total = 0;
+        for (const Block& b : blocks_) total += b.capacity;
+        if (total > (std::size_t{16} << 20)) {
+            blocks_.clear();
+            used_ = 0;
             begin_ = p_ = end_ = nullptr;
         }
     }
@@ -53,21 +77,37 @@ public:
     }
 
 private:
+    struct Block {
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t capacity = 0;
+        std::uint8_t* first = nullptr;  // the first written byte, once writing has moved on
+    };
+
+    // Room for N contiguous bytes (N is at most max_head) in front of p_.
     void reserve(std::size_t n) {
-        if (static_cast<std::size_t>(p_ - begin_) < n) grow(n);
+        if (static_cast<std::size_t>(p_ - begin_) < n) next_block();
     }
 
-    // Doubles the buffer (at least), moving what is written to the end of the new one.
-    void grow(std::size_t n) {
-        std::size_t used = size();
-        std::size_t capacity = std::max({2 * static_cast<std::size_t>(end_ - begin_), used + n, std::size_t{4096}});
-        auto fresh = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-        std::uint8_t* end = fresh.get() + capacity;
-        if (used) std::memcpy(end - used, p_, used);
-        buffer_ = std::move(fresh);
-        begin_ = buffer_.get();
-        end_ = end;
-        p_ = end - used;
+    // Leaves the current block (a few bytes at its front may stay unused) for the next one: one
+    // kept from an earlier encoding, or a new one twice as large as any before it, so that a
+    // large message needs few blocks.
+    // An encoding starts in the largest block (the newest, as each is larger than all before
+    // it), which holds most messages whole.
+    void next_block() {
+        if (used_ > 0) {
+            blocks_[used_ - 1].first = p_;
+            done_ += static_cast<std::size_t>(end_ - p_);
+        } else if (blocks_.size() > 1 && blocks_.back().capacity > blocks_.front().capacity) {
+            std::rotate(blocks_.begin(), blocks_.end() - 1, blocks_.end());
+        }
+        if (used_ == blocks_.size()) {
+            std::size_t capacity = 4096;
+            for (const Block& b : blocks_) capacity = std::max(capacity, b.capacity * 2);
+            blocks_.push_back(Block{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), capacity});
+        }
+        Block& b = blocks_[used_++];
+        begin_ = b.data.get();
+        end_ = p_ = begin_ + b.capacity;
     }
 
     // The unchecked writes below have room reserved by their callers.
@@ -85,10 +125,24 @@ private:
         key(number, WireType::LengthDelimited);
     }
 
+    // N bytes, then their length in front. Bytes that do not fit in what the current block has
+    // left fill it and run on into the next ones.
     void bytes(const void* data, std::size_t n) {
-        reserve(n + max_head);
-        p_ -= n;
-        if (n) std::memcpy(p_, data, n);
+        if (n + max_head <= static_cast<std::size_t>(p_ - begin_)) {
+            p_ -= n;
+            std::memcpy(p_, data, n);
+            varint(n);
+            return;
+        }
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        for (std::size_t left = n; left > 0;) {
+            if (p_ == begin_) next_block();
+            const std::size_t k = std::min(left, static_cast<std::size_t>(p_ - begin_));
+            left -= k;
+            p_ -= k;
+            std::memcpy(p_, from + left, k);
+        }
+        reserve(max_head);
         varint(n);
     }
 
@@ -172,9 +226,11 @@ private:
 
     using Entries = std::vector<std::pair<const void*, const void*>>;
 
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint8_t* begin_ = nullptr;
-    std::uint8_t* p_ = nullptr;  // the first written byte; the written ones run to end_
+    std::vector<Block> blocks_;
+    std::size_t used_ = 0;   // blocks_[used_ - 1] is being written; those before it are full
+    std::size_t done_ = 0;   // the bytes written in the full blocks
+    std::uint8_t* begin_ = nullptr;  // of the block being written
+    std::uint8_t* p_ = nullptr;      // the first written byte of that block; they run to end_
     std::uint8_t* end_ = nullptr;
     Entries entries_;  // map entries still to write, innermost map's on top
 };
@@ -193,7 +249,8 @@ std::size_t encoded_len(const MessageInfo& info, const void* message) {
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out) {
     auto& e = Encoder::fresh();
     e.message(info, message);
-    out.insert(out.end(), e.data(), e.data() + e.size());
+    out.reserve(out.size() + e.size());
+    e.for_each_piece([&out](const std::uint8_t* data, std::size_t n) { out.insert(out.end(), data, data + n); });
     e.trim();
 }
 
@@ -201,7 +258,7 @@ Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
     auto& e = Encoder::fresh();
     e.message(info, message);
     e.prefix();
-    Bytes out(e.data(), e.data() + e.size());
+    Bytes out = e.copy();
     e.trim();
     return out;
 }
@@ -210,7 +267,12 @@ bool encodes_length_delimited_to(const MessageInfo& info, const void* message, s
     auto& e = Encoder::fresh();
     e.message(info, message);
     e.prefix();
-    const bool same = e.size() <= expected.size() && std::memcmp(e.data(), expected.data(), e.size()) == 0;
+    bool same = e.size() <= expected.size();
+    const std::uint8_t* at = expected.data();
+    e.for_each_piece([&](const std::uint8_t* data, std::size_t n) {
+        same = same && std::memcmp(data, at, n) == 0;
+        at += n;
+    });
     e.trim();
     return same;
 }

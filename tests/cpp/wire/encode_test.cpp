@@ -126,6 +126,37 @@ TEST(Encode, ComparedWithGivenBytes) {
     EXPECT_EQ(w::decode_length_delimited<Chain>(others[3]), c);
 }
 
+// The encoder writes into blocks of memory and moves on to another when one is full: texts of
+// many lengths, some larger than any block, put the block ends at every kind of place (inside a
+// text, between a length and its bytes, inside a key). Each byte is checked, and comparing with
+// given bytes must see a change in any of them.
+TEST(Encode, LargeMessagesAcrossBlocks) {
+    for (std::size_t scale : {1u, 7u, 61u}) {
+        SCOPED_TRACE(scale);
+        All m;
+        w::Bytes body;
+        for (std::uint32_t i = 1; i < 128; ++i) {  // numbers of one-byte varints
+            std::string text(i * scale + (i % 5 == 0 ? 9000 : 0), 'a');
+            for (std::size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>('a' + (k * 7 + i) % 26);
+            const w::Bytes leaf = concat({{0x0a}, framed(bytes(text)), bytes({0x10, static_cast<int>(i)})});
+            body = concat({body, {0x7a}, framed(leaf)});
+            m.leaves.push_back(Leaf{std::move(text), i});
+        }
+        const w::Bytes encoded = w::encode_length_delimited(m);
+        ASSERT_TRUE(encoded == framed(body));  // too long to print on failure
+        EXPECT_EQ(w::encoded_len(m), body.size());
+        w::Bytes appended = {0xee};
+        w::encode_fields(m, appended);
+        EXPECT_TRUE(appended == concat({{0xee}, body}));
+        EXPECT_TRUE(w::encodes_length_delimited_to(m, encoded));
+        for (std::size_t at : {std::size_t{0}, encoded.size() / 3, encoded.size() / 2, encoded.size() - 1}) {
+            w::Bytes changed = encoded;
+            changed[at] ^= 1;
+            EXPECT_FALSE(w::encodes_length_delimited_to(m, changed)) << at;
+        }
+    }
+}
+
 TEST(Encode, MapsInsideMapEntries) {
     Nest n;
     n.alls[1].params = {{"a", bytes("x")}, {"b", bytes("y")}};
