@@ -1,6 +1,8 @@
 // History pins: SHA-256 over the room id bytes followed by the digest of each commit's encoding.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "codec/hex.hpp"
@@ -55,6 +57,22 @@ TEST(HistoryPin, CoversRoomIdAndEveryCommitInOrder) {
     const auto db = commit_digest(b);
     chained.insert(chained.end(), db.begin(), db.end());
     EXPECT_NE(ab, sha256(chained));
+}
+
+// A commit encoded for output is digested from that encoding: its length prefix, of one byte or
+// several, is not part of what a pin takes.
+TEST(HistoryPin, DigestOfLengthDelimitedEncoding) {
+    const std::vector<std::uint8_t> room = {0xab, 0xcd};
+    const dr::ConfigurationCommit commits[] = {
+        {},
+        {"a", "A", room, {1}, {}},
+        {"a", std::string(200, 'n'), room, {1}, {}},
+        {"a", std::string(20000, 'n'), room, {1}, {}},
+    };
+    for (const auto& c : commits) {
+        const zrc::wire::Bytes encoded = zrc::wire::encode_length_delimited(c);
+        EXPECT_EQ(commit_digest(std::span<const std::uint8_t>(encoded)), commit_digest(c)) << c.name.size();
+    }
 }
 
 TEST(HistoryPin, IncrementalDigestMatchesOneShot) {

@@ -1,5 +1,6 @@
 #include "zrc/data_science/data_room/data_room.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "zrc/error/error.hpp"
@@ -22,7 +23,8 @@ decltype(auto) with_version(Room&& room, F&& f) {
 
 // Whether compiling ROOM (of version V) gives exactly the encoded messages DATA_ROOM and COMMITS.
 // A verification that passes needs neither decoding them nor comparing messages field by field;
-// any other outcome is left to the full verification, which reports it.
+// any other outcome is left to the full verification, which reports it. As the decoder would,
+// bytes after each message are not looked at.
 template <class V, class Room>
 bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room,
                  std::span<const std::span<const std::uint8_t>> commits) {
@@ -32,10 +34,13 @@ bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room,
     } catch (const CompileError&) {
         return false;
     }
-    if (compiled.commits.size() != commits.size()) return false;
+    if (compiled.encoded_commits.size() != commits.size()) return false;
     if (!wire::encodes_length_delimited_to(compiled.data_room, data_room)) return false;
     for (std::size_t i = 0; i < commits.size(); ++i) {
-        if (!wire::encodes_length_delimited_to(compiled.commits[i], commits[i])) return false;
+        const wire::Bytes& encoded = compiled.encoded_commits[i];
+        if (commits[i].size() < encoded.size() || !std::equal(encoded.begin(), encoded.end(), commits[i].begin())) {
+            return false;
+        }
     }
     return true;
 }
@@ -56,11 +61,7 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
         } else {
             auto compiled = V::compile_room(std::move(r));
             out.data_room = wire::encode_length_delimited(compiled.data_room);
-            out.commits.reserve(compiled.commits.size());
-            for (auto& c : compiled.commits) {
-                out.commits.push_back(wire::encode_length_delimited(c));
-                c = {};
-            }
+            out.commits = std::move(compiled.encoded_commits);
             out.commit_context = shared::CommitCompileContext(index, std::move(compiled.context));
         }
     });

@@ -81,10 +81,12 @@ struct Shape {
         kelvo_data_room_api::proto::data_room::DataRoom data_room;
         std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit> commits;  // none for a static room
         Context context;  // after the last commit
+        std::vector<wire::Bytes> encoded_commits;  // each of commits, length-delimited
     };
     struct CommitOutput {
         kelvo_data_room_api::proto::data_room::ConfigurationCommit commit;
-        Context context;  // grown by the commit
+        Context context;             // grown by the commit
+        wire::Bytes encoded_commit;  // commit, length-delimited
     };
 
     // The room's data room, then its commits in order, each against the state the earlier ones

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -102,6 +103,12 @@ HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::Configurat
     wire::Bytes encoding;
     wire::encode_fields(commit, encoding);
     return sha256(encoding);
+}
+
+HistoryPin commit_digest(std::span<const std::uint8_t> length_delimited) {
+    std::size_t prefix = 0;
+    while (prefix < length_delimited.size() && (length_delimited[prefix] & 0x80) != 0) ++prefix;
+    return sha256(length_delimited.subspan(std::min(prefix + 1, length_delimited.size())));
 }
 
 HistoryPin history_pin_from_digests(std::span<const std::uint8_t> room_id, std::span<const HistoryPin> digests) {

@@ -43,6 +43,10 @@ HistoryPin sha256(std::span<const std::uint8_t> bytes);
 // SHA-256 of COMMIT's plain encoding (no length prefix): what a pin takes of each commit.
 HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit);
 
+// The same digest, of COMMIT's length-delimited encoding (the prefix is skipped): a commit that
+// is encoded for output anyway is not encoded a second time for its pin.
+HistoryPin commit_digest(std::span<const std::uint8_t> length_delimited);
+
 // The pin of the history whose commits have DIGESTS (commit_digest of each, in history order).
 HistoryPin history_pin_from_digests(std::span<const std::uint8_t> room_id, std::span<const HistoryPin> digests);
 

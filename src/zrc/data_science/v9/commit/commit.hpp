@@ -3,18 +3,24 @@
 // commit against the state its room's compile left. Each version's commit record is
 // Commit<Version> (shape.hpp); its context, CommitCompileContextOf<Version>.
 #include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
 #include "zrc/data_science/v9/commit/commit_record.hpp"
 #include "zrc/data_science/v9/shared/commit_compile_context.hpp"
 #include "zrc/data_science/v9/shared/node_compiler.hpp"
 
 namespace zrc::data_science::v9::commit {
 
+// A compiled commit and its length-delimited encoding, made once for its pin and for output.
+struct EncodedCommit {
+    kelvo_data_room_api::proto::data_room::ConfigurationCommit message;
+    wire::Bytes encoding;
+};
+
 // Compiles COMMIT against STATE, which grows by it: the commit's node (compiled as NODE_COMPILER says),
 // specifications and analysts, and one compiled commit with its new pin. Throws
 // error::CompileError; STATE is then unusable (the caller drops it).
-kelvo_data_room_api::proto::data_room::ConfigurationCommit compile_commit(const CommitFields& commit,
-                                                                          shared::CommitCompileState& state,
-                                                                          const shared::NodeCompilerVersion& node_compiler);
+EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+                             const shared::NodeCompilerVersion& node_compiler);
 
 // Compiles COMMIT against STATE and requires the result to equal EXPECTED. Throws
 // error::VerificationError: the compile error in its encoding form, or "Expected: <expected> but

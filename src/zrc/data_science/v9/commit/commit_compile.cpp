@@ -27,8 +27,8 @@ std::vector<std::uint8_t> decode_hex(const std::string& text, const char* what) 
 
 }  // namespace
 
-dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
-                                       const shared::NodeCompilerVersion& node_compiler) {
+EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+                             const shared::NodeCompilerVersion& node_compiler) {
     const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
     const auto pin = decode_hex(commit.historyPin, "history_pin");
     const auto position = state.find_pin(room_id, pin);
@@ -85,17 +85,18 @@ dr::ConfigurationCommit compile_commit(const CommitFields& commit, shared::Commi
     for (auto& element : added) compiled.modifications.push_back({dr::AddModification{std::move(element)}});
     for (auto& element : changed) compiled.modifications.push_back({dr::ChangeModification{std::move(element)}});
 
-    const auto digest = v4::shared::commit_digest(compiled);
+    wire::Bytes encoding = wire::encode_length_delimited(compiled);
+    const auto digest = v4::shared::commit_digest(std::span<const std::uint8_t>(encoding));
     const auto new_pin = state.next_pin(room_id, digest);
     state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
-    return compiled;
+    return {std::move(compiled), std::move(encoding)};
 }
 
 void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,
                    const shared::NodeCompilerVersion& node_compiler) {
     dr::ConfigurationCommit compiled;
     try {
-        compiled = compile_commit(commit, state, node_compiler);
+        compiled = std::move(compile_commit(commit, state, node_compiler).message);
     } catch (const error::CompileError& e) {
         throw error::VerificationError(error::VerificationError::EncodingFailed{e});
     }

@@ -84,8 +84,11 @@ typename Shape<Version>::RoomOutput Shape<Version>::compile_room(Room&& room) {
         data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler);
     RoomOutput out{std::move(data_room), {}, Context{std::move(state)}};
     out.commits.reserve(interactive.commits.size());
+    out.encoded_commits.reserve(interactive.commits.size());
     for (const auto& c : interactive.commits) {
-        out.commits.push_back(commit::compile_commit(c, out.context, Version::node_compiler));
+        auto compiled = commit::compile_commit(c, out.context, Version::node_compiler);
+        out.commits.push_back(std::move(compiled.message));
+        out.encoded_commits.push_back(std::move(compiled.encoding));
     }
     return out;
 }
@@ -109,7 +112,7 @@ void Shape<Version>::verify_room(const kelvo_data_room_api::proto::data_room::Da
 template <class Version>
 typename Shape<Version>::CommitOutput Shape<Version>::compile_commit(const Commit& commit, Context context) {
     auto compiled = commit::compile_commit(commit, context, Version::node_compiler);
-    return {std::move(compiled), std::move(context)};
+    return {std::move(compiled.message), std::move(context), std::move(compiled.encoding)};
 }
 
 template <class Version>
