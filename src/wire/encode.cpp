@@ -130,7 +130,7 @@ private:
     void bytes(const void* data, std::size_t n) {
         if (n + max_head <= static_cast<std::size_t>(p_ - begin_)) {
             p_ -= n;
-            std::memcpy(p_, data, n);
+            if (n) std::memcpy(p_, data, n);  // an empty vector's data may be null
             varint(n);
             return;
         }
@@ -146,6 +146,12 @@ private:
         varint(n);
     }
 
+    // A text or byte string with its length and key.
+    void delimited(std::uint32_t number, const void* data, std::size_t n) {
+        bytes(data, n);
+        key(number, WireType::LengthDelimited);
+    }
+
     void value(std::uint32_t number, const Value& t, const void* v) {
         switch (t.kind) {
             case Kind::Float: {
@@ -158,13 +164,11 @@ private:
             }
             case Kind::String: {
                 const auto& s = *static_cast<const std::string*>(v);
-                bytes(s.data(), s.size());
-                break;
+                return delimited(number, s.data(), s.size());
             }
             case Kind::Bytes: {
                 const auto& b = *static_cast<const Bytes*>(v);
-                bytes(b.data(), b.size());
-                break;
+                return delimited(number, b.data(), b.size());
             }
             case Kind::Message: {
                 std::size_t end = size();
@@ -178,13 +182,27 @@ private:
 
     // A value with implicit presence, left out when default. A message is default exactly when
     // it encodes to nothing, so it is written and only then is its head left out or not.
+    // Texts and byte strings, the most common fields, are written here directly.
     void implicit(std::uint32_t number, const Value& t, const void* v) {
-        if (t.kind == Kind::Message) {
-            std::size_t end = size();
-            message(t.message(), v);
-            if (size() != end) head(number, size() - end);
-        } else if (!is_default(t, v)) {
-            value(number, t, v);
+        switch (t.kind) {
+            case Kind::Message: {
+                std::size_t end = size();
+                message(t.message(), v);
+                if (size() != end) head(number, size() - end);
+                return;
+            }
+            case Kind::String: {
+                const auto& s = *static_cast<const std::string*>(v);
+                if (!s.empty()) delimited(number, s.data(), s.size());
+                return;
+            }
+            case Kind::Bytes: {
+                const auto& b = *static_cast<const Bytes*>(v);
+                if (!b.empty()) delimited(number, b.data(), b.size());
+                return;
+            }
+            default:
+                if (!is_default(t, v)) value(number, t, v);
         }
     }
 
