@@ -112,6 +112,10 @@ private:
 
     // The unchecked writes below have room reserved by their callers.
     void varint(std::uint64_t v) {
+        if (v < 0x80) {  // nearly every key, and most lengths
+            *--p_ = static_cast<std::uint8_t>(v);
+            return;
+        }
         std::uint8_t* q = p_ -= varint_size(v);
         for (; v >= 0x80; v >>= 7) *q++ = static_cast<std::uint8_t>(v | 0x80);
         *q = static_cast<std::uint8_t>(v);
