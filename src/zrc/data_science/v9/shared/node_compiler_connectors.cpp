@@ -74,18 +74,19 @@ void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& impor
 
     static constexpr std::string_view environment_id = "snowflake-python-environment";
     static constexpr std::string_view driver = "zantrel.driver";
-    const NodeV9 environment{
-        std::string(environment_id), std::string(environment_id),
-        ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
-            .staticContentSpecificationId = std::string(driver),
-            .scriptingSpecificationId = import.specificationId,
-            .requirementsTxtContent = std::string(ds::snowflake_requirements_txt),
-            .minimumContainerMemorySize = std::nullopt,
-            .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
-        }}}};
     // One environment serves every import of the element list.
+    static const std::string environment_report_id = python_env::get_env_report_id(environment_id);
     thread_local std::size_t environment_hint = 0;
-    if (!elements::contains(f.elements, python_env::get_env_report_id(environment_id), environment_hint)) {
+    if (!elements::contains(f.elements, environment_report_id, environment_hint)) {
+        const NodeV9 environment{
+            std::string(environment_id), std::string(environment_id),
+            ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
+                .staticContentSpecificationId = std::string(driver),
+                .scriptingSpecificationId = import.specificationId,
+                .requirementsTxtContent = std::string(ds::snowflake_requirements_txt),
+                .minimumContainerMemorySize = std::nullopt,
+                .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
+            }}}};
         add_node_configuration_elements(environment, f.elements, f.specifications, f.nodes, f.force_spark_validation,
                                         f.version);
     }

@@ -1,5 +1,7 @@
 // The V9 kinds that run in container workers over static content: scripting, synthetic data and
 // matching.
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "json/json.hpp"
@@ -26,6 +28,14 @@ cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoi
                            .output_path = "/output",
                            .enable_logs_on_error = logs_on_error,
                            .enable_logs_on_success = logs_on_success};
+}
+
+// A command's words, each built once: a list of std::string from braces is built, then copied.
+std::vector<std::string> words(std::initializer_list<std::string_view> list) {
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const auto word : list) out.emplace_back(word);
+    return out;
 }
 
 }  // namespace
@@ -62,21 +72,24 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
         if (const auto& environment = python->customVirtualEnvironmentId) {
             command = python_env::get_python_command(*environment, *environment, "script.py", language_mounts);
         } else {
-            command = {"python", "/input/script.py"};
+            command = words({"python", "/input/script.py"});
         }
     } else {
         add_static_content(f.elements, main_id, node.mainScript.name, node.mainScript.content, static_content);
         script_mounts.front().path = "script.R";
-        command = {"Rscript", "/input/script.R"};
+        command = words({"Rscript", "/input/script.R"});
     }
     script_mounts.front().dependency = std::move(main_id);
 
     std::vector<std::string> dependencies;
+    // A table leaf adds its check to what it mounts.
+    dependencies.reserve(script_mounts.size() + 2 * node.dependencies.size() + language_mounts.size());
     for (const auto& mount : script_mounts) dependencies.push_back(mount.dependency);
     auto dependency_mounts = ds::collect_dependency_mount_points(collect_dependency_ids(node.dependencies, f.nodes, dependencies), f.nodes);
     for (const auto& mount : language_mounts) dependencies.push_back(mount.dependency);
 
     auto mounts = std::move(script_mounts);
+    mounts.reserve(mounts.size() + dependency_mounts.size() + language_mounts.size());
     for (auto* list : {&dependency_mounts, &language_mounts}) {
         for (auto& mount : *list) mounts.push_back(std::move(mount));
     }

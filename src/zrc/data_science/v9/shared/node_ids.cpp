@@ -52,7 +52,11 @@ std::string DependencyNodeIds::add_to_dependencies(std::vector<std::string>& dep
 DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node) {
     if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
         if (is_table_leaf(*leaf)) {
-            return {with_suffix(node.id, "_validation"), {with_suffix(node.id, "_validation_check")}};
+            // Moved in: a list built from braces would copy the check's id.
+            DependencyNodeIds ids{with_suffix(node.id, "_validation"), {}};
+            ids.extra_ids.reserve(1);
+            ids.extra_ids.push_back(with_suffix(node.id, "_validation_check"));
+            return ids;
         }
         return {node.id, {}};
     }

@@ -26,13 +26,25 @@ void add_compute_rights(std::vector<dr::Permission>& permissions, std::string no
     permissions.push_back(retrieve(std::move(node)));
 }
 
+// The rights of ROLE at most: an analyst's two (an environment's report is rare), a data owner's
+// seven (those of a table leaf), a manager's one. Reserving for them saves moving the rights a
+// participant of many nodes gets every time the list would grow.
+std::size_t rights_of(const ds::ParticipantPermission& role) {
+    if (std::holds_alternative<ds::AnalystPermission>(role)) return 2;
+    if (std::holds_alternative<ds::DataOwnerPermission>(role)) return 7;
+    return 1;
+}
+
 }  // namespace
 
-void add_participant_permission_configuration_elements(ds::Participant participant,
+void add_participant_permission_configuration_elements(const ds::Participant& participant,
                                                        std::vector<dr::Permission> basic_permissions,
                                                        std::vector<dr::ConfigurationElement>& elements,
                                                        const NodeTable& nodes, bool validation_rights_after_roles) {
     auto permissions = std::move(basic_permissions);
+    std::size_t rights = 0;
+    for (const auto& role : participant.permissions) rights += rights_of(role);
+    permissions.reserve(permissions.size() + rights);
     std::vector<dr::Permission> validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
     for (const auto& role : participant.permissions) {
@@ -61,11 +73,11 @@ void add_participant_permission_configuration_elements(ds::Participant participa
         }
     }
     for (auto& right : validation_rights) permissions.push_back(std::move(right));
-    std::string id = "participant_" + participant.user;
-    elements.push_back(dr::ConfigurationElement{
-        std::move(id), dr::UserPermission{.email = std::move(participant.user),
-                                          .permissions = std::move(permissions),
-                                          .authentication_method_id = "authentication_method"}});
+    auto& element = elements.emplace_back();
+    element.id = "participant_" + participant.user;
+    element.element = dr::UserPermission{.email = participant.user,
+                                         .permissions = std::move(permissions),
+                                         .authentication_method_id = "authentication_method"};
 }
 
 }  // namespace zrc::data_science::v9::shared
