@@ -181,9 +181,9 @@ void compile_preview(const Frame& f, const v6::shared::PreviewComputationNode& n
 }
 
 std::string main_id_of(std::string_view id, const NodeTable& nodes) {
-    auto ids = get_enclave_dependency_node_ids(id, nodes);
-    if (!ids) fail_no_node_found(id);
-    return std::move(ids->main_id);
+    const NodeV9* node = find_node(nodes, id);
+    if (!node) fail_no_node_found(id);
+    return get_enclave_dependency_main_id(*node);
 }
 
 void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {

@@ -48,8 +48,10 @@ std::vector<std::string> words(std::initializer_list<std::string_view> list) {
 void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
 
+    // The main script's mount, the other scripts', the dependencies', then up to three of the
+    // language's: all of them end up in this list.
     std::vector<cc::MountPoint> script_mounts;
-    script_mounts.reserve(node.additionalScripts.size() + 1);
+    script_mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
     script_mounts.push_back({});  // the main script's, known below
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
@@ -62,6 +64,7 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     std::vector<std::string> command;
     std::vector<cc::MountPoint> language_mounts;
     if (const auto* python = std::get_if<PythonOptions>(&node.scriptingLanguage)) {
+        language_mounts.reserve(3);
         add_static_content(f.elements, main_id, node.mainScript.name, assets::get(script_wrapper_asset), static_content);
         std::string wrapped_id = concat(main_id, "_wrapped");
         add_static_content(f.elements, wrapped_id, concat(node.mainScript.name, "_wrapped"), node.mainScript.content,
@@ -89,7 +92,6 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     for (const auto& mount : language_mounts) dependencies.push_back(mount.dependency);
 
     auto mounts = std::move(script_mounts);
-    mounts.reserve(mounts.size() + dependency_mounts.size() + language_mounts.size());
     for (auto* list : {&dependency_mounts, &language_mounts}) {
         for (auto& mount : *list) mounts.push_back(std::move(mount));
     }
