@@ -265,10 +265,10 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
 
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation, const NodeCompilerVersion& version,
-                                     const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration>&
-                                         proxy) {
-    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, proxy};
+                                     bool force_spark_validation, const NodeCompilerVersion& version) {
+    // The nodes of a document reach out of the enclave through no proxy.
+    static const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration> no_proxy;
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, no_proxy};
     if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
         kinds::compile_leaf(frame, *leaf);
         return;

@@ -46,6 +46,24 @@ std::vector<std::string> words(std::initializer_list<std::string_view> list) {
 // the other files under "code/". A Python script runs inside a fixed wrapper that reports its
 // errors safely; the user's script is mounted beside it as "__main_script.py".
 void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
+    std::vector<ScriptView> additional_scripts;
+    additional_scripts.reserve(node.additionalScripts.size());
+    for (const auto& script : node.additionalScripts) additional_scripts.push_back({script.name, script.content});
+    compile_scripting(f, ScriptingJob{
+                             .staticContentSpecificationId = node.staticContentSpecificationId,
+                             .scriptingSpecificationId = node.scriptingSpecificationId,
+                             .scriptingLanguage = node.scriptingLanguage,
+                             .mainScript = {node.mainScript.name, node.mainScript.content},
+                             .additionalScripts = additional_scripts,
+                             .dependencies = node.dependencies,
+                             .enableLogsOnError = node.enableLogsOnError,
+                             .enableLogsOnSuccess = node.enableLogsOnSuccess,
+                             .minimumContainerMemorySize = node.minimumContainerMemorySize,
+                             .extraChunkCacheSizeToAvailableMemoryRatio = node.extraChunkCacheSizeToAvailableMemoryRatio,
+                         });
+}
+
+void compile_scripting(const Frame& f, const ScriptingJob& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
 
     // The main script's mount, the other scripts', the dependencies', then up to three of the
@@ -56,7 +74,7 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
         std::string id = concat(f.id, "_script_" + std::to_string(i));
-        add_static_content(f.elements, id, script.name, script.content, static_content);
+        add_static_content(f.elements, id, std::string(script.name), script.content, static_content);
         script_mounts.push_back({concat("code/", script.name), std::move(id)});
     }
 
@@ -65,7 +83,8 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     std::vector<cc::MountPoint> language_mounts;
     if (const auto* python = std::get_if<PythonOptions>(&node.scriptingLanguage)) {
         language_mounts.reserve(3);
-        add_static_content(f.elements, main_id, node.mainScript.name, assets::get(script_wrapper_asset), static_content);
+        static const std::string_view wrapper = assets::get(script_wrapper_asset);
+        add_static_content(f.elements, main_id, std::string(node.mainScript.name), wrapper, static_content);
         std::string wrapped_id = concat(main_id, "_wrapped");
         add_static_content(f.elements, wrapped_id, concat(node.mainScript.name, "_wrapped"), node.mainScript.content,
                            static_content);
@@ -78,7 +97,7 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
             command = words({"python", "/input/script.py"});
         }
     } else {
-        add_static_content(f.elements, main_id, node.mainScript.name, node.mainScript.content, static_content);
+        add_static_content(f.elements, main_id, std::string(node.mainScript.name), node.mainScript.content, static_content);
         script_mounts.front().path = "script.R";
         command = words({"Rscript", "/input/script.R"});
     }
