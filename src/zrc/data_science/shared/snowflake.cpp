@@ -1,6 +1,5 @@
 #include "zrc/data_science/shared/snowflake.hpp"
 
-#include <map>
 #include <utility>
 
 #include "json/writer.hpp"
@@ -67,14 +66,14 @@ void check_snowflake_identifiers(std::string_view node_id, const SnowflakeNames&
 }
 
 std::string snowflake_settings_json(std::string_view credentials_id, const SnowflakeNames& names) {
-    // A map: the file lists its keys in ascending byte order, whatever order they are given in.
-    const std::map<std::string_view, std::string_view> settings = {
+    // The file lists its keys in ascending byte order.
+    const std::pair<std::string_view, std::string_view> settings[] = {
         {"credentialsDependency", credentials_id},
-        {"warehouseName", names.warehouseName},
         {"databaseName", names.databaseName},
         {"schemaName", names.schemaName},
-        {"tableName", names.tableName},
         {"stageName", names.stageName},
+        {"tableName", names.tableName},
+        {"warehouseName", names.warehouseName},
     };
     json::Writer out;
     out.begin_object();

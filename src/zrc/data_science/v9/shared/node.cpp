@@ -133,15 +133,53 @@ NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6 node) {
 
 // ---- the node table ----------------------------------------------------------------------------
 
+const NodeTable::Entry* NodeTable::find(std::string_view id) const {
+    if (slots_.empty()) return end();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = TextHash{}(id) & mask;; i = (i + 1) & mask) {
+        const Entry& slot = slots_[i];
+        if (!slot.second) return end();
+        if (slot.first == id) return &slot;
+    }
+}
+
+void NodeTable::put(const NodeV9& node) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = TextHash{}(node.id) & mask;; i = (i + 1) & mask) {
+        Entry& slot = slots_[i];
+        if (!slot.second) {
+            slot = {node.id, &node};
+            ++size_;
+            return;
+        }
+        if (slot.first == node.id) {
+            slot = {node.id, &node};
+            return;
+        }
+    }
+}
+
+void NodeTable::grow_for(std::size_t count) {
+    std::size_t capacity = slots_.empty() ? 16 : slots_.size();
+    while (capacity < 2 * count) capacity *= 2;
+    if (capacity == slots_.size()) return;
+    auto old = std::exchange(slots_, std::vector<Entry>(capacity, Entry{}));
+    size_ = 0;
+    for (const auto& slot : old) {
+        if (slot.second) put(*slot.second);
+    }
+}
+
 void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes) {
-    index_.reserve(index_.size() + nodes->size());
-    for (const auto& node : *nodes) index_.insert_or_assign(node.id, &node);
+    grow_for(size_ + nodes->size());
+    for (const auto& node : *nodes) put(node);
     owners_.push_back(std::move(nodes));
 }
 
 void NodeTable::add(NodeV9 node) {
     auto shared = std::make_shared<const NodeV9>(std::move(node));
-    index_.insert_or_assign(shared->id, shared.get());
+    grow_for(size_ + 1);
+    put(*shared);
     owners_.push_back(std::move(shared));
 }
 

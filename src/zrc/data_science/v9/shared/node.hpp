@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -229,21 +230,30 @@ struct TextHash {
 // Nodes are immutable once in the table and shared with its copies and with the lists they came
 // from, so that building a table or copying a commit compile context costs pointers, not node
 // content. Serves look-ups only: never iterated for output.
+//
+// The index is one flat array probed linearly from each id's hash, kept at most half full: a room
+// looks a node up several times per node it compiles, and a map allocating an entry per node
+// costs more than the look-ups themselves. Nodes are never removed, only replaced.
 class NodeTable {
 public:
-    using Index = std::unordered_map<std::string_view, const NodeV9*, TextHash, std::equal_to<>>;
+    // An entry as a map would yield it: find() gives a pointer to one, or end().
+    using Entry = std::pair<std::string_view, const NodeV9*>;
 
     // Adds every node of NODES in list order (a later duplicate id wins), sharing the list.
     void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes);
     // Adds NODE; a node with the same id is replaced.
     void add(NodeV9 node);
 
-    Index::const_iterator find(std::string_view id) const { return index_.find(id); }
-    Index::const_iterator end() const { return index_.end(); }
+    const Entry* find(std::string_view id) const;
+    const Entry* end() const { return nullptr; }
 
 private:
-    Index index_;  // keys and nodes live in the lists and nodes that owners_ keeps
-    std::vector<std::shared_ptr<const void>> owners_;
+    void put(const NodeV9& node);
+    void grow_for(std::size_t count);  // room for COUNT entries in all
+
+    std::vector<Entry> slots_;  // a power of two in size, or empty; an empty slot has no node
+    std::size_t size_ = 0;
+    std::vector<std::shared_ptr<const void>> owners_;  // keys and nodes live in what they keep
 };
 
 // Adds NODE under its id; a later node with the same id replaces the earlier one.

@@ -29,21 +29,32 @@ Specification specification(const EnclaveSpecificationContexts& specifications, 
     return {id, it->second.workerProtocol};
 }
 
+namespace {
+
+// The compute node of a new element, built where it stays: an element built aside and then
+// appended moves its whole node twice more.
+dr::ComputeNode& new_compute_node(Elements& elements, std::string id, std::string name) {
+    auto& element = elements.emplace_back();
+    element.id = std::move(id);
+    auto& node = element.element.emplace<dr::ComputeNode>();
+    node.node_name = std::move(name);
+    return node;
+}
+
+}  // namespace
+
 void add_compute_node(Elements& elements, std::string id, std::string name, dr::compute_node::Node node) {
-    elements.push_back(dr::ConfigurationElement{
-        std::move(id), dr::ComputeNode{.node_name = std::move(name), .node = std::move(node), .rate_limiting = {}}});
+    new_compute_node(elements, std::move(id), std::move(name)).node = std::move(node);
 }
 
 void add_branch(Elements& elements, std::string id, std::string name, wire::Bytes config,
                 std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format, Specification specification) {
-    add_compute_node(elements, std::move(id), std::move(name),
-                     dr::ComputeNodeBranch{
-                         .config = std::move(config),
-                         .dependencies = std::move(dependencies),
-                         .output_format = format,
-                         .protocol = dr::ComputeNodeProtocol{specification.worker_protocol},
-                         .attestation_specification_id = std::string(specification.id),
-                     });
+    auto& branch = new_compute_node(elements, std::move(id), std::move(name)).node.emplace<dr::ComputeNodeBranch>();
+    branch.config = std::move(config);
+    branch.dependencies = std::move(dependencies);
+    branch.output_format = format;
+    branch.protocol.emplace().version = specification.worker_protocol;
+    branch.attestation_specification_id = specification.id;
 }
 
 void add_static_content(Elements& elements, std::string id, std::string name, std::span<const std::uint8_t> content,
@@ -105,6 +116,7 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf) {
 
 void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     std::vector<std::string> dependencies;
+    dependencies.reserve(2 * node.dependencies.size());  // a table leaf adds its check
     std::vector<sql::TableDependencyMapping> mappings;
     mappings.reserve(node.dependencies.size());
     for (const auto& table : node.dependencies) {
@@ -126,27 +138,35 @@ void compile_sqlite(const Frame& f, const v4::shared::SqliteComputationNode& nod
 
     std::vector<sql::TableDependencyMapping> mappings;
     mappings.reserve(tables.size());
-    for (const auto& table : tables) mappings.push_back(table.mapping);
+    for (auto& table : tables) mappings.push_back(std::move(table.mapping));
     const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings));
     std::string config_id = concat(f.id, "_configuration");
     std::string config_name = concat(f.name, "_configuration");
     add_static_content(f.elements, config_id, config_name, wire::encode_length_delimited(config), static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
-    cc::StaticImage image{.command = {"run-sql-worker"},
+    cc::StaticImage image{.command = {},
                           .output_path = "/output",
                           .enable_logs_on_error = node.enableLogsOnError,
                           .enable_logs_on_success = node.enableLogsOnSuccess,
                           .minimum_container_memory_size = std::uint64_t{2} << 30,
                           .extra_chunk_cache_size_to_available_memory_ratio = 1.0f};
-    std::vector<std::string> dependencies;
+    image.command.reserve(2 * tables.size() + 3);
+    image.command.emplace_back("run-sql-worker");
+    image.mount_points.reserve(tables.size() + 1);
+    std::size_t extra_ids = 0;
     for (auto& table : tables) {
-        auto mount = dependency_mount_point(table.node_id, f.nodes, table.main_id);
-        image.command.insert(image.command.end(), {"--input", mount.path});
+        auto mount = dependency_mount_point(table.node_id, f.nodes, std::move(table.main_id));
+        image.command.emplace_back("--input");
+        image.command.push_back(mount.path);
         image.mount_points.push_back(std::move(mount));
+        extra_ids += table.extra_ids.size();
     }
-    image.command.insert(image.command.end(), {"--config", config_name});
+    image.command.emplace_back("--config");
+    image.command.push_back(config_name);
     image.mount_points.push_back({std::move(config_name), config_id});
+    std::vector<std::string> dependencies;
+    dependencies.reserve(image.mount_points.size() + extra_ids);
     for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
     for (auto& table : tables) {
         for (auto& id : table.extra_ids) dependencies.push_back(std::move(id));
@@ -161,9 +181,9 @@ void compile_preview(const Frame& f, const v6::shared::PreviewComputationNode& n
 }
 
 std::string main_id_of(std::string_view id, const NodeTable& nodes) {
-    auto ids = get_enclave_dependency_node_ids(id, nodes);
-    if (!ids) fail_no_node_found(id);
-    return std::move(ids->main_id);
+    const NodeV9* node = find_node(nodes, id);
+    if (!node) fail_no_node_found(id);
+    return get_enclave_dependency_main_id(*node);
 }
 
 void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
@@ -245,10 +265,10 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
 
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation, const NodeCompilerVersion& version,
-                                     const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration>&
-                                         proxy) {
-    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, proxy};
+                                     bool force_spark_validation, const NodeCompilerVersion& version) {
+    // The nodes of a document reach out of the enclave through no proxy.
+    static const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration> no_proxy;
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, no_proxy};
     if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
         kinds::compile_leaf(frame, *leaf);
         return;

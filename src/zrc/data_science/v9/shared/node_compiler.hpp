@@ -96,17 +96,14 @@ struct NodeCompilerVersion {
 
 // Appends the elements of NODE to ELEMENTS. SPECIFICATIONS are the room's enclave specifications;
 // NODES every node of the room or commit, NODE included. FORCE_SPARK_VALIDATION reaches table
-// leaves only (a room passes its switch; a commit passes false); VERSION is the room's. PROXY goes
-// into the container of a scripting node: rooms and commits pass none, only the job of a Snowflake
-// import has one. Throws error::CompileError.
+// leaves only (a room passes its switch; a commit passes false); VERSION is the room's. Throws
+// error::CompileError.
 //
 // The node is read, not taken: callers that keep their nodes (a commit compile context) need no
 // copy of it.
 void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
-                                     bool force_spark_validation, const NodeCompilerVersion& version,
-                                     const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration>&
-                                         proxy = std::nullopt);
+                                     bool force_spark_validation, const NodeCompilerVersion& version);
 
 // The sink input of a dataset sink: the main id of INPUT's node, its dataset name and the files
 // kept; with SINGLE_FILE_CARRIES_DATASET_NAME, a list of exactly one file names the dataset on it.

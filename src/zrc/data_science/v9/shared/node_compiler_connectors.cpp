@@ -74,41 +74,47 @@ void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& impor
 
     static constexpr std::string_view environment_id = "snowflake-python-environment";
     static constexpr std::string_view driver = "zantrel.driver";
-    const NodeV9 environment{
-        std::string(environment_id), std::string(environment_id),
-        ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
-            .staticContentSpecificationId = std::string(driver),
-            .scriptingSpecificationId = import.specificationId,
-            .requirementsTxtContent = std::string(ds::snowflake_requirements_txt),
-            .minimumContainerMemorySize = std::nullopt,
-            .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
-        }}}};
     // One environment serves every import of the element list.
+    static const std::string environment_report_id = python_env::get_env_report_id(environment_id);
     thread_local std::size_t environment_hint = 0;
-    if (!elements::contains(f.elements, python_env::get_env_report_id(environment_id), environment_hint)) {
+    if (!elements::contains(f.elements, environment_report_id, environment_hint)) {
+        const NodeV9 environment{
+            std::string(environment_id), std::string(environment_id),
+            ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
+                .staticContentSpecificationId = std::string(driver),
+                .scriptingSpecificationId = import.specificationId,
+                .requirementsTxtContent = std::string(ds::snowflake_requirements_txt),
+                .minimumContainerMemorySize = std::nullopt,
+                .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
+            }}}};
         add_node_configuration_elements(environment, f.elements, f.specifications, f.nodes, f.force_spark_validation,
                                         f.version);
     }
 
-    ScriptingComputationNodeV9 job{
-        .staticContentSpecificationId = std::string(driver),
-        .scriptingSpecificationId = import.specificationId,
-        .scriptingLanguage = PythonOptions{std::string(environment_id)},
-        .output = "/output",
-        .mainScript = {std::string(ds::snowflake_import_script_name), std::string(ds::snowflake_import_script())},
-        .additionalScripts = {{std::string(ds::snowflake_settings_name),
-                               ds::snowflake_settings_json(credentials, ds::SnowflakeNames::of(snowflake))},
-                              {std::string(ds::snowflake_schema_module_name), std::string(ds::snowflake_schema_module())}},
-        .dependencies = {credentials},
-        .enableLogsOnError = true,
-        .enableLogsOnSuccess = false,
-        .minimumContainerMemorySize = std::nullopt,
-        .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
-    };
+    // The import script and the schema module are the same in every job: their texts are viewed
+    // where they are embedded.
+    static const std::string_view import_script = ds::snowflake_import_script();
+    static const std::string_view schema_module = ds::snowflake_schema_module();
+    static const ScriptingLanguageV9 python{PythonOptions{std::string(environment_id)}};
+    const std::string settings = ds::snowflake_settings_json(credentials, ds::SnowflakeNames::of(snowflake));
+    const ScriptView additional_scripts[] = {{ds::snowflake_settings_name, settings},
+                                             {ds::snowflake_schema_module_name, schema_module}};
+    const std::vector<std::string> dependencies{credentials};
     // The job alone may reach out of the enclave, to Snowflake.
-    add_node_configuration_elements(NodeV9{f.id, f.name, ComputationNodeV9{std::move(job)}}, f.elements, f.specifications,
-                                    f.nodes, f.force_spark_validation, f.version,
-                                    cc::ProxyConfiguration{cc::AllowAll{}});
+    static const std::optional<cc::ProxyConfiguration> allow_all = cc::ProxyConfiguration{cc::AllowAll{}};
+    compile_scripting(Frame{f.id, f.name, f.elements, f.specifications, f.nodes, f.version, f.force_spark_validation, allow_all},
+                      ScriptingJob{
+                          .staticContentSpecificationId = driver,
+                          .scriptingSpecificationId = import.specificationId,
+                          .scriptingLanguage = python,
+                          .mainScript = {ds::snowflake_import_script_name, import_script},
+                          .additionalScripts = additional_scripts,
+                          .dependencies = dependencies,
+                          .enableLogsOnError = true,
+                          .enableLogsOnSuccess = false,
+                          .minimumContainerMemorySize = std::nullopt,
+                          .extraChunkCacheSizeToAvailableMemoryRatio = std::nullopt,
+                      });
 }
 
 // ---- exports -----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The V9 kinds that run in container workers over static content: scripting, synthetic data and
 // matching.
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "json/json.hpp"
@@ -28,6 +30,14 @@ cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoi
                            .enable_logs_on_success = logs_on_success};
 }
 
+// A command's words, each built once: a list of std::string from braces is built, then copied.
+std::vector<std::string> words(std::initializer_list<std::string_view> list) {
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const auto word : list) out.emplace_back(word);
+    return out;
+}
+
 }  // namespace
 
 // ---- scripting ---------------------------------------------------------------------------------
@@ -36,15 +46,35 @@ cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoi
 // the other files under "code/". A Python script runs inside a fixed wrapper that reports its
 // errors safely; the user's script is mounted beside it as "__main_script.py".
 void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
+    std::vector<ScriptView> additional_scripts;
+    additional_scripts.reserve(node.additionalScripts.size());
+    for (const auto& script : node.additionalScripts) additional_scripts.push_back({script.name, script.content});
+    compile_scripting(f, ScriptingJob{
+                             .staticContentSpecificationId = node.staticContentSpecificationId,
+                             .scriptingSpecificationId = node.scriptingSpecificationId,
+                             .scriptingLanguage = node.scriptingLanguage,
+                             .mainScript = {node.mainScript.name, node.mainScript.content},
+                             .additionalScripts = additional_scripts,
+                             .dependencies = node.dependencies,
+                             .enableLogsOnError = node.enableLogsOnError,
+                             .enableLogsOnSuccess = node.enableLogsOnSuccess,
+                             .minimumContainerMemorySize = node.minimumContainerMemorySize,
+                             .extraChunkCacheSizeToAvailableMemoryRatio = node.extraChunkCacheSizeToAvailableMemoryRatio,
+                         });
+}
+
+void compile_scripting(const Frame& f, const ScriptingJob& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
 
+    // The main script's mount, the other scripts', the dependencies', then up to three of the
+    // language's: all of them end up in this list.
     std::vector<cc::MountPoint> script_mounts;
-    script_mounts.reserve(node.additionalScripts.size() + 1);
+    script_mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
     script_mounts.push_back({});  // the main script's, known below
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
         std::string id = concat(f.id, "_script_" + std::to_string(i));
-        add_static_content(f.elements, id, script.name, script.content, static_content);
+        add_static_content(f.elements, id, std::string(script.name), script.content, static_content);
         script_mounts.push_back({concat("code/", script.name), std::move(id)});
     }
 
@@ -52,7 +82,9 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
     std::vector<std::string> command;
     std::vector<cc::MountPoint> language_mounts;
     if (const auto* python = std::get_if<PythonOptions>(&node.scriptingLanguage)) {
-        add_static_content(f.elements, main_id, node.mainScript.name, assets::get(script_wrapper_asset), static_content);
+        language_mounts.reserve(3);
+        static const std::string_view wrapper = assets::get(script_wrapper_asset);
+        add_static_content(f.elements, main_id, std::string(node.mainScript.name), wrapper, static_content);
         std::string wrapped_id = concat(main_id, "_wrapped");
         add_static_content(f.elements, wrapped_id, concat(node.mainScript.name, "_wrapped"), node.mainScript.content,
                            static_content);
@@ -62,16 +94,18 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
         if (const auto& environment = python->customVirtualEnvironmentId) {
             command = python_env::get_python_command(*environment, *environment, "script.py", language_mounts);
         } else {
-            command = {"python", "/input/script.py"};
+            command = words({"python", "/input/script.py"});
         }
     } else {
-        add_static_content(f.elements, main_id, node.mainScript.name, node.mainScript.content, static_content);
+        add_static_content(f.elements, main_id, std::string(node.mainScript.name), node.mainScript.content, static_content);
         script_mounts.front().path = "script.R";
-        command = {"Rscript", "/input/script.R"};
+        command = words({"Rscript", "/input/script.R"});
     }
     script_mounts.front().dependency = std::move(main_id);
 
     std::vector<std::string> dependencies;
+    // A table leaf adds its check to what it mounts.
+    dependencies.reserve(script_mounts.size() + 2 * node.dependencies.size() + language_mounts.size());
     for (const auto& mount : script_mounts) dependencies.push_back(mount.dependency);
     auto dependency_mounts = ds::collect_dependency_mount_points(collect_dependency_ids(node.dependencies, f.nodes, dependencies), f.nodes);
     for (const auto& mount : language_mounts) dependencies.push_back(mount.dependency);

@@ -3,6 +3,7 @@
 // share. The node compilers of later versions, which keep most kinds as they are here, build on
 // the same parts; nothing else needs them.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ struct Frame {
     const NodeTable& nodes;
     const NodeCompilerVersion& version;
     bool force_spark_validation;
-    const std::optional<cc::ProxyConfiguration>& proxy;  // for a scripting node's container
+    const std::optional<cc::ProxyConfiguration>& proxy;  // for a scripting container; only jobs have one
 };
 
 using text::concat;
@@ -72,13 +73,36 @@ void compile_leaf(const Frame& frame, const v4::shared::LeafNodeV2& leaf);
 void compile_sql(const Frame& frame, const data_science::shared::SqlComputationNode& sql);
 void compile_sqlite(const Frame& frame, const v4::shared::SqliteComputationNode& sqlite);
 void compile_scripting(const Frame& frame, const ScriptingComputationNodeV9& scripting);
+
+// A script as the scripting compiler reads it.
+struct ScriptView {
+    std::string_view name;
+    std::string_view content;
+};
+
+// What the scripting compiler reads of a scripting node, viewed where it is: in a node of the
+// document, or in the fixed texts of a job that another kind runs as a scripting node.
+struct ScriptingJob {
+    std::string_view staticContentSpecificationId;
+    std::string_view scriptingSpecificationId;
+    const ScriptingLanguageV9& scriptingLanguage;
+    ScriptView mainScript;
+    std::span<const ScriptView> additionalScripts;
+    const std::vector<std::string>& dependencies;
+    bool enableLogsOnError = false;
+    bool enableLogsOnSuccess = false;
+    std::optional<std::uint64_t> minimumContainerMemorySize;
+    std::optional<float> extraChunkCacheSizeToAvailableMemoryRatio;
+};
+void compile_scripting(const Frame& frame, const ScriptingJob& job);
 void compile_synthetic_data(const Frame& frame, const data_science::shared::SyntheticDataComputationNode& synthetic);
 void compile_s3_sink(const Frame& frame, const data_science::shared::S3SinkComputationNode& sink);
 void compile_match(const Frame& frame, const data_science::shared::MatchingComputationNode& match);
 void compile_preview(const Frame& frame, const v6::shared::PreviewComputationNode& preview);
 void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& import);
-// A Snowflake import: a Python environment with the connector and a job that runs the import
-// script in it, each compiled as a node of its own; CREDENTIALS is the credentials' main id.
+// A Snowflake import: a Python environment with the connector, compiled as a node of its own, and
+// a job that runs the import script in it, compiled as a scripting node; CREDENTIALS is the
+// credentials' main id.
 void compile_snowflake_import(const Frame& frame, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
                               const std::string& credentials);
 void compile_export_connector(const Frame& frame, const ExportConnectorNodeV9& export_);

@@ -37,6 +37,14 @@ std::string_view main_suffix(const ComputationNodeV9& computation) {
     }
 }
 
+// The suffix of the compute node that holds NODE's result.
+std::string_view main_suffix(const NodeV9& node) {
+    if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
+        return is_table_leaf(*leaf) ? "_validation" : "";
+    }
+    return main_suffix(std::get<ComputationNodeV9>(node.kind));
+}
+
 }  // namespace
 
 void fail_no_node_found(std::string_view id) {
@@ -50,14 +58,17 @@ std::string DependencyNodeIds::add_to_dependencies(std::vector<std::string>& dep
 }
 
 DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node) {
-    if (const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind)) {
-        if (is_table_leaf(*leaf)) {
-            return {with_suffix(node.id, "_validation"), {with_suffix(node.id, "_validation_check")}};
-        }
-        return {node.id, {}};
+    DependencyNodeIds ids{with_suffix(node.id, main_suffix(node)), {}};
+    const auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&node.kind);
+    if (leaf && is_table_leaf(*leaf)) {
+        // Moved in: a list built from braces would copy the check's id.
+        ids.extra_ids.reserve(1);
+        ids.extra_ids.push_back(with_suffix(node.id, "_validation_check"));
     }
-    return {with_suffix(node.id, main_suffix(std::get<ComputationNodeV9>(node.kind))), {}};
+    return ids;
 }
+
+std::string get_enclave_dependency_main_id(const NodeV9& node) { return with_suffix(node.id, main_suffix(node)); }
 
 std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes) {
     const NodeV9* node = find_node(nodes, id);
@@ -74,7 +85,7 @@ std::optional<std::string> get_enclave_leaf_node_id(std::string_view id, const N
 
 std::string get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node) {
     if (computation_of<Kind::Match>(node)) return with_suffix(node.id, "_match_filter_node");
-    return get_enclave_dependency_node_id_from_node(node).main_id;
+    return get_enclave_dependency_main_id(node);
 }
 
 const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes) {

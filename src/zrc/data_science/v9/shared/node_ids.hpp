@@ -42,6 +42,8 @@ struct DependencyNodeIds {
 };
 
 DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node);
+// Its main id alone, for a reader that waits for nothing else.
+std::string get_enclave_dependency_main_id(const NodeV9& node);
 
 // The ids of the node with ID, or none when the table has no such node.
 std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes);

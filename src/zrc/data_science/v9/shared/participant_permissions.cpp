@@ -11,8 +11,13 @@ namespace ds = data_science::shared;
 
 namespace {
 
-dr::Permission execute(std::string node) { return {dr::ExecuteComputePermission{std::move(node)}}; }
-dr::Permission retrieve(std::string node) { return {dr::RetrieveComputeResultPermission{std::move(node)}}; }
+// A right on the compute node NODE, built in its place at the end of PERMISSIONS.
+template <class Right>
+void add_right(std::vector<dr::Permission>& permissions, std::string node) {
+    permissions.emplace_back().permission.emplace<Right>(Right{std::move(node)});
+}
+constexpr auto* execute = &add_right<dr::ExecuteComputePermission>;
+constexpr auto* retrieve = &add_right<dr::RetrieveComputeResultPermission>;
 
 const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
     const NodeV9* node = find_node(nodes, id);
@@ -22,17 +27,29 @@ const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
 
 // Execute first, then retrieve: the order the platform lists a computation's rights in.
 void add_compute_rights(std::vector<dr::Permission>& permissions, std::string node) {
-    permissions.push_back(execute(node));
-    permissions.push_back(retrieve(std::move(node)));
+    execute(permissions, node);
+    retrieve(permissions, std::move(node));
+}
+
+// The rights of ROLE at most: an analyst's two (an environment's report is rare), a data owner's
+// seven (those of a table leaf), a manager's one. Reserving for them saves moving the rights a
+// participant of many nodes gets every time the list would grow.
+std::size_t rights_of(const ds::ParticipantPermission& role) {
+    if (std::holds_alternative<ds::AnalystPermission>(role)) return 2;
+    if (std::holds_alternative<ds::DataOwnerPermission>(role)) return 7;
+    return 1;
 }
 
 }  // namespace
 
-void add_participant_permission_configuration_elements(ds::Participant participant,
+void add_participant_permission_configuration_elements(const ds::Participant& participant,
                                                        std::vector<dr::Permission> basic_permissions,
                                                        std::vector<dr::ConfigurationElement>& elements,
                                                        const NodeTable& nodes, bool validation_rights_after_roles) {
     auto permissions = std::move(basic_permissions);
+    std::size_t rights = 0;
+    for (const auto& role : participant.permissions) rights += rights_of(role);
+    permissions.reserve(permissions.size() + rights);
     std::vector<dr::Permission> validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
     for (const auto& role : participant.permissions) {
@@ -46,14 +63,14 @@ void add_participant_permission_configuration_elements(ds::Participant participa
             auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
             if (!leaf_id) fail_no_node_found(owner->nodeId);
             const NodeV9& node = node_of(owner->nodeId, nodes);
-            permissions.push_back({dr::LeafCrudPermission{std::move(*leaf_id)}});
+            add_right<dr::LeafCrudPermission>(permissions, std::move(*leaf_id));
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
             const auto& leaf = std::get<v4::shared::LeafNodeV2>(node.kind);
             if (std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const char* suffix : {"_validation_check", "_validation_report"}) {
-                    validation_into.push_back(retrieve(owner->nodeId + suffix));
-                    validation_into.push_back(execute(owner->nodeId + suffix));
+                    retrieve(validation_into, owner->nodeId + suffix);
+                    execute(validation_into, owner->nodeId + suffix);
                 }
             }
         } else {
@@ -61,11 +78,11 @@ void add_participant_permission_configuration_elements(ds::Participant participa
         }
     }
     for (auto& right : validation_rights) permissions.push_back(std::move(right));
-    std::string id = "participant_" + participant.user;
-    elements.push_back(dr::ConfigurationElement{
-        std::move(id), dr::UserPermission{.email = std::move(participant.user),
-                                          .permissions = std::move(permissions),
-                                          .authentication_method_id = "authentication_method"}});
+    auto& element = elements.emplace_back();
+    element.id = "participant_" + participant.user;
+    element.element = dr::UserPermission{.email = participant.user,
+                                         .permissions = std::move(permissions),
+                                         .authentication_method_id = "authentication_method"};
 }
 
 }  // namespace zrc::data_science::v9::shared

@@ -23,7 +23,7 @@ namespace zrc::data_science::v9::shared {
 // "No node found for '<n>'" for a node the room does not hold, or a data owner of a computation;
 // nothing is appended then.
 void add_participant_permission_configuration_elements(
-    data_science::shared::Participant participant,
+    const data_science::shared::Participant& participant,
     std::vector<kelvo_data_room_api::proto::data_room::Permission> basic_permissions,
     std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements, const NodeTable& nodes,
     bool validation_rights_after_roles = false);
