@@ -59,10 +59,13 @@ void append_node(Elements& elements, std::string id, std::string name, wire::Byt
         .protocol = dr::ComputeNodeProtocol{protocol},
         .attestation_specification_id = std::string(specification_id),
     };
-    elements.push_back(dr::ConfigurationElement{
-        .id = std::move(id),
-        .element = dr::ComputeNode{.node_name = std::move(name), .node = std::move(branch)},
-    });
+    // The element is made in its place in the list, where moving a finished one in would move each
+    // of its parts once more; nothing after the list has grown can fail.
+    dr::ConfigurationElement& element = elements.emplace_back();
+    element.id = std::move(id);
+    auto& node = element.element.emplace<dr::ComputeNode>();
+    node.node_name = std::move(name);
+    node.node = std::move(branch);
 }
 
 void append_static(Elements& elements, const Workers& workers, std::string id, std::string name,
