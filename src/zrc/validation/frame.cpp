@@ -10,9 +10,9 @@
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/python_env/python_env.hpp"
-#include "zrc/validation/container.hpp"
 #include "zrc/elements/elements.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::validation::frame {
 
@@ -148,7 +148,8 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     // The validation container mounts the script, the configuration and the data, and with an
     // environment also the options and the environment itself; it depends on the nodes it mounts,
     // the data first.
-    std::array<Mount, 6> mounts{{{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
+    std::array<Mount, 6> mounts{
+        {{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
     std::size_t mount_count = 3;
     std::vector<std::string> dependencies;
     dependencies.reserve(mounts.size());
@@ -163,8 +164,8 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         mounts[mount_count++] = {"args.json", args_id};
         mounts[mount_count++] = {env::PythonRun::environment_mount, run.environment};
         mounts[mount_count++] = {env::PythonRun::activation_mount, run.activation};
-        validation_container = encode_container_configuration(run.command(), std::span(mounts).first(mount_count),
-                                                    version.keep_log);
+        validation_container =
+            encode_container_configuration(run.command(), std::span(mounts).first(mount_count), version.keep_log);
         dependencies.push_back(std::move(args_id));
         dependencies.push_back(std::move(run.environment));
         dependencies.push_back(std::move(run.activation));

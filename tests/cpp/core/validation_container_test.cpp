@@ -16,8 +16,8 @@ namespace val = zrc::validation;
 namespace w = zrc::wire;
 
 TEST(ValidationContainer, BytesAreTheEnginesEncodingOfTheImage) {
-    const std::string long_word(200, 'w');       // a two-byte length
-    const std::string long_node(20000, 'n');     // three bytes, and the image's own length too
+    const std::string long_word(200, 'w');    // a two-byte length
+    const std::string long_node(20000, 'n');  // three bytes, and the image's own length too
     struct Case {
         const char* name;
         std::vector<std::string_view> command;
@@ -39,7 +39,8 @@ TEST(ValidationContainer, BytesAreTheEnginesEncodingOfTheImage) {
             .enable_logs_on_error = true,
             .enable_logs_on_success = c.logs_on_success,
         };
-        for (const val::Mount& m : c.mounts) image.mount_points.push_back({std::string(m.path), std::string(m.dependency)});
+        for (const val::Mount& m : c.mounts)
+            image.mount_points.push_back({std::string(m.path), std::string(m.dependency)});
         EXPECT_EQ(val::encode_container_configuration(c.command, c.mounts, c.logs_on_success),
                   w::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}));
     }
