@@ -98,11 +98,19 @@ void add_python_env_activation(std::string_view activation_id, std::vector<dr::C
                        static_content);
 }
 
+PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script) {
+    return {concat(environment_id, "_env_create"), concat(activation_id, "_env_activation_script"),
+            concat("/input/", script)};
+}
+
 std::vector<std::string> get_python_command(std::string_view environment_id, std::string_view activation_id,
                                             std::string_view script, std::vector<cc::MountPoint>& mount_points) {
-    mount_points.push_back({"custom_environment", concat(environment_id, "_env_create")});
-    mount_points.push_back({"env_activation.sh", concat(activation_id, "_env_activation_script")});
-    return {"bash", "/input/env_activation.sh", concat("/input/", script)};
+    PythonRun run = python_run(environment_id, activation_id, script);
+    mount_points.reserve(mount_points.size() + 2);
+    mount_points.push_back({std::string(PythonRun::environment_mount), std::move(run.environment)});
+    mount_points.push_back({std::string(PythonRun::activation_mount), std::move(run.activation)});
+    const auto words = run.command();
+    return {words.begin(), words.end()};
 }
 
 }  // namespace zrc::python_env

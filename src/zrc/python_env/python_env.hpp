@@ -11,6 +11,7 @@
 //
 // Ids are the caller's text with a fixed suffix, neither escaped nor checked, and the lists are
 // only appended to: none of these operations can fail.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,19 @@ void add_python_env_activation(
     std::string_view activation_id,
     std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements,
     Specification static_content);
+
+// How a container runs SCRIPT (a path below "/input/") in environment E with A's activation script:
+// the command, and the two nodes it mounts. For callers that write a container's configuration
+// themselves; get_python_command gives the same as message parts.
+struct PythonRun {
+    static constexpr std::string_view environment_mount = "custom_environment";
+    static constexpr std::string_view activation_mount = "env_activation.sh";
+    std::string environment;  // E_env_create, mounted at environment_mount
+    std::string activation;   // A_env_activation_script, mounted at activation_mount
+    std::string script;       // "/input/" + SCRIPT
+    std::array<std::string_view, 3> command() const { return {"bash", "/input/env_activation.sh", script}; }
+};
+PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script);
 
 // Appends the mount points of E's packed environment and of A's activation script, and returns the
 // command that runs SCRIPT (a path below "/input/") in the environment. The caller adds the two

@@ -1,23 +1,22 @@
 #include "zrc/validation/frame.hpp"
 
-#include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
 #include "json/error.hpp"
 #include "json/schema.hpp"
-#include "messages/container_worker/container_worker.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/elements/elements.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::validation::frame {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
-namespace cc = kelvo_container_worker_api::proto::compute_container;
 namespace env = python_env;
 
 // The three switches as the entry script reads them from "/input/args.json".
@@ -38,7 +37,12 @@ constexpr std::string_view SCRIPT_ID = "__validation_script";
 constexpr std::string_view CHECK_ID = "__validation_check";
 constexpr std::string_view CHECK_SCRIPT = "validation/check_validation.py";
 constexpr std::string_view SCRIPT_FILE = "run_validation.py";
-constexpr std::string_view LOG_COMMAND = "cp /input/upstream/container.log /output/ 2> /dev/null || :";
+constexpr std::string_view REPORT_PATH = "/output/validation-report.json";
+constexpr std::string_view UPSTREAM_REPORT_PATH = "/input/validation/validation-report.json";
+static_assert(REPORT_PATH.ends_with(REPORT_FILENAME) && UPSTREAM_REPORT_PATH.ends_with(REPORT_FILENAME));
+constexpr std::string_view LOG_COMMAND[] = {"sh", "-c", "cp /input/upstream/container.log /output/ 2> /dev/null || :"};
+constexpr std::string_view REPORT_COMMAND[] = {"cp", UPSTREAM_REPORT_PATH, REPORT_PATH};
+constexpr std::string_view CHECK_COMMAND[] = {"python", "/input/check_validation.py"};
 constexpr std::string_view HALF_BUILT_ENVIRONMENT =
     "The python environment for the validation was not constructed correctly. The environment needs to have both a "
     "creation and an activation node!";
@@ -55,10 +59,13 @@ void append_node(Elements& elements, std::string id, std::string name, wire::Byt
         .protocol = dr::ComputeNodeProtocol{protocol},
         .attestation_specification_id = std::string(specification_id),
     };
-    elements.push_back(dr::ConfigurationElement{
-        .id = std::move(id),
-        .element = dr::ComputeNode{.node_name = std::move(name), .node = std::move(branch)},
-    });
+    // The element is made in its place in the list, where moving a finished one in would move each
+    // of its parts once more; nothing after the list has grown can fail.
+    dr::ConfigurationElement& element = elements.emplace_back();
+    element.id = std::move(id);
+    auto& node = element.element.emplace<dr::ComputeNode>();
+    node.node_name = std::move(name);
+    node.node = std::move(branch);
 }
 
 void append_static(Elements& elements, const Workers& workers, std::string id, std::string name,
@@ -75,37 +82,33 @@ void append_static(Elements& elements, const Workers& workers, std::string id, s
     append_static(elements, workers, std::move(id), std::move(name), content);
 }
 
-struct Container {
-    std::vector<std::string> command;
-    std::vector<cc::MountPoint> mounts;
-    std::vector<std::string> dependencies;
-    bool logs_on_success;
-};
-
-void append_container(Elements& elements, const Workers& workers, std::string id, Container c) {
-    cc::StaticImage image{
-        .command = std::move(c.command),
-        .mount_points = std::move(c.mounts),
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = c.logs_on_success,
-    };
+void append_container(Elements& elements, const Workers& workers, std::string id,
+                      std::span<const std::string_view> command, std::span<const Mount> mounts,
+                      std::vector<std::string> dependencies, bool logs_on_success) {
     std::string name = id;
     append_node(elements, std::move(id), std::move(name),
-                wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-                std::move(c.dependencies), dr::ComputeNodeOutputFormat::Zip, workers.python_specification_id,
-                workers.python_protocol);
+                encode_container_configuration(command, mounts, logs_on_success), std::move(dependencies),
+                dr::ComputeNodeOutputFormat::Zip, workers.python_specification_id, workers.python_protocol);
 }
 
-// Creates the environment ENV unless the list holds it. A shared environment must be whole: its
-// creation and activation nodes come together, and one without the other is refused. A table's
-// own environment is known by its activation script alone.
-void ensure_environment(const Version& version, Elements& elements, std::string_view env_id, const Workers& workers) {
-    thread_local std::size_t activation_hint = 0;
-    thread_local std::size_t creation_hint = 0;
-    const bool activation = elements::contains(elements, concat(env_id, "_env_activation_script"), activation_hint);
+// Where the shared nodes were found last (see elements::contains): rooms compile on several
+// threads, each with a list of its own.
+struct Hints {
+    std::size_t script = 0;
+    std::size_t check = 0;
+    std::size_t activation = 0;
+    std::size_t creation = 0;
+};
+thread_local Hints shared_node_hints;
+
+// Creates the environment that RUN runs in unless the list holds it. A shared environment must be
+// whole: its creation and activation nodes come together, and one without the other is refused.
+// A table's own environment is known by its activation script alone.
+void ensure_environment(const Version& version, Elements& elements, std::string_view env_id,
+                        const env::PythonRun& run, const Workers& workers, Hints& hints) {
+    const bool activation = elements::contains(elements, run.activation, hints.activation);
     if (version.environment == Environment::shared &&
-        activation != elements::contains(elements, concat(env_id, "_env_create"), creation_hint))
+        activation != elements::contains(elements, run.environment, hints.creation))
         throw error::CompileError(std::string(HALF_BUILT_ENVIRONMENT));
     if (activation) return;
     const env::Specification static_content{workers.static_content_specification_id, workers.static_content_protocol};
@@ -114,73 +117,85 @@ void ensure_environment(const Version& version, Elements& elements, std::string_
     env::add_python_env_activation(env_id, elements, static_content);
 }
 
+// The options record of each combination of the three switches, written once.
+std::string_view options_json(const Options& options) {
+    static const std::array<std::string, 8> texts = [] {
+        std::array<std::string, 8> all;
+        for (unsigned i = 0; i < all.size(); ++i)
+            all[i] = json::to_string(OptionsRecord{(i & 1) != 0, (i & 2) != 0, (i & 4) != 0});
+        return all;
+    }();
+    return texts[unsigned{options.write_parquet} | unsigned{options.force_spark} << 1 |
+                 unsigned{options.drop_invalid_rows} << 2];
+}
+
 void append_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
                   const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
     const std::string validation_id = concat(table_id, "_validation");
-    const std::string config_id = concat(table_id, "_validation_config");
+    std::string config_id = concat(table_id, "_validation_config");
     const bool with_environment = version.environment != Environment::none;
     const std::string_view env_id = version.environment == Environment::shared ? SHARED_ENVIRONMENT_ID : validation_id;
+    env::PythonRun run;
+    if (with_environment) run = env::python_run(env_id, env_id, SCRIPT_FILE);
 
-    if (with_environment) ensure_environment(version, elements, env_id, workers);
-    thread_local std::size_t script_hint = 0;
-    thread_local std::size_t check_hint = 0;
-    if (!elements::contains(elements, SCRIPT_ID, script_hint))
+    Hints& hints = shared_node_hints;  // one look-up of the thread's hints for the whole table
+    if (with_environment) ensure_environment(version, elements, env_id, run, workers, hints);
+    if (!elements::contains(elements, SCRIPT_ID, hints.script))
         append_static(elements, workers, std::string(SCRIPT_ID), assets::get(version.script));
-    if (!elements::contains(elements, CHECK_ID, check_hint))
+    if (!elements::contains(elements, CHECK_ID, hints.check))
         append_static(elements, workers, std::string(CHECK_ID), assets::get(CHECK_SCRIPT));
 
     // The validation container mounts the script, the configuration and the data, and with an
-    // environment also the options and the environment itself.
-    Container validation{
-        .mounts = {{std::string(SCRIPT_FILE), std::string(SCRIPT_ID)},
-                   {"validation_config", config_id},
-                   {"input_data", std::string(data_node_id)}},
-        .dependencies = {std::string(data_node_id), std::string(SCRIPT_ID), config_id},
-        .logs_on_success = version.keep_log,
-    };
+    // environment also the options and the environment itself; it depends on the nodes it mounts,
+    // the data first.
+    std::array<Mount, 6> mounts{
+        {{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
+    std::size_t mount_count = 3;
+    std::vector<std::string> dependencies;
+    dependencies.reserve(mounts.size());
+    dependencies.emplace_back(data_node_id);
+    dependencies.emplace_back(SCRIPT_ID);
+    dependencies.push_back(config_id);
+    wire::Bytes validation_container;
     if (with_environment) {
-        const std::string args_id = concat(table_id, "_validation_args");
+        std::string args_id = concat(table_id, "_validation_args");
         // The options node carries the configuration node's name, not its own id.
-        append_static(
-            elements, workers, args_id, config_id,
-            json::to_string(OptionsRecord{options.write_parquet, options.force_spark, options.drop_invalid_rows}));
-        validation.mounts.push_back({"args.json", args_id});
-        validation.dependencies.push_back(args_id);
-        const std::size_t own_mounts = validation.mounts.size();
-        validation.command = env::get_python_command(env_id, env_id, SCRIPT_FILE, validation.mounts);
-        for (std::size_t i = own_mounts; i < validation.mounts.size(); ++i)
-            validation.dependencies.push_back(validation.mounts[i].dependency);
+        append_static(elements, workers, args_id, config_id, options_json(options));
+        mounts[mount_count++] = {"args.json", args_id};
+        mounts[mount_count++] = {env::PythonRun::environment_mount, run.environment};
+        mounts[mount_count++] = {env::PythonRun::activation_mount, run.activation};
+        validation_container =
+            encode_container_configuration(run.command(), std::span(mounts).first(mount_count), version.keep_log);
+        dependencies.push_back(std::move(args_id));
+        dependencies.push_back(std::move(run.environment));
+        dependencies.push_back(std::move(run.activation));
     } else {
-        validation.command = {"python",   "/input/run_validation.py",
-                              "--input",  "/input/input_data",
-                              "--config", "/input/validation_config",
-                              "--bin",    "/bin/validate",
-                              "--output", options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
-                              "--report", concat("/output/", REPORT_FILENAME),
-                              "--types",  "/output/types"};
-        if (options.force_spark) validation.command.emplace_back("--force-spark");
+        std::vector<std::string_view> command = {
+            "python",   "/input/run_validation.py",
+            "--input",  "/input/input_data",
+            "--config", "/input/validation_config",
+            "--bin",    "/bin/validate",
+            "--output", options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
+            "--report", REPORT_PATH,
+            "--types",  "/output/types"};
+        if (options.force_spark) command.emplace_back("--force-spark");
+        validation_container =
+            encode_container_configuration(command, std::span(mounts).first(mount_count), version.keep_log);
     }
 
-    append_static(elements, workers, config_id, config.with_hash_format_if_required().to_json());
-    append_container(elements, workers, validation_id, std::move(validation));
+    append_static(elements, workers, std::move(config_id), config.with_hash_format_if_required().to_json());
+    append_node(elements, validation_id, validation_id, std::move(validation_container), std::move(dependencies),
+                dr::ComputeNodeOutputFormat::Zip, workers.python_specification_id, workers.python_protocol);
     if (version.keep_log) {
-        append_container(elements, workers, concat(table_id, "_validation_log"),
-                         {.command = {"sh", "-c", std::string(LOG_COMMAND)},
-                          .mounts = {{"upstream", validation_id}},
-                          .dependencies = {validation_id},
-                          .logs_on_success = true});
+        const Mount log_mounts[] = {{"upstream", validation_id}};
+        append_container(elements, workers, concat(table_id, "_validation_log"), LOG_COMMAND, log_mounts,
+                         {validation_id}, true);
     }
-    append_container(
-        elements, workers, report_id(table_id),
-        {.command = {"cp", concat("/input/validation/", REPORT_FILENAME), concat("/output/", REPORT_FILENAME)},
-         .mounts = {{"validation", validation_id}},
-         .dependencies = {validation_id},
-         .logs_on_success = false});
-    append_container(elements, workers, concat(table_id, "_validation_check"),
-                     {.command = {"python", "/input/check_validation.py"},
-                      .mounts = {{"check_validation.py", std::string(CHECK_ID)}, {"validation", validation_id}},
-                      .dependencies = {validation_id, std::string(CHECK_ID)},
-                      .logs_on_success = false});
+    const Mount report_mounts[] = {{"validation", validation_id}};
+    append_container(elements, workers, report_id(table_id), REPORT_COMMAND, report_mounts, {validation_id}, false);
+    const Mount check_mounts[] = {{"check_validation.py", CHECK_ID}, {"validation", validation_id}};
+    append_container(elements, workers, concat(table_id, "_validation_check"), CHECK_COMMAND, check_mounts,
+                     {validation_id, std::string(CHECK_ID)}, false);
 }
 
 }  // namespace
