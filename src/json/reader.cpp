@@ -17,6 +17,7 @@
 #include "json/json.hpp"
 #include "json/nesting.hpp"
 #include "json/number.hpp"
+#include "json/record_visit.hpp"
 #include "json/string_scan.hpp"
 #include "text/utf8.hpp"
 
@@ -84,6 +85,16 @@ bool ascii_block(const char* p) noexcept {
 #endif
 }
 
+// Whether the sixty-four bytes at P are all ASCII: the long runs of a document in one step each.
+bool ascii_block64(const char* p) noexcept {
+#if defined(__SSE2__)
+    const auto at = [p](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)); };
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(0), at(1)), _mm_or_si128(at(2), at(3)))) == 0;
+#else
+    return ascii_block(p) && ascii_block(p + 16) && ascii_block(p + 32) && ascii_block(p + 48);
+#endif
+}
+
 // Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixteen bytes at a time,
 // and only the stretches between them that hold other bytes go to the full check. A stretch ends
 // before an ASCII byte, which no sequence can hold, so each is checked as a whole of its own.
@@ -91,6 +102,7 @@ bool valid_utf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     for (;;) {
+        while (i + 64 <= n && ascii_block64(text.data() + i)) i += 64;
         while (i + 16 <= n && ascii_block(text.data() + i)) i += 16;
         std::size_t end = i + 16;
         while (end + 16 <= n && !ascii_block(text.data() + end)) end += 16;
@@ -218,6 +230,25 @@ public:
             });
         } else {
             fail_invalid_type(wanted);
+        }
+    }
+
+    // A record read here rather than through read_struct: the accesses below are final, so each
+    // member's key and value cost direct calls.
+    void read_record(const RecordInfo& info, FieldReader read) override {
+        const int p = peek_value();
+        if (p == '[') {
+            container('[', [&] {
+                Items items(*this);
+                detail::visit_record_seq(items, info, read);
+            });
+        } else if (p == '{') {
+            container('{', [&] {
+                Members members(*this);
+                detail::visit_record_map(members, info, read);
+            });
+        } else {
+            fail_invalid_type(detail::describe(info));
         }
     }
 
@@ -404,6 +435,10 @@ private:
             if (bare_) unit_variant_found("struct variant");
             r_.read_struct(wanted, visit_seq, visit_map);
         }
+        void record_fields(const RecordInfo& info, FieldReader read) override {
+            if (bare_) unit_variant_found("struct variant");
+            r_.read_record(info, read);
+        }
 
     private:
         [[noreturn]] static void unit_variant_found(const char* wanted) {
@@ -454,12 +489,18 @@ private:
     int next_char() { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : -1; }
 
     int parse_whitespace() {
-        while (i_ < s_.size()) {
-            const auto c = static_cast<unsigned char>(s_[i_]);
+        // On locals: a store to the offset could otherwise alias the text's size and reload it.
+        const char* const text = s_.data();
+        const std::size_t n = s_.size();
+        for (std::size_t i = i_; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
             // No whitespace byte is above the space: one compare settles most bytes.
-            if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
-            ++i_;
+            if (c > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) {
+                i_ = i;
+                return c;
+            }
         }
+        i_ = n;
         return -1;
     }
 

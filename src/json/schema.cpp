@@ -1,126 +1,41 @@
 #include "json/schema.hpp"
 
-#include <cstdint>
-#include <cstring>
+#include "json/record_visit.hpp"
 
 namespace zrc::json {
 
-namespace {
-
-template <class Word>
-bool same_word(const char* a, const char* b) noexcept {
-    Word x;
-    Word y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
-}
-
-// Equality of two short texts (member and field names) without a library call per compare: whole
-// words, the last of them overlapping the one before where the length is no multiple of a word.
-// Inlined into each search loop: most compares end at the length.
-[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) noexcept {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
-            if (!same_word<std::uint64_t>(x + i, y + i)) return false;
-        }
-        return same_word<std::uint64_t>(x + n - 8, y + n - 8);
-    }
-    if (n >= 4) return same_word<std::uint32_t>(x, y) && same_word<std::uint32_t>(x + n - 4, y + n - 4);
-    if (n >= 2) return same_word<std::uint16_t>(x, y) && same_word<std::uint16_t>(x + n - 2, y + n - 2);
-    return n == 0 || *x == *y;
-}
-
-}  // namespace
-
 std::size_t EnumInfo::find(std::string_view key) const noexcept {
     for (std::size_t i = 0; i < count; ++i) {
-        if (same_name(names[i], key)) return i;
+        if (detail::same_name(names[i], key)) return i;
     }
     return count;
 }
 
-namespace {
+using detail::describe;
 
-Expected describe(const RecordInfo& info) { return Expected{info.prefix, info.owner, info.name}; }
+void visit_record_seq(SeqAccess& seq, const RecordInfo& info, FieldReader read) { detail::visit_record_seq(seq, info, read); }
 
-Expected length_text(const RecordInfo& info) {
-    Expected e = describe(info);
-    e.form = Expected::Form::with_elements;
-    e.count = info.count;
-    return e;
-}
+void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read) { detail::visit_record_map(map, info, read); }
 
-// The field named KEY, tried first at HINT: members mostly come in the record's own order.
-std::size_t find_field(const RecordInfo& info, std::string_view key, std::size_t hint) {
-    if (hint < info.count && same_name(info.fields[hint].key, key)) return hint;
-    for (std::size_t i = 0; i < info.count; ++i) {
-        if (same_name(info.fields[i].key, key)) return i;
-    }
-    return info.count;
-}
-
-}  // namespace
-
-void visit_record_seq(SeqAccess& seq, const RecordInfo& info, FieldReader read) {
-    for (std::size_t i = 0; i < info.count; ++i) {
-        Source* element = seq.next();
-        if (element) {
-            read(i, *element);
-        } else if (!info.fields[i].defaulted) {
-            throw invalid_length(i, length_text(info));
-        }
-    }
-}
-
-void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read) {
-    static_assert(sizeof(std::uint64_t) * 8 * 2 >= 128);
-    if (info.count > 128) throw Error("record with more than 128 fields");
-    std::uint64_t seen[2] = {0, 0};
-    std::string_view key;
-    std::size_t next = 0;
-    std::size_t found = 0;
-    while (map.next_key(key)) {
-        const std::size_t i = find_field(info, key, next);
-        next = i + 1;
-        if (i == info.count) {
-            map.value().skip();
-            continue;
-        }
-        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-        if (seen[i / 64] & bit) throw duplicate_field(info.fields[i].key);
-        seen[i / 64] |= bit;
-        ++found;
-        read(i, map.value());
-    }
-    // Each field is found once at most: as many found as there are fields leaves none missing.
-    if (found == info.count) return;
-    for (std::size_t i = 0; i < info.count; ++i) {
-        if (info.fields[i].required && !(seen[i / 64] & (std::uint64_t{1} << (i % 64)))) {
-            throw missing_field(info.fields[i].key);
-        }
-    }
-}
-
-void read_record(Source& source, const RecordInfo& info, FieldReader read) {
-    source.read_struct(
+void Source::read_record(const RecordInfo& info, FieldReader read) {
+    read_struct(
         describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); },
         [&](MapAccess& map) { visit_record_map(map, info, read); });
 }
+
+void VariantAccess::record_fields(const RecordInfo& info, FieldReader read) {
+    record(
+        describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); },
+        [&](MapAccess& map) { visit_record_map(map, info, read); });
+}
+
+void read_record(Source& source, const RecordInfo& info, FieldReader read) { source.read_record(info, read); }
 
 void read_tuple(Source& source, const RecordInfo& info, FieldReader read) {
     source.read_seq(describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); });
 }
 
-void read_record(VariantAccess& access, const RecordInfo& info, FieldReader read) {
-    access.record(
-        describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); },
-        [&](MapAccess& map) { visit_record_map(map, info, read); });
-}
+void read_record(VariantAccess& access, const RecordInfo& info, FieldReader read) { access.record_fields(info, read); }
 
 void read_tuple(VariantAccess& access, const RecordInfo& info, FieldReader read) {
     access.tuple(describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); });

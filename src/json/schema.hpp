@@ -87,24 +87,6 @@ enum FieldOption : std::uint8_t {
 };
 constexpr FieldOption operator|(FieldOption a, FieldOption b) { return FieldOption(std::uint8_t(a) | std::uint8_t(b)); }
 
-struct FieldInfo {
-    std::string_view key;
-    bool required;   // a missing key fails
-    bool defaulted;  // a missing array element keeps the default
-};
-
-// A record as its reader sees it: its description (prefix, owner "::" name: "struct X",
-// "struct variant U::X", "tuple variant U::X") and its fields.
-struct RecordInfo {
-    std::string_view prefix;
-    std::string_view owner;
-    std::string_view name;
-    const FieldInfo* fields;
-    std::size_t count;
-};
-
-using FieldReader = FunctionRef<void(std::size_t field, Source& source)>;
-
 // The forms of a record, given the reader of its fields.
 void visit_record_seq(SeqAccess& seq, const RecordInfo& info, FieldReader read);
 void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read);

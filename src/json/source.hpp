@@ -63,6 +63,24 @@ protected:
 using SeqVisitor = FunctionRef<void(SeqAccess&)>;
 using MapVisitor = FunctionRef<void(MapAccess&)>;
 
+struct FieldInfo {
+    std::string_view key;
+    bool required;   // a missing key fails
+    bool defaulted;  // a missing array element keeps the default
+};
+
+// A record as its reader sees it: its description (prefix, owner "::" name: "struct X",
+// "struct variant U::X", "tuple variant U::X") and its fields.
+struct RecordInfo {
+    std::string_view prefix;
+    std::string_view owner;
+    std::string_view name;
+    const FieldInfo* fields;
+    std::size_t count;
+};
+
+using FieldReader = FunctionRef<void(std::size_t field, Source& source)>;
+
 // A union's name and its members' names, in declaration order.
 struct EnumInfo {
     std::string_view name;
@@ -80,6 +98,8 @@ public:
     virtual Source& newtype() = 0;
     virtual void tuple(const Expected& expected, SeqVisitor visit) = 0;
     virtual void record(const Expected& expected, SeqVisitor visit_seq, MapVisitor visit_map) = 0;
+    // The content as the record INFO, each field found given to READ (by default through record()).
+    virtual void record_fields(const RecordInfo& info, FieldReader read);
 
 protected:
     ~VariantAccess() = default;
@@ -105,6 +125,8 @@ public:
     virtual void read_map(const Expected& expected, MapVisitor visit) = 0;
     // A record: an object, or an array of its members' values.
     virtual void read_struct(const Expected& expected, SeqVisitor visit_seq, MapVisitor visit_map) = 0;
+    // The record INFO, each field found given to READ (by default through read_struct()).
+    virtual void read_record(const RecordInfo& info, FieldReader read);
     // A one-key union: {"name": content}, or "name" alone for a member without content.
     virtual void read_enum(const EnumInfo& info, EnumVisitor visit) = 0;
     // A union member's name; an unknown one fails with the unknown-variant text.

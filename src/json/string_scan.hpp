@@ -17,6 +17,31 @@ namespace zrc::json {
 // Whether byte C ends a plain run.
 constexpr bool is_string_stop(unsigned char c) noexcept { return c < 0x20 || c == '"' || c == '\\'; }
 
+namespace detail {
+
+template <class Word>
+Word load_word(const char* p) noexcept {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+template <class Word>
+void store_word(char* p, Word w) noexcept {
+    std::memcpy(p, &w, sizeof w);
+}
+
+// The high bit of every byte of X that is a stop byte. A borrow can flag bytes above a flagged
+// one as well, never below: a word has a flag exactly when it has a stop byte.
+constexpr std::uint64_t word_stops(std::uint64_t x) noexcept {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    constexpr auto below = [](std::uint64_t w, std::uint64_t n) { return (w - n * ones) & ~w & highs; };
+    return below(x, 0x20) | below(x ^ ('"' * ones), 1) | below(x ^ ('\\' * ones), 1);
+}
+
+}  // namespace detail
+
 #if defined(__SSE2__)
 // A mask of the stop bytes among the sixteen at P, bit K for byte K.
 inline unsigned string_stops16(const char* p) noexcept {
@@ -44,22 +69,64 @@ inline std::size_t find_string_stop(std::string_view s, std::size_t from) noexce
         return mask ? i + static_cast<std::size_t>(std::countr_zero(mask)) : s.size();
     }
 #else
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    // The high bit of every byte of X below N (for N <= 0x80). A borrow can flag bytes above a
-    // flagged one as well, never below, so the lowest flag is exact.
-    constexpr auto below = [](std::uint64_t x, std::uint64_t n) { return (x - n * ones) & ~x & highs; };
+    // The lowest flag of a word is exact (see word_stops): the first stop byte where the first
+    // byte is the lowest.
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= s.size(); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            const std::uint64_t stops = below(word, 0x20) | below(word ^ ('"' * ones), 1) | below(word ^ ('\\' * ones), 1);
+            const std::uint64_t stops = detail::word_stops(detail::load_word<std::uint64_t>(s.data() + i));
             if (stops) return i + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
         }
     }
 #endif
     while (i < s.size() && !is_string_stop(static_cast<unsigned char>(s[i]))) ++i;
     return i;
+}
+
+// Whether S holds a stop byte. The writer asks it of every string, most of them a few bytes
+// long: those are looked at in two overlapping words rather than byte by byte.
+inline bool has_string_stop(std::string_view s) noexcept {
+    const std::size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16) return find_string_stop(s, 0) < n;
+    if (n >= 8) return detail::word_stops(detail::load_word<std::uint64_t>(p)) != 0 ||
+                       detail::word_stops(detail::load_word<std::uint64_t>(p + n - 8)) != 0;
+    if (n >= 4) {
+        // Both halves in one word: every byte of it is one of S.
+        const std::uint64_t w = detail::load_word<std::uint32_t>(p) | std::uint64_t{detail::load_word<std::uint32_t>(p + n - 4)} << 32;
+        return detail::word_stops(w) != 0;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (is_string_stop(static_cast<unsigned char>(p[i]))) return true;
+    }
+    return false;
+}
+
+// Copies S to OUT: short texts (names, keys, most values) in two overlapping words rather than
+// by a library call.
+inline void copy_text(char* out, std::string_view s) noexcept {
+    const std::size_t n = s.size();
+    const char* p = s.data();
+    if (n > 16) {
+        std::memcpy(out, p, n);
+    } else if (n >= 8) {
+        const auto a = detail::load_word<std::uint64_t>(p);
+        const auto b = detail::load_word<std::uint64_t>(p + n - 8);
+        detail::store_word(out, a);
+        detail::store_word(out + n - 8, b);
+    } else if (n >= 4) {
+        const auto a = detail::load_word<std::uint32_t>(p);
+        const auto b = detail::load_word<std::uint32_t>(p + n - 4);
+        detail::store_word(out, a);
+        detail::store_word(out + n - 4, b);
+    } else if (n > 0) {
+        // One to three bytes: the first, the middle and the last (some of them the same).
+        const char a = p[0];
+        const char b = p[n / 2];
+        const char c = p[n - 1];
+        out[0] = a;
+        out[n / 2] = b;
+        out[n - 1] = c;
+    }
 }
 
 }  // namespace zrc::json

@@ -119,25 +119,45 @@ void append_quoted(std::string& out, std::string_view s) {
     quote(s, [&out](std::string_view piece) { out.append(piece); });
 }
 
-void Writer::grow(std::size_t n) { buf_.resize(std::max({buf_.size() * 2, n_ + n, std::size_t{1024}})); }
+void Writer::next_chunk(std::size_t n) {
+    const auto previous = static_cast<std::size_t>(end_ - chunk_.get());
+    if (p_ != chunk_.get()) {
+        last_before_chunk_ = p_[-1];
+        const auto size = static_cast<std::size_t>(p_ - chunk_.get());
+        full_size_ += size;
+        full_.push_back(Chunk{std::move(chunk_), size});
+    }
+    const std::size_t capacity = std::max({previous * 2, n, std::size_t{1024}});
+    chunk_ = std::make_unique_for_overwrite<char[]>(capacity);
+    p_ = chunk_.get();
+    end_ = p_ + capacity;
+}
+
+std::string Writer::take() {
+    std::string text;
+    text.reserve(full_size_ + static_cast<std::size_t>(p_ - chunk_.get()));
+    for (const Chunk& c : full_) text.append(c.bytes.get(), c.size);
+    text.append(chunk_.get(), p_);
+    *this = Writer();
+    return text;
+}
 
 void Writer::put(std::string_view s) {
-    std::memcpy(room(s.size()), s.data(), s.size());
-    n_ += s.size();
+    copy_text(room(s.size()), s);
+    p_ += s.size();
 }
 
 void Writer::quoted(char prefix, std::string_view s, char suffix) {
     // Most strings and keys are short and need no escape: one copy, no scan of pieces.
-    if (s.size() <= 64 && find_string_stop(s, 0) == s.size()) {
+    if (s.size() <= 64 && !has_string_stop(s)) {
         char* p = room(s.size() + 4);
-        char* const start = p;
         if (prefix) *p++ = prefix;
         *p++ = '"';
-        std::memcpy(p, s.data(), s.size());
+        copy_text(p, s);
         p += s.size();
         *p++ = '"';
         if (suffix) *p++ = suffix;
-        n_ += static_cast<std::size_t>(p - start);
+        p_ = p;
         return;
     }
     if (prefix) put(prefix);
@@ -147,12 +167,12 @@ void Writer::quoted(char prefix, std::string_view s, char suffix) {
 
 void Writer::unsigned_int(std::uint64_t v) {
     char* p = room(20);
-    n_ += static_cast<std::size_t>(std::to_chars(p, p + 20, v).ptr - p);
+    p_ = std::to_chars(p, p + 20, v).ptr;
 }
 
 void Writer::signed_int(std::int64_t v) {
     char* p = room(20);
-    n_ += static_cast<std::size_t>(std::to_chars(p, p + 20, v).ptr - p);
+    p_ = std::to_chars(p, p + 20, v).ptr;
 }
 
 void Writer::f64(double v) {
@@ -183,15 +203,15 @@ void Writer::begin_object() {
 void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
 
 void Writer::plain_key(std::string_view k) {
+    const bool first = last() == '{';
     char* p = room(k.size() + 4);
-    char* const start = p;
-    if (last() != '{') *p++ = ',';
+    if (!first) *p++ = ',';
     *p++ = '"';
-    std::memcpy(p, k.data(), k.size());
+    copy_text(p, k);
     p += k.size();
     *p++ = '"';
     *p++ = ':';
-    n_ += static_cast<std::size_t>(p - start);
+    p_ = p;
 }
 
 void Writer::value(const Value& v) {

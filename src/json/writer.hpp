@@ -3,8 +3,10 @@
 // shortest round-trip form (5 as 5.0, 1e16, 1.5e-7), non-finite floats as null.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zrc::json {
 
@@ -44,29 +46,36 @@ public:
     }
     bool tag_pending() const noexcept { return !tag_.empty(); }
 
-    std::string_view str() const noexcept { return {buf_.data(), n_}; }
-    std::string take() {
-        buf_.resize(n_);
-        n_ = 0;
-        return std::move(buf_);
-    }
+    // The text written, in one string (the writer starts anew).
+    std::string take();
 
 private:
-    // Room for N more bytes at the end of the text: the caller writes there and adds what it
-    // wrote to n_.
+    // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
+    // what it wrote.
     char* room(std::size_t n) {
-        if (buf_.size() - n_ < n) grow(n);
-        return buf_.data() + n_;
+        if (static_cast<std::size_t>(end_ - p_) < n) next_chunk(n);
+        return p_;
     }
-    void grow(std::size_t n);
-    void put(char c) { *room(1) = c; ++n_; }
+    void next_chunk(std::size_t n);
+    void put(char c) { *room(1) = c; ++p_; }
     void put(std::string_view s);
-    char last() const noexcept { return n_ ? buf_[n_ - 1] : '\0'; }
+    char last() const noexcept { return p_ != chunk_.get() ? p_[-1] : last_before_chunk_; }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
 
-    std::string buf_;  // its size is the capacity: the text is its first n_ bytes
-    std::size_t n_ = 0;
+    // The text grows in chunks, each twice the one before, and is joined once by take(): a single
+    // buffer regrown by doubling would copy the text again at every doubling, and a string's
+    // buffer is zero-filled as it grows.
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Chunk> full_;
+    std::size_t full_size_ = 0;  // the bytes in full_
+    std::unique_ptr<char[]> chunk_;  // the current one: its text is [chunk_, p_), its room [p_, end_)
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+    char last_before_chunk_ = '\0';
     std::string_view tag_;
     std::string_view tag_name_;
 };

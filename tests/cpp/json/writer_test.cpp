@@ -73,6 +73,51 @@ TEST(WriterString, MinimalEscapes) {
     EXPECT_EQ(json::to_string(std::string()), "\"\"");
 }
 
+// Short strings are checked and copied a word at a time: every length up to past a vector's width,
+// with one byte to escape at each position or none.
+TEST(WriterString, EveryShortLengthAndEscapePosition) {
+    const auto escaped = [](const std::string& s) {
+        std::string out = "\"";
+        for (const char c : s) {
+            if (c == '"') {
+                out += "\\\"";
+            } else if (c == '\\') {
+                out += "\\\\";
+            } else if (c == '\x01') {
+                out += "\\u0001";
+            } else {
+                out += c;
+            }
+        }
+        return out + "\"";
+    };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string plain(length, 'a');
+        EXPECT_EQ(json::to_string(plain), escaped(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char stop : {'"', '\\', '\x01'}) {
+                std::string s = plain;
+                s[at] = stop;
+                EXPECT_EQ(json::to_string(s), escaped(s)) << length << " " << at;
+            }
+        }
+    }
+}
+
+// Long texts are written in several pieces: a separator decided at the start of a piece looks back
+// into the one before. The first string's length moves each following bracket, brace and comma
+// across the end of the first piece in turn.
+TEST(WriterValue, LongTextsKeepEveryByte) {
+    for (std::size_t length = 980; length <= 1040; ++length) {
+        const std::string text = "[\"" + std::string(length, 'a') + R"(",[],[1],{},{"k":[{"l":"m"}]},[[]],"b\nc",2.5,[true,null]])";
+        EXPECT_EQ(json::to_string(json::from_str<json::Value>(text)), text) << length;
+    }
+    std::string big = "[";
+    for (int i = 0; i < 20000; ++i) big += (i ? ",{\"" : "{\"") + std::to_string(i) + "\":[" + std::to_string(i) + "]}";
+    big += "]";
+    EXPECT_EQ(json::to_string(json::from_str<json::Value>(big)), big);
+}
+
 TEST(WriterValue, KeepsOrderAndRepeatedKeys) {
     // The second: siblings of every size at each level of nesting, arrays in objects and back.
     for (const char* text : {R"({"b":[1,-2,1.5,"x",null,true,{}],"a":{},"b":false})",
