@@ -47,12 +47,25 @@ struct ParticipantSizes {
 }  // namespace
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
+    : Room(std::move(room), {}, std::move(participants), authentication_method_id) {
+    wire::encode_fields(*room_.initial_configuration, elements_);
+    room_.initial_configuration.reset();
+}
+
+Room::Room(dr::DataRoom room, wire::Bytes elements, std::vector<Participants> participants,
+           std::string_view authentication_method_id)
     : room_(std::move(room)),
+      elements_(std::move(elements)),
       participants_(std::move(participants)),
       authentication_method_id_(authentication_method_id) {}
 
 dr::DataRoom Room::data_room() && {
-    std::vector<dr::ConfigurationElement>& elements = room_.initial_configuration->elements;
+    wire::Bytes delimited;
+    delimited.reserve(wire::varint_size(elements_.size()) + elements_.size());
+    wire::append_varint(delimited, elements_.size());
+    delimited.insert(delimited.end(), elements_.begin(), elements_.end());
+    std::vector<dr::ConfigurationElement>& elements =
+        room_.initial_configuration.emplace(wire::decode_length_delimited<dr::DataRoomConfiguration>(delimited)).elements;
     for (Participants& group : participants_) {
         for (std::string& email : group.emails) {
             std::string id = text::concat(group.prefix, email);
@@ -80,14 +93,10 @@ std::vector<std::uint8_t> Room::encode() && {
     }
 
     // The room's fields, the initial configuration last: its elements before the participants'
-    // as the engine writes them, then the participants' written here.
-    dr::DataRoomConfiguration configuration = std::move(*room_.initial_configuration);
-    room_.initial_configuration.reset();
+    // as they were given, then the participants' written here.
     wire::Bytes fields;
     wire::encode_fields(room_, fields);
-    wire::Bytes elements;
-    wire::encode_fields(configuration, elements);
-    const std::size_t configuration_size = elements.size() + users;
+    const std::size_t configuration_size = elements_.size() + users;
     const std::size_t room_size = fields.size() + head_size(configuration_size) + configuration_size;
 
     wire::Bytes out;
@@ -95,7 +104,7 @@ std::vector<std::uint8_t> Room::encode() && {
     wire::append_varint(out, room_size);
     out.insert(out.end(), fields.begin(), fields.end());
     append_head(out, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
-    out.insert(out.end(), elements.begin(), elements.end());
+    out.insert(out.end(), elements_.begin(), elements_.end());
     for (std::size_t g = 0; g < participants_.size(); ++g) {
         const Participants& group = participants_[g];
         const wire::Bytes& tail = shared[g];
