@@ -54,7 +54,22 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
         SCOPED_TRACE(c.name);
         const Room room(base(c.id), c.participants, "authentication_method");
         const dr::DataRoom whole = Room(room).data_room();
-        EXPECT_EQ(Room(room).encode(), zrc::wire::encode_length_delimited(whole));
+        const auto expected = zrc::wire::encode_length_delimited(whole);
+        EXPECT_EQ(Room(room).encode(), expected);
+        // The elements given encoded behind a gap: none, the one the room's fields fill when
+        // their lengths take three bytes, and one the fields leave partly unused.
+        dr::DataRoom fields = base(c.id);
+        std::vector<std::uint8_t> encoded;
+        zrc::wire::encode_fields(*fields.initial_configuration, encoded);
+        fields.initial_configuration.reset();
+        for (const std::size_t gap : {std::size_t{0}, Room::gap_for(fields), Room::gap_for(fields) + 7}) {
+            SCOPED_TRACE(gap);
+            std::vector<std::uint8_t> behind(gap, 0xFF);
+            behind.insert(behind.end(), encoded.begin(), encoded.end());
+            const Room gapped(fields, behind, gap, c.participants, "authentication_method");
+            EXPECT_EQ(Room(gapped).encode(), expected);
+            EXPECT_EQ(Room(gapped).data_room(), whole);
+        }
         const auto& elements = whole.initial_configuration->elements;
         std::size_t users = 0;
         for (const Participants& p : c.participants) users += p.emails.size();

@@ -1,7 +1,9 @@
 #include "zrc/media_insights/shared/compiler.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -47,6 +49,9 @@ dr::Permission permission(PermissionKind kind, std::string_view node) {
 
 namespace {
 
+// The size of the elements of the last room this thread compiled.
+thread_local std::size_t last_room_size = 0;
+
 constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
 constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
 // Containers that may use less are not limited: the worker's defaults are lower.
@@ -54,6 +59,11 @@ constexpr std::uint64_t MINIMUM_CONTAINER_MEMORY = 2147483648;
 constexpr float EXTRA_CHUNK_CACHE_RATIO = 1.0F;
 
 using text::concat;
+
+wire::Bytes static_content_config(std::string_view content) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    return encode_static_content_worker_configuration(std::span(bytes, content.size()));
+}
 
 wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
@@ -201,7 +211,19 @@ Compiler::Compiler(const RecordView& r, const Features& f)
       driver_attestation_id(concat(ATTESTATION_PREFIX, r.driverEnclaveSpecification.id)),
       python_attestation_id(concat(ATTESTATION_PREFIX, r.pythonEnclaveSpecification.id)),
       driver_worker_protocol(r.driverEnclaveSpecification.workerProtocol),
-      python_worker_protocol(r.pythonEnclaveSpecification.workerProtocol) {}
+      python_worker_protocol(r.pythonEnclaveSpecification.workerProtocol),
+      room_{
+          .id = r.id,
+          .name = r.name,
+          .description = r.name,
+          .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
+      },
+      gap_(Room::gap_for(room_)) {
+    // A thread compiles rooms alike one after another: the buffer starts at the size of the last
+    // one rather than doubling up to it.
+    encoded_.reserve(std::max(gap_, last_room_size));
+    encoded_.resize(gap_);
+}
 
 bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
 
@@ -223,9 +245,27 @@ void Compiler::encode_messages() {
 }
 
 void Compiler::add_static_node(std::string name, std::string_view content) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    add_branch(name, encode_static_content_worker_configuration(std::span(bytes, content.size())), {},
-               dr::ComputeNodeOutputFormat::Raw, driver_worker_protocol, driver_attestation_id, std::nullopt);
+    add_static_branch(name, static_content_config(content));
+}
+
+void Compiler::add_asset_node(std::string name, std::string_view asset) {
+    // Embedded files live as long as the process, so their address names them.
+    static std::mutex mutex;
+    static std::unordered_map<const char*, wire::Bytes> configs;
+    const std::string_view content = assets::get(asset);
+    const wire::Bytes* config;
+    {
+        const std::lock_guard lock(mutex);
+        auto [it, added] = configs.try_emplace(content.data());
+        if (added) it->second = static_content_config(content);
+        config = &it->second;  // the map's nodes stay where they are
+    }
+    add_static_branch(name, *config);
+}
+
+void Compiler::add_static_branch(std::string_view name, std::span<const std::uint8_t> config) {
+    add_branch(name, config, {}, dr::ComputeNodeOutputFormat::Raw, driver_worker_protocol, driver_attestation_id,
+               std::nullopt);
 }
 
 void Compiler::add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
@@ -261,7 +301,7 @@ void Compiler::add_container_node(ContainerNode node, std::vector<std::string> c
 }
 
 void Compiler::add_script(std::string_view name, std::string_view script_asset) {
-    add_static_node(concat(name, "_script.py"), assets::get(script_asset));
+    add_asset_node(concat(name, "_script.py"), script_asset);
 }
 
 void Compiler::add_script_container(std::string_view name, std::vector<cc::MountPoint> inputs,
@@ -306,10 +346,10 @@ void Compiler::add_authentication_method() {
     elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
 }
 
-void Compiler::add_ingestion_node(std::string_view name, std::string_view script, std::string_view input,
+void Compiler::add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input,
                                   bool validated, bool skip_resource_settings) {
     const std::string script_node = concat(name, "_script");
-    add_static_node(script_node, script);
+    add_asset_node(script_node, script_asset);
     ContainerNode node{
         .name = name,
         .script_path = "/input/ingest.py",
@@ -412,14 +452,9 @@ Room Compiler::finish(bool data_partners) && {
     if (!service.empty()) {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
-    dr::DataRoom room{
-        .id = r.id,
-        .name = r.name,
-        .description = r.name,
-        .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
-    };
     encode_messages();
-    return Room(std::move(room), std::move(encoded_), std::move(participants), AUTHENTICATION_METHOD_ID);
+    last_room_size = encoded_.size();
+    return Room(std::move(room_), std::move(encoded_), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {

@@ -140,6 +140,9 @@ public:
 
     // A node that holds CONTENT, served by the driver enclave.
     void add_static_node(std::string name, std::string_view content);
+    // The same holding the embedded file ASSET, whose worker configuration is encoded once per
+    // process: the package archive and the scripts are most of a room's bytes.
+    void add_asset_node(std::string name, std::string_view asset);
     // A container run by the Python enclave; its name joins container_nodes.
     void add_container_node(ContainerNode node);
     // The same container running COMMAND in place of python3 on its script.
@@ -164,9 +167,10 @@ public:
     void add_attestation_specifications();
     void add_authentication_method();
 
-    // The ingestion of a leaf: its script node NAME + "_script" and the container NAME, which
-    // reads the leaf INPUT (through its validation nodes when VALIDATED).
-    void add_ingestion_node(std::string_view name, std::string_view script, std::string_view input, bool validated,
+    // The ingestion of a leaf: its script node NAME + "_script" holding the asset SCRIPT_ASSET,
+    // and the container NAME, which reads the leaf INPUT (through its validation nodes when
+    // VALIDATED).
+    void add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input, bool validated,
                             bool skip_resource_settings = false);
     // "ingest_audiences_report": a copy of the audiences ingestion's report.
     void add_report_node();
@@ -192,10 +196,13 @@ private:
                     dr::ComputeNodeOutputFormat output_format, std::uint32_t protocol,
                     std::string_view attestation_specification_id,
                     const std::optional<dr::RateLimitingConfig>& rate_limiting);
+    void add_static_branch(std::string_view name, std::span<const std::uint8_t> config);
     // Encodes the elements added as messages since the last call.
     void encode_messages();
 
-    wire::Bytes encoded_;  // the fields of the room's configuration so far
+    dr::DataRoom room_;  // the room's own fields
+    std::size_t gap_;  // Room::gap_for(room_)
+    wire::Bytes encoded_;  // the gap, then the fields of the room's configuration so far
     std::size_t encoded_messages_ = 0;  // how many of `elements` encoded_ holds
 };
 
