@@ -180,7 +180,11 @@ TEST(AbV23Graph, AContainerWhoseScriptPathNamesNoFileIsRefused) {
             EXPECT_EQ(error, c.result);
             continue;
         }
-        const auto& branch = std::get<dr::ComputeNodeBranch>(std::get<dr::ComputeNode>(compiler.elements.back().element).node);
+        const dr::DataRoom room = std::move(compiler).finish(false).data_room();
+        const auto& elements = room.initial_configuration->elements;
+        const auto node = std::ranges::find(elements, std::string("n"), &dr::ConfigurationElement::id);
+        ASSERT_NE(node, elements.end());
+        const auto& branch = std::get<dr::ComputeNodeBranch>(std::get<dr::ComputeNode>(node->element).node);
         const auto config = zrc::wire::decode_length_delimited<cc::ContainerWorkerConfiguration>(branch.config);
         EXPECT_EQ(std::get<cc::StaticImage>(config.configuration).command.back(), c.result);
     }

@@ -183,7 +183,7 @@ void AbMediaCompiler::computation(std::string_view name, std::string_view script
 }
 
 void AbMediaCompiler::add_ingest_matching_node() {
-    add_static_node("ingest_matching_script", assets::get(version.scripts.ingest_matching));
+    add_asset_node("ingest_matching_script", version.scripts.ingest_matching);
     add_container_node({
         .name = "ingest_matching",
         .script_path = "/input/ingest.py",
@@ -293,7 +293,7 @@ void AbMediaCompiler::add_compute_nodes() {
     const Scripts& scripts = version.scripts;
 
     add_static_node(std::string(CONFIG_FILE), AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
-    add_static_node("zt_media_dav", assets::get(version.archive));
+    add_asset_node("zt_media_dav", version.archive);
     add_attestation_specifications();
 
     // Hashed matching ids are validated as hashes, whatever their format was before hashing.
@@ -309,10 +309,10 @@ void AbMediaCompiler::add_compute_nodes() {
     add_leaf("embeddings", false, true);
     add_leaf("audiences.json", false, false);
 
-    add_ingestion_node("ingest_demographics", assets::get(scripts.ingest_demographics), "demographics", false, true);
-    add_ingestion_node("ingest_segments", assets::get(scripts.ingest_segments), "segments", false, true);
-    add_ingestion_node("ingest_embeddings", assets::get(scripts.ingest_embeddings), "embeddings", false, true);
-    add_ingestion_node("ingest_audiences", assets::get(scripts.ingest_audiences), "audiences", true, true);
+    add_ingestion_node("ingest_demographics", scripts.ingest_demographics, "demographics", false, true);
+    add_ingestion_node("ingest_segments", scripts.ingest_segments, "segments", false, true);
+    add_ingestion_node("ingest_embeddings", scripts.ingest_embeddings, "embeddings", false, true);
+    add_ingestion_node("ingest_audiences", scripts.ingest_audiences, "audiences", true, true);
     add_ingest_matching_node();
     add_report_node();
 

@@ -126,7 +126,7 @@ void AbMediaCompilerV2::add_parameter_nodes() {
 void AbMediaCompilerV2::add_script_node(std::string_view name, std::string_view script,
                                         std::vector<cc::MountPoint> mounts, std::string_view entry) {
     const std::string script_node = concat(name, entry == "ingest.py" ? "_script" : "_script.py");
-    add_static_node(script_node, assets::get(script));
+    add_asset_node(script_node, script);
     mounts.insert(mounts.begin(), mount(entry, script_node));
     const std::string script_path = concat("/input/", entry);
     add_container_node(ContainerNode{
@@ -272,7 +272,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     python_env::add_python_env_creation(ENVIRONMENT, elements, environment_requirements(),
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
-    add_static_node(std::string(ARCHIVE), assets::get(graph.archive));
+    add_asset_node(std::string(ARCHIVE), graph.archive);
     add_attestation_specifications();
 
     const FormatType format =

@@ -266,7 +266,7 @@ void Compiler::add_script_computation(std::string_view name, std::string_view sc
                                       std::vector<cc::MountPoint> mounts, std::string_view file,
                                       std::string_view suffix) {
     std::string script_node = concat(name, suffix);
-    add_static_node(script_node, assets::get(script));
+    add_asset_node(script_node, script);
     mounts.insert(mounts.begin(), mount(file, script_node));
     add_python_node({name, concat("/input/", file), std::move(mounts)});
 }
@@ -277,7 +277,7 @@ void Compiler::add_compute_nodes() {
     python_env::add_python_env_creation(PYTHON_ENVIRONMENT, elements, PYTHON_REQUIREMENTS,
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
-    add_static_node("zt_media_dav", assets::get(graph.archive));
+    add_asset_node("zt_media_dav", graph.archive);
     add_attestation_specifications();
 
     // Hashed matching ids are hex digests, whatever their format before hashing.

@@ -145,7 +145,7 @@ struct Nodes {
     // The ingestion NAME of SOURCE mounted as LEAF: its script node NAME + "_script", then the container.
     void ingestion(std::string_view name, std::string_view asset, std::string_view leaf, bool validated) const {
         const std::string script = std::string(name) + "_script";
-        c.add_static_node(script, assets::get(asset));
+        c.add_asset_node(script, asset);
         std::vector<std::string> extra;
         if (validated) extra.push_back(std::string(leaf) + "_validation_check");
         container(name, "ingest.py", script,
@@ -157,7 +157,7 @@ struct Nodes {
     void computation(std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
                      bool omit_memory_settings, std::string_view script_mount = "run.py") const {
         std::string script = std::string(name) + "_script.py";
-        c.add_static_node(script, assets::get(asset));
+        c.add_asset_node(script, asset);
         container(name, script_mount, std::move(script), std::move(inputs), omit_memory_settings);
     }
 };
@@ -196,21 +196,21 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
     std::string_view matching;
     if (split) {
         n.ingestion("ingest_audiences", s.ingest_audiences, "audiences", true);
-        c.add_static_node("ingest_matching_script", assets::get(s.ingest_matching));
+        c.add_asset_node("ingest_matching_script", s.ingest_matching);
         n.container("ingest_matching", "ingest.py", "ingest_matching_script",
                     {own("ingest_audiences"), own("matching"), n.archive()}, false);
         c.add_report_node();
         matching = "ingest_matching";
     } else {
         // The validated audiences and the matching table; "matching" is depended on twice.
-        c.add_static_node("ingest_matching_info_script", assets::get(s.ingest_matching_info));
+        c.add_asset_node("ingest_matching_info_script", s.ingest_matching_info);
         n.container("ingest_matching_info", "ingest.py", "ingest_matching_info_script",
                     {{"audiences", "audiences_validation"}, own("matching"), n.archive()}, false,
                     {"audiences_validation_check", "matching"});
         matching = "ingest_matching_info";
     }
 
-    c.add_static_node("zt_media_dav", assets::get(g.archive));
+    c.add_asset_node("zt_media_dav", g.archive);
     if (g.worker_config) {
         c.add_static_node("lm_dav_config.json", worker_config(input));
     } else {
@@ -243,7 +243,7 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
     }
     n.computation("create_activated_audiences", s.create_activated_audiences,
                   {own("activated_audiences.json"), own("score_users"), n.archive()}, true);
-    c.add_static_node("get_lookalike_audience_script.py", assets::get(s.get_lookalike_audience));
+    c.add_asset_node("get_lookalike_audience_script.py", s.get_lookalike_audience);
     c.add_parameter("requested_audience.json");
     n.container("get_lookalike_audience", "run.py", "get_lookalike_audience_script.py",
                 {own("activated_audiences.json"), own("requested_audience.json"), own("create_activated_audiences"),

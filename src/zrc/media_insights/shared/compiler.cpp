@@ -1,7 +1,9 @@
 #include "zrc/media_insights/shared/compiler.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "text/concat.hpp"
 #include "text/quote.hpp"
 #include "wire/message.hpp"
+#include "wire/varint.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/shared/features.hpp"
@@ -46,6 +49,9 @@ dr::Permission permission(PermissionKind kind, std::string_view node) {
 
 namespace {
 
+// The size of the elements of the last room this thread compiled.
+thread_local std::size_t last_room_size = 0;
+
 constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
 constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
 // Containers that may use less are not limited: the worker's defaults are lower.
@@ -54,8 +60,39 @@ constexpr float EXTRA_CHUNK_CACHE_RATIO = 1.0F;
 
 using text::concat;
 
+wire::Bytes static_content_config(std::string_view content) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    return encode_static_content_worker_configuration(std::span(bytes, content.size()));
+}
+
 wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
+}
+
+// One-byte keys: every field written by hand here has a number below 16.
+constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
+constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3); }
+
+// The size of a length-delimited field holding N bytes.
+constexpr std::size_t field_size(std::size_t n) { return 1 + wire::varint_size(n) + n; }
+// The same for a field of implicit presence, left out when empty.
+constexpr std::size_t implicit_size(std::size_t n) { return n ? field_size(n) : 0; }
+
+void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
+    out.push_back(len_key(number));
+    wire::append_varint(out, length);
+}
+
+template <class Range>
+void append_field(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
+    append_head(out, number, bytes.size());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    out.insert(out.end(), data, data + bytes.size());
+}
+
+template <class Range>
+void append_implicit(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
+    if (!bytes.empty()) append_field(out, number, bytes);
 }
 
 void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node,
@@ -101,6 +138,55 @@ at::AttestationSpecification decode_attestation(std::string_view attestation_pro
     }
 }
 
+void append_branch_element(wire::Bytes& out, std::string_view name, std::span<const std::uint8_t> config,
+                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
+                           std::uint32_t protocol, std::string_view attestation_specification_id,
+                           const std::optional<dr::RateLimitingConfig>& rate_limiting) {
+    // The field numbers of ConfigurationElement, ComputeNode, ComputeNodeBranch and
+    // ComputeNodeProtocol, in the order of their field tables.
+    enum : std::uint32_t { ELEMENT_ID = 1, ELEMENT_COMPUTE_NODE = 2 };
+    enum : std::uint32_t { NODE_NAME = 1, NODE_BRANCH = 3, NODE_RATE_LIMITING = 5 };
+    enum : std::uint32_t { CONFIG = 1, DEPENDENCIES = 2, OUTPUT_FORMAT = 3, PROTOCOL = 4, ATTESTATION_ID = 5 };
+    enum : std::uint32_t { PROTOCOL_VERSION = 1 };
+    constexpr std::uint32_t CONFIGURATION_ELEMENTS = 1;
+
+    const auto format = static_cast<std::uint32_t>(output_format);
+    const std::size_t protocol_size = protocol ? 1 + wire::varint_size(protocol) : 0;
+    std::size_t branch = implicit_size(config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
+                         field_size(protocol_size) + implicit_size(attestation_specification_id.size());
+    for (const std::string& d : dependencies) branch += field_size(d.size());
+    // The rate limit is rare and small: the engine writes it.
+    const wire::Bytes limit = rate_limiting ? wire::encode_length_delimited(*rate_limiting) : wire::Bytes{};
+    const std::size_t node = implicit_size(name.size()) + field_size(branch) + (rate_limiting ? 1 + limit.size() : 0);
+    const std::size_t element = implicit_size(name.size()) + field_size(node);
+
+    // Grown by doubling: a room appends some hundred elements to one buffer.
+    if (const std::size_t needed = out.size() + field_size(element); needed > out.capacity()) {
+        out.reserve(std::max(needed, 2 * out.capacity()));
+    }
+    append_head(out, CONFIGURATION_ELEMENTS, element);
+    append_implicit(out, ELEMENT_ID, name);
+    append_head(out, ELEMENT_COMPUTE_NODE, node);
+    append_implicit(out, NODE_NAME, name);
+    append_head(out, NODE_BRANCH, branch);
+    append_implicit(out, CONFIG, config);
+    for (const std::string& d : dependencies) append_field(out, DEPENDENCIES, d);
+    if (format) {
+        out.push_back(varint_key(OUTPUT_FORMAT));
+        wire::append_varint(out, format);
+    }
+    append_head(out, PROTOCOL, protocol_size);
+    if (protocol) {
+        out.push_back(varint_key(PROTOCOL_VERSION));
+        wire::append_varint(out, protocol);
+    }
+    append_implicit(out, ATTESTATION_ID, attestation_specification_id);
+    if (rate_limiting) {
+        out.push_back(len_key(NODE_RATE_LIMITING));
+        out.insert(out.end(), limit.begin(), limit.end());
+    }
+}
+
 RecordView view(const ComputeFieldsV0& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
             r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
@@ -125,33 +211,67 @@ Compiler::Compiler(const RecordView& r, const Features& f)
       driver_attestation_id(concat(ATTESTATION_PREFIX, r.driverEnclaveSpecification.id)),
       python_attestation_id(concat(ATTESTATION_PREFIX, r.pythonEnclaveSpecification.id)),
       driver_worker_protocol(r.driverEnclaveSpecification.workerProtocol),
-      python_worker_protocol(r.pythonEnclaveSpecification.workerProtocol) {}
+      python_worker_protocol(r.pythonEnclaveSpecification.workerProtocol),
+      room_{
+          .id = r.id,
+          .name = r.name,
+          .description = r.name,
+          .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
+      },
+      gap_(Room::gap_for(room_)) {
+    // A thread compiles rooms alike one after another: the buffer starts at the size of the last
+    // one rather than doubling up to it.
+    encoded_.reserve(std::max(gap_, last_room_size));
+    encoded_.resize(gap_);
+}
 
 bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
 
+void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> config,
+                          std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
+                          std::uint32_t protocol, std::string_view attestation_specification_id,
+                          const std::optional<dr::RateLimitingConfig>& rate_limiting) {
+    encode_messages();
+    append_branch_element(encoded_, name, config, dependencies, output_format, protocol, attestation_specification_id,
+                          rate_limiting);
+}
+
+void Compiler::encode_messages() {
+    for (; encoded_messages_ < elements.size(); ++encoded_messages_) {
+        const wire::Bytes element = wire::encode_length_delimited(elements[encoded_messages_]);
+        encoded_.push_back(len_key(1));  // DataRoomConfiguration.elements
+        encoded_.insert(encoded_.end(), element.begin(), element.end());
+    }
+}
+
 void Compiler::add_static_node(std::string name, std::string_view content) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    append_node(elements, std::move(name),
-                dr::ComputeNodeBranch{
-                    .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
-                    .dependencies = {},
-                    .output_format = dr::ComputeNodeOutputFormat::Raw,
-                    .protocol = dr::ComputeNodeProtocol{driver_worker_protocol},
-                    .attestation_specification_id = driver_attestation_id,
-                });
+    add_static_branch(name, static_content_config(content));
+}
+
+void Compiler::add_asset_node(std::string name, std::string_view asset) {
+    // Embedded files live as long as the process, so their address names them.
+    static std::mutex mutex;
+    static std::unordered_map<const char*, wire::Bytes> configs;
+    const std::string_view content = assets::get(asset);
+    const wire::Bytes* config;
+    {
+        const std::lock_guard lock(mutex);
+        auto [it, added] = configs.try_emplace(content.data());
+        if (added) it->second = static_content_config(content);
+        config = &it->second;  // the map's nodes stay where they are
+    }
+    add_static_branch(name, *config);
+}
+
+void Compiler::add_static_branch(std::string_view name, std::span<const std::uint8_t> config) {
+    add_branch(name, config, {}, dr::ComputeNodeOutputFormat::Raw, driver_worker_protocol, driver_attestation_id,
+               std::nullopt);
 }
 
 void Compiler::add_plain_container(std::string name, cc::StaticImage image, std::vector<std::string> dependencies,
                                    std::optional<dr::RateLimitingConfig> rate_limiting) {
-    append_node(elements, std::move(name),
-                dr::ComputeNodeBranch{
-                    .config = container_config(std::move(image)),
-                    .dependencies = std::move(dependencies),
-                    .output_format = dr::ComputeNodeOutputFormat::Zip,
-                    .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
-                    .attestation_specification_id = python_attestation_id,
-                },
-                std::move(rate_limiting));
+    add_branch(name, container_config(std::move(image)), dependencies, dr::ComputeNodeOutputFormat::Zip,
+               python_worker_protocol, python_attestation_id, rate_limiting);
 }
 
 void Compiler::add_container_node(ContainerNode node) {
@@ -181,7 +301,7 @@ void Compiler::add_container_node(ContainerNode node, std::vector<std::string> c
 }
 
 void Compiler::add_script(std::string_view name, std::string_view script_asset) {
-    add_static_node(concat(name, "_script.py"), assets::get(script_asset));
+    add_asset_node(concat(name, "_script.py"), script_asset);
 }
 
 void Compiler::add_script_container(std::string_view name, std::vector<cc::MountPoint> inputs,
@@ -226,10 +346,10 @@ void Compiler::add_authentication_method() {
     elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
 }
 
-void Compiler::add_ingestion_node(std::string_view name, std::string_view script, std::string_view input,
+void Compiler::add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input,
                                   bool validated, bool skip_resource_settings) {
     const std::string script_node = concat(name, "_script");
-    add_static_node(script_node, script);
+    add_asset_node(script_node, script_asset);
     ContainerNode node{
         .name = name,
         .script_path = "/input/ingest.py",
@@ -332,14 +452,9 @@ Room Compiler::finish(bool data_partners) && {
     if (!service.empty()) {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
-    dr::DataRoom room{
-        .id = r.id,
-        .name = r.name,
-        .description = r.name,
-        .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
-        .initial_configuration = dr::DataRoomConfiguration{std::move(elements)},
-    };
-    return Room(std::move(room), std::move(participants), AUTHENTICATION_METHOD_ID);
+    encode_messages();
+    last_room_size = encoded_.size();
+    return Room(std::move(room_), std::move(encoded_), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {

@@ -18,6 +18,7 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/lookalike_media/v0/enclave_specification.hpp"
 #include "zrc/media_insights/shared/records.hpp"
@@ -125,6 +126,9 @@ public:
     std::string python_attestation_id;
     std::uint32_t driver_worker_protocol;
     std::uint32_t python_worker_protocol;
+    // The elements that other builders add as messages (validation, Python environments). The
+    // compiler's own nodes go straight to their encoding; these follow them there in order as
+    // the next node comes, and stay here for the builders that look up what they added.
     std::vector<dr::ConfigurationElement> elements;
     std::array<std::vector<dr::Permission>, ROLE_COUNT> permissions;
     std::vector<std::string> container_nodes;  // every node of add_container_node, in order
@@ -136,6 +140,9 @@ public:
 
     // A node that holds CONTENT, served by the driver enclave.
     void add_static_node(std::string name, std::string_view content);
+    // The same holding the embedded file ASSET, whose worker configuration is encoded once per
+    // process: the package archive and the scripts are most of a room's bytes.
+    void add_asset_node(std::string name, std::string_view asset);
     // A container run by the Python enclave; its name joins container_nodes.
     void add_container_node(ContainerNode node);
     // The same container running COMMAND in place of python3 on its script.
@@ -160,9 +167,10 @@ public:
     void add_attestation_specifications();
     void add_authentication_method();
 
-    // The ingestion of a leaf: its script node NAME + "_script" and the container NAME, which
-    // reads the leaf INPUT (through its validation nodes when VALIDATED).
-    void add_ingestion_node(std::string_view name, std::string_view script, std::string_view input, bool validated,
+    // The ingestion of a leaf: its script node NAME + "_script" holding the asset SCRIPT_ASSET,
+    // and the container NAME, which reads the leaf INPUT (through its validation nodes when
+    // VALIDATED).
+    void add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input, bool validated,
                             bool skip_resource_settings = false);
     // "ingest_audiences_report": a copy of the audiences ingestion's report.
     void add_report_node();
@@ -180,7 +188,30 @@ public:
     // their list, when an address has two of the first four roles, or when the room has data
     // partners but the record lists none.
     Room finish(bool data_partners) &&;
+
+private:
+    // A compute node of the branch kind, as a configuration element of the encoding: the
+    // elements added as messages before it go first.
+    void add_branch(std::string_view name, std::span<const std::uint8_t> config, std::span<const std::string> dependencies,
+                    dr::ComputeNodeOutputFormat output_format, std::uint32_t protocol,
+                    std::string_view attestation_specification_id,
+                    const std::optional<dr::RateLimitingConfig>& rate_limiting);
+    void add_static_branch(std::string_view name, std::span<const std::uint8_t> config);
+    // Encodes the elements added as messages since the last call.
+    void encode_messages();
+
+    dr::DataRoom room_;  // the room's own fields
+    std::size_t gap_;  // Room::gap_for(room_)
+    wire::Bytes encoded_;  // the gap, then the fields of the room's configuration so far
+    std::size_t encoded_messages_ = 0;  // how many of `elements` encoded_ holds
 };
+
+// The configuration element of a branch compute node, appended to OUT as an element of a
+// configuration's encoding, byte for byte what the message engine writes for it.
+void append_branch_element(wire::Bytes& out, std::string_view name, std::span<const std::uint8_t> config,
+                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
+                           std::uint32_t protocol, std::string_view attestation_specification_id,
+                           const std::optional<dr::RateLimitingConfig>& rate_limiting);
 
 // The mount point of the package archive, and of the room's worker configuration.
 cc::MountPoint archive_mount();

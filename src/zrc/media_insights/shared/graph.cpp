@@ -203,7 +203,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     const bool light = version.parquet;
 
     c.add_static_node("lm_dav_config.json", room_config(c, on, version));
-    c.add_static_node("zt_media_dav", assets::get(version.archive));
+    c.add_asset_node("zt_media_dav", version.archive);
     c.add_attestation_specifications();
 
     // Hashed matching ids are validated as hashes, whatever their format was before hashing.
@@ -225,11 +225,11 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     c.add_leaf("embeddings", false, true);
     c.add_leaf("activated_audiences.json", false, false);
 
-    c.add_ingestion_node("ingest_demographics", assets::get(scripts.ingest_demographics), "demographics", false, light);
-    c.add_ingestion_node("ingest_segments", assets::get(scripts.ingest_segments), "segments", false, light);
-    c.add_ingestion_node("ingest_embeddings", assets::get(scripts.ingest_embeddings), "embeddings", false, light);
-    c.add_ingestion_node("ingest_audiences", assets::get(scripts.ingest_audiences), "audiences", true, light);
-    c.add_static_node("ingest_matching_script", assets::get(scripts.ingest_matching));
+    c.add_ingestion_node("ingest_demographics", scripts.ingest_demographics, "demographics", false, light);
+    c.add_ingestion_node("ingest_segments", scripts.ingest_segments, "segments", false, light);
+    c.add_ingestion_node("ingest_embeddings", scripts.ingest_embeddings, "embeddings", false, light);
+    c.add_ingestion_node("ingest_audiences", scripts.ingest_audiences, "audiences", true, light);
+    c.add_asset_node("ingest_matching_script", scripts.ingest_matching);
     c.add_container_node({
         .name = "ingest_matching",
         .script_path = "/input/ingest.py",

@@ -1,5 +1,6 @@
 #include "zrc/media_insights/shared/room.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "text/concat.hpp"
@@ -47,12 +48,32 @@ struct ParticipantSizes {
 }  // namespace
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
+    : Room(std::move(room), {}, 0, std::move(participants), authentication_method_id) {
+    wire::encode_fields(*room_.initial_configuration, elements_);
+    room_.initial_configuration.reset();
+}
+
+Room::Room(dr::DataRoom room, wire::Bytes elements, std::size_t gap, std::vector<Participants> participants,
+           std::string_view authentication_method_id)
     : room_(std::move(room)),
+      elements_(std::move(elements)),
+      gap_(gap),
       participants_(std::move(participants)),
       authentication_method_id_(authentication_method_id) {}
 
+std::size_t Room::gap_for(const dr::DataRoom& room) {
+    constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
+    return LENGTH + wire::encoded_len(room) + 1 + LENGTH;
+}
+
 dr::DataRoom Room::data_room() && {
-    std::vector<dr::ConfigurationElement>& elements = room_.initial_configuration->elements;
+    const std::size_t size = elements_.size() - gap_;
+    wire::Bytes delimited;
+    delimited.reserve(wire::varint_size(size) + size);
+    wire::append_varint(delimited, size);
+    delimited.insert(delimited.end(), elements_.begin() + static_cast<std::ptrdiff_t>(gap_), elements_.end());
+    std::vector<dr::ConfigurationElement>& elements =
+        room_.initial_configuration.emplace(wire::decode_length_delimited<dr::DataRoomConfiguration>(delimited)).elements;
     for (Participants& group : participants_) {
         for (std::string& email : group.emails) {
             std::string id = text::concat(group.prefix, email);
@@ -80,22 +101,26 @@ std::vector<std::uint8_t> Room::encode() && {
     }
 
     // The room's fields, the initial configuration last: its elements before the participants'
-    // as the engine writes them, then the participants' written here.
-    dr::DataRoomConfiguration configuration = std::move(*room_.initial_configuration);
-    room_.initial_configuration.reset();
+    // as they were given, then the participants' written here. The room's length and fields and
+    // the configuration's head fill the gap in front of the elements.
     wire::Bytes fields;
     wire::encode_fields(room_, fields);
-    wire::Bytes elements;
-    wire::encode_fields(configuration, elements);
-    const std::size_t configuration_size = elements.size() + users;
+    const std::size_t configuration_size = elements_.size() - gap_ + users;
     const std::size_t room_size = fields.size() + head_size(configuration_size) + configuration_size;
+    wire::Bytes head;
+    wire::append_varint(head, room_size);
+    head.insert(head.end(), fields.begin(), fields.end());
+    append_head(head, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
 
-    wire::Bytes out;
-    out.reserve(wire::varint_size(room_size) + room_size);
-    wire::append_varint(out, room_size);
-    out.insert(out.end(), fields.begin(), fields.end());
-    append_head(out, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
-    out.insert(out.end(), elements.begin(), elements.end());
+    wire::Bytes out = std::move(elements_);
+    const auto start = out.begin() + static_cast<std::ptrdiff_t>(gap_);
+    if (head.size() <= gap_) {
+        out.erase(out.begin(), start - static_cast<std::ptrdiff_t>(head.size()));
+        std::ranges::copy(head, out.begin());
+    } else {
+        out.insert(out.erase(out.begin(), start), head.begin(), head.end());
+    }
+    out.reserve(head.size() + configuration_size);
     for (std::size_t g = 0; g < participants_.size(); ++g) {
         const Participants& group = participants_[g];
         const wire::Bytes& tail = shared[g];

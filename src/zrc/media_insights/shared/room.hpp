@@ -3,7 +3,8 @@
 // user permissions, and those permissions grouped by the list that the participants of a role
 // share. A room of a few hundred participants holds the same role list a few hundred times: as a
 // data room each participant gets a copy of it, where the encoding writes each list once and
-// copies its bytes for every participant.
+// copies its bytes for every participant. The other elements are held encoded: a compile writes
+// most of them straight to bytes, and only the data room form decodes them again.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ public:
     // participant's permission names AUTHENTICATION_METHOD_ID.
     Room(kelvo_data_room_api::proto::data_room::DataRoom room, std::vector<Participants> participants,
          std::string_view authentication_method_id);
+    // The same, with the elements before the user permissions given as ELEMENTS from its byte
+    // GAP on, the encoded fields of a configuration that holds them (ROOM's initial configuration
+    // is left out). The encoding writes the room's other fields into the gap.
+    Room(kelvo_data_room_api::proto::data_room::DataRoom room, std::vector<std::uint8_t> elements, std::size_t gap,
+         std::vector<Participants> participants, std::string_view authentication_method_id);
+
+    // The gap in front of the elements that the encoding of ROOM (without its initial
+    // configuration) fills exactly when the configuration and the room take from 16 KiB to
+    // 2 MiB, as compiled rooms do; other sizes cost a move of the elements.
+    static std::size_t gap_for(const kelvo_data_room_api::proto::data_room::DataRoom& room);
 
     // The whole data room: the user permission elements follow the others, in the order of the
     // groups and of their emails. A room stands for its data room wherever one is asked for.
@@ -38,7 +49,9 @@ public:
     std::vector<std::uint8_t> encode() &&;
 
 private:
-    kelvo_data_room_api::proto::data_room::DataRoom room_;
+    kelvo_data_room_api::proto::data_room::DataRoom room_;  // without its initial configuration
+    std::vector<std::uint8_t> elements_;
+    std::size_t gap_ = 0;  // unused bytes in front of the elements
     std::vector<Participants> participants_;
     std::string_view authentication_method_id_;
 };
