@@ -1,8 +1,8 @@
 #pragma once
-// The configuration of the validation's containers, written as bytes. A room holds several of
-// these containers per table; building each as a message of its own (the command and every mount
-// point copied into strings) and encoding it through the field tables cost more than all the rest
-// of the table's nodes together.
+// The configuration of the validation's containers, written as bytes. A room holds three or four
+// of these containers per table; building each as a message of its own (the command and every
+// mount point copied into strings) and encoding it through the field tables cost nearly half of
+// all the table's validation nodes.
 #include <span>
 #include <string_view>
 
