@@ -61,6 +61,12 @@ Room::Room(dr::DataRoom room, wire::Bytes elements, std::size_t gap, std::vector
       participants_(std::move(participants)),
       authentication_method_id_(authentication_method_id) {}
 
+namespace {
+thread_local std::size_t last_size = 0;
+}  // namespace
+
+std::size_t Room::last_encoded_size() { return last_size; }
+
 std::size_t Room::gap_for(const dr::DataRoom& room) {
     constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
     return LENGTH + wire::encoded_len(room) + 1 + LENGTH;
@@ -138,6 +144,7 @@ std::vector<std::uint8_t> Room::encode() && {
             out.insert(out.end(), tail.begin(), tail.end());
         }
     }
+    last_size = out.size();
     return out;
 }
 
