@@ -20,8 +20,13 @@ namespace zrc::media_insights::shared {
 struct Participants {
     std::string_view prefix;  // "permission_advertiser_"
     std::vector<std::string> emails;
-    std::vector<kelvo_data_room_api::proto::data_room::Permission> permissions;
+    // The list as the permissions field of a user permission encodes it (append_permission): a
+    // role's list is written once, however many roles and participants share a permission.
+    std::vector<std::uint8_t> permissions;
 };
+
+// Appends PERMISSION to OUT as an entry of the permissions field of a user permission.
+void append_permission(std::vector<std::uint8_t>& out, const kelvo_data_room_api::proto::data_room::Permission& permission);
 
 class Room {
 public:
