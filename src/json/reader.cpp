@@ -358,6 +358,24 @@ public:
         }
     }
 
+    // A failed read may leave the nesting count short (a union's level is given back only on
+    // success), so both the offset and the count are restored. Where skipped values do not count
+    // against the nesting, a read could pass a value that buffering it refuses: those are left to
+    // the buffered path.
+    bool try_read(FunctionRef<void(Source&)> read) override {
+        if (!skipped_count_) return false;
+        const std::size_t start = i_;
+        const int depth = depth_;
+        try {
+            read(*this);
+            return true;
+        } catch (const Error&) {
+            i_ = start;
+            depth_ = depth;
+            return false;
+        }
+    }
+
     const Value* buffered() const noexcept override { return nullptr; }
 
     void skip() override;
