@@ -614,7 +614,8 @@ private:
 
     // Inside an object (FIRST: before its first member): true with the next member's KEY (its
     // colon not yet consumed), false at the closing brace (not consumed).
-    bool next_key(bool& first, std::string_view& key) {
+    // Inlined: a record's loop calls it for every member.
+    [[gnu::always_inline]] bool next_key(bool& first, std::string_view& key) {
         int p = parse_whitespace();
         if (p == '}') return false;
         if (p == ',' && !first) {
