@@ -95,9 +95,10 @@ bool ascii_block64(const char* p) noexcept {
 #endif
 }
 
-// Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixteen bytes at a time,
-// and only the stretches between them that hold other bytes go to the full check. A stretch ends
-// before an ASCII byte, which no sequence can hold, so each is checked as a whole of its own.
+// Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixty-four bytes at a
+// time (then sixteen), and only the stretches between them that hold other bytes go to the full
+// check. A stretch ends before an ASCII byte, which no sequence can hold, so each is checked as a
+// whole of its own.
 bool valid_utf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
