@@ -95,9 +95,10 @@ bool ascii_block64(const char* p) noexcept {
 #endif
 }
 
-// Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixteen bytes at a time,
-// and only the stretches between them that hold other bytes go to the full check. A stretch ends
-// before an ASCII byte, which no sequence can hold, so each is checked as a whole of its own.
+// Whether TEXT is valid UTF-8. Documents are mostly ASCII: its runs pass sixty-four bytes at a
+// time (then sixteen), and only the stretches between them that hold other bytes go to the full
+// check. A stretch ends before an ASCII byte, which no sequence can hold, so each is checked as a
+// whole of its own.
 bool valid_utf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -358,6 +359,24 @@ public:
         }
     }
 
+    // A failed read may leave the nesting count short (a union's level is given back only on
+    // success), so both the offset and the count are restored. Where skipped values do not count
+    // against the nesting, a read could pass a value that buffering it refuses: those are left to
+    // the buffered path.
+    bool try_read(FunctionRef<void(Source&)> read) override {
+        if (!skipped_count_) return false;
+        const std::size_t start = i_;
+        const int depth = depth_;
+        try {
+            read(*this);
+            return true;
+        } catch (const Error&) {
+            i_ = start;
+            depth_ = depth;
+            return false;
+        }
+    }
+
     const Value* buffered() const noexcept override { return nullptr; }
 
     void skip() override;
@@ -596,7 +615,8 @@ private:
 
     // Inside an object (FIRST: before its first member): true with the next member's KEY (its
     // colon not yet consumed), false at the closing brace (not consumed).
-    bool next_key(bool& first, std::string_view& key) {
+    // Inlined: a record's loop calls it for every member.
+    [[gnu::always_inline]] bool next_key(bool& first, std::string_view& key) {
         int p = parse_whitespace();
         if (p == '}') return false;
         if (p == ',' && !first) {

@@ -29,6 +29,8 @@ void VariantAccess::record_fields(const RecordInfo& info, FieldReader read) {
         [&](MapAccess& map) { visit_record_map(map, info, read); });
 }
 
+bool Source::try_read(FunctionRef<void(Source&)>) { return false; }
+
 void read_record(Source& source, const RecordInfo& info, FieldReader read) { source.read_record(info, read); }
 
 void read_tuple(Source& source, const RecordInfo& info, FieldReader read) {

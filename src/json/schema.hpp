@@ -243,6 +243,10 @@ constexpr IfKnown<C, T> if_known(std::optional<T> C::*member) { return {member};
 template <class C, class T>
 void read_schema(Source& s, C& obj, const IfKnown<C, T>& k) {
     auto& m = obj.*(k.member);
+    // A text that reads as T needs no buffering. One that does not is read again as a buffered
+    // value: that reads the forms only buffered values take (a member named by its index, a
+    // unit's content as {}), and fails as before on a text that is no JSON.
+    if (s.try_read([&m](Source& text) { json_read(text, m.emplace()); })) return;
     with_buffered(s, [&m](const Value& v) {
         try {
             m = from_value<T>(v);

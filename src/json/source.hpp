@@ -135,6 +135,9 @@ public:
     // (or of the array after its first element) buffered in REST.
     virtual std::size_t read_tagged(std::string_view tag, const Expected& expected, const EnumInfo& info,
                                     Value& rest) = 0;
+    // Reads with READ: true when it succeeds; false when it fails with json::Error, the source
+    // then back where it started. Only the text reader goes back (by default: false, unread).
+    virtual bool try_read(FunctionRef<void(Source&)> read);
     // Any value, buffered.
     virtual void read_value(Value& out) = 0;
     // The buffered value this source reads, or null for the text reader.

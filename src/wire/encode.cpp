@@ -186,8 +186,9 @@ private:
 
     // A value with implicit presence, left out when default. A message is default exactly when
     // it encodes to nothing, so it is written and only then is its head left out or not.
-    // Texts and byte strings, the most common fields, are written here directly.
-    void implicit(std::uint32_t number, const Value& t, const void* v) {
+    // Texts and byte strings, the most common fields, are written here directly, and the whole
+    // is inlined where fields are dispatched: most fields of most messages pass through it.
+    [[gnu::always_inline]] void implicit(std::uint32_t number, const Value& t, const void* v) {
         switch (t.kind) {
             case Kind::Message: {
                 std::size_t end = size();

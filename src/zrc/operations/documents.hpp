@@ -19,14 +19,20 @@ Document read_input(std::string_view input) {
     }
 }
 
-// The JSON of DOCUMENT; a writer error fails as "Failed to encode WHAT: " and its text.
-template <class Document>
-std::string write_output(const Document& document, std::string_view what) {
+// The JSON that WRITE returns; a writer error fails as "Failed to encode WHAT: " and its text.
+template <class Write>
+std::string written_output(Write&& write, std::string_view what) {
     try {
-        return document.to_json();
+        return write();
     } catch (const json::Error& e) {
         throw error::UnprefixedError("Failed to encode " + std::string(what) + ": " + e.text());
     }
+}
+
+// The JSON of DOCUMENT, failing as written_output says.
+template <class Document>
+std::string write_output(const Document& document, std::string_view what) {
+    return written_output([&document] { return document.to_json(); }, what);
 }
 
 }  // namespace zrc::operations

@@ -2,6 +2,7 @@
 // and the texts of the front end's own failures.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,11 +153,21 @@ TEST(DataScienceDataRoom, CompileAndVerify) {
     padded_commits[0].push_back(0x00);
     EXPECT_NO_THROW(DataScienceDataRoom::verify(padded, padded_commits, out.high_level));
 
+    // Each case is verified in both forms, which must agree: the same failure, or the same room
+    // given as its JSON.
     auto failure = [&](const zrc::wire::Bytes& room, const std::vector<zrc::wire::Bytes>& cs, const std::string& high) {
+        const std::vector<std::span<const std::uint8_t>> views(cs.begin(), cs.end());
+        std::string as_json;
         try {
-            DataScienceDataRoom::verify(room, cs, bytes(high));
+            as_json = DataScienceDataRoom::verify_to_json(room, views, bytes(high));
+        } catch (const zrc::error::VerificationError& e) {
+            as_json = "failed: " + e.text();
+        }
+        try {
+            EXPECT_EQ(as_json, DataScienceDataRoom::verify(room, cs, bytes(high)).to_json());
             return std::string("verified");
         } catch (const zrc::error::VerificationError& e) {
+            EXPECT_EQ(as_json, "failed: " + e.text());
             return std::string(e.encoding_failed() ? "encoding: " : "") + e.text();
         }
     };

@@ -19,9 +19,15 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 using zrc::media_insights::shared::Participants;
 using zrc::media_insights::shared::Room;
 
-std::vector<dr::Permission> permissions(std::size_t count) {
+std::vector<dr::Permission> permission_list(std::size_t count) {
     std::vector<dr::Permission> out{{dr::RetrieveDataRoomPermission{}}};
     for (std::size_t i = 0; i < count; ++i) out.push_back({dr::ExecuteComputePermission{"node_" + std::to_string(i)}});
+    return out;
+}
+
+std::vector<std::uint8_t> permissions(std::size_t count) {
+    std::vector<std::uint8_t> out;
+    for (const dr::Permission& p : permission_list(count)) zrc::media_insights::shared::append_permission(out, p);
     return out;
 }
 
@@ -77,7 +83,9 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
         if (users) {
             const auto& first = std::get<dr::UserPermission>(elements[1].element);
             EXPECT_EQ(elements[1].id, std::string(c.participants[0].prefix) + c.participants[0].emails[0]);
-            EXPECT_EQ(first.permissions, c.participants[0].permissions);
+            std::vector<std::uint8_t> listed;
+            for (const dr::Permission& p : first.permissions) zrc::media_insights::shared::append_permission(listed, p);
+            EXPECT_EQ(listed, c.participants[0].permissions);
             EXPECT_EQ(first.authentication_method_id, "authentication_method");
         }
     }

@@ -267,6 +267,16 @@ TEST(IfKnown, KeepsWhatReadsAndDropsTheRest) {
     EXPECT_EQ(error_of<MaybeFlag>(R"({"type":})"), "expected value at line 1 column 9");
 }
 
+// A text is read as the value first and, where that fails, again as a buffered value: forms only
+// a buffered value reads are still known, the reading goes on right after each value, and a text
+// that is no JSON fails where it did.
+TEST(IfKnown, TextTriedFirstThenBuffered) {
+    EXPECT_EQ(round_trip<std::vector<MaybeFlag>>(R"([{"type":1},{"type":"SUPPORTED"},{"type":"X","value":[{}]},5,{"value":"v","type":"PROPERTY"}])"),
+              R"([{"type":"DATASET"},{"type":"SUPPORTED"},null,null,{"type":"PROPERTY","value":"v"}])");
+    EXPECT_EQ(error_of<std::vector<MaybeFlag>>(R"([{"type":"X"},{"type":}])"), "expected value at line 1 column 23");
+    EXPECT_EQ(error_of<std::vector<MaybeFlag>>(R"([{"type":"X","value":[1,]}])"), "trailing comma at line 1 column 25");
+}
+
 TEST(Containers, MapsKeepTheLastOfARepeatedKeyAndWriteInKeyOrder) {
     EXPECT_EQ(round_trip<Palette>(R"({"colours":[],"weights":{"b":1.5,"a":1e3,"b":2}})"),
               R"({"colours":[],"weights":{"a":1000.0,"b":2.0}})");

@@ -1,6 +1,8 @@
 #include "zrc/data_science/data_room/data_room.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "zrc/error/error.hpp"
@@ -21,28 +23,82 @@ decltype(auto) with_version(Room&& room, F&& f) {
     });
 }
 
-// Whether compiling ROOM (of version V) gives exactly the encoded messages DATA_ROOM and COMMITS.
-// A verification that passes needs neither decoding them nor comparing messages field by field;
-// any other outcome is left to the full verification, which reports it. As the decoder would,
-// bytes after each message are not looked at.
-template <class V, class Room>
-bool compiles_to(const Room& room, std::span<const std::uint8_t> data_room,
+// Whether compiling ROOM gives exactly the encoded messages DATA_ROOM and COMMITS; the compile
+// takes ROOM apart. A verification that passes needs neither decoding them nor comparing
+// messages field by field; any other outcome is left to the full verification, which reports
+// it. As the decoder would, bytes after each message are not looked at.
+bool compiles_to(DataScienceDataRoom room, std::span<const std::uint8_t> data_room,
                  std::span<const std::span<const std::uint8_t>> commits) {
-    typename V::RoomOutput compiled;
-    try {
-        compiled = V::compile_room(Room(room));
-    } catch (const CompileError&) {
-        return false;
-    }
-    if (compiled.encoded_commits.size() != commits.size()) return false;
-    if (!wire::encodes_length_delimited_to(compiled.data_room, data_room)) return false;
-    for (std::size_t i = 0; i < commits.size(); ++i) {
-        const wire::Bytes& encoded = compiled.encoded_commits[i];
-        if (commits[i].size() < encoded.size() || !std::equal(encoded.begin(), encoded.end(), commits[i].begin())) {
+    return with_version(std::move(room), [&]<class V>(std::type_identity<V>, auto&& r) {
+        if constexpr (versioned::is_not_built<V>) {
             return false;
+        } else {
+            typename V::RoomOutput compiled;
+            try {
+                compiled = V::compile_room(std::move(r));
+            } catch (const CompileError&) {
+                return false;
+            } catch (const json::Error&) {
+                return false;
+            }
+            if (compiled.encoded_commits.size() != commits.size()) return false;
+            if (!wire::encodes_length_delimited_to(compiled.data_room, data_room)) return false;
+            for (std::size_t i = 0; i < commits.size(); ++i) {
+                const wire::Bytes& encoded = compiled.encoded_commits[i];
+                if (commits[i].size() < encoded.size() || !std::equal(encoded.begin(), encoded.end(), commits[i].begin())) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    });
+}
+
+// The document HIGH_LEVEL, or nothing where it does not read (the full verification reports that).
+std::optional<DataScienceDataRoom> read_quietly(std::span<const std::uint8_t> high_level) {
+    try {
+        return DataScienceDataRoom::from_json(high_level);
+    } catch (const json::Error&) {
+        return std::nullopt;
+    }
+}
+
+// Decodes the messages, reads HIGH_LEVEL and has its version compare its compilation with them
+// message by message: what a verification that does not pass at once comes to, so that its
+// failure is reported.
+DataScienceDataRoom verify_fully(std::span<const std::uint8_t> low_level_data_room,
+                                 std::span<const std::span<const std::uint8_t>> low_level_commits,
+                                 std::span<const std::uint8_t> high_level) {
+    auto fail = [](std::string text) { return VerificationError(VerificationError::Other{CompileError(std::move(text))}); };
+    dr::DataRoom data_room;
+    try {
+        data_room = wire::decode_length_delimited<dr::DataRoom>(low_level_data_room);
+    } catch (const wire::DecodeError& e) {
+        throw fail("failed to decode DataRoom: " + e.debug());
+    }
+    std::vector<dr::ConfigurationCommit> commits;
+    commits.reserve(low_level_commits.size());
+    for (const auto& bytes : low_level_commits) {
+        try {
+            commits.push_back(wire::decode_length_delimited<dr::ConfigurationCommit>(bytes));
+        } catch (const wire::DecodeError& e) {
+            throw fail("failed to decode ConfigurationCommit: " + e.debug());
         }
     }
-    return true;
+    DataScienceDataRoom room;
+    try {
+        room = DataScienceDataRoom::from_json(high_level);
+    } catch (const json::Error& e) {
+        throw fail("Failed to decode input: " + e.debug());
+    }
+    with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
+        if constexpr (versioned::is_not_built<V>) {
+            throw fail(V::text());
+        } else {
+            V::verify_room(data_room, commits, r);
+        }
+    });
+    return room;
 }
 
 }  // namespace
@@ -75,54 +131,34 @@ DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> lo
     return verify(low_level_data_room, commits, high_level);
 }
 
+// Rooms are verified against what this compiler made of them: as a rule the messages are its
+// encoding byte for byte.
 DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> low_level_data_room,
                                                 std::span<const std::span<const std::uint8_t>> low_level_commits,
                                                 std::span<const std::uint8_t> high_level) {
-    // Rooms are verified against what this compiler made of them: as a rule the messages are
-    // its encoding byte for byte.
-    try {
-        DataScienceDataRoom room = from_json(high_level);
-        const bool same = with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
-            if constexpr (versioned::is_not_built<V>) {
-                return false;
-            } else {
-                return compiles_to<V>(r, low_level_data_room, low_level_commits);
-            }
-        });
-        if (same) return room;
-    } catch (const json::Error&) {
+    if (auto room = read_quietly(high_level); room && compiles_to(*room, low_level_data_room, low_level_commits)) {
+        return std::move(*room);
     }
+    return verify_fully(low_level_data_room, low_level_commits, high_level);
+}
 
-    auto fail = [](std::string text) { return VerificationError(VerificationError::Other{CompileError(std::move(text))}); };
-    dr::DataRoom data_room;
-    try {
-        data_room = wire::decode_length_delimited<dr::DataRoom>(low_level_data_room);
-    } catch (const wire::DecodeError& e) {
-        throw fail("failed to decode DataRoom: " + e.debug());
-    }
-    std::vector<dr::ConfigurationCommit> commits;
-    commits.reserve(low_level_commits.size());
-    for (const auto& bytes : low_level_commits) {
+std::string DataScienceDataRoom::verify_to_json(std::span<const std::uint8_t> low_level_data_room,
+                                                std::span<const std::span<const std::uint8_t>> low_level_commits,
+                                                std::span<const std::uint8_t> high_level) {
+    if (auto room = read_quietly(high_level)) {
+        std::string text;
+        std::exception_ptr unwritable;
         try {
-            commits.push_back(wire::decode_length_delimited<dr::ConfigurationCommit>(bytes));
-        } catch (const wire::DecodeError& e) {
-            throw fail("failed to decode ConfigurationCommit: " + e.debug());
+            text = room->to_json();
+        } catch (const json::Error&) {
+            unwritable = std::current_exception();
+        }
+        if (compiles_to(std::move(*room), low_level_data_room, low_level_commits)) {
+            if (unwritable) std::rethrow_exception(unwritable);
+            return text;
         }
     }
-    DataScienceDataRoom room;
-    try {
-        room = from_json(high_level);
-    } catch (const json::Error& e) {
-        throw fail("Failed to decode input: " + e.debug());
-    }
-    with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
-        if constexpr (versioned::is_not_built<V>) {
-            throw fail(V::text());
-        } else {
-            V::verify_room(data_room, commits, r);
-        }
-    });
-    return room;
+    return verify_fully(low_level_data_room, low_level_commits, high_level).to_json();
 }
 
 DataScienceDataRoom DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom room) {

@@ -49,9 +49,6 @@ dr::Permission permission(PermissionKind kind, std::string_view node) {
 
 namespace {
 
-// The size of the elements of the last room this thread compiled.
-thread_local std::size_t last_room_size = 0;
-
 constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
 constexpr std::string_view AUTHENTICATION_METHOD_ID = "authentication_method";
 // Containers that may use less are not limited: the worker's defaults are lower.
@@ -219,9 +216,7 @@ Compiler::Compiler(const RecordView& r, const Features& f)
           .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
       },
       gap_(Room::gap_for(room_)) {
-    // A thread compiles rooms alike one after another: the buffer starts at the size of the last
-    // one rather than doubling up to it.
-    encoded_.reserve(std::max(gap_, last_room_size));
+    encoded_.reserve(std::max(gap_, Room::last_encoded_size()));
     encoded_.resize(gap_);
 }
 
@@ -403,9 +398,12 @@ void Compiler::add_debug_companions(Roles roles) {
 }
 
 void Compiler::add_permissions(std::span<const Grant> grants) {
+    wire::Bytes encoded;
     for (const Grant& grant : grants) {
+        encoded.clear();
+        append_permission(encoded, grant.permission);
         for (std::size_t role = 0; role < ROLE_COUNT; ++role) {
-            if (grant.roles & (1U << role)) permissions[role].push_back(grant.permission);
+            if (grant.roles & (1U << role)) permissions[role].insert(permissions[role].end(), encoded.begin(), encoded.end());
         }
     }
 }
@@ -453,7 +451,6 @@ Room Compiler::finish(bool data_partners) && {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
     encode_messages();
-    last_room_size = encoded_.size();
     return Room(std::move(room_), std::move(encoded_), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 

@@ -130,7 +130,7 @@ public:
     // compiler's own nodes go straight to their encoding; these follow them there in order as
     // the next node comes, and stay here for the builders that look up what they added.
     std::vector<dr::ConfigurationElement> elements;
-    std::array<std::vector<dr::Permission>, ROLE_COUNT> permissions;
+    std::array<wire::Bytes, ROLE_COUNT> permissions;  // each role's list, encoded (append_permission)
     std::vector<std::string> container_nodes;  // every node of add_container_node, in order
     // The static node of the room's worker configuration, which the ingestion nodes mount under
     // its own id.

@@ -1,6 +1,7 @@
 #include "zrc/media_insights/shared/room.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "text/concat.hpp"
@@ -19,6 +20,8 @@ constexpr std::uint32_t CONFIGURATION_ELEMENTS = 1;
 constexpr std::uint32_t ELEMENT_ID = 1;
 constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
 constexpr std::uint32_t USER_PERMISSION_EMAIL = 1;
+constexpr std::uint32_t USER_PERMISSION_PERMISSIONS = 2;
+constexpr std::uint32_t USER_PERMISSION_AUTHENTICATION_METHOD = 3;
 
 // A length-delimited field's key and length; every field here has a number below 16, so its key
 // is one byte.
@@ -45,7 +48,23 @@ struct ParticipantSizes {
     }
 };
 
+// The message whose fields FIELDS encodes.
+template <class M>
+M decode_fields(std::span<const std::uint8_t> fields) {
+    wire::Bytes delimited;
+    delimited.reserve(wire::varint_size(fields.size()) + fields.size());
+    wire::append_varint(delimited, fields.size());
+    delimited.insert(delimited.end(), fields.begin(), fields.end());
+    return wire::decode_length_delimited<M>(delimited);
+}
+
 }  // namespace
+
+void append_permission(wire::Bytes& out, const dr::Permission& permission) {
+    const wire::Bytes encoded = wire::encode_length_delimited(permission);
+    out.push_back(static_cast<std::uint8_t>(USER_PERMISSION_PERMISSIONS << 3 | 2));
+    out.insert(out.end(), encoded.begin(), encoded.end());
+}
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
     : Room(std::move(room), {}, 0, std::move(participants), authentication_method_id) {
@@ -61,23 +80,27 @@ Room::Room(dr::DataRoom room, wire::Bytes elements, std::size_t gap, std::vector
       participants_(std::move(participants)),
       authentication_method_id_(authentication_method_id) {}
 
+namespace {
+thread_local std::size_t last_size = 0;
+}  // namespace
+
+std::size_t Room::last_encoded_size() { return last_size; }
+
 std::size_t Room::gap_for(const dr::DataRoom& room) {
     constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
     return LENGTH + wire::encoded_len(room) + 1 + LENGTH;
 }
 
 dr::DataRoom Room::data_room() && {
-    const std::size_t size = elements_.size() - gap_;
-    wire::Bytes delimited;
-    delimited.reserve(wire::varint_size(size) + size);
-    wire::append_varint(delimited, size);
-    delimited.insert(delimited.end(), elements_.begin() + static_cast<std::ptrdiff_t>(gap_), elements_.end());
     std::vector<dr::ConfigurationElement>& elements =
-        room_.initial_configuration.emplace(wire::decode_length_delimited<dr::DataRoomConfiguration>(delimited)).elements;
+        room_.initial_configuration
+            .emplace(decode_fields<dr::DataRoomConfiguration>(std::span(elements_).subspan(gap_)))
+            .elements;
     for (Participants& group : participants_) {
+        const auto permissions = decode_fields<dr::UserPermission>(group.permissions).permissions;
         for (std::string& email : group.emails) {
             std::string id = text::concat(group.prefix, email);
-            elements.push_back({std::move(id), dr::UserPermission{std::move(email), group.permissions,
+            elements.push_back({std::move(id), dr::UserPermission{std::move(email), permissions,
                                                                   std::string(authentication_method_id_)}});
         }
     }
@@ -91,9 +114,11 @@ std::vector<std::uint8_t> Room::encode() && {
     shared.reserve(participants_.size());
     std::size_t users = 0;
     for (Participants& group : participants_) {
-        wire::Bytes& tail = shared.emplace_back();
-        wire::encode_fields(dr::UserPermission{{}, std::move(group.permissions), std::string(authentication_method_id_)},
-                            tail);
+        wire::Bytes& tail = shared.emplace_back(std::move(group.permissions));
+        if (!authentication_method_id_.empty()) {
+            append_head(tail, USER_PERMISSION_AUTHENTICATION_METHOD, authentication_method_id_.size());
+            append(tail, authentication_method_id_);
+        }
         for (const std::string& email : group.emails) {
             const std::size_t element = ParticipantSizes(group.prefix, email, tail.size()).element;
             users += head_size(element) + element;
@@ -138,6 +163,7 @@ std::vector<std::uint8_t> Room::encode() && {
             out.insert(out.end(), tail.begin(), tail.end());
         }
     }
+    last_size = out.size();
     return out;
 }
 

@@ -20,8 +20,13 @@ namespace zrc::media_insights::shared {
 struct Participants {
     std::string_view prefix;  // "permission_advertiser_"
     std::vector<std::string> emails;
-    std::vector<kelvo_data_room_api::proto::data_room::Permission> permissions;
+    // The list as the permissions field of a user permission encodes it (append_permission): a
+    // role's list is written once, however many roles and participants share a permission.
+    std::vector<std::uint8_t> permissions;
 };
+
+// Appends PERMISSION to OUT as an entry of the permissions field of a user permission.
+void append_permission(std::vector<std::uint8_t>& out, const kelvo_data_room_api::proto::data_room::Permission& permission);
 
 class Room {
 public:
@@ -39,6 +44,9 @@ public:
     // configuration) fills exactly when the configuration and the room take from 16 KiB to
     // 2 MiB, as compiled rooms do; other sizes cost a move of the elements.
     static std::size_t gap_for(const kelvo_data_room_api::proto::data_room::DataRoom& room);
+    // The size of the last encoding this thread made: rooms compiled one after another are alike,
+    // so a compiler's element buffer starts at it rather than doubling up to it.
+    static std::size_t last_encoded_size();
 
     // The whole data room: the user permission elements follow the others, in the order of the
     // groups and of their emails. A room stands for its data room wherever one is asked for.
