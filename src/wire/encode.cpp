@@ -293,7 +293,8 @@ bool encodes_length_delimited_to(const MessageInfo& info, const void* message, s
     bool same = e.size() <= expected.size();
     const std::uint8_t* at = expected.data();
     e.for_each_piece([&](const std::uint8_t* data, std::size_t n) {
-        same = same && std::memcmp(data, at, n) == 0;
+        if (!same) return;  // past a mismatch, or past the end of a shorter EXPECTED
+        same = std::memcmp(data, at, n) == 0;
         at += n;
     });
     e.trim();
