@@ -116,9 +116,8 @@ private:
             *--p_ = static_cast<std::uint8_t>(v);
             return;
         }
-        std::uint8_t* q = p_ -= varint_size(v);
-        for (; v >= 0x80; v >>= 7) *q++ = static_cast<std::uint8_t>(v | 0x80);
-        *q = static_cast<std::uint8_t>(v);
+        p_ -= varint_size(v);
+        write_varint(p_, v);
     }
     void key(std::uint32_t number, WireType wt) { varint((static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint8_t>(wt)); }
 

@@ -12,9 +12,21 @@ namespace zrc::wire {
 // Seven bits a byte, and one byte for zero.
 constexpr std::size_t varint_size(std::uint64_t v) { return (static_cast<std::size_t>(std::bit_width(v | 1)) + 6) / 7; }
 
-inline void append_varint(Bytes& out, std::uint64_t v) {
-    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
-    out.push_back(static_cast<std::uint8_t>(v));
+// Writes V at AT, which has room for varint_size(V) bytes, and returns the byte after it.
+inline std::uint8_t* write_varint(std::uint8_t* at, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) *at++ = static_cast<std::uint8_t>(v | 0x80);
+    *at++ = static_cast<std::uint8_t>(v);
+    return at;
 }
+
+inline void append_varint(Bytes& out, std::uint64_t v) {
+    std::uint8_t buffer[10];
+    out.insert(out.end(), buffer, write_varint(buffer, v));
+}
+
+// The size of a length-delimited field of N bytes whose key takes one byte (numbers below 16),
+// and of one with implicit presence, left out when empty.
+constexpr std::size_t field_size(std::size_t n) { return 1 + varint_size(n) + n; }
+constexpr std::size_t implicit_field_size(std::size_t n) { return n ? field_size(n) : 0; }
 
 }  // namespace zrc::wire

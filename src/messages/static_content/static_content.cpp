@@ -37,8 +37,8 @@ wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint
     constexpr std::uint8_t CONTENT_CASE = 2 << 3 | 2;  // StaticContentWorkerConfiguration.Content
     constexpr std::uint8_t CONTENT = 1 << 3 | 2;       // StaticContent.content
     const std::size_t n = content.size();
-    const std::size_t inner = n ? 1 + wire::varint_size(n) + n : 0;  // empty bytes are left out
-    const std::size_t outer = 1 + wire::varint_size(inner) + inner;
+    const std::size_t inner = wire::implicit_field_size(n);  // empty bytes are left out
+    const std::size_t outer = wire::field_size(inner);
     wire::Bytes out;
     out.reserve(wire::varint_size(outer) + outer);
     wire::append_varint(out, outer);

@@ -21,11 +21,10 @@ constexpr std::uint8_t PATH = 1 << 3 | 2;             // MountPoint.path
 constexpr std::uint8_t DEPENDENCY = 2 << 3 | 2;       // MountPoint.dependency
 constexpr std::string_view OUTPUT = "/output";
 
-// A length-delimited field of N bytes: tag, length, bytes.
-std::size_t field_size(std::size_t n) { return 1 + wire::varint_size(n) + n; }
+using wire::field_size;
 
 // A singular text field is left out when empty; an element of a repeated one never is.
-std::size_t text_size(std::string_view text) { return text.empty() ? 0 : field_size(text.size()); }
+std::size_t text_size(std::string_view text) { return wire::implicit_field_size(text.size()); }
 
 std::size_t mount_size(const Mount& m) { return text_size(m.path) + text_size(m.dependency); }
 
@@ -37,10 +36,7 @@ public:
     std::uint8_t* end() const { return at_; }
 
     void byte(std::uint8_t b) { *at_++ = b; }
-    void varint(std::uint64_t v) {
-        for (; v >= 0x80; v >>= 7) byte(static_cast<std::uint8_t>(v | 0x80));
-        byte(static_cast<std::uint8_t>(v));
-    }
+    void varint(std::uint64_t v) { at_ = wire::write_varint(at_, v); }
     void length(std::uint8_t tag, std::size_t n) {
         byte(tag);
         varint(n);

@@ -70,10 +70,7 @@ wire::Bytes container_config(cc::StaticImage image) {
 constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
 constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3); }
 
-// The size of a length-delimited field holding N bytes.
-constexpr std::size_t field_size(std::size_t n) { return 1 + wire::varint_size(n) + n; }
-// The same for a field of implicit presence, left out when empty.
-constexpr std::size_t implicit_size(std::size_t n) { return n ? field_size(n) : 0; }
+using wire::field_size;
 
 void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
     out.push_back(len_key(number));
@@ -149,13 +146,14 @@ void append_branch_element(wire::Bytes& out, std::string_view name, std::span<co
 
     const auto format = static_cast<std::uint32_t>(output_format);
     const std::size_t protocol_size = protocol ? 1 + wire::varint_size(protocol) : 0;
-    std::size_t branch = implicit_size(config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
-                         field_size(protocol_size) + implicit_size(attestation_specification_id.size());
+    std::size_t branch = wire::implicit_field_size(config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
+                         field_size(protocol_size) + wire::implicit_field_size(attestation_specification_id.size());
     for (const std::string& d : dependencies) branch += field_size(d.size());
     // The rate limit is rare and small: the engine writes it.
     const wire::Bytes limit = rate_limiting ? wire::encode_length_delimited(*rate_limiting) : wire::Bytes{};
-    const std::size_t node = implicit_size(name.size()) + field_size(branch) + (rate_limiting ? 1 + limit.size() : 0);
-    const std::size_t element = implicit_size(name.size()) + field_size(node);
+    const std::size_t node =
+        wire::implicit_field_size(name.size()) + field_size(branch) + (rate_limiting ? 1 + limit.size() : 0);
+    const std::size_t element = wire::implicit_field_size(name.size()) + field_size(node);
 
     // Grown by doubling: a room appends some hundred elements to one buffer.
     if (const std::size_t needed = out.size() + field_size(element); needed > out.capacity()) {
