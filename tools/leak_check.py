@@ -45,7 +45,9 @@ import time
 # one leak per call causes at the smallest window the test suite runs (--slow-n 200): 200 blocks,
 # 200 references, 200 leaks of 16 bytes (malloc chunks of 32 bytes: 6,400 bytes). A reference
 # count that falls counts as well: a reference given back twice frees an object still in use.
-ALLOWANCE = {"blocks": 64, "malloc": 4096, "refs": 8, "rss": 8 << 20}
+# None, True, False and the built-in types are referenced by the whole interpreter, whose own
+# caches move their counts by a few dozen now and then (seen once: None -22 over 2,000 calls).
+ALLOWANCE = {"blocks": 64, "malloc": 4096, "refs": 32, "rss": 8 << 20}
 
 WARMUP = 100
 
