@@ -470,15 +470,11 @@ def cases(m, source):
     mi_payload = dict(participants, enableDebugMode=False, enableInsights=False, enableLookalike=False,
                       enableRetargeting=False)
 
+    sys.path.insert(0, str(source / "tests" / "python" / "fixtures" / "media_insights"))
+    from create_input import create_input
+
     def mi_input(version, **switches):
-        p = dict(mi_payload, **switches)
-        if version != "v0":
-            p.setdefault("hideAbsoluteValuesFromInsights", False)
-        if version >= "v2":
-            p.setdefault("enableDataPartner", False)
-        if version >= "v3":
-            p.setdefault("enableExclusionTargeting", False)
-        return dumps({version: p})
+        return create_input(mi_payload, version, **switches)
 
     all_on = dict(enableLookalike=True, enableInsights=True, enableDebugMode=True, enableRetargeting=True,
                   modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": []})

@@ -14,6 +14,7 @@ import zantrel_dav_compiler._zrc_py as m
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 from compiled import CompiledRoom, delimited, load_protos  # noqa: E402
+from create_input import create_input  # noqa: E402
 
 SOURCE = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
@@ -39,14 +40,7 @@ def pb(tmp_path_factory):
 
 
 def payload(version, **switches):
-    p = dict(PAYLOAD, **switches)
-    if version != "v0":
-        p.setdefault("hideAbsoluteValuesFromInsights", False)
-    if version >= "v2":
-        p.setdefault("enableDataPartner", False)
-    if version >= "v3":
-        p.setdefault("enableExclusionTargeting", False)
-    return json.dumps({version: p})
+    return create_input(PAYLOAD, version, **switches)
 
 
 def created(version, **switches):
