@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,47 +104,6 @@ TEST(MediaRoom, CompiledRoomsEncodeTheirDataRoom) {
             room(version, {"ENABLE_LOOKALIKE", "ENABLE_MODEL_PERFORMANCE_EVALUATION", "ENABLE_DEBUG_MODE",
                            "ENABLE_DATA_PARTNER", "ENABLE_INSIGHTS"}, members);
         EXPECT_EQ(mi::compile_serialized(document), zrc::wire::encode_length_delimited(compile(document)));
-    }
-}
-
-// The compiler writes its branch nodes by hand: each must be the bytes the message engine writes
-// for the same element, down to the fields of implicit presence left out when empty or zero.
-TEST(MediaRoom, BranchElementsEncodeAsTheirMessage) {
-    const std::vector<std::uint8_t> long_config(300, 7);  // lengths of two varint bytes
-    const std::vector<std::uint8_t> config = {1, 2, 3};
-    const dr::RateLimitingConfig limit{dr::WindowRateLimitingConfig{3600, 10}};
-    const struct {
-        const char* name;
-        std::string id;
-        std::vector<std::uint8_t> config;
-        std::vector<std::string> dependencies;
-        dr::ComputeNodeOutputFormat format;
-        std::uint32_t protocol;
-        std::string attestation;
-        std::optional<dr::RateLimitingConfig> limit;
-    } cases[] = {
-        {"static", "script.py", config, {}, dr::ComputeNodeOutputFormat::Raw, 1, "attestation_specification-d", {}},
-        {"container", "node", long_config, {"a", "", std::string(200, 'b')}, dr::ComputeNodeOutputFormat::Zip, 300,
-         "attestation_specification-p", limit},
-        {"all empty", "", {}, {}, dr::ComputeNodeOutputFormat::Raw, 0, "", {}},
-        {"long id", std::string(130, 'n'), config, {"x"}, dr::ComputeNodeOutputFormat::Zip, 0, "a", limit},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::uint8_t> by_hand = {9};  // appends after what the buffer holds
-        zrc::media_insights::shared::append_branch_element(by_hand, c.id, c.config, c.dependencies, c.format,
-                                                           c.protocol, c.attestation, c.limit);
-        const dr::ConfigurationElement element{
-            c.id, dr::ComputeNode{c.id,
-                                  dr::ComputeNodeBranch{.config = c.config,
-                                                        .dependencies = c.dependencies,
-                                                        .output_format = c.format,
-                                                        .protocol = dr::ComputeNodeProtocol{c.protocol},
-                                                        .attestation_specification_id = c.attestation},
-                                  c.limit}};
-        std::vector<std::uint8_t> engine = {9};
-        zrc::wire::encode_fields(dr::DataRoomConfiguration{{element}}, engine);
-        EXPECT_EQ(by_hand, engine);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "wire/message.hpp"
 #include "wire/varint.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/shared/features.hpp"
 #include "zrc/validation/builders.hpp"
@@ -66,29 +67,6 @@ wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
 }
 
-// One-byte keys: every field written by hand here has a number below 16.
-constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
-constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3); }
-
-using wire::field_size;
-
-void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
-    out.push_back(len_key(number));
-    wire::append_varint(out, length);
-}
-
-template <class Range>
-void append_field(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    append_head(out, number, bytes.size());
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    out.insert(out.end(), data, data + bytes.size());
-}
-
-template <class Range>
-void append_implicit(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    if (!bytes.empty()) append_field(out, number, bytes);
-}
-
 void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node,
                  std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
     std::string id = name;
@@ -132,56 +110,6 @@ at::AttestationSpecification decode_attestation(std::string_view attestation_pro
     }
 }
 
-void append_branch_element(wire::Bytes& out, std::string_view name, std::span<const std::uint8_t> config,
-                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
-                           std::uint32_t protocol, std::string_view attestation_specification_id,
-                           const std::optional<dr::RateLimitingConfig>& rate_limiting) {
-    // The field numbers of ConfigurationElement, ComputeNode, ComputeNodeBranch and
-    // ComputeNodeProtocol, in the order of their field tables.
-    enum : std::uint32_t { ELEMENT_ID = 1, ELEMENT_COMPUTE_NODE = 2 };
-    enum : std::uint32_t { NODE_NAME = 1, NODE_BRANCH = 3, NODE_RATE_LIMITING = 5 };
-    enum : std::uint32_t { CONFIG = 1, DEPENDENCIES = 2, OUTPUT_FORMAT = 3, PROTOCOL = 4, ATTESTATION_ID = 5 };
-    enum : std::uint32_t { PROTOCOL_VERSION = 1 };
-    constexpr std::uint32_t CONFIGURATION_ELEMENTS = 1;
-
-    const auto format = static_cast<std::uint32_t>(output_format);
-    const std::size_t protocol_size = protocol ? 1 + wire::varint_size(protocol) : 0;
-    std::size_t branch = wire::implicit_field_size(config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
-                         field_size(protocol_size) + wire::implicit_field_size(attestation_specification_id.size());
-    for (const std::string& d : dependencies) branch += field_size(d.size());
-    // The rate limit is rare and small: the engine writes it.
-    const wire::Bytes limit = rate_limiting ? wire::encode_length_delimited(*rate_limiting) : wire::Bytes{};
-    const std::size_t node =
-        wire::implicit_field_size(name.size()) + field_size(branch) + (rate_limiting ? 1 + limit.size() : 0);
-    const std::size_t element = wire::implicit_field_size(name.size()) + field_size(node);
-
-    // Grown by doubling: a room appends some hundred elements to one buffer.
-    if (const std::size_t needed = out.size() + field_size(element); needed > out.capacity()) {
-        out.reserve(std::max(needed, 2 * out.capacity()));
-    }
-    append_head(out, CONFIGURATION_ELEMENTS, element);
-    append_implicit(out, ELEMENT_ID, name);
-    append_head(out, ELEMENT_COMPUTE_NODE, node);
-    append_implicit(out, NODE_NAME, name);
-    append_head(out, NODE_BRANCH, branch);
-    append_implicit(out, CONFIG, config);
-    for (const std::string& d : dependencies) append_field(out, DEPENDENCIES, d);
-    if (format) {
-        out.push_back(varint_key(OUTPUT_FORMAT));
-        wire::append_varint(out, format);
-    }
-    append_head(out, PROTOCOL, protocol_size);
-    if (protocol) {
-        out.push_back(varint_key(PROTOCOL_VERSION));
-        wire::append_varint(out, protocol);
-    }
-    append_implicit(out, ATTESTATION_ID, attestation_specification_id);
-    if (rate_limiting) {
-        out.push_back(len_key(NODE_RATE_LIMITING));
-        out.insert(out.end(), limit.begin(), limit.end());
-    }
-}
-
 RecordView view(const ComputeFieldsV0& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
             r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
@@ -213,9 +141,8 @@ Compiler::Compiler(const RecordView& r, const Features& f)
           .description = r.name,
           .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
       },
-      gap_(Room::gap_for(room_)) {
-    encoded_.reserve(std::max(gap_, Room::last_encoded_size()));
-    encoded_.resize(gap_);
+      gap_(Room::gap_for(room_)),
+      encoded_(gap_, Room::last_encoded_size()) {
 }
 
 bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
@@ -225,15 +152,19 @@ void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> c
                           std::uint32_t protocol, std::string_view attestation_specification_id,
                           const std::optional<dr::RateLimitingConfig>& rate_limiting) {
     encode_messages();
-    append_branch_element(encoded_, name, config, dependencies, output_format, protocol, attestation_specification_id,
-                          rate_limiting);
+    encoded_.add_branch({.id = name,
+                         .name = name,
+                         .config = config,
+                         .dependencies = dependencies,
+                         .output_format = output_format,
+                         .protocol = protocol,
+                         .attestation_specification_id = attestation_specification_id,
+                         .rate_limiting = rate_limiting ? &*rate_limiting : nullptr});
 }
 
 void Compiler::encode_messages() {
     for (; encoded_messages_ < elements.size(); ++encoded_messages_) {
-        const wire::Bytes element = wire::encode_length_delimited(elements[encoded_messages_]);
-        encoded_.push_back(len_key(1));  // DataRoomConfiguration.elements
-        encoded_.insert(encoded_.end(), element.begin(), element.end());
+        encoded_.add(elements[encoded_messages_]);
     }
 }
 
@@ -449,7 +380,7 @@ Room Compiler::finish(bool data_partners) && {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
     encode_messages();
-    return Room(std::move(room_), std::move(encoded_), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
+    return Room(std::move(room_), std::move(encoded_).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {

@@ -19,6 +19,7 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "wire/message.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/lookalike_media/v0/enclave_specification.hpp"
 #include "zrc/media_insights/shared/records.hpp"
@@ -202,16 +203,9 @@ private:
 
     dr::DataRoom room_;  // the room's own fields
     std::size_t gap_;  // Room::gap_for(room_)
-    wire::Bytes encoded_;  // the gap, then the fields of the room's configuration so far
+    elements::Writer encoded_;  // the gap, then the fields of the room's configuration so far
     std::size_t encoded_messages_ = 0;  // how many of `elements` encoded_ holds
 };
-
-// The configuration element of a branch compute node, appended to OUT as an element of a
-// configuration's encoding, byte for byte what the message engine writes for it.
-void append_branch_element(wire::Bytes& out, std::string_view name, std::span<const std::uint8_t> config,
-                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
-                           std::uint32_t protocol, std::string_view attestation_specification_id,
-                           const std::optional<dr::RateLimitingConfig>& rate_limiting);
 
 // The mount point of the package archive, and of the room's worker configuration.
 cc::MountPoint archive_mount();

@@ -1,0 +1,101 @@
+// The element writer frames branch and leaf nodes by hand: each must be the bytes the message
+// engine writes for the same element, down to the fields of implicit presence left out when
+// empty or zero, and its lookups must find what it wrote.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
+#include "zrc/elements/writer.hpp"
+
+namespace {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using zrc::elements::Writer;
+
+std::vector<std::uint8_t> engine_encoding(const std::vector<dr::ConfigurationElement>& elements, std::size_t gap) {
+    std::vector<std::uint8_t> out(gap, 0);
+    zrc::wire::encode_fields(dr::DataRoomConfiguration{elements}, out);
+    return out;
+}
+
+TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
+    const std::vector<std::uint8_t> long_config(300, 7);  // lengths of two varint bytes
+    const std::vector<std::uint8_t> config = {1, 2, 3};
+    const dr::RateLimitingConfig limit{dr::WindowRateLimitingConfig{3600, 10}};
+    const struct {
+        const char* label;
+        std::string id;
+        std::string name;
+        std::vector<std::uint8_t> config;
+        std::vector<std::string> dependencies;
+        dr::ComputeNodeOutputFormat format;
+        std::uint32_t protocol;
+        std::string attestation;
+        std::optional<dr::RateLimitingConfig> limit;
+    } cases[] = {
+        {"static", "script.py", "script.py", config, {}, dr::ComputeNodeOutputFormat::Raw, 1, "attestation_specification-d", {}},
+        {"container", "node_container", "node", long_config, {"a", "", std::string(200, 'b')},
+         dr::ComputeNodeOutputFormat::Zip, 300, "attestation_specification-p", limit},
+        {"all empty", "", "", {}, {}, dr::ComputeNodeOutputFormat::Raw, 0, "", {}},
+        {"long id", std::string(130, 'n'), "n", config, {"x"}, dr::ComputeNodeOutputFormat::Zip, 0, "a", limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Writer writer(3);  // appends after a gap the caller fills
+        writer.add_branch({.id = c.id,
+                           .name = c.name,
+                           .config = c.config,
+                           .dependencies = c.dependencies,
+                           .output_format = c.format,
+                           .protocol = c.protocol,
+                           .attestation_specification_id = c.attestation,
+                           .rate_limiting = c.limit ? &*c.limit : nullptr});
+        const dr::ConfigurationElement element{
+            c.id, dr::ComputeNode{c.name,
+                                  dr::ComputeNodeBranch{.config = c.config,
+                                                        .dependencies = c.dependencies,
+                                                        .output_format = c.format,
+                                                        .protocol = dr::ComputeNodeProtocol{c.protocol},
+                                                        .attestation_specification_id = c.attestation},
+                                  c.limit}};
+        EXPECT_EQ(writer.bytes(), engine_encoding({element}, 3));
+        EXPECT_EQ(writer.id(0), c.id);
+    }
+}
+
+TEST(ElementsWriter, LeavesAndEngineElementsKeepTheirOrderAndIds) {
+    const std::vector<dr::ConfigurationElement> elements = {
+        {"t_leaf", dr::ComputeNode{"t_leaf", dr::ComputeNodeLeaf{true}, std::nullopt}},
+        {"authentication_method", dr::AuthenticationMethod{std::nullopt, dr::PkiPolicy{{1, 2}}, std::nullopt}},
+        {"", dr::ComputeNode{"", dr::ComputeNodeLeaf{false}, std::nullopt}},
+        {std::string(200, 'l'), dr::ComputeNode{"optional", dr::ComputeNodeLeaf{false}, std::nullopt}},
+    };
+    Writer writer;
+    writer.add_leaf("t_leaf", "t_leaf", true);
+    writer.add(elements[1]);
+    writer.add_leaf("", "", false);
+    writer.add_leaf(elements[3].id, "optional", false);
+    EXPECT_EQ(writer.bytes(), engine_encoding(elements, 0));
+
+    ASSERT_EQ(writer.size(), elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        EXPECT_EQ(writer.id(i), elements[i].id);
+        std::vector<std::uint8_t> fields;
+        zrc::wire::encode_fields(elements[i], fields);
+        const auto element = writer.element(i);
+        EXPECT_EQ(std::vector<std::uint8_t>(element.begin(), element.end()), fields);
+    }
+    std::size_t hint = 99;
+    EXPECT_TRUE(writer.contains("authentication_method", hint));
+    EXPECT_EQ(hint, 1u);
+    EXPECT_TRUE(writer.contains("authentication_method", hint));
+    EXPECT_TRUE(writer.contains("", hint));  // the element whose id is left out
+    EXPECT_FALSE(writer.contains("t", hint));
+}
+
+}  // namespace
