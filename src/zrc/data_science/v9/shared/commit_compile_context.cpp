@@ -35,27 +35,24 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
 
 void CommitCompileState::set_initial_participants(const std::vector<data_science::shared::Participant>& participants) {
     this->participants = participants;
-    participant_slots_.clear();
-    for (std::size_t i = 0; i < participants.size(); ++i) {
-        const auto [slot, added] = participant_slots_.try_emplace(participants[i].user, ParticipantSlot{i, false});
-        if (!added) slot->second.listed_again = true;
-    }
     participant_states.clear();
     participant_states.reserve(participants.size());
     for (std::size_t i = 0; i < participants.size(); ++i) {
+        const auto [at, added] = participant_states.try_emplace(participants[i].user, ParticipantHistory{i, false, {}});
+        if (!added) at->second.listed_again = true;
         // A user listed twice: the later entry counts.
-        participant_states[participants[i].user].assign(1, {0, i, participants[i].permissions.size()});
+        at->second.states.assign(1, {0, i, participants[i].permissions.size()});
     }
 }
 
 CommitCompileState::ParticipantEntry CommitCompileState::find_participant(std::string_view user) {
-    const auto it = participant_slots_.find(user);
-    if (it == participant_slots_.end()) return {};
+    const auto it = participant_states.find(user);
+    if (it == participant_states.end()) return {};
     return {&participants[it->second.first], it->second.listed_again};
 }
 
 data_science::shared::Participant& CommitCompileState::add_participant(data_science::shared::Participant participant) {
-    participant_slots_.try_emplace(participant.user, ParticipantSlot{participants.size(), false});
+    participant_states.try_emplace(participant.user, ParticipantHistory{participants.size(), false, {}});
     return participants.emplace_back(std::move(participant));
 }
 
@@ -66,7 +63,7 @@ void CommitCompileState::record_participant(const data_science::shared::Particip
         error::invariant_violated("a recorded participant must be an entry of the participants");
     }
     const auto entry = static_cast<std::size_t>(&participant - first);
-    auto& states = participant_states[participant.user];
+    auto& states = participant_states[participant.user].states;
     const ParticipantState state{commits.size() + 1, entry, participant.permissions.size()};
     if (!states.empty() && states.back().since == state.since) {
         states.back() = state;
@@ -87,7 +84,7 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
     const auto it = participant_states.find(user);
     if (it == participant_states.end()) return std::nullopt;
     // The last state at a position up to the pin's.
-    const auto& states = it->second;
+    const auto& states = it->second.states;
     const auto after = std::ranges::upper_bound(states, position, {}, &ParticipantState::since);
     if (after == states.begin()) return std::nullopt;
     const ParticipantState& state = *std::prev(after);

@@ -34,7 +34,7 @@ struct CompiledCommit {
 struct CommitCompileState {
     // The current participants: the configuration's, grown by commits (new analysts appended,
     // analyst permissions appended to existing participants). Set and grown only through
-    // set_initial_participants() and add_participant(), which keep the index of users.
+    // set_initial_participants() and add_participant(), which keep `participant_states`.
     std::vector<data_science::shared::Participant> participants;
     std::vector<CompiledCommit> commits;
     NodeTable nodes;  // every node of the configuration and of every compiled commit
@@ -53,7 +53,14 @@ struct CommitCompileState {
         std::size_t entry = 0;        // in `participants`
         std::size_t permissions = 0;  // the first this many of the entry's permissions
     };
-    std::unordered_map<std::string, std::vector<ParticipantState>, TextHash, std::equal_to<>> participant_states;
+    // Per user of `participants`: where it is listed first, whether a later entry lists it again,
+    // and its states, earliest first.
+    struct ParticipantHistory {
+        std::size_t first = 0;
+        bool listed_again = false;
+        std::vector<ParticipantState> states;
+    };
+    std::unordered_map<std::string, ParticipantHistory, TextHash, std::equal_to<>> participant_states;
 
     // Starts `participants` and the participant states from the configuration's PARTICIPANTS.
     void set_initial_participants(const std::vector<data_science::shared::Participant>& participants);
@@ -104,13 +111,6 @@ private:
     };
     PinChain& chain(std::span<const std::uint8_t> room_id) const;
     mutable std::optional<PinChain> chain_;
-
-    // Where each user of `participants` is listed first, and whether it is listed again.
-    struct ParticipantSlot {
-        std::size_t first = 0;
-        bool listed_again = false;
-    };
-    std::unordered_map<std::string, ParticipantSlot, TextHash, std::equal_to<>> participant_slots_;
 };
 
 // Versions of the v9 shape each have their own context type, so that a context serves only
