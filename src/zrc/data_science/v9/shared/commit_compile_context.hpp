@@ -4,8 +4,6 @@
 // configuration compile creates it, each commit compile takes it by value and returns it grown;
 // between calls the caller keeps it as an opaque value.
 #include <cstddef>
-#include <map>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
