@@ -43,7 +43,7 @@ TEST(Hex, EveryByte) {
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
         const auto at = digits.find(static_cast<char>(b >= 'A' && b <= 'F' ? b - 'A' + 'a' : b));
-        const bool digit = b != 0 && at != std::string::npos;
+        const bool digit = at != std::string::npos;
         const std::string high{c, '0'};
         const std::string low{'0', c};
         if (digit) {
