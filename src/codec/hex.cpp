@@ -5,14 +5,28 @@
 namespace zrc::codec {
 namespace {
 
-// The value of the digit at INDEX. A byte that is no digit is reported as the character of that
-// byte's value (a byte of a multi-byte character stands for itself).
-std::uint8_t digit(std::string_view text, std::size_t index) {
-    const auto c = static_cast<unsigned char>(text[index]);
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    throw HexError("Invalid character " + text::char_quoted(c) + " at position " + std::to_string(index));
+constexpr std::uint8_t no_digit = 0xFF;
+
+// The value of each byte as a digit of either case, or no_digit: identifiers and pins are decoded
+// for every commit, and one look-up a digit is cheaper than a chain of range tests.
+constexpr auto digit_values = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(no_digit);
+    for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = static_cast<std::uint8_t>(10 + i);
+        values['A' + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return values;
+}();
+
+std::uint8_t value_of(char c) { return digit_values[static_cast<unsigned char>(c)]; }
+
+// A byte that is no digit is reported as the character of that byte's value (a byte of a
+// multi-byte character stands for itself).
+[[noreturn]] void fail_at(std::string_view text, std::size_t index) {
+    throw HexError("Invalid character " + text::char_quoted(static_cast<unsigned char>(text[index])) +
+                   " at position " + std::to_string(index));
 }
 
 void check_even(std::string_view text) {
@@ -21,8 +35,11 @@ void check_even(std::string_view text) {
 
 void decode(std::string_view text, std::uint8_t* out) {
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const std::uint8_t high = digit(text, i);
-        out[i / 2] = static_cast<std::uint8_t>(high << 4 | digit(text, i + 1));
+        const std::uint8_t high = value_of(text[i]);
+        const std::uint8_t low = value_of(text[i + 1]);
+        if (high == no_digit) fail_at(text, i);
+        if (low == no_digit) fail_at(text, i + 1);
+        out[i / 2] = static_cast<std::uint8_t>(high << 4 | low);
     }
 }
 
@@ -43,11 +60,11 @@ void hex_decode_into(std::string_view text, std::span<std::uint8_t> out) {
 
 std::string hex_encode(std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    std::string out(bytes.size() * 2, '\0');
+    char* at = out.data();
     for (const std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0xF];
+        *at++ = digits[b >> 4];
+        *at++ = digits[b & 0xF];
     }
     return out;
 }

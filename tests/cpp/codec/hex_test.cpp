@@ -36,6 +36,28 @@ TEST(Hex, Errors) {
     EXPECT_EQ(error_of("\x85" "0"), R"(Invalid character '\u{85}' at position 0)");
 }
 
+// Every byte, as either digit of a pair: the digits of either case decode to their value, any
+// other byte fails at its own position.
+TEST(Hex, EveryByte) {
+    const std::string digits = "0123456789abcdef";
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const auto at = digits.find(static_cast<char>(b >= 'A' && b <= 'F' ? b - 'A' + 'a' : b));
+        const bool digit = at != std::string::npos;
+        const std::string high{c, '0'};
+        const std::string low{'0', c};
+        if (digit) {
+            EXPECT_EQ(codec::hex_decode(high), std::vector<std::uint8_t>{static_cast<std::uint8_t>(at << 4)}) << b;
+            EXPECT_EQ(codec::hex_decode(low), std::vector<std::uint8_t>{static_cast<std::uint8_t>(at)}) << b;
+        } else {
+            EXPECT_TRUE(error_of(high).ends_with("at position 0")) << b;
+            EXPECT_TRUE(error_of(low).ends_with("at position 1")) << b;
+        }
+    }
+    // Both digits of a pair invalid: the first is reported.
+    EXPECT_EQ(error_of("00xy"), "Invalid character 'x' at position 2");
+}
+
 TEST(Hex, FixedLength) {
     EXPECT_EQ((codec::hex_decode_array<2>("abcd")), (std::array<std::uint8_t, 2>{0xAB, 0xCD}));
     auto error = [](std::string_view text) -> std::string {

@@ -256,4 +256,32 @@ TEST(CommitCompileContextV9, ParticipantsAtHistoryPins) {
     EXPECT_EQ(fails(other, pins[1]), "found");
 }
 
+// The context's pins go on from the digests of the commits it holds, whatever the commits before
+// left of the last block; a pin taken for a commit that was then not appended is no part of the
+// history.
+TEST(CommitCompileContextV9, NextPinFollowsTheHistory) {
+    using zrc::data_science::v4::shared::history_pin_from_digests;
+    using zrc::data_science::v4::shared::sha256;
+    v9::shared::CommitCompileState state;
+    const std::vector<std::uint8_t> room = hex_decode(room_id);
+    std::vector<v9::shared::HistoryPin> digests;
+    for (std::uint8_t i = 0; i < 5; ++i) {
+        const auto digest = sha256(std::vector<std::uint8_t>{i});
+        digests.push_back(digest);
+        const auto pin = state.next_pin(room, digest);
+        EXPECT_EQ(pin, history_pin_from_digests(room, digests)) << int(i);
+        state.commits.push_back({{pin}, digest});
+    }
+    const auto dropped = sha256(std::vector<std::uint8_t>{9});
+    state.next_pin(room, dropped);
+    auto appended = digests;
+    appended.push_back(sha256(std::vector<std::uint8_t>{8}));
+    EXPECT_EQ(state.next_pin(room, appended.back()), history_pin_from_digests(room, appended));
+    // Another commit appended than the one the last pin was taken for.
+    state.commits.push_back({{}, dropped});
+    digests.push_back(dropped);
+    digests.push_back(appended.back());
+    EXPECT_EQ(state.next_pin(room, appended.back()), history_pin_from_digests(room, digests));
+}
+
 }  // namespace

@@ -33,6 +33,13 @@ EVP_MD_CTX* new_context() {
     return ctx;
 }
 
+// One context per thread for digests finished at once (a one-shot digest, the digest of a state
+// that is kept): creating and freeing a context costs more than hashing a commit.
+EVP_MD_CTX* scratch_context() {
+    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(new_context(), &EVP_MD_CTX_free);
+    return ctx.get();
+}
+
 }  // namespace
 
 Sha256::Sha256() : ctx_(new_context()) {
@@ -84,19 +91,21 @@ HistoryPin final_digest(EVP_MD_CTX* ctx) {
 
 }  // namespace
 
-HistoryPin Sha256::digest() const& { return Sha256(*this).finish(); }
+HistoryPin Sha256::digest() const& {
+    EVP_MD_CTX* copy = scratch_context();
+    check(EVP_MD_CTX_copy_ex(copy, ctx_));
+    return final_digest(copy);
+}
 
 HistoryPin Sha256::digest() && { return finish(); }
 
 HistoryPin Sha256::finish() { return final_digest(ctx_); }
 
 HistoryPin sha256(std::span<const std::uint8_t> bytes) {
-    // One context per thread, initialised afresh for each digest: creating and freeing a
-    // context costs more than hashing a commit.
-    thread_local const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(new_context(), &EVP_MD_CTX_free);
-    check(EVP_DigestInit_ex(ctx.get(), sha256_algorithm(), nullptr));
-    check(EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()));
-    return final_digest(ctx.get());
+    EVP_MD_CTX* ctx = scratch_context();
+    check(EVP_DigestInit_ex(ctx, sha256_algorithm(), nullptr));
+    check(EVP_DigestUpdate(ctx, bytes.data(), bytes.size()));
+    return final_digest(ctx);
 }
 
 HistoryPin commit_digest(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& commit) {

@@ -1,6 +1,7 @@
 #include "zrc/data_science/v9/shared/commit_compile_context.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "zrc/error/error.hpp"
 
@@ -34,38 +35,40 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
 
 void CommitCompileState::set_initial_participants(const std::vector<data_science::shared::Participant>& participants) {
     this->participants = participants;
-    participant_slots_.clear();
-    for (std::size_t i = 0; i < participants.size(); ++i) {
-        const auto [slot, added] = participant_slots_.try_emplace(participants[i].user, ParticipantSlot{i, false});
-        if (!added) slot->second.listed_again = true;
-    }
     participant_states.clear();
-    for (const auto& p : participants) {
+    participant_states.reserve(participants.size());
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        const auto [at, added] = participant_states.try_emplace(participants[i].user, ParticipantHistory{i, false, {}});
+        if (!added) at->second.listed_again = true;
         // A user listed twice: the later entry counts.
-        auto& states = participant_states[p.user];
-        states.assign(1, {0, std::make_shared<const data_science::shared::Participant>(p)});
+        at->second.states.assign(1, {0, i, participants[i].permissions.size()});
     }
 }
 
 CommitCompileState::ParticipantEntry CommitCompileState::find_participant(std::string_view user) {
-    const auto it = participant_slots_.find(user);
-    if (it == participant_slots_.end()) return {};
+    const auto it = participant_states.find(user);
+    if (it == participant_states.end()) return {};
     return {&participants[it->second.first], it->second.listed_again};
 }
 
 data_science::shared::Participant& CommitCompileState::add_participant(data_science::shared::Participant participant) {
-    participant_slots_.try_emplace(participant.user, ParticipantSlot{participants.size(), false});
+    participant_states.try_emplace(participant.user, ParticipantHistory{participants.size(), false, {}});
     return participants.emplace_back(std::move(participant));
 }
 
 void CommitCompileState::record_participant(const data_science::shared::Participant& participant) {
-    auto& states = participant_states[participant.user];
-    const std::size_t since = commits.size() + 1;
-    auto state = std::make_shared<const data_science::shared::Participant>(participant);
-    if (!states.empty() && states.back().since == since) {
-        states.back().participant = std::move(state);
+    const auto* const first = participants.data();
+    const auto* const end = first + participants.size();
+    if (std::less<>{}(&participant, first) || !std::less<>{}(&participant, end)) {
+        error::invariant_violated("a recorded participant must be an entry of the participants");
+    }
+    const auto entry = static_cast<std::size_t>(&participant - first);
+    auto& states = participant_states[participant.user].states;
+    const ParticipantState state{commits.size() + 1, entry, participant.permissions.size()};
+    if (!states.empty() && states.back().since == state.since) {
+        states.back() = state;
     } else {
-        states.push_back({since, std::move(state)});
+        states.push_back(state);
     }
 }
 
@@ -81,25 +84,42 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
     const auto it = participant_states.find(user);
     if (it == participant_states.end()) return std::nullopt;
     // The last state at a position up to the pin's.
-    const auto& states = it->second;
+    const auto& states = it->second.states;
     const auto after = std::ranges::upper_bound(states, position, {}, &ParticipantState::since);
     if (after == states.begin()) return std::nullopt;
-    return *std::prev(after)->participant;
+    const ParticipantState& state = *std::prev(after);
+    const auto& entry = participants[state.entry];
+    const auto permissions = entry.permissions.begin();
+    return data_science::shared::Participant{
+        entry.user, {permissions, permissions + static_cast<std::ptrdiff_t>(state.permissions)}};
 }
 
 CommitCompileState::PinChain& CommitCompileState::chain(std::span<const std::uint8_t> room_id) const {
     if (!chain_ || !std::ranges::equal(chain_->room_id, room_id)) {
-        chain_.emplace(PinChain{{room_id.begin(), room_id.end()}, v4::shared::sha256(room_id), v4::shared::Sha256(), 0});
+        chain_.emplace(PinChain{{room_id.begin(), room_id.end()}, v4::shared::sha256(room_id), v4::shared::Sha256(), 0, {}});
         chain_->outer.update(room_id);
     }
     return *chain_;
 }
 
 HistoryPin CommitCompileState::next_pin(std::span<const std::uint8_t> room_id, const HistoryPin& digest) {
-    PinChain& c = chain(room_id);
-    for (; c.absorbed < commits.size(); ++c.absorbed) c.outer.update(commits[c.absorbed].digest);
-    v4::shared::Sha256 outer = c.outer;
-    return std::move(outer.update(digest)).digest();
+    PinChain* c = &chain(room_id);
+    // A commit whose compile failed after its pin was never appended: its digest, absorbed ahead,
+    // is not part of the history.
+    if (c->absorbed > commits.size() || (c->absorbed > 0 && commits[c->absorbed - 1].digest != c->last)) {
+        chain_.reset();
+        c = &chain(room_id);
+    }
+    for (; c->absorbed < commits.size(); ++c->absorbed) {
+        c->last = commits[c->absorbed].digest;
+        c->outer.update(c->last);
+    }
+    // Absorbed before the pin is taken, not into a copy only: the block this digest completes is
+    // then compressed once, for this pin and every later one.
+    c->outer.update(digest);
+    c->last = digest;
+    ++c->absorbed;
+    return c->outer.digest();
 }
 
 }  // namespace zrc::data_science::v9::shared

@@ -4,8 +4,6 @@
 // configuration compile creates it, each commit compile takes it by value and returns it grown;
 // between calls the caller keeps it as an opaque value.
 #include <cstddef>
-#include <map>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,7 +32,7 @@ struct CompiledCommit {
 struct CommitCompileState {
     // The current participants: the configuration's, grown by commits (new analysts appended,
     // analyst permissions appended to existing participants). Set and grown only through
-    // set_initial_participants() and add_participant(), which keep the index of users.
+    // set_initial_participants() and add_participant(), which keep `participant_states`.
     std::vector<data_science::shared::Participant> participants;
     std::vector<CompiledCommit> commits;
     NodeTable nodes;  // every node of the configuration and of every compiled commit
@@ -45,12 +43,22 @@ struct CommitCompileState {
     // Each state a participant has had: after the room's creation (position 0) and after each
     // commit that changed it (its position in `commits`, from 1). The participants valid after
     // commit k are each user's last state at a position up to k; where a user is listed twice,
-    // the later entry is the one that counts. States are shared, never changed.
+    // the later entry is the one that counts. Entries of `participants` only ever grow by
+    // permissions appended to them, so a state is an entry and how many of its permissions it had
+    // then: recording one copies nothing.
     struct ParticipantState {
         std::size_t since = 0;
-        std::shared_ptr<const data_science::shared::Participant> participant;
+        std::size_t entry = 0;        // in `participants`
+        std::size_t permissions = 0;  // the first this many of the entry's permissions
     };
-    std::map<std::string, std::vector<ParticipantState>, std::less<>> participant_states;
+    // Per user of `participants`: where it is listed first, whether a later entry lists it again,
+    // and its states, earliest first.
+    struct ParticipantHistory {
+        std::size_t first = 0;
+        bool listed_again = false;
+        std::vector<ParticipantState> states;
+    };
+    std::unordered_map<std::string, ParticipantHistory, TextHash, std::equal_to<>> participant_states;
 
     // Starts `participants` and the participant states from the configuration's PARTICIPANTS.
     void set_initial_participants(const std::vector<data_science::shared::Participant>& participants);
@@ -64,7 +72,8 @@ struct CommitCompileState {
     ParticipantEntry find_participant(std::string_view user);
     // Appends PARTICIPANT, whose user is not listed yet, to `participants`.
     data_science::shared::Participant& add_participant(data_science::shared::Participant participant);
-    // Records PARTICIPANT as its user's state after the commit about to be appended to `commits`.
+    // Records PARTICIPANT, an entry of `participants`, as its user's state after the commit about
+    // to be appended to `commits`.
     void record_participant(const data_science::shared::Participant& participant);
 
     // The pins a commit may name: SHA-256 of ROOM_ID (the state before any commit), then the pin
@@ -87,24 +96,19 @@ struct CommitCompileState {
 
 private:
     // What the pins of one room id share: the pin before any commit, and the outer digest having
-    // absorbed the room id and every compiled commit's digest, so that the next pin costs one
-    // commit, not the whole history. Kept for the last room id asked about; rebuilt when a call
-    // brings another.
+    // absorbed the room id and the digests of the first `absorbed` commits, so that the next pin
+    // costs one commit, not the whole history. next_pin() absorbs its digest ahead of the commit
+    // its caller appends next (`last` tells whether it did). Kept for the last room id asked
+    // about; rebuilt when a call brings another.
     struct PinChain {
         std::vector<std::uint8_t> room_id;
         HistoryPin initial{};
         v4::shared::Sha256 outer;
-        std::size_t absorbed = 0;  // commits absorbed
+        std::size_t absorbed = 0;
+        HistoryPin last{};  // the digest absorbed last
     };
     PinChain& chain(std::span<const std::uint8_t> room_id) const;
     mutable std::optional<PinChain> chain_;
-
-    // Where each user of `participants` is listed first, and whether it is listed again.
-    struct ParticipantSlot {
-        std::size_t first = 0;
-        bool listed_again = false;
-    };
-    std::unordered_map<std::string, ParticipantSlot, TextHash, std::equal_to<>> participant_slots_;
 };
 
 // Versions of the v9 shape each have their own context type, so that a context serves only
