@@ -20,37 +20,33 @@ constexpr std::string_view activation_script_asset = "python_env/v0/env_activati
 
 using text::concat;
 
-void add_node(std::vector<dr::ConfigurationElement>& elements, std::string id, dr::ComputeNodeBranch branch) {
-    dr::ComputeNode node{id, std::move(branch), std::nullopt};
-    elements.push_back(dr::ConfigurationElement{std::move(id), std::move(node)});
-}
-
-void add_static_content(std::vector<dr::ConfigurationElement>& elements, std::string id, std::string_view content,
-                        Specification spec) {
+template <elements::List List>
+void add_static_content(List& elements, std::string id, std::string_view content, Specification spec) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    add_node(elements, std::move(id),
-             dr::ComputeNodeBranch{
-                 .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
-                 .dependencies = {},
-                 .output_format = dr::ComputeNodeOutputFormat::Raw,
-                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
-                 .attestation_specification_id = std::string(spec.id),
-             });
+    elements::add_branch(elements, {
+                                       .id = std::move(id),
+                                       .config = encode_static_content_worker_configuration(
+                                           std::span(bytes, content.size())),
+                                       .output_format = dr::ComputeNodeOutputFormat::Raw,
+                                       .protocol = spec.worker_protocol,
+                                       .attestation_specification_id = spec.id,
+                                   });
 }
 
 // A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
-void add_container(std::vector<dr::ConfigurationElement>& elements, std::string id, cc::StaticImage image,
-                   Specification spec) {
+template <elements::List List>
+void add_container(List& elements, std::string id, cc::StaticImage image, Specification spec) {
     std::vector<std::string> dependencies;
     for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
-    add_node(elements, std::move(id),
-             dr::ComputeNodeBranch{
-                 .config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-                 .dependencies = std::move(dependencies),
-                 .output_format = dr::ComputeNodeOutputFormat::Zip,
-                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
-                 .attestation_specification_id = std::string(spec.id),
-             });
+    elements::add_branch(elements, {
+                                       .id = std::move(id),
+                                       .config = wire::encode_length_delimited(
+                                           cc::ContainerWorkerConfiguration{std::move(image)}),
+                                       .dependencies = std::move(dependencies),
+                                       .output_format = dr::ComputeNodeOutputFormat::Zip,
+                                       .protocol = spec.worker_protocol,
+                                       .attestation_specification_id = spec.id,
+                                   });
 }
 
 }  // namespace
@@ -60,8 +56,9 @@ std::string_view env_activation_script() { return assets::get(activation_script_
 
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
-std::string add_python_env_creation(std::string_view environment_id, std::vector<dr::ConfigurationElement>& elements,
-                                    std::string_view requirements, Specification static_content, Specification python,
+template <elements::List List>
+std::string add_python_env_creation(std::string_view environment_id, List& elements, std::string_view requirements,
+                                    Specification static_content, Specification python,
                                     std::optional<std::uint64_t> minimum_container_memory_size,
                                     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
     std::string script_id = concat(environment_id, "_env_creation_script");
@@ -92,11 +89,18 @@ std::string add_python_env_creation(std::string_view environment_id, std::vector
     return script_id;
 }
 
-void add_python_env_activation(std::string_view activation_id, std::vector<dr::ConfigurationElement>& elements,
-                               Specification static_content) {
+template <elements::List List>
+void add_python_env_activation(std::string_view activation_id, List& elements, Specification static_content) {
     add_static_content(elements, concat(activation_id, "_env_activation_script"), env_activation_script(),
                        static_content);
 }
+
+template std::string add_python_env_creation(std::string_view, elements::Messages&, std::string_view, Specification,
+                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
+template std::string add_python_env_creation(std::string_view, elements::Writer&, std::string_view, Specification,
+                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
+template void add_python_env_activation(std::string_view, elements::Messages&, Specification);
+template void add_python_env_activation(std::string_view, elements::Writer&, Specification);
 
 PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script) {
     return {concat(environment_id, "_env_create"), concat(activation_id, "_env_activation_script"),

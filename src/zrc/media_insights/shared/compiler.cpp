@@ -67,10 +67,10 @@ wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
 }
 
-void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node,
-                 std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
+void add_node(elements::Writer& elements, std::string name, dr::compute_node::Node node,
+              std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
     std::string id = name;
-    elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
+    elements.add({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
 }
 
 // ["a", "b"]: the addresses quoted and escaped, as the role errors show a list.
@@ -141,8 +141,8 @@ Compiler::Compiler(const RecordView& r, const Features& f)
           .description = r.name,
           .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
       },
-      gap_(Room::gap_for(room_)),
-      encoded_(gap_, Room::last_encoded_size()) {
+      gap_(Room::gap_for(room_)) {
+    elements = elements::Writer(gap_, Room::last_encoded_size());
 }
 
 bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
@@ -151,8 +151,7 @@ void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> c
                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
                           std::uint32_t protocol, std::string_view attestation_specification_id,
                           const std::optional<dr::RateLimitingConfig>& rate_limiting) {
-    encode_messages();
-    encoded_.add_branch({.id = name,
+    elements.add_branch({.id = name,
                          .name = name,
                          .config = config,
                          .dependencies = dependencies,
@@ -160,12 +159,6 @@ void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> c
                          .protocol = protocol,
                          .attestation_specification_id = attestation_specification_id,
                          .rate_limiting = rate_limiting ? &*rate_limiting : nullptr});
-}
-
-void Compiler::encode_messages() {
-    for (; encoded_messages_ < elements.size(); ++encoded_messages_) {
-        encoded_.add(elements[encoded_messages_]);
-    }
 }
 
 void Compiler::add_static_node(std::string name, std::string_view content) {
@@ -254,20 +247,24 @@ void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {
         limit = dr::RateLimitingConfig{dr::WindowRateLimitingConfig{record.rateLimitPublishDataWindowSeconds,
                                                                     record.rateLimitPublishDataNumPerWindow}};
     }
-    append_node(elements, std::move(name), dr::ComputeNodeLeaf{required}, std::move(limit));
+    if (limit) {
+        add_node(elements, std::move(name), dr::ComputeNodeLeaf{required}, std::move(limit));
+    } else {
+        elements.add_leaf(name, name, required);
+    }
 }
 
-void Compiler::add_parameter(std::string name) { append_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
+void Compiler::add_parameter(std::string name) { add_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
 
 void Compiler::add_attestation_specifications() {
-    elements.push_back({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification.attestationProtoBase64)});
-    elements.push_back({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification.attestationProtoBase64)});
+    elements.add({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification.attestationProtoBase64)});
+    elements.add({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification.attestationProtoBase64)});
 }
 
 void Compiler::add_authentication_method() {
     dr::AuthenticationMethod method;
     method.zt_pki = dr::PkiPolicy{wire::to_bytes(record.authenticationRootCertificatePem)};
-    elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
+    elements.add({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
 }
 
 void Compiler::add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input,
@@ -379,8 +376,7 @@ Room Compiler::finish(bool data_partners) && {
     if (!service.empty()) {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
-    encode_messages();
-    return Room(std::move(room_), std::move(encoded_).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
+    return Room(std::move(room_), std::move(elements).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {
