@@ -13,10 +13,25 @@ bool contains(const Messages& elements, std::string_view id, std::size_t& hint) 
     return true;
 }
 
+namespace {
+
+wire::Bytes owned(Config&& config) {
+    if (auto* bytes = std::get_if<wire::Bytes>(&config)) return std::move(*bytes);
+    const auto shared = std::get<std::span<const std::uint8_t>>(config);
+    return wire::Bytes(shared.begin(), shared.end());
+}
+
+std::span<const std::uint8_t> view(const Config& config) {
+    if (const auto* bytes = std::get_if<wire::Bytes>(&config)) return *bytes;
+    return std::get<std::span<const std::uint8_t>>(config);
+}
+
+}  // namespace
+
 void add_branch(Messages& elements, OwnedBranch&& b) {
     std::string name = b.name ? std::string(*b.name) : b.id;
     dr::ComputeNodeBranch branch{
-        .config = std::move(b.config),
+        .config = owned(std::move(b.config)),
         .dependencies = std::move(b.dependencies),
         .output_format = b.output_format,
         .protocol = dr::ComputeNodeProtocol{b.protocol},
@@ -34,7 +49,7 @@ void add_branch(Messages& elements, OwnedBranch&& b) {
 void add_branch(Writer& elements, OwnedBranch&& b) {
     elements.add_branch({.id = b.id,
                          .name = b.name ? *b.name : b.id,
-                         .config = b.config,
+                         .config = view(b.config),
                          .dependencies = b.dependencies,
                          .output_format = b.output_format,
                          .protocol = b.protocol,

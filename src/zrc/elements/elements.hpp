@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
@@ -32,11 +34,15 @@ inline bool contains(const Writer& elements, std::string_view id, std::size_t& h
     return elements.contains(id, hint);
 }
 
+// A worker's configuration, encoded: bytes of the node's own, or bytes that outlive the list (one
+// configuration that many nodes carry), which a writer copies from where they are.
+using Config = std::variant<wire::Bytes, std::span<const std::uint8_t>>;
+
 // A compute node of the branch kind whose parts the caller hands over: a list of messages keeps
 // them as they are, a writer copies their bytes into its encoding.
 struct OwnedBranch {
     std::string id;
-    wire::Bytes config;  // the worker's configuration, encoded
+    Config config;
     std::vector<std::string> dependencies;
     dr::ComputeNodeOutputFormat output_format = dr::ComputeNodeOutputFormat::Raw;
     std::uint32_t protocol = 0;  // the worker protocol

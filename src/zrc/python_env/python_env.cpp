@@ -18,15 +18,36 @@ namespace {
 constexpr std::string_view creation_script_asset = "python_env/v0/env_creation.py";
 constexpr std::string_view activation_script_asset = "python_env/v0/env_activation.sh";
 
+}  // namespace
+
+std::string_view env_creation_script() { return assets::get(creation_script_asset); }
+std::string_view env_activation_script() { return assets::get(activation_script_asset); }
+
+namespace {
+
 using text::concat;
 
-template <elements::List List>
-void add_static_content(List& elements, std::string id, std::string_view content, Specification spec) {
+wire::Bytes static_content_config(std::string_view content) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    return encode_static_content_worker_configuration(std::span(bytes, content.size()));
+}
+
+// The configurations of the two scripts, encoded once: every environment carries the first and
+// every node that runs in one the second.
+std::span<const std::uint8_t> creation_script_config() {
+    static const wire::Bytes config = static_content_config(env_creation_script());
+    return config;
+}
+std::span<const std::uint8_t> activation_script_config() {
+    static const wire::Bytes config = static_content_config(env_activation_script());
+    return config;
+}
+
+template <elements::List List>
+void add_static_content(List& elements, std::string id, elements::Config config, Specification spec) {
     elements::add_branch(elements, {
                                        .id = std::move(id),
-                                       .config = encode_static_content_worker_configuration(
-                                           std::span(bytes, content.size())),
+                                       .config = std::move(config),
                                        .output_format = dr::ComputeNodeOutputFormat::Raw,
                                        .protocol = spec.worker_protocol,
                                        .attestation_specification_id = spec.id,
@@ -51,8 +72,6 @@ void add_container(List& elements, std::string id, cc::StaticImage image, Specif
 
 }  // namespace
 
-std::string_view env_creation_script() { return assets::get(creation_script_asset); }
-std::string_view env_activation_script() { return assets::get(activation_script_asset); }
 
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
@@ -65,8 +84,8 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
     std::string requirements_id = concat(environment_id, "_env_requirements");
     std::string create_id = concat(environment_id, "_env_create");
 
-    add_static_content(elements, script_id, env_creation_script(), static_content);
-    add_static_content(elements, requirements_id, requirements, static_content);
+    add_static_content(elements, script_id, creation_script_config(), static_content);
+    add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
 
     cc::StaticImage image{
         .command = {"python", "/input/env_creation.py"},
@@ -91,7 +110,7 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
 
 template <elements::List List>
 void add_python_env_activation(std::string_view activation_id, List& elements, Specification static_content) {
-    add_static_content(elements, concat(activation_id, "_env_activation_script"), env_activation_script(),
+    add_static_content(elements, concat(activation_id, "_env_activation_script"), activation_script_config(),
                        static_content);
 }
 
