@@ -18,6 +18,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/shared/features.hpp"
 #include "zrc/validation/builders.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -284,38 +285,30 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
     add_container_node(std::move(node));
 }
 
+void Compiler::add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
+                                 const std::string& upstream) {
+    const validation::Mount mounts[] = {{"upstream", upstream}};
+    add_branch(name, validation::encode_container_configuration(command, mounts, true), std::span(&upstream, 1),
+               dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, std::nullopt);
+}
+
 void Compiler::add_report_node() {
-    add_plain_container("ingest_audiences_report",
-                        cc::StaticImage{
-                            .command = {"cp", "/input/upstream/report.json", "/output/report.json"},
-                            .mount_points = {{"upstream", "ingest_audiences"}},
-                            .output_path = "/output",
-                            .enable_logs_on_error = true,
-                            .enable_logs_on_success = true,
-                        },
-                        {"ingest_audiences"});
+    static constexpr std::string_view command[] = {"cp", "/input/upstream/report.json", "/output/report.json"};
+    add_upstream_copy("ingest_audiences_report", command, "ingest_audiences");
 }
 
 void Compiler::add_debug_companions(Roles roles) {
     // Missing files are no failure: a container that wrote no timer report has nothing to copy.
-    static constexpr std::pair<std::string_view, std::string_view> companions[] = {
-        {"_log", "cp /input/upstream/container.log /output/ 2> /dev/null || :"},
-        {"_timer_report", "cp /input/upstream/timer_report.csv /output/ 2> /dev/null || :"},
+    static constexpr std::pair<std::string_view, std::array<std::string_view, 3>> companions[] = {
+        {"_log", {"sh", "-c", "cp /input/upstream/container.log /output/ 2> /dev/null || :"}},
+        {"_timer_report", {"sh", "-c", "cp /input/upstream/timer_report.csv /output/ 2> /dev/null || :"}},
     };
     std::vector<Grant> grants;
     grants.reserve(container_nodes.size() * 4);
     for (const std::string& upstream : container_nodes) {
         for (const auto& [suffix, command] : companions) {
             const std::string name = concat(upstream, suffix);
-            add_plain_container(name,
-                                cc::StaticImage{
-                                    .command = {"sh", "-c", std::string(command)},
-                                    .mount_points = {{"upstream", upstream}},
-                                    .output_path = "/output",
-                                    .enable_logs_on_error = true,
-                                    .enable_logs_on_success = true,
-                                },
-                                {upstream});
+            add_upstream_copy(name, command, upstream);
             grants.push_back({P::execute_compute(name), roles});
             grants.push_back({P::retrieve_compute_result(name), roles});
         }

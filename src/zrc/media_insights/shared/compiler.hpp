@@ -197,6 +197,10 @@ private:
                     std::string_view attestation_specification_id,
                     const std::optional<dr::RateLimitingConfig>& rate_limiting);
     void add_static_branch(std::string_view name, std::span<const std::uint8_t> config);
+    // A container NAME that runs COMMAND over the node UPSTREAM, mounted as "upstream", and keeps
+    // its log: the copies of a node's report, log and timer report.
+    void add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
+                           const std::string& upstream);
 
     dr::DataRoom room_;  // the room's own fields
     std::size_t gap_;  // Room::gap_for(room_)
