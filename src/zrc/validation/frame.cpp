@@ -77,7 +77,8 @@ template <elements::List List>
 void append_container(List& elements, const Workers& workers, std::string id,
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
                       std::vector<std::string> dependencies, bool logs_on_success) {
-    append_container(elements, workers, std::move(id), encode_container_configuration(command, mounts, logs_on_success),
+    append_container(elements, workers, std::move(id),
+                     encode_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
                      std::move(dependencies));
 }
 
@@ -157,7 +158,8 @@ void append_nodes(const Version& version, List& elements, std::string_view table
         mounts[mount_count++] = {env::PythonRun::environment_mount, run.environment};
         mounts[mount_count++] = {env::PythonRun::activation_mount, run.activation};
         validation_container =
-            encode_container_configuration(run.command(), std::span(mounts).first(mount_count), version.keep_log);
+            encode_container_configuration(run.command(), std::span(mounts).first(mount_count),
+                                           {.logs_on_success = version.keep_log});
         dependencies.push_back(std::move(args_id));
         dependencies.push_back(std::move(run.environment));
         dependencies.push_back(std::move(run.activation));
@@ -172,7 +174,8 @@ void append_nodes(const Version& version, List& elements, std::string_view table
             "--types",  "/output/types"};
         if (options.force_spark) command.emplace_back("--force-spark");
         validation_container =
-            encode_container_configuration(command, std::span(mounts).first(mount_count), version.keep_log);
+            encode_container_configuration(command, std::span(mounts).first(mount_count),
+                                           {.logs_on_success = version.keep_log});
     }
 
     append_static(elements, workers, std::move(config_id), config.with_hash_format_if_required().to_json());

@@ -204,18 +204,17 @@ void Compiler::add_container_node(ContainerNode node, std::vector<std::string> c
     for (const cc::MountPoint& mount : node.mount_points) dependencies.push_back(mount.dependency);
     for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
     const bool debug = has(feature_name::DEBUG_MODE);
-    cc::StaticImage image{
-        .command = std::move(command),
-        .mount_points = std::move(node.mount_points),
-        .output_path = "/output",
-        .enable_logs_on_error = debug,
-        .enable_logs_on_success = debug,
-    };
+    validation::ContainerSettings settings{.logs_on_error = debug, .logs_on_success = debug};
     if (!node.skip_resource_settings) {
-        image.minimum_container_memory_size = MINIMUM_CONTAINER_MEMORY;
-        image.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
+        settings.minimum_memory_size = MINIMUM_CONTAINER_MEMORY;
+        settings.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
     }
-    add_plain_container(std::string(node.name), std::move(image), std::move(dependencies), std::move(node.rate_limiting));
+    const std::vector<std::string_view> words(command.begin(), command.end());
+    std::vector<validation::Mount> mounts;
+    mounts.reserve(node.mount_points.size());
+    for (const cc::MountPoint& m : node.mount_points) mounts.push_back({m.path, m.dependency});
+    add_branch(node.name, validation::encode_container_configuration(words, mounts, settings), dependencies,
+               dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, node.rate_limiting);
 }
 
 void Compiler::add_script(std::string_view name, std::string_view script_asset) {
@@ -288,7 +287,7 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
 void Compiler::add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
                                  const std::string& upstream) {
     const validation::Mount mounts[] = {{"upstream", upstream}};
-    add_branch(name, validation::encode_container_configuration(command, mounts, true), std::span(&upstream, 1),
+    add_branch(name, validation::encode_container_configuration(command, mounts, {.logs_on_success = true}), std::span(&upstream, 1),
                dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, std::nullopt);
 }
 
