@@ -6,6 +6,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::python_env {
 
@@ -56,13 +57,15 @@ void add_static_content(List& elements, std::string id, elements::Config config,
 
 // A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
 template <elements::List List>
-void add_container(List& elements, std::string id, cc::StaticImage image, Specification spec) {
+void add_container(List& elements, std::string id, std::span<const std::string_view> command,
+                   std::span<const validation::Mount> mounts, const validation::ContainerSettings& settings,
+                   Specification spec) {
     std::vector<std::string> dependencies;
-    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
+    dependencies.reserve(mounts.size());
+    for (const auto& mount : mounts) dependencies.emplace_back(mount.dependency);
     elements::add_branch(elements, {
                                        .id = std::move(id),
-                                       .config = wire::encode_length_delimited(
-                                           cc::ContainerWorkerConfiguration{std::move(image)}),
+                                       .config = validation::encode_container_configuration(command, mounts, settings),
                                        .dependencies = std::move(dependencies),
                                        .output_format = dr::ComputeNodeOutputFormat::Zip,
                                        .protocol = spec.worker_protocol,
@@ -71,7 +74,6 @@ void add_container(List& elements, std::string id, cc::StaticImage image, Specif
 }
 
 }  // namespace
-
 
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
@@ -87,23 +89,21 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
     add_static_content(elements, script_id, creation_script_config(), static_content);
     add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
 
-    cc::StaticImage image{
-        .command = {"python", "/input/env_creation.py"},
-        .mount_points = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}},
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = true,
-        .minimum_container_memory_size = minimum_container_memory_size,
+    validation::ContainerSettings settings{
+        .logs_on_success = true,
+        .minimum_memory_size = minimum_container_memory_size,
         .extra_chunk_cache_size_to_available_memory_ratio = extra_chunk_cache_size_to_available_memory_ratio,
         // Installing the requirements needs the package index.
-        .proxy_configuration = cc::ProxyConfiguration{cc::AllowAll{}},
+        .allow_all_requests = true,
     };
-    add_container(elements, create_id, image, python);
+    static constexpr std::string_view create[] = {"python", "/input/env_creation.py"};
+    const validation::Mount create_mounts[] = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}};
+    add_container(elements, create_id, create, create_mounts, settings, python);
 
-    image.command = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
-    image.mount_points = {{"custom_environment", create_id}};
-    image.proxy_configuration.reset();
-    add_container(elements, get_env_report_id(environment_id), std::move(image), python);
+    static constexpr std::string_view report[] = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
+    const validation::Mount report_mounts[] = {{"custom_environment", create_id}};
+    settings.allow_all_requests = false;
+    add_container(elements, get_env_report_id(environment_id), report, report_mounts, settings, python);
 
     return script_id;
 }
