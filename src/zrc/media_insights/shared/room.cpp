@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <utility>
+#include <variant>
 
 #include "text/concat.hpp"
 #include "wire/message.hpp"
@@ -22,6 +23,7 @@ constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
 constexpr std::uint32_t USER_PERMISSION_EMAIL = 1;
 constexpr std::uint32_t USER_PERMISSION_PERMISSIONS = 2;
 constexpr std::uint32_t USER_PERMISSION_AUTHENTICATION_METHOD = 3;
+constexpr std::uint32_t PERMISSION_NODE = 1;  // the node a permission of a node names
 
 // A length-delimited field's key and length; every field here has a number below 16, so its key
 // is one byte.
@@ -61,9 +63,29 @@ M decode_fields(std::span<const std::uint8_t> fields) {
 }  // namespace
 
 void append_permission(wire::Bytes& out, const dr::Permission& permission) {
-    const wire::Bytes encoded = wire::encode_length_delimited(permission);
-    out.push_back(static_cast<std::uint8_t>(USER_PERMISSION_PERMISSIONS << 3 | 2));
-    out.insert(out.end(), encoded.begin(), encoded.end());
+    // Every kind of permission is a case of one oneof, numbered as its place in the variant, and
+    // is either empty or names one node in its field 1: a room's thousands of them are written
+    // here without a message encoding each.
+    static_assert(std::variant_size_v<dr::permission::Permission> == 15, "a permission kind to write");
+    const std::size_t kind = permission.permission.index();
+    const std::string_view node = std::visit(
+        [](const auto& p) -> std::string_view {
+            if constexpr (requires { p.compute_node_id; }) {
+                return p.compute_node_id;
+            } else if constexpr (requires { p.leaf_node_id; }) {
+                return p.leaf_node_id;
+            } else {
+                return {};
+            }
+        },
+        permission.permission);
+    const std::size_t kind_size = node.empty() ? 0 : head_size(node.size()) + node.size();
+    append_head(out, USER_PERMISSION_PERMISSIONS, kind == 0 ? 0 : head_size(kind_size) + kind_size);
+    if (kind == 0) return;
+    append_head(out, static_cast<std::uint32_t>(kind), kind_size);
+    if (node.empty()) return;
+    append_head(out, PERMISSION_NODE, node.size());
+    append(out, node);
 }
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
