@@ -1,8 +1,8 @@
 #pragma once
-// The configuration of the validation's containers, written as bytes. A room holds three or four
-// of these containers per table; building each as a message of its own (the command and every
-// mount point copied into strings) and encoding it through the field tables cost nearly half of
-// all the table's validation nodes.
+// The configuration of a container, written as bytes: the validation's three or four containers
+// per table, the Python environments' and the media rooms' own. Building each as a message of its
+// own (the command and every mount point copied into strings) and encoding it through the field
+// tables cost nearly half of all a table's validation nodes.
 #include <cstdint>
 #include <optional>
 #include <span>

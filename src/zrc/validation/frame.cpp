@@ -54,8 +54,9 @@ template <elements::List List>
 void append_static(List& elements, const Workers& workers, std::string id, std::string_view content,
                    std::optional<std::string_view> name = std::nullopt) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    const std::span<const std::uint8_t> text(bytes, content.size());
     elements::add_branch(elements, {.id = std::move(id),
-                                    .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
+                                    .config = encode_static_content_worker_configuration(text),
                                     .output_format = dr::ComputeNodeOutputFormat::Raw,
                                     .protocol = workers.static_content_protocol,
                                     .attestation_specification_id = workers.static_content_specification_id,

@@ -287,8 +287,9 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
 void Compiler::add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
                                  const std::string& upstream) {
     const validation::Mount mounts[] = {{"upstream", upstream}};
-    add_branch(name, validation::encode_container_configuration(command, mounts, {.logs_on_success = true}), std::span(&upstream, 1),
-               dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, std::nullopt);
+    add_branch(name, validation::encode_container_configuration(command, mounts, {.logs_on_success = true}),
+               std::span(&upstream, 1), dr::ComputeNodeOutputFormat::Zip, python_worker_protocol,
+               python_attestation_id, std::nullopt);
 }
 
 void Compiler::add_report_node() {
