@@ -1,6 +1,7 @@
 #include "zrc/media_insights/shared/room.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <variant>
@@ -28,6 +29,11 @@ constexpr std::uint32_t PERMISSION_NODE = 1;  // the node a permission of a node
 // A length-delimited field's key and length; every field here has a number below 16, so its key
 // is one byte.
 constexpr std::size_t head_size(std::size_t length) { return 1 + wire::varint_size(length); }
+
+std::uint8_t* write_head(std::uint8_t* at, std::uint32_t number, std::size_t length) {
+    *at++ = static_cast<std::uint8_t>(number << 3 | 2);
+    return wire::write_varint(at, length);
+}
 
 void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
     out.push_back(static_cast<std::uint8_t>(number << 3 | 2));
@@ -80,12 +86,13 @@ void append_permission(wire::Bytes& out, const dr::Permission& permission) {
         },
         permission.permission);
     const std::size_t kind_size = node.empty() ? 0 : head_size(node.size()) + node.size();
-    append_head(out, USER_PERMISSION_PERMISSIONS, kind == 0 ? 0 : head_size(kind_size) + kind_size);
-    if (kind == 0) return;
-    append_head(out, static_cast<std::uint32_t>(kind), kind_size);
-    if (node.empty()) return;
-    append_head(out, PERMISSION_NODE, node.size());
-    append(out, node);
+    const std::size_t entry = kind == 0 ? 0 : head_size(kind_size) + kind_size;
+    // Written in place: growing the list field by field cost more than the few bytes.
+    const std::size_t start = out.size();
+    out.resize(start + head_size(entry) + entry);
+    std::uint8_t* at = write_head(out.data() + start, USER_PERMISSION_PERMISSIONS, entry);
+    if (kind != 0) at = write_head(at, static_cast<std::uint32_t>(kind), kind_size);
+    if (!node.empty()) std::memcpy(write_head(at, PERMISSION_NODE, node.size()), node.data(), node.size());
 }
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
