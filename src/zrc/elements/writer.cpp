@@ -87,17 +87,26 @@ void append_element_head(Out& out, std::string_view id, std::string_view name, c
 void append_branch(wire::Bytes& bytes, const Branch& b) {
     const auto format = static_cast<std::uint32_t>(b.output_format);
     const std::size_t protocol_size = b.protocol ? 1 + wire::varint_size(b.protocol) : 0;
-    std::size_t branch = implicit_field_size(b.config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
-                         field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
-    for (const std::string& d : b.dependencies) branch += field_size(d.size());
     // The rate limit is rare and small: the engine writes it.
     const wire::Bytes limit = b.rate_limiting ? wire::encode_length_delimited(*b.rate_limiting) : wire::Bytes{};
+    // What follows the configuration, to the element's end.
+    std::size_t after = (format ? 1 + wire::varint_size(format) : 0) + field_size(protocol_size) +
+                        implicit_field_size(b.attestation_specification_id.size());
+    for (const std::string& d : b.dependencies) after += field_size(d.size());
+    const std::size_t branch = implicit_field_size(b.config.size()) + after;
+    if (b.rate_limiting) after += 1 + limit.size();
     const Sizes sizes = element_sizes(b.id, b.name, field_size(branch) + (b.rate_limiting ? 1 + limit.size() : 0));
 
-    Out out = grow(bytes, field_size(sizes.element));
+    // The configuration (a script or a package archive, often most of the element) is copied in
+    // once, where making room for it first would also clear it.
+    Out out = grow(bytes, field_size(sizes.element) - b.config.size() - after);
     append_element_head(out, b.id, b.name, sizes);
     out.head(NODE_BRANCH, branch);
-    out.implicit(CONFIG, b.config);
+    if (!b.config.empty()) out.head(CONFIG, b.config.size());
+    assert(out.end() == bytes.data() + bytes.size());
+    bytes.insert(bytes.end(), b.config.begin(), b.config.end());
+
+    out = grow(bytes, after);
     for (const std::string& d : b.dependencies) out.field(DEPENDENCIES, d);
     if (format) out.varint_field(OUTPUT_FORMAT, format);
     out.head(PROTOCOL, protocol_size);
