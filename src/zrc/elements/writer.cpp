@@ -1,6 +1,8 @@
 #include "zrc/elements/writer.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "wire/varint.hpp"
 
@@ -22,26 +24,44 @@ constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std
 using wire::field_size;
 using wire::implicit_field_size;
 
-void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
-    out.push_back(len_key(number));
-    wire::append_varint(out, length);
-}
+// Writes into a buffer sized beforehand: the sizes are known before the first byte, and growing
+// the buffer field by field cost more than the bytes themselves.
+class Out {
+public:
+    explicit Out(std::uint8_t* at) : at_(at) {}
+    std::uint8_t* end() const { return at_; }
 
-template <class Range>
-void append_field(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    append_head(out, number, bytes.size());
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    out.insert(out.end(), data, data + bytes.size());
-}
+    void head(std::uint32_t number, std::size_t length) {
+        *at_++ = len_key(number);
+        at_ = wire::write_varint(at_, length);
+    }
+    void bytes(const void* data, std::size_t n) {
+        if (n) std::memcpy(at_, data, n);
+        at_ += n;
+    }
+    template <class Range>
+    void field(std::uint32_t number, const Range& bytes) {
+        head(number, bytes.size());
+        this->bytes(bytes.data(), bytes.size());
+    }
+    template <class Range>
+    void implicit(std::uint32_t number, const Range& bytes) {
+        if (!bytes.empty()) field(number, bytes);
+    }
+    void varint_field(std::uint32_t number, std::uint64_t value) {
+        *at_++ = varint_key(number);
+        at_ = wire::write_varint(at_, value);
+    }
 
-template <class Range>
-void append_implicit(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    if (!bytes.empty()) append_field(out, number, bytes);
-}
+private:
+    std::uint8_t* at_;
+};
 
-void append_varint_field(wire::Bytes& out, std::uint32_t number, std::uint64_t value) {
-    out.push_back(varint_key(number));
-    wire::append_varint(out, value);
+// Makes room for the N bytes of an element at the end of OUT.
+Out grow(wire::Bytes& out, std::size_t n) {
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    return Out(out.data() + start);
 }
 
 // The element's id and compute node name around a node kind of KIND_SIZE bytes: the sizes of the
@@ -55,37 +75,49 @@ Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind
     return {node, implicit_field_size(id.size()) + field_size(node)};
 }
 
-void append_element_head(wire::Bytes& out, std::string_view id, std::string_view name, const Sizes& sizes) {
-    append_head(out, CONFIGURATION_ELEMENTS, sizes.element);
-    append_implicit(out, ELEMENT_ID, id);
-    append_head(out, ELEMENT_COMPUTE_NODE, sizes.node);
-    append_implicit(out, NODE_NAME, name);
+void append_element_head(Out& out, std::string_view id, std::string_view name, const Sizes& sizes) {
+    out.head(CONFIGURATION_ELEMENTS, sizes.element);
+    out.implicit(ELEMENT_ID, id);
+    out.head(ELEMENT_COMPUTE_NODE, sizes.node);
+    out.implicit(NODE_NAME, name);
 }
 
 }  // namespace
 
-void append_branch(wire::Bytes& out, const Branch& b) {
+void append_branch(wire::Bytes& bytes, const Branch& b) {
     const auto format = static_cast<std::uint32_t>(b.output_format);
     const std::size_t protocol_size = b.protocol ? 1 + wire::varint_size(b.protocol) : 0;
-    std::size_t branch = implicit_field_size(b.config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
-                         field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
-    for (const std::string& d : b.dependencies) branch += field_size(d.size());
     // The rate limit is rare and small: the engine writes it.
     const wire::Bytes limit = b.rate_limiting ? wire::encode_length_delimited(*b.rate_limiting) : wire::Bytes{};
+    // What follows the configuration, to the element's end.
+    std::size_t after = (format ? 1 + wire::varint_size(format) : 0) + field_size(protocol_size) +
+                        implicit_field_size(b.attestation_specification_id.size());
+    for (const std::string& d : b.dependencies) after += field_size(d.size());
+    const std::size_t branch = implicit_field_size(b.config.size()) + after;
+    if (b.rate_limiting) after += 1 + limit.size();
     const Sizes sizes = element_sizes(b.id, b.name, field_size(branch) + (b.rate_limiting ? 1 + limit.size() : 0));
 
+    // The configuration (a script or a package archive, often most of the element) is copied in
+    // once, where making room for it first would also clear it.
+    Out out = grow(bytes, field_size(sizes.element) - b.config.size() - after);
     append_element_head(out, b.id, b.name, sizes);
-    append_head(out, NODE_BRANCH, branch);
-    append_implicit(out, CONFIG, b.config);
-    for (const std::string& d : b.dependencies) append_field(out, DEPENDENCIES, d);
-    if (format) append_varint_field(out, OUTPUT_FORMAT, format);
-    append_head(out, PROTOCOL, protocol_size);
-    if (b.protocol) append_varint_field(out, PROTOCOL_VERSION, b.protocol);
-    append_implicit(out, ATTESTATION_ID, b.attestation_specification_id);
+    out.head(NODE_BRANCH, branch);
+    if (!b.config.empty()) out.head(CONFIG, b.config.size());
+    assert(out.end() == bytes.data() + bytes.size());
+    bytes.insert(bytes.end(), b.config.begin(), b.config.end());
+
+    out = grow(bytes, after);
+    for (const std::string& d : b.dependencies) out.field(DEPENDENCIES, d);
+    if (format) out.varint_field(OUTPUT_FORMAT, format);
+    out.head(PROTOCOL, protocol_size);
+    if (b.protocol) out.varint_field(PROTOCOL_VERSION, b.protocol);
+    out.implicit(ATTESTATION_ID, b.attestation_specification_id);
     if (b.rate_limiting) {
-        out.push_back(len_key(NODE_RATE_LIMITING));
-        out.insert(out.end(), limit.begin(), limit.end());
+        const std::uint8_t key = len_key(NODE_RATE_LIMITING);
+        out.bytes(&key, 1);
+        out.bytes(limit.data(), limit.size());  // with its length
     }
+    assert(out.end() == bytes.data() + bytes.size());
 }
 
 Writer::Writer(std::size_t gap, std::size_t capacity) {
@@ -108,12 +140,6 @@ void Writer::add(const dr::ConfigurationElement& element) {
 }
 
 void Writer::add_branch(const Branch& branch) {
-    // An upper bound of the element's size: the config and dependencies, and some bytes of keys
-    // and lengths for every field.
-    std::size_t bound = 64 + branch.id.size() + branch.name.size() + branch.config.size() +
-                        branch.attestation_specification_id.size();
-    for (const std::string& d : branch.dependencies) bound += 11 + d.size();
-    reserve_more(bound + (branch.rate_limiting ? 64 : 0));
     starts_.push_back(bytes_.size());
     append_branch(bytes_, branch);
 }
@@ -121,11 +147,12 @@ void Writer::add_branch(const Branch& branch) {
 void Writer::add_leaf(std::string_view id, std::string_view name, bool is_required) {
     const std::size_t leaf = is_required ? 2 : 0;
     const Sizes sizes = element_sizes(id, name, field_size(leaf));
-    reserve_more(field_size(sizes.element));
     starts_.push_back(bytes_.size());
-    append_element_head(bytes_, id, name, sizes);
-    append_head(bytes_, NODE_LEAF, leaf);
-    if (is_required) append_varint_field(bytes_, LEAF_IS_REQUIRED, 1);
+    Out out = grow(bytes_, field_size(sizes.element));
+    append_element_head(out, id, name, sizes);
+    out.head(NODE_LEAF, leaf);
+    if (is_required) out.varint_field(LEAF_IS_REQUIRED, 1);
+    assert(out.end() == bytes_.data() + bytes_.size());
 }
 
 namespace {

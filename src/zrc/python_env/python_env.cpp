@@ -6,6 +6,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::python_env {
 
@@ -18,85 +19,107 @@ namespace {
 constexpr std::string_view creation_script_asset = "python_env/v0/env_creation.py";
 constexpr std::string_view activation_script_asset = "python_env/v0/env_activation.sh";
 
-using text::concat;
-
-void add_node(std::vector<dr::ConfigurationElement>& elements, std::string id, dr::ComputeNodeBranch branch) {
-    dr::ComputeNode node{id, std::move(branch), std::nullopt};
-    elements.push_back(dr::ConfigurationElement{std::move(id), std::move(node)});
-}
-
-void add_static_content(std::vector<dr::ConfigurationElement>& elements, std::string id, std::string_view content,
-                        Specification spec) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    add_node(elements, std::move(id),
-             dr::ComputeNodeBranch{
-                 .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
-                 .dependencies = {},
-                 .output_format = dr::ComputeNodeOutputFormat::Raw,
-                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
-                 .attestation_specification_id = std::string(spec.id),
-             });
-}
-
-// A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
-void add_container(std::vector<dr::ConfigurationElement>& elements, std::string id, cc::StaticImage image,
-                   Specification spec) {
-    std::vector<std::string> dependencies;
-    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
-    add_node(elements, std::move(id),
-             dr::ComputeNodeBranch{
-                 .config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-                 .dependencies = std::move(dependencies),
-                 .output_format = dr::ComputeNodeOutputFormat::Zip,
-                 .protocol = dr::ComputeNodeProtocol{spec.worker_protocol},
-                 .attestation_specification_id = std::string(spec.id),
-             });
-}
-
 }  // namespace
 
 std::string_view env_creation_script() { return assets::get(creation_script_asset); }
 std::string_view env_activation_script() { return assets::get(activation_script_asset); }
 
+namespace {
+
+using text::concat;
+
+wire::Bytes static_content_config(std::string_view content) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    return encode_static_content_worker_configuration(std::span(bytes, content.size()));
+}
+
+// The configurations of the two scripts, encoded once: every environment carries the first and
+// every node that runs in one the second.
+std::span<const std::uint8_t> creation_script_config() {
+    static const wire::Bytes config = static_content_config(env_creation_script());
+    return config;
+}
+std::span<const std::uint8_t> activation_script_config() {
+    static const wire::Bytes config = static_content_config(env_activation_script());
+    return config;
+}
+
+template <elements::List List>
+void add_static_content(List& elements, std::string id, elements::Config config, Specification spec) {
+    elements::add_branch(elements, {
+                                       .id = std::move(id),
+                                       .config = std::move(config),
+                                       .output_format = dr::ComputeNodeOutputFormat::Raw,
+                                       .protocol = spec.worker_protocol,
+                                       .attestation_specification_id = spec.id,
+                                   });
+}
+
+// A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
+template <elements::List List>
+void add_container(List& elements, std::string id, std::span<const std::string_view> command,
+                   std::span<const validation::Mount> mounts, const validation::ContainerSettings& settings,
+                   Specification spec) {
+    std::vector<std::string> dependencies;
+    dependencies.reserve(mounts.size());
+    for (const auto& mount : mounts) dependencies.emplace_back(mount.dependency);
+    elements::add_branch(elements, {
+                                       .id = std::move(id),
+                                       .config = validation::encode_container_configuration(command, mounts, settings),
+                                       .dependencies = std::move(dependencies),
+                                       .output_format = dr::ComputeNodeOutputFormat::Zip,
+                                       .protocol = spec.worker_protocol,
+                                       .attestation_specification_id = spec.id,
+                                   });
+}
+
+}  // namespace
+
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
-std::string add_python_env_creation(std::string_view environment_id, std::vector<dr::ConfigurationElement>& elements,
-                                    std::string_view requirements, Specification static_content, Specification python,
+template <elements::List List>
+std::string add_python_env_creation(std::string_view environment_id, List& elements, std::string_view requirements,
+                                    Specification static_content, Specification python,
                                     std::optional<std::uint64_t> minimum_container_memory_size,
                                     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
     std::string script_id = concat(environment_id, "_env_creation_script");
     std::string requirements_id = concat(environment_id, "_env_requirements");
     std::string create_id = concat(environment_id, "_env_create");
 
-    add_static_content(elements, script_id, env_creation_script(), static_content);
-    add_static_content(elements, requirements_id, requirements, static_content);
+    add_static_content(elements, script_id, creation_script_config(), static_content);
+    add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
 
-    cc::StaticImage image{
-        .command = {"python", "/input/env_creation.py"},
-        .mount_points = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}},
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = true,
-        .minimum_container_memory_size = minimum_container_memory_size,
+    validation::ContainerSettings settings{
+        .logs_on_success = true,
+        .minimum_memory_size = minimum_container_memory_size,
         .extra_chunk_cache_size_to_available_memory_ratio = extra_chunk_cache_size_to_available_memory_ratio,
         // Installing the requirements needs the package index.
-        .proxy_configuration = cc::ProxyConfiguration{cc::AllowAll{}},
+        .allow_all_requests = true,
     };
-    add_container(elements, create_id, image, python);
+    static constexpr std::string_view create[] = {"python", "/input/env_creation.py"};
+    const validation::Mount create_mounts[] = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}};
+    add_container(elements, create_id, create, create_mounts, settings, python);
 
-    image.command = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
-    image.mount_points = {{"custom_environment", create_id}};
-    image.proxy_configuration.reset();
-    add_container(elements, get_env_report_id(environment_id), std::move(image), python);
+    static constexpr std::string_view report[] = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
+    const validation::Mount report_mounts[] = {{"custom_environment", create_id}};
+    settings.allow_all_requests = false;
+    add_container(elements, get_env_report_id(environment_id), report, report_mounts, settings, python);
 
     return script_id;
 }
 
-void add_python_env_activation(std::string_view activation_id, std::vector<dr::ConfigurationElement>& elements,
-                               Specification static_content) {
-    add_static_content(elements, concat(activation_id, "_env_activation_script"), env_activation_script(),
+template <elements::List List>
+void add_python_env_activation(std::string_view activation_id, List& elements, Specification static_content) {
+    add_static_content(elements, concat(activation_id, "_env_activation_script"), activation_script_config(),
                        static_content);
 }
+
+template std::string add_python_env_creation(std::string_view, elements::Messages&, std::string_view, Specification,
+                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
+template std::string add_python_env_creation(std::string_view, elements::Writer&, std::string_view, Specification,
+                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
+template void add_python_env_activation(std::string_view, elements::Messages&, Specification);
+template void add_python_env_activation(std::string_view, elements::Writer&, Specification);
 
 PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script) {
     return {concat(environment_id, "_env_create"), concat(activation_id, "_env_activation_script"),

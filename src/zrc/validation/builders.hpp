@@ -7,8 +7,9 @@
 //
 // Every version is the one algorithm of zrc/validation/frame.hpp with its own constants, listed
 // together below; `add_nodes_for_validation` is an object called like a function, whose
-// argument list is that of its version. A builder only appends to the room's element list and
-// adds the nodes shared by all tables of a room once. Failures are thrown as
+// argument list is that of its version. A builder only appends to the room's element list (a
+// vector of messages, or a writer of their encoding: see zrc/elements/elements.hpp) and adds the
+// nodes shared by all tables of a room once. Failures are thrown as
 // zrc::error::CompileError.
 //
 // Per table ID: ID + "_validation_config", ID + "_validation" (its output holds the validated
@@ -30,49 +31,78 @@ using Config = validation_config::ValidationConfig;
 // v2, v3: a table validation script over "/bin/validate", writing the data set as CSV.
 struct BuilderWithoutFlags {
     frame::Version version;
-    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
+    template <elements::List List>
+    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
-                    std::uint32_t python_protocol) const;
+                    std::uint32_t python_protocol) const {
+        frame::add_nodes(
+            version, elements, table_id, data_node_id, config,
+            {static_content_specification_id, static_content_protocol, python_specification_id, python_protocol}, {});
+    }
 };
 
 // v4: the data set as Parquet ("/output/dataset.parquet") or CSV.
 struct BuilderWithParquet {
     frame::Version version;
-    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
+    template <elements::List List>
+    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
-                    std::uint32_t python_protocol, bool write_parquet) const;
+                    std::uint32_t python_protocol, bool write_parquet) const {
+        frame::add_nodes(
+            version, elements, table_id, data_node_id, config,
+            {static_content_specification_id, static_content_protocol, python_specification_id, python_protocol},
+            {.write_parquet = write_parquet});
+    }
 };
 
 // v5 to v7: and forced Spark validation ("--force-spark").
 struct BuilderWithSpark {
     frame::Version version;
-    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
+    template <elements::List List>
+    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
-                    std::uint32_t python_protocol, bool write_parquet, bool force_spark) const;
+                    std::uint32_t python_protocol, bool write_parquet, bool force_spark) const {
+        frame::add_nodes(
+            version, elements, table_id, data_node_id, config,
+            {static_content_specification_id, static_content_protocol, python_specification_id, python_protocol},
+            {.write_parquet = write_parquet, .force_spark = force_spark});
+    }
 };
 
 // v8: the pinned package `zt_validation` in a Python environment of the table's own; the three
 // switches travel in the options node ID + "_validation_args".
 struct BuilderWithTableEnvironment {
     frame::Version version;
-    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
+    template <elements::List List>
+    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool should_write_parquet, bool force_spark_validation,
-                    bool should_drop_invalid_rows) const;
+                    bool should_drop_invalid_rows) const {
+        frame::add_nodes(
+            version, elements, table_id, data_node_id, config,
+            {static_content_specification_id, static_content_protocol, python_specification_id, python_protocol},
+            {should_write_parquet, force_spark_validation, should_drop_invalid_rows});
+    }
 };
 
 // v9 to v15: one environment for all tables of a room. The data node id comes first.
 struct BuilderWithSharedEnvironment {
     frame::Version version;
-    void operator()(Elements& elements, std::string_view data_node_id, std::string_view table_id,
+    template <elements::List List>
+    void operator()(List& elements, std::string_view data_node_id, std::string_view table_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool should_write_parquet, bool force_spark_validation,
-                    bool should_drop_invalid_rows) const;
+                    bool should_drop_invalid_rows) const {
+        frame::add_nodes(
+            version, elements, table_id, data_node_id, config,
+            {static_content_specification_id, static_content_protocol, python_specification_id, python_protocol},
+            {should_write_parquet, force_spark_validation, should_drop_invalid_rows});
+    }
 };
 
 // ---- node ids for the callers -----------------------------------------------------------------

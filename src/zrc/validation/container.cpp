@@ -1,5 +1,6 @@
 #include "zrc/validation/container.hpp"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,10 @@ constexpr std::uint8_t MOUNT_POINT = 2 << 3 | 2;      // StaticImage.mount_point
 constexpr std::uint8_t OUTPUT_PATH = 3 << 3 | 2;      // StaticImage.output_path
 constexpr std::uint8_t LOGS_ON_ERROR = 4 << 3 | 0;    // StaticImage.enable_logs_on_error
 constexpr std::uint8_t LOGS_ON_SUCCESS = 5 << 3 | 0;  // StaticImage.enable_logs_on_success
+constexpr std::uint8_t MEMORY_SIZE = 6 << 3 | 0;      // StaticImage.minimum_container_memory_size
+constexpr std::uint8_t CACHE_RATIO = 7 << 3 | 5;      // StaticImage.extra_chunk_cache_size_to_available_memory_ratio
+constexpr std::uint8_t PROXY = 8 << 3 | 2;            // StaticImage.proxy_configuration
+constexpr std::uint8_t ALLOW_ALL = 1 << 3 | 2;        // ProxyConfiguration.AllowAll, an empty message
 constexpr std::uint8_t PATH = 1 << 3 | 2;             // MountPoint.path
 constexpr std::uint8_t DEPENDENCY = 2 << 3 | 2;       // MountPoint.dependency
 constexpr std::string_view OUTPUT = "/output";
@@ -37,6 +42,10 @@ public:
 
     void byte(std::uint8_t b) { *at_++ = b; }
     void varint(std::uint64_t v) { at_ = wire::write_varint(at_, v); }
+    void varint_field(std::uint8_t tag, std::uint64_t v) {
+        byte(tag);
+        varint(v);
+    }
     void length(std::uint8_t tag, std::size_t n) {
         byte(tag);
         varint(n);
@@ -57,8 +66,12 @@ private:
 }  // namespace
 
 wire::Bytes encode_container_configuration(std::span<const std::string_view> command, std::span<const Mount> mounts,
-                                           bool logs_on_success) {
-    std::size_t image = field_size(OUTPUT.size()) + 2 + (logs_on_success ? 2 : 0);
+                                           const ContainerSettings& settings) {
+    const auto& memory = settings.minimum_memory_size;
+    const auto& ratio = settings.extra_chunk_cache_size_to_available_memory_ratio;
+    std::size_t image = field_size(OUTPUT.size()) + (settings.logs_on_error ? 2 : 0) +
+                        (settings.logs_on_success ? 2 : 0) + (memory ? 1 + wire::varint_size(*memory) : 0) +
+                        (ratio ? 5 : 0) + (settings.allow_all_requests ? 4 : 0);
     for (std::string_view word : command) image += field_size(word.size());
     for (const Mount& m : mounts) image += field_size(mount_size(m));
     const std::size_t configuration = field_size(image);
@@ -74,11 +87,17 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
         w.text_unless_empty(DEPENDENCY, m.dependency);
     }
     w.text(OUTPUT_PATH, OUTPUT);
-    w.byte(LOGS_ON_ERROR);
-    w.byte(1);
-    if (logs_on_success) {
-        w.byte(LOGS_ON_SUCCESS);
-        w.byte(1);
+    if (settings.logs_on_error) w.varint_field(LOGS_ON_ERROR, 1);
+    if (settings.logs_on_success) w.varint_field(LOGS_ON_SUCCESS, 1);
+    if (memory) w.varint_field(MEMORY_SIZE, *memory);
+    if (ratio) {  // a fixed32, least significant byte first
+        w.byte(CACHE_RATIO);
+        const auto bits = std::bit_cast<std::uint32_t>(*ratio);
+        for (unsigned shift = 0; shift < 32; shift += 8) w.byte(static_cast<std::uint8_t>(bits >> shift));
+    }
+    if (settings.allow_all_requests) {
+        w.length(PROXY, 2);
+        w.length(ALLOW_ALL, 0);
     }
     assert(w.end() == out.data() + out.size());
     return out;

@@ -1,6 +1,7 @@
 #include "zrc/validation/frame.hpp"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -49,46 +50,37 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
 
 using text::concat;
 
-void append_node(Elements& elements, std::string id, std::string name, wire::Bytes config,
-                 std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format,
-                 std::string_view specification_id, std::uint32_t protocol) {
-    dr::ComputeNodeBranch branch{
-        .config = std::move(config),
-        .dependencies = std::move(dependencies),
-        .output_format = format,
-        .protocol = dr::ComputeNodeProtocol{protocol},
-        .attestation_specification_id = std::string(specification_id),
-    };
-    // The element is made in its place in the list, where moving a finished one in would move each
-    // of its parts once more; nothing after the list has grown can fail.
-    dr::ConfigurationElement& element = elements.emplace_back();
-    element.id = std::move(id);
-    auto& node = element.element.emplace<dr::ComputeNode>();
-    node.node_name = std::move(name);
-    node.node = std::move(branch);
-}
-
-void append_static(Elements& elements, const Workers& workers, std::string id, std::string name,
-                   std::string_view content) {
+template <elements::List List>
+void append_static(List& elements, const Workers& workers, std::string id, std::string_view content,
+                   std::optional<std::string_view> name = std::nullopt) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    append_node(elements, std::move(id), std::move(name),
-                encode_static_content_worker_configuration(std::span(bytes, content.size())), {},
-                dr::ComputeNodeOutputFormat::Raw, workers.static_content_specification_id,
-                workers.static_content_protocol);
+    const std::span<const std::uint8_t> text(bytes, content.size());
+    elements::add_branch(elements, {.id = std::move(id),
+                                    .config = encode_static_content_worker_configuration(text),
+                                    .output_format = dr::ComputeNodeOutputFormat::Raw,
+                                    .protocol = workers.static_content_protocol,
+                                    .attestation_specification_id = workers.static_content_specification_id,
+                                    .name = name});
 }
 
-void append_static(Elements& elements, const Workers& workers, std::string id, std::string_view content) {
-    std::string name = id;
-    append_static(elements, workers, std::move(id), std::move(name), content);
+template <elements::List List>
+void append_container(List& elements, const Workers& workers, std::string id, wire::Bytes config,
+                      std::vector<std::string> dependencies) {
+    elements::add_branch(elements, {.id = std::move(id),
+                                    .config = std::move(config),
+                                    .dependencies = std::move(dependencies),
+                                    .output_format = dr::ComputeNodeOutputFormat::Zip,
+                                    .protocol = workers.python_protocol,
+                                    .attestation_specification_id = workers.python_specification_id});
 }
 
-void append_container(Elements& elements, const Workers& workers, std::string id,
+template <elements::List List>
+void append_container(List& elements, const Workers& workers, std::string id,
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
                       std::vector<std::string> dependencies, bool logs_on_success) {
-    std::string name = id;
-    append_node(elements, std::move(id), std::move(name),
-                encode_container_configuration(command, mounts, logs_on_success), std::move(dependencies),
-                dr::ComputeNodeOutputFormat::Zip, workers.python_specification_id, workers.python_protocol);
+    append_container(elements, workers, std::move(id),
+                     encode_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
+                     std::move(dependencies));
 }
 
 // Where the shared nodes were found last (see elements::contains): rooms compile on several
@@ -104,7 +96,8 @@ thread_local Hints shared_node_hints;
 // Creates the environment that RUN runs in unless the list holds it. A shared environment must be
 // whole: its creation and activation nodes come together, and one without the other is refused.
 // A table's own environment is known by its activation script alone.
-void ensure_environment(const Version& version, Elements& elements, std::string_view env_id,
+template <elements::List List>
+void ensure_environment(const Version& version, List& elements, std::string_view env_id,
                         const env::PythonRun& run, const Workers& workers, Hints& hints) {
     const bool activation = elements::contains(elements, run.activation, hints.activation);
     if (version.environment == Environment::shared &&
@@ -129,7 +122,8 @@ std::string_view options_json(const Options& options) {
                  unsigned{options.drop_invalid_rows} << 2];
 }
 
-void append_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
+template <elements::List List>
+void append_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
                   const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
     const std::string validation_id = concat(table_id, "_validation");
     std::string config_id = concat(table_id, "_validation_config");
@@ -160,12 +154,13 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     if (with_environment) {
         std::string args_id = concat(table_id, "_validation_args");
         // The options node carries the configuration node's name, not its own id.
-        append_static(elements, workers, args_id, config_id, options_json(options));
+        append_static(elements, workers, args_id, options_json(options), config_id);
         mounts[mount_count++] = {"args.json", args_id};
         mounts[mount_count++] = {env::PythonRun::environment_mount, run.environment};
         mounts[mount_count++] = {env::PythonRun::activation_mount, run.activation};
         validation_container =
-            encode_container_configuration(run.command(), std::span(mounts).first(mount_count), version.keep_log);
+            encode_container_configuration(run.command(), std::span(mounts).first(mount_count),
+                                           {.logs_on_success = version.keep_log});
         dependencies.push_back(std::move(args_id));
         dependencies.push_back(std::move(run.environment));
         dependencies.push_back(std::move(run.activation));
@@ -180,12 +175,12 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
             "--types",  "/output/types"};
         if (options.force_spark) command.emplace_back("--force-spark");
         validation_container =
-            encode_container_configuration(command, std::span(mounts).first(mount_count), version.keep_log);
+            encode_container_configuration(command, std::span(mounts).first(mount_count),
+                                           {.logs_on_success = version.keep_log});
     }
 
     append_static(elements, workers, std::move(config_id), config.with_hash_format_if_required().to_json());
-    append_node(elements, validation_id, validation_id, std::move(validation_container), std::move(dependencies),
-                dr::ComputeNodeOutputFormat::Zip, workers.python_specification_id, workers.python_protocol);
+    append_container(elements, workers, validation_id, std::move(validation_container), std::move(dependencies));
     if (version.keep_log) {
         const Mount log_mounts[] = {{"upstream", validation_id}};
         append_container(elements, workers, concat(table_id, "_validation_log"), LOG_COMMAND, log_mounts,
@@ -202,7 +197,8 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
 
 std::string report_id(std::string_view table_id) { return concat(table_id, "_validation_report"); }
 
-void add_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
+template <elements::List List>
+void add_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
                const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
     // Writing into memory does not fail in practice; should the writer fail, the nodes appended
     // before stay and the caller sees the writer's text.
@@ -212,5 +208,10 @@ void add_nodes(const Version& version, Elements& elements, std::string_view tabl
         throw error::from(e);
     }
 }
+
+template void add_nodes(const Version&, elements::Messages&, std::string_view, std::string_view,
+                        const validation_config::ValidationConfig&, const Workers&, const Options&);
+template void add_nodes(const Version&, elements::Writer&, std::string_view, std::string_view,
+                        const validation_config::ValidationConfig&, const Workers&, const Options&);
 
 }  // namespace zrc::validation::frame

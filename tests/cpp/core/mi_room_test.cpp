@@ -39,6 +39,40 @@ dr::DataRoom base(std::string id) {
             .initial_configuration = dr::DataRoomConfiguration{{leaf}}};
 }
 
+TEST(MediaRoom, PermissionEntriesAreTheEnginesEncoding) {
+    // Every kind, those that name a node with an empty, a short and a long id (a two-byte length),
+    // and the permission of no kind.
+    const std::string long_id(200, 'n');
+    std::vector<dr::Permission> all = {
+        {},
+        {dr::RetrieveDataRoomPermission{}},
+        {dr::RetrieveAuditLogPermission{}},
+        {dr::RetrieveDataRoomStatusPermission{}},
+        {dr::UpdateDataRoomStatusPermission{}},
+        {dr::RetrievePublishedDatasetsPermission{}},
+        {dr::DryRunPermission{}},
+        {dr::GenerateMergeSignaturePermission{}},
+        {dr::ExecuteDevelopmentComputePermission{}},
+        {dr::MergeConfigurationCommitPermission{}},
+        {dr::CasAuxiliaryStatePermission{}},
+        {dr::ReadAuxiliaryStatePermission{}},
+    };
+    for (const std::string& id : {std::string(), std::string("node"), long_id}) {
+        all.push_back({dr::ExecuteComputePermission{id}});
+        all.push_back({dr::LeafCrudPermission{id}});
+        all.push_back({dr::RetrieveComputeResultPermission{id}});
+    }
+    for (const dr::Permission& p : all) {
+        SCOPED_TRACE(p.permission.index());
+        std::vector<std::uint8_t> written;
+        zrc::media_insights::shared::append_permission(written, p);
+        std::vector<std::uint8_t> expected = {2 << 3 | 2};  // UserPermission.permissions
+        const auto encoded = zrc::wire::encode_length_delimited(p);
+        expected.insert(expected.end(), encoded.begin(), encoded.end());
+        EXPECT_EQ(written, expected);
+    }
+}
+
 TEST(MediaRoom, EncodingIsTheDataRooms) {
     // Lengths of one, two and three varint bytes: a long address, and a permission list whose
     // elements pass 16 KiB; an empty address (left out of the user permission), a role without

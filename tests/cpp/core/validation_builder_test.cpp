@@ -11,7 +11,9 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
+#include "wire/message.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
@@ -25,6 +27,7 @@ namespace val = zrc::validation;
 namespace w = zrc::wire;
 namespace vc = validation_config;
 using Elements = val::Elements;
+using zrc::elements::Writer;
 using Mounts = std::vector<std::pair<std::string, std::string>>;
 using Words = std::vector<std::string>;
 
@@ -264,13 +267,15 @@ struct Flags {
     bool drop = false;
 };
 
-// Calls version V for table TABLE over data node DATA, with the flags that V takes.
-using Call = std::function<void(Elements&, const std::string& table, const std::string& data,
-                                const vc::ValidationConfig&, Flags)>;
+// Calls version V for table TABLE over data node DATA, with the flags that V takes, on either
+// kind of element list.
+template <class List>
+using CallOn = std::function<void(List&, const std::string& table, const std::string& data,
+                                  const vc::ValidationConfig&, Flags)>;
 
-template <class Builder>
-Call call(const Builder& builder) {
-    return [&builder](Elements& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
+template <class List, class Builder>
+CallOn<List> call_on(const Builder& builder) {
+    return [&builder](List& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
                       Flags f) {
         if constexpr (std::is_same_v<Builder, val::BuilderWithoutFlags>) {
             builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL);
@@ -286,6 +291,24 @@ Call call(const Builder& builder) {
                     f.drop);
         }
     };
+}
+
+struct Call {
+    CallOn<Elements> messages;
+    CallOn<Writer> writer;
+    void operator()(Elements& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
+                    Flags f) const {
+        messages(e, table, data, c, f);
+    }
+    void operator()(Writer& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
+                    Flags f) const {
+        writer(e, table, data, c, f);
+    }
+};
+
+template <class Builder>
+Call call(const Builder& builder) {
+    return {call_on<Elements>(builder), call_on<Writer>(builder)};
 }
 
 struct VersionCase {
@@ -473,6 +496,12 @@ TEST(ValidationBuilders, SharedEnvironmentMustBeWhole) {
                 EXPECT_EQ(e.text(), error);
             }
             EXPECT_EQ(elements, before);
+            // A writer refuses it alike, with nothing written.
+            Writer writer;
+            writer.add({.id = present});
+            const auto written = writer.bytes();
+            EXPECT_THROW(v.add(writer, "t", "d", config, {}), zrc::error::CompileError);
+            EXPECT_EQ(writer.bytes(), written);
         }
         // A whole environment, even one of another pin, is used as it is.
         Elements elements = {{.id = env + "_env_activation_script"}, {.id = env + "_env_create"}};
@@ -521,6 +550,68 @@ TEST(ValidationBuilders, ReportIdsNameTheAppendedNodes) {
     for (auto* env_report_id : {&val::v9::get_validation_env_report_id, &val::v10::get_validation_env_report_id,
                                 &val::v11::get_validation_env_report_id, &val::v12::get_validation_env_report_id})
         EXPECT_EQ(env_report_id(), "__validation_python_env_env_report");
+}
+
+// ---- a writer in place of the list of messages -------------------------------------------------------
+
+// What a writer holds after the same elements: the engine's encoding of them as a configuration's
+// fields.
+std::vector<std::uint8_t> encoding(const Elements& elements) {
+    std::vector<std::uint8_t> out;
+    w::encode_fields(dr::DataRoomConfiguration{elements}, out);
+    return out;
+}
+
+TEST(ValidationBuilders, WriterHoldsTheEncodingOfTheMessages) {
+    const vc::ValidationConfig config = table_config();
+    const Flags flag_sets[] = {{}, {.parquet = true, .spark = true, .drop = true}, {.spark = true}};
+    for (const auto& v : versions()) {
+        for (const Flags& flags : flag_sets) {
+            SCOPED_TRACE(testing::Message() << v.name << " parquet " << flags.parquet << " spark " << flags.spark
+                                            << " drop " << flags.drop);
+            Elements elements;
+            Writer writer;
+            v.add(elements, "t", "d", config, flags);
+            v.add(writer, "t", "d", config, flags);
+            EXPECT_EQ(writer.bytes(), encoding(elements));
+        }
+    }
+}
+
+TEST(ValidationBuilders, WriterFindsTheSharedNodesAsTheMessagesDo) {
+    const vc::ValidationConfig config = table_config();
+    const std::string env = "__validation_python_env";
+    const auto leaf = [](const std::string& id) {
+        return dr::ConfigurationElement{id, dr::ComputeNode{id, dr::ComputeNodeLeaf{true}, std::nullopt}};
+    };
+    Elements late;  // the shared nodes come after many others
+    for (int i = 0; i < 40; ++i) late.push_back(leaf("leaf" + std::to_string(i)));
+    const struct {
+        const char* label;
+        Elements before;
+        std::vector<std::pair<std::string, std::string>> tables;  // table, data node
+    } cases[] = {
+        {"one table after another, and again", {}, {{"t", "d"}, {"u", "u"}, {"t", "d"}}},
+        {"shared nodes made elsewhere",
+         {{.id = "__validation_script"}, leaf(env + "_env_activation_script"), leaf(env + "_env_create"), leaf("d"),
+          leaf("u_validation_env_activation_script")},
+         {{"t", "d"}, {"u", "u"}}},
+        {"late in a long list", late, {{"t", "d"}, {"u", "u"}, {"v", "leaf3"}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& v : versions()) {
+            SCOPED_TRACE(testing::Message() << c.label << " " << v.name);
+            Elements elements = c.before;
+            Writer writer;
+            for (const auto& element : c.before) writer.add(element);
+            // The lists take turns, so that each finds the places the other's look-ups left behind.
+            for (const auto& [table, data] : c.tables) {
+                v.add(elements, table, data, config, {.drop = true});
+                v.add(writer, table, data, config, {.drop = true});
+            }
+            EXPECT_EQ(writer.bytes(), encoding(elements));
+        }
+    }
 }
 
 }  // namespace

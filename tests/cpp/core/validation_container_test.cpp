@@ -1,5 +1,6 @@
-// The validation containers' configuration, written as bytes, against the wire engine's encoding
-// of the same message: every field, empty texts, and lengths that take more than one varint byte.
+// The containers' configuration, written as bytes, against the wire engine's encoding of the same
+// message: every field, empty texts, resources of zero, and lengths that take more than one varint
+// byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,30 +19,43 @@ namespace w = zrc::wire;
 TEST(ValidationContainer, BytesAreTheEnginesEncodingOfTheImage) {
     const std::string long_word(200, 'w');    // a two-byte length
     const std::string long_node(20000, 'n');  // three bytes, and the image's own length too
+    const val::ContainerSettings logs_on_success{.logs_on_success = true};
+    const val::ContainerSettings resources{.logs_on_error = false,
+                                           .minimum_memory_size = 2147483648,
+                                           .extra_chunk_cache_size_to_available_memory_ratio = 1.0F,
+                                           .allow_all_requests = true};
+    const val::ContainerSettings zero_resources{.minimum_memory_size = 0,
+                                                .extra_chunk_cache_size_to_available_memory_ratio = 0.0F};
     struct Case {
         const char* name;
         std::vector<std::string_view> command;
         std::vector<val::Mount> mounts;
-        bool logs_on_success;
+        val::ContainerSettings settings;
     };
     const Case cases[] = {
-        {"nothing to run", {}, {}, false},
-        {"logs on success", {"sh", "-c", "cp a b"}, {{"upstream", "t_validation"}}, true},
-        {"empty words stay in the command", {"", "x", ""}, {{"p", "d"}}, false},
-        {"empty path or node are left out of a mount", {"python"}, {{"", "d"}, {"p", ""}, {"", ""}}, true},
-        {"long texts", {long_word, "b"}, {{long_word, long_node}, {"p", "d"}}, false},
+        {"nothing to run", {}, {}, {}},
+        {"logs on success", {"sh", "-c", "cp a b"}, {{"upstream", "t_validation"}}, logs_on_success},
+        {"empty words stay in the command", {"", "x", ""}, {{"p", "d"}}, {}},
+        {"empty path or node are left out of a mount", {"python"}, {{"", "d"}, {"p", ""}, {"", ""}}, logs_on_success},
+        {"long texts", {long_word, "b"}, {{long_word, long_node}, {"p", "d"}}, {}},
+        {"resources and network, no logs", {"python3", "/input/run.py"}, {{"run.py", "s"}}, resources},
+        {"resources that are zero are still given", {"x"}, {}, zero_resources},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cc::StaticImage image{
             .command = std::vector<std::string>(c.command.begin(), c.command.end()),
             .output_path = "/output",
-            .enable_logs_on_error = true,
-            .enable_logs_on_success = c.logs_on_success,
+            .enable_logs_on_error = c.settings.logs_on_error,
+            .enable_logs_on_success = c.settings.logs_on_success,
+            .minimum_container_memory_size = c.settings.minimum_memory_size,
+            .extra_chunk_cache_size_to_available_memory_ratio =
+                c.settings.extra_chunk_cache_size_to_available_memory_ratio,
         };
+        if (c.settings.allow_all_requests) image.proxy_configuration = cc::ProxyConfiguration{cc::AllowAll{}};
         for (const val::Mount& m : c.mounts)
             image.mount_points.push_back({std::string(m.path), std::string(m.dependency)});
-        EXPECT_EQ(val::encode_container_configuration(c.command, c.mounts, c.logs_on_success),
+        EXPECT_EQ(val::encode_container_configuration(c.command, c.mounts, c.settings),
                   w::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}));
     }
 }

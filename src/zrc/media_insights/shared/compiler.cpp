@@ -18,6 +18,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/media_insights/shared/features.hpp"
 #include "zrc/validation/builders.hpp"
+#include "zrc/validation/container.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -67,10 +68,10 @@ wire::Bytes container_config(cc::StaticImage image) {
     return wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
 }
 
-void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node,
-                 std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
+void add_node(elements::Writer& elements, std::string name, dr::compute_node::Node node,
+              std::optional<dr::RateLimitingConfig> rate_limiting = std::nullopt) {
     std::string id = name;
-    elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
+    elements.add({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::move(rate_limiting)}});
 }
 
 // ["a", "b"]: the addresses quoted and escaped, as the role errors show a list.
@@ -141,8 +142,8 @@ Compiler::Compiler(const RecordView& r, const Features& f)
           .description = r.name,
           .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
       },
-      gap_(Room::gap_for(room_)),
-      encoded_(gap_, Room::last_encoded_size()) {
+      gap_(Room::gap_for(room_)) {
+    elements = elements::Writer(gap_, Room::last_encoded_size());
 }
 
 bool Compiler::has(std::string_view feature) const { return std::ranges::find(features, feature) != features.end(); }
@@ -151,8 +152,7 @@ void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> c
                           std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat output_format,
                           std::uint32_t protocol, std::string_view attestation_specification_id,
                           const std::optional<dr::RateLimitingConfig>& rate_limiting) {
-    encode_messages();
-    encoded_.add_branch({.id = name,
+    elements.add_branch({.id = name,
                          .name = name,
                          .config = config,
                          .dependencies = dependencies,
@@ -160,12 +160,6 @@ void Compiler::add_branch(std::string_view name, std::span<const std::uint8_t> c
                          .protocol = protocol,
                          .attestation_specification_id = attestation_specification_id,
                          .rate_limiting = rate_limiting ? &*rate_limiting : nullptr});
-}
-
-void Compiler::encode_messages() {
-    for (; encoded_messages_ < elements.size(); ++encoded_messages_) {
-        encoded_.add(elements[encoded_messages_]);
-    }
 }
 
 void Compiler::add_static_node(std::string name, std::string_view content) {
@@ -210,18 +204,17 @@ void Compiler::add_container_node(ContainerNode node, std::vector<std::string> c
     for (const cc::MountPoint& mount : node.mount_points) dependencies.push_back(mount.dependency);
     for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
     const bool debug = has(feature_name::DEBUG_MODE);
-    cc::StaticImage image{
-        .command = std::move(command),
-        .mount_points = std::move(node.mount_points),
-        .output_path = "/output",
-        .enable_logs_on_error = debug,
-        .enable_logs_on_success = debug,
-    };
+    validation::ContainerSettings settings{.logs_on_error = debug, .logs_on_success = debug};
     if (!node.skip_resource_settings) {
-        image.minimum_container_memory_size = MINIMUM_CONTAINER_MEMORY;
-        image.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
+        settings.minimum_memory_size = MINIMUM_CONTAINER_MEMORY;
+        settings.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
     }
-    add_plain_container(std::string(node.name), std::move(image), std::move(dependencies), std::move(node.rate_limiting));
+    const std::vector<std::string_view> words(command.begin(), command.end());
+    std::vector<validation::Mount> mounts;
+    mounts.reserve(node.mount_points.size());
+    for (const cc::MountPoint& m : node.mount_points) mounts.push_back({m.path, m.dependency});
+    add_branch(node.name, validation::encode_container_configuration(words, mounts, settings), dependencies,
+               dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, node.rate_limiting);
 }
 
 void Compiler::add_script(std::string_view name, std::string_view script_asset) {
@@ -254,20 +247,24 @@ void Compiler::add_leaf(std::string name, bool required, bool rate_limited) {
         limit = dr::RateLimitingConfig{dr::WindowRateLimitingConfig{record.rateLimitPublishDataWindowSeconds,
                                                                     record.rateLimitPublishDataNumPerWindow}};
     }
-    append_node(elements, std::move(name), dr::ComputeNodeLeaf{required}, std::move(limit));
+    if (limit) {
+        add_node(elements, std::move(name), dr::ComputeNodeLeaf{required}, std::move(limit));
+    } else {
+        elements.add_leaf(name, name, required);
+    }
 }
 
-void Compiler::add_parameter(std::string name) { append_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
+void Compiler::add_parameter(std::string name) { add_node(elements, std::move(name), dr::ComputeNodeParameter{true}); }
 
 void Compiler::add_attestation_specifications() {
-    elements.push_back({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification.attestationProtoBase64)});
-    elements.push_back({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification.attestationProtoBase64)});
+    elements.add({driver_attestation_id, decode_attestation(record.driverEnclaveSpecification.attestationProtoBase64)});
+    elements.add({python_attestation_id, decode_attestation(record.pythonEnclaveSpecification.attestationProtoBase64)});
 }
 
 void Compiler::add_authentication_method() {
     dr::AuthenticationMethod method;
     method.zt_pki = dr::PkiPolicy{wire::to_bytes(record.authenticationRootCertificatePem)};
-    elements.push_back({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
+    elements.add({std::string(AUTHENTICATION_METHOD_ID), std::move(method)});
 }
 
 void Compiler::add_ingestion_node(std::string_view name, std::string_view script_asset, std::string_view input,
@@ -287,38 +284,31 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
     add_container_node(std::move(node));
 }
 
+void Compiler::add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
+                                 const std::string& upstream) {
+    const validation::Mount mounts[] = {{"upstream", upstream}};
+    add_branch(name, validation::encode_container_configuration(command, mounts, {.logs_on_success = true}),
+               std::span(&upstream, 1), dr::ComputeNodeOutputFormat::Zip, python_worker_protocol,
+               python_attestation_id, std::nullopt);
+}
+
 void Compiler::add_report_node() {
-    add_plain_container("ingest_audiences_report",
-                        cc::StaticImage{
-                            .command = {"cp", "/input/upstream/report.json", "/output/report.json"},
-                            .mount_points = {{"upstream", "ingest_audiences"}},
-                            .output_path = "/output",
-                            .enable_logs_on_error = true,
-                            .enable_logs_on_success = true,
-                        },
-                        {"ingest_audiences"});
+    static constexpr std::string_view command[] = {"cp", "/input/upstream/report.json", "/output/report.json"};
+    add_upstream_copy("ingest_audiences_report", command, "ingest_audiences");
 }
 
 void Compiler::add_debug_companions(Roles roles) {
     // Missing files are no failure: a container that wrote no timer report has nothing to copy.
-    static constexpr std::pair<std::string_view, std::string_view> companions[] = {
-        {"_log", "cp /input/upstream/container.log /output/ 2> /dev/null || :"},
-        {"_timer_report", "cp /input/upstream/timer_report.csv /output/ 2> /dev/null || :"},
+    static constexpr std::pair<std::string_view, std::array<std::string_view, 3>> companions[] = {
+        {"_log", {"sh", "-c", "cp /input/upstream/container.log /output/ 2> /dev/null || :"}},
+        {"_timer_report", {"sh", "-c", "cp /input/upstream/timer_report.csv /output/ 2> /dev/null || :"}},
     };
     std::vector<Grant> grants;
     grants.reserve(container_nodes.size() * 4);
     for (const std::string& upstream : container_nodes) {
         for (const auto& [suffix, command] : companions) {
             const std::string name = concat(upstream, suffix);
-            add_plain_container(name,
-                                cc::StaticImage{
-                                    .command = {"sh", "-c", std::string(command)},
-                                    .mount_points = {{"upstream", upstream}},
-                                    .output_path = "/output",
-                                    .enable_logs_on_error = true,
-                                    .enable_logs_on_success = true,
-                                },
-                                {upstream});
+            add_upstream_copy(name, command, upstream);
             grants.push_back({P::execute_compute(name), roles});
             grants.push_back({P::retrieve_compute_result(name), roles});
         }
@@ -379,8 +369,7 @@ Room Compiler::finish(bool data_partners) && {
     if (!service.empty()) {
         participants.push_back({"permission_zantrel_", {std::string(MODEL_QUALITY_SERVICE_EMAIL)}, std::move(service)});
     }
-    encode_messages();
-    return Room(std::move(room_), std::move(encoded_).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
+    return Room(std::move(room_), std::move(elements).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {

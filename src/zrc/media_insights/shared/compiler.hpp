@@ -127,10 +127,10 @@ public:
     std::string python_attestation_id;
     std::uint32_t driver_worker_protocol;
     std::uint32_t python_worker_protocol;
-    // The elements that other builders add as messages (validation, Python environments). The
-    // compiler's own nodes go straight to their encoding; these follow them there in order as
-    // the next node comes, and stay here for the builders that look up what they added.
-    std::vector<dr::ConfigurationElement> elements;
+    // The room's configuration so far, written straight to its encoding: the gap for the room's
+    // head (Room::gap_for), then the elements' fields. The builders that other room kinds share
+    // (validation, Python environments) write here too, and look up what they added.
+    elements::Writer elements;
     std::array<wire::Bytes, ROLE_COUNT> permissions;  // each role's list, encoded (append_permission)
     std::vector<std::string> container_nodes;  // every node of add_container_node, in order
     // The static node of the room's worker configuration, which the ingestion nodes mount under
@@ -191,20 +191,19 @@ public:
     Room finish(bool data_partners) &&;
 
 private:
-    // A compute node of the branch kind, as a configuration element of the encoding: the
-    // elements added as messages before it go first.
+    // A compute node of the branch kind, named by its id.
     void add_branch(std::string_view name, std::span<const std::uint8_t> config, std::span<const std::string> dependencies,
                     dr::ComputeNodeOutputFormat output_format, std::uint32_t protocol,
                     std::string_view attestation_specification_id,
                     const std::optional<dr::RateLimitingConfig>& rate_limiting);
     void add_static_branch(std::string_view name, std::span<const std::uint8_t> config);
-    // Encodes the elements added as messages since the last call.
-    void encode_messages();
+    // A container NAME that runs COMMAND over the node UPSTREAM, mounted as "upstream", and keeps
+    // its log: the copies of a node's report, log and timer report.
+    void add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
+                           const std::string& upstream);
 
     dr::DataRoom room_;  // the room's own fields
     std::size_t gap_;  // Room::gap_for(room_)
-    elements::Writer encoded_;  // the gap, then the fields of the room's configuration so far
-    std::size_t encoded_messages_ = 0;  // how many of `elements` encoded_ holds
 };
 
 // The mount point of the package archive, and of the room's worker configuration.

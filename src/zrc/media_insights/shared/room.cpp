@@ -1,8 +1,10 @@
 #include "zrc/media_insights/shared/room.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
+#include <variant>
 
 #include "text/concat.hpp"
 #include "wire/message.hpp"
@@ -22,10 +24,16 @@ constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
 constexpr std::uint32_t USER_PERMISSION_EMAIL = 1;
 constexpr std::uint32_t USER_PERMISSION_PERMISSIONS = 2;
 constexpr std::uint32_t USER_PERMISSION_AUTHENTICATION_METHOD = 3;
+constexpr std::uint32_t PERMISSION_NODE = 1;  // the node a permission of a node names
 
 // A length-delimited field's key and length; every field here has a number below 16, so its key
 // is one byte.
 constexpr std::size_t head_size(std::size_t length) { return 1 + wire::varint_size(length); }
+
+std::uint8_t* write_head(std::uint8_t* at, std::uint32_t number, std::size_t length) {
+    *at++ = static_cast<std::uint8_t>(number << 3 | 2);
+    return wire::write_varint(at, length);
+}
 
 void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
     out.push_back(static_cast<std::uint8_t>(number << 3 | 2));
@@ -61,9 +69,30 @@ M decode_fields(std::span<const std::uint8_t> fields) {
 }  // namespace
 
 void append_permission(wire::Bytes& out, const dr::Permission& permission) {
-    const wire::Bytes encoded = wire::encode_length_delimited(permission);
-    out.push_back(static_cast<std::uint8_t>(USER_PERMISSION_PERMISSIONS << 3 | 2));
-    out.insert(out.end(), encoded.begin(), encoded.end());
+    // Every kind of permission is a case of one oneof, numbered as its place in the variant, and
+    // is either empty or names one node in its field 1: a room's thousands of them are written
+    // here without a message encoding each.
+    static_assert(std::variant_size_v<dr::permission::Permission> == 15, "a permission kind to write");
+    const std::size_t kind = permission.permission.index();
+    const std::string_view node = std::visit(
+        [](const auto& p) -> std::string_view {
+            if constexpr (requires { p.compute_node_id; }) {
+                return p.compute_node_id;
+            } else if constexpr (requires { p.leaf_node_id; }) {
+                return p.leaf_node_id;
+            } else {
+                return {};
+            }
+        },
+        permission.permission);
+    const std::size_t kind_size = node.empty() ? 0 : head_size(node.size()) + node.size();
+    const std::size_t entry = kind == 0 ? 0 : head_size(kind_size) + kind_size;
+    // Written in place: growing the list field by field cost more than the few bytes.
+    const std::size_t start = out.size();
+    out.resize(start + head_size(entry) + entry);
+    std::uint8_t* at = write_head(out.data() + start, USER_PERMISSION_PERMISSIONS, entry);
+    if (kind != 0) at = write_head(at, static_cast<std::uint32_t>(kind), kind_size);
+    if (!node.empty()) std::memcpy(write_head(at, PERMISSION_NODE, node.size()), node.data(), node.size());
 }
 
 Room::Room(dr::DataRoom room, std::vector<Participants> participants, std::string_view authentication_method_id)
