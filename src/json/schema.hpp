@@ -141,6 +141,7 @@ struct Field {
     std::string_view key;
     M C::*member;
     std::uint8_t options;
+    KeyText written = {};  // the key as written before the member's value
     constexpr FieldInfo info() const {
         return {key, !detail::is_optional<M>::value && !(options & defaulted), (options & defaulted) != 0};
     }
@@ -148,7 +149,7 @@ struct Field {
 
 template <class C, class M>
 constexpr Field<C, M> field(std::string_view key, M C::*member, FieldOption options = FieldOption{}) {
-    return {key, member, std::uint8_t(options)};
+    return {key, member, std::uint8_t(options), KeyText(key)};
 }
 
 template <class C, class... F>
@@ -198,7 +199,11 @@ void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
                 if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
                     if ((fd.options & skip_none) && !m) return;
                 }
-                w.plain_key(fd.key);
+                if (fd.written.size != 0) {
+                    w.key(fd.written);
+                } else {
+                    w.plain_key(fd.key);
+                }
                 json_write(w, m);
             };
             (one(f), ...);
@@ -272,6 +277,7 @@ struct UnionMember {
     std::string_view name;  // in error texts
     std::tuple<F...> fields;
     std::array<FieldInfo, sizeof...(F)> infos;
+    KeyText written = {};  // the key as a one-key union writes it
 
     constexpr UnionMember named(std::string_view type_name) const {
         UnionMember m = *this;
@@ -280,19 +286,19 @@ struct UnionMember {
     }
 };
 
-constexpr UnionMember<MemberKind::unit> unit(std::string_view key = {}) { return {key, key, {}, {}}; }
-constexpr UnionMember<MemberKind::newtype> newtype(std::string_view key = {}) { return {key, key, {}, {}}; }
+constexpr UnionMember<MemberKind::unit> unit(std::string_view key = {}) { return {key, key, {}, {}, KeyText(key)}; }
+constexpr UnionMember<MemberKind::newtype> newtype(std::string_view key = {}) { return {key, key, {}, {}, KeyText(key)}; }
 
 template <class... P>
 constexpr auto tuple_variant(std::string_view key, P... members) {
     using R = UnionMember<MemberKind::tuple,
                           Field<typename detail::member_pointer<P>::Class, typename detail::member_pointer<P>::Type>...>;
-    return R{key, key, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}};
+    return R{key, key, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}, KeyText(key)};
 }
 
 template <class... F>
 constexpr UnionMember<MemberKind::record, F...> struct_variant(std::string_view key, F... fields) {
-    return {key, key, std::tuple<F...>(fields...), {fields.info()...}};
+    return {key, key, std::tuple<F...>(fields...), {fields.info()...}, KeyText(key)};
 }
 
 enum class UnionForm : std::uint8_t { one_key, tagged, adjacent, untagged, enumeration };
@@ -490,7 +496,11 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         w.string(m.key);
                     } else {
                         w.begin_object();
-                        w.plain_key(m.key);
+                        if (m.written.size != 0) {
+                            w.key(m.written);
+                        } else {
+                            w.plain_key(m.key);
+                        }
                         content();
                         w.end_object();
                     }

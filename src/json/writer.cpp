@@ -141,11 +141,6 @@ std::string Writer::take() {
     return text;
 }
 
-void Writer::put(std::string_view s) {
-    copy_text(room(s.size()), s);
-    p_ += s.size();
-}
-
 void Writer::quoted(char prefix, std::string_view s, char suffix) {
     // Most strings and keys are short and need no escape: one copy, no scan of pieces.
     if (s.size() <= 64 && !has_string_stop(s)) {
@@ -159,6 +154,11 @@ void Writer::quoted(char prefix, std::string_view s, char suffix) {
         p_ = p;
         return;
     }
+    quoted_in_pieces(prefix, s, suffix);
+}
+
+// Apart from the short path above, so that path saves no registers for the loop over pieces.
+void Writer::quoted_in_pieces(char prefix, std::string_view s, char suffix) {
     if (prefix) put(prefix);
     quote(s, [this](std::string_view piece) { put(piece); });
     if (suffix) put(suffix);
@@ -188,15 +188,24 @@ void Writer::f32(float v) {
     put(text);
 }
 
-void Writer::string(std::string_view s) { quoted('\0', s, '\0'); }
-
-void Writer::begin_object() {
-    put('{');
-    if (!tag_.empty()) {
-        quoted('\0', tag_, ':');
-        quoted('\0', tag_name_, '\0');
-        tag_ = {};
+void Writer::string(std::string_view s) {
+    // The writer's most frequent call: a string without escapes, scanned and copied in one pass
+    // (the room past its end takes the copy's last block).
+    char* p = room(s.size() + 2 + 16);
+    if (copy_plain_text(p + 1, s)) {
+        *p = '"';
+        p[s.size() + 1] = '"';
+        p_ = p + s.size() + 2;
+        return;
     }
+    quoted_in_pieces('\0', s, '\0');
+}
+
+// The member a tag_next_object() asked for, first in the object just begun.
+void Writer::put_tag() {
+    quoted('\0', tag_, ':');
+    quoted('\0', tag_name_, '\0');
+    tag_ = {};
 }
 
 void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
