@@ -183,9 +183,11 @@ public:
         if (peek_value() != '"') fail_invalid_type(expected("a string"));
         ++i_;
         const std::string_view text = parse_str();
-        // Building the text anew is cheaper than assign's general path (strings are read into
-        // fresh members).
-        out = std::string(text);
+        // Appended to the emptied string: one copy into its buffer (strings are read into fresh
+        // members, most of them short enough for the string's own), where assign's general path
+        // or a new string moved in would copy twice.
+        out.clear();
+        out.append(text);
     }
 
     bool read_none() override {
@@ -282,6 +284,10 @@ public:
     std::size_t read_variant_name(const EnumInfo& info) override {
         if (peek_value() != '"') fail_invalid_type(expected("variant identifier"));
         ++i_;
+        // Compared in place first, as a record's keys are (see next_field).
+        for (std::size_t k = 0; k < info.count; ++k) {
+            if (at_plain_text(info.names[k])) return k;
+        }
         const std::string_view name = parse_str();
         const std::size_t index = info.find(name);
         if (index == info.count) {
@@ -651,17 +657,23 @@ private:
     // followed by the closing quote is that key without escapes, so the text needs no scan.
     [[gnu::always_inline]] bool next_field(bool& first, const RecordInfo& info, std::size_t hint, std::size_t& field) {
         if (!start_key(first)) return false;
-        if (hint < info.count) {
-            const std::string_view want = info.fields[hint].key;
-            if (s_.size() - i_ > want.size() && s_[i_ + want.size()] == '"' &&
-                detail::same_name(s_.substr(i_, want.size()), want)) {
-                i_ += want.size() + 1;
-                field = hint;
-                return true;
-            }
+        if (hint < info.count && at_plain_text(info.fields[hint].key)) {
+            field = hint;
+            return true;
         }
         field = detail::find_field(info, parse_str(), hint);
         return true;
+    }
+
+    // Inside a string: whether its text is WANT (a plain name: no byte of it needs an escape)
+    // with no escape, then past its closing quote.
+    [[gnu::always_inline]] bool at_plain_text(std::string_view want) {
+        const std::size_t n = want.size();
+        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_name(s_.substr(i_, n), want)) {
+            i_ += n + 1;
+            return true;
+        }
+        return false;
     }
 
     // The start of the next member's key (after its opening quote): false at the closing brace

@@ -104,7 +104,7 @@ inline bool has_string_stop(std::string_view s) noexcept {
 // Copies S to OUT when it holds no stop byte (true); otherwise false, with OUT's bytes left
 // unspecified. One pass where a scan and then a copy would take two: the writer's plain strings.
 // OUT has room for S and sixteen bytes more (blocks are stored whole).
-inline bool copy_plain_text(char* out, std::string_view s) noexcept {
+[[gnu::always_inline]] inline bool copy_plain_text(char* out, std::string_view s) noexcept {
     const std::size_t n = s.size();
     const char* p = s.data();
     if (n >= 16) {
