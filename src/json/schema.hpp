@@ -220,12 +220,44 @@ void write_elements(Writer& w, const C& obj, const std::tuple<F...>& fields) {
 
 }  // namespace detail
 
+namespace detail {
+
+// The members of the fields not in SEEN (a bit per field) given their defaults, as a record read
+// from scratch has them: absent optionals, a defaulted member's initializer.
+template <class C, class... F>
+void reset_unseen(C& obj, const std::tuple<F...>& fields, const std::uint64_t* seen) {
+    for_each_index(
+        [&](auto I) {
+            if (seen[I / 64] & (std::uint64_t{1} << (I % 64))) return;
+            const auto& f = std::get<I>(fields);
+            auto& m = obj.*(f.member);
+            if (f.options & defaulted) {
+                static const C defaults{};
+                m = defaults.*(f.member);
+            } else if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
+                m.reset();
+            }
+        },
+        std::index_sequence_for<F...>{});
+}
+
+}  // namespace detail
+
 // NAME, when given, is the record's name in error texts in place of the schema's own.
+// Each field's reader overwrites its member whole, so the record resets only the members of the
+// fields it does not find, after reading: building a whole value beforehand to assign it would
+// cost a construction and a move per member.
 template <class C, class... F>
 void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
-    obj = C{};
+    static_assert(sizeof...(F) <= 128, "a record has at most 128 fields");
+    std::uint64_t seen[2] = {0, 0};
+    const auto read = detail::field_reader(obj, r.fields);
     read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F)},
-                detail::field_reader(obj, r.fields));
+                [&read, &seen](std::size_t i, Source& source) {
+                    seen[i / 64] |= std::uint64_t{1} << (i % 64);
+                    read(i, source);
+                });
+    detail::reset_unseen(obj, r.fields, seen);
 }
 
 template <class C, class... F>
