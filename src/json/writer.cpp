@@ -134,11 +134,19 @@ void Writer::next_chunk(std::size_t n) {
 
 std::string Writer::take() {
     std::string text;
-    text.reserve(full_size_ + static_cast<std::size_t>(p_ - chunk_.get()));
-    for (const Chunk& c : full_) text.append(c.bytes.get(), c.size);
-    text.append(chunk_.get(), p_);
-    *this = Writer();
+    text.reserve(size());
+    take_pieces([&text](const char* piece, std::size_t n) { text.append(piece, n); });
     return text;
+}
+
+std::vector<std::uint8_t> Writer::take_bytes() {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size());
+    take_pieces([&bytes](const char* piece, std::size_t n) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(piece);
+        bytes.insert(bytes.end(), first, first + n);
+    });
+    return bytes;
 }
 
 void Writer::quoted(char prefix, std::string_view s, char suffix) {

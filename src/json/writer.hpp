@@ -91,6 +91,8 @@ public:
 
     // The text written, in one string (the writer starts anew).
     std::string take();
+    // The same as bytes, for a caller that keeps them so: one copy of the text, not two.
+    std::vector<std::uint8_t> take_bytes();
 
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
@@ -106,6 +108,14 @@ private:
         p_ += s.size();
     }
     void put_tag();
+    // Calls APPEND with each piece of the text in order, then starts anew.
+    template <class Append>
+    void take_pieces(Append&& append) {
+        for (const Chunk& c : full_) append(c.bytes.get(), c.size);
+        append(chunk_.get(), static_cast<std::size_t>(p_ - chunk_.get()));
+        *this = Writer();
+    }
+    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.get()); }
     char last() const noexcept { return p_ != chunk_.get() ? p_[-1] : last_before_chunk_; }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
