@@ -84,38 +84,49 @@ void append_f32(std::string& out, float v) {
 
 namespace {
 
-// S quoted, given to PUT in pieces: the plain runs as they are, each escape on its own.
-template <class Put>
-void quote(std::string_view s, Put&& put) {
+// The most bytes one byte of a string takes written (\u00XX).
+constexpr std::size_t kMaxEscaped = 6;
+
+// S escaped (no quotes) at OUT, which has room for kMaxEscaped bytes per byte of S; returns the
+// end of what it wrote. The plain runs are copied as they are, each escape written in place.
+char* escape_into(char* out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    put(std::string_view("\"", 1));
     std::size_t start = 0;
     for (std::size_t i = find_string_stop(s, 0); i < s.size(); i = find_string_stop(s, start)) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        put(s.substr(start, i - start));
+        copy_text(out, s.substr(start, i - start));
+        out += i - start;
         start = i + 1;
+        const auto c = static_cast<unsigned char>(s[i]);
+        *out++ = '\\';
         switch (c) {
-            case '"': put("\\\""); break;
-            case '\\': put("\\\\"); break;
-            case '\b': put("\\b"); break;
-            case '\f': put("\\f"); break;
-            case '\n': put("\\n"); break;
-            case '\r': put("\\r"); break;
-            case '\t': put("\\t"); break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\b': *out++ = 'b'; break;
+            case '\f': *out++ = 'f'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
             default: {
-                const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                put(std::string_view(escape, sizeof escape));
+                const char escape[] = {'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                std::memcpy(out, escape, sizeof escape);
+                out += sizeof escape;
             }
         }
     }
-    put(s.substr(start));
-    put(std::string_view("\"", 1));
+    copy_text(out, s.substr(start));
+    return out + (s.size() - start);
 }
 
 }  // namespace
 
 void append_quoted(std::string& out, std::string_view s) {
-    quote(s, [&out](std::string_view piece) { out.append(piece); });
+    const std::size_t at = out.size();
+    out.resize(at + kMaxEscaped * s.size() + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    p = escape_into(p, s);
+    *p++ = '"';
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void Writer::next_chunk(std::size_t n) {
@@ -162,13 +173,21 @@ void Writer::quoted(char prefix, std::string_view s, char suffix) {
         p_ = p;
         return;
     }
-    quoted_in_pieces(prefix, s, suffix);
+    quoted_escaped(prefix, s, suffix);
 }
 
 // Apart from the short path above, so that path saves no registers for the loop over pieces.
-void Writer::quoted_in_pieces(char prefix, std::string_view s, char suffix) {
+void Writer::quoted_escaped(char prefix, std::string_view s, char suffix) {
     if (prefix) put(prefix);
-    quote(s, [this](std::string_view piece) { put(piece); });
+    put('"');
+    // In segments, each with the room its longest escaped form takes reserved at once (not the
+    // whole string's: a long text would take six times its size).
+    constexpr std::size_t segment = 4096;
+    for (std::size_t at = 0; at < s.size(); at += segment) {
+        const std::string_view part = s.substr(at, segment);
+        p_ = escape_into(room(kMaxEscaped * part.size()), part);
+    }
+    put('"');
     if (suffix) put(suffix);
 }
 
@@ -206,7 +225,7 @@ void Writer::string(std::string_view s) {
         p_ = p + s.size() + 2;
         return;
     }
-    quoted_in_pieces('\0', s, '\0');
+    quoted_escaped('\0', s, '\0');
 }
 
 // The member a tag_next_object() asked for, first in the object just begun.

@@ -119,7 +119,7 @@ private:
     char last() const noexcept { return p_ != chunk_.get() ? p_[-1] : last_before_chunk_; }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
-    [[gnu::noinline]] void quoted_in_pieces(char prefix, std::string_view s, char suffix);
+    [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
 
     // The text grows in chunks, each twice the one before, and is joined once by take(): a single
     // buffer regrown by doubling would copy the text again at every doubling, and a string's
