@@ -14,6 +14,9 @@
 //     std::string json::to_string(v)   writes compact JSON; throws json::Error where a writer fails
 //     json::to_bytes(v)                the same text as a byte vector
 //
+// A reader sets the whole value it is given, whatever it held before (a record's reader gives the
+// members its text leaves out their defaults).
+//
 // Built in: bool, the fixed-width integers, float, double, std::string, json::Value,
 // std::optional, std::vector, std::unique_ptr, and std::map with text keys.
 #include <cstdint>

@@ -199,11 +199,7 @@ void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
                 if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
                     if ((fd.options & skip_none) && !m) return;
                 }
-                if (fd.written.size != 0) {
-                    w.key(fd.written);
-                } else {
-                    w.plain_key(fd.key);
-                }
+                w.key(fd.written);
                 json_write(w, m);
             };
             (one(f), ...);
@@ -217,10 +213,6 @@ void write_elements(Writer& w, const C& obj, const std::tuple<F...>& fields) {
     std::apply([&](const auto&... f) { ((w.element(), json_write(w, obj.*(f.member))), ...); }, fields);
     w.end_array();
 }
-
-}  // namespace detail
-
-namespace detail {
 
 // The members of the fields not in SEEN (a bit per field) given their defaults, as a record read
 // from scratch has them: absent optionals, a defaulted member's initializer.
@@ -528,11 +520,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         w.string(m.key);
                     } else {
                         w.begin_object();
-                        if (m.written.size != 0) {
-                            w.key(m.written);
-                        } else {
-                            w.plain_key(m.key);
-                        }
+                        w.key(m.written);
                         content();
                         w.end_object();
                     }

@@ -237,6 +237,15 @@ void Writer::put_tag() {
 
 void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
 
+// A prepared key longer than a block, or one too long to be prepared.
+void Writer::long_key(const KeyText& k) {
+    if (k.size == KeyText::none) return plain_key(k.key);
+    const std::size_t skip = last() == '{' ? 1 : 0;
+    const std::size_t n = k.size - skip;
+    copy_text(room(n), std::string_view(k.text + skip, n));
+    p_ += n;
+}
+
 void Writer::plain_key(std::string_view k) {
     const bool first = last() == '{';
     char* p = room(k.size() + 4);

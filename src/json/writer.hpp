@@ -16,23 +16,25 @@ namespace zrc::json {
 class Value;
 
 // A member's key as the writer puts it, prepared once where the key is fixed in the code: `,"key":`
-// (the comma left out before an object's first member). Keys too long to hold have no text (size
-// 0) and are written by plain_key().
+// (the comma left out before an object's first member). Keys too long to hold have no text (their
+// size is `none`) and are written as plain keys.
 struct KeyText {
     static constexpr std::size_t capacity = 64;
     // Bytes copied at once for a text that fits in them (the rest of the buffer is padding).
     static constexpr std::size_t block = 32;
+    static constexpr std::uint8_t none = 0xFF;
 
+    std::string_view key;
     char text[capacity] = {};
-    std::uint8_t size = 0;
+    std::uint8_t size = none;
 
     constexpr KeyText() = default;
-    constexpr explicit KeyText(std::string_view key) {
-        if (key.size() + 4 > capacity) return;
+    constexpr explicit KeyText(std::string_view k) : key(k) {
+        if (k.size() + 4 > capacity) return;
         std::size_t n = 0;
         text[n++] = ',';
         text[n++] = '"';
-        for (const char c : key) text[n++] = c;
+        for (const char c : k) text[n++] = c;
         text[n++] = '"';
         text[n++] = ':';
         size = static_cast<std::uint8_t>(n);
@@ -60,18 +62,16 @@ public:
     void key(std::string_view k);
     // The same for a key that needs no escape: a name fixed in the code, not one from data.
     void plain_key(std::string_view k);
-    // The same from its prepared text (K.size != 0). A short one is copied as one block of
-    // constant size into the room reserved for it, so the copy needs no branches on its length.
+    // The same from its prepared text. A short one is copied as one block of constant size into
+    // the room reserved for it, so the copy needs no branches on its length.
     void key(const KeyText& k) {
-        const std::size_t skip = last() == '{' ? 1 : 0;
-        const char* from = k.text + skip;
-        const std::size_t n = k.size - skip;
         if (k.size <= KeyText::block) {
-            std::memcpy(room(KeyText::block), from, KeyText::block);
+            const std::size_t skip = last() == '{' ? 1 : 0;
+            std::memcpy(room(KeyText::block), k.text + skip, KeyText::block);
+            p_ += k.size - skip;
         } else {
-            copy_text(room(n), std::string_view(from, n));
+            long_key(k);
         }
-        p_ += n;
     }
     void end_object() { put('}'); }
     // Arrays: begin_array(), then element() before each element, then end_array().
@@ -108,6 +108,7 @@ private:
         p_ += s.size();
     }
     void put_tag();
+    void long_key(const KeyText& k);
     // Calls APPEND with each piece of the text in order, then starts anew.
     template <class Append>
     void take_pieces(Append&& append) {
