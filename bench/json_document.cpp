@@ -1,7 +1,7 @@
 // The JSON engine's reading and writing speed on large documents: a validation configuration of
 // many columns (records, enumerations, optional floats), requirement lists (unions tagged by type
 // and value, read through buffered values), the same text as a buffered value, and skipped; and
-// a large data science room read as the module reads it.
+// a large data science room read as the module reads it, and written.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -263,6 +263,7 @@ void ReadDataScienceRoom(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(DataScienceDataRoom::from_json(room()));
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * room().size()));
 }
+void WriteDataScienceRoom(benchmark::State& s) { write<zrc::data_science::data_room::DataScienceDataRoom>(s, room()); }
 
 BENCHMARK(ReadColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteColumns)->Unit(benchmark::kMillisecond);
@@ -273,5 +274,6 @@ BENCHMARK(WriteBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFromBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SkipEverything)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadDataScienceRoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteDataScienceRoom)->Unit(benchmark::kMillisecond);
 
 }  // namespace

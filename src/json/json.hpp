@@ -12,6 +12,10 @@
 //     T json::from_str<T>(text)        reads one document (only whitespace may follow); throws json::Error
 //     T json::from_value<T>(value)     reads from a buffered value; throws json::Error
 //     std::string json::to_string(v)   writes compact JSON; throws json::Error where a writer fails
+//     json::to_bytes(v)                the same text as a byte vector
+//
+// A reader sets the whole value it is given, whatever it held before (a record's reader gives the
+// members its text leaves out their defaults).
 //
 // Built in: bool, the fixed-width integers, float, double, std::string, json::Value,
 // std::optional, std::vector, std::unique_ptr, and std::map with text keys.
@@ -213,6 +217,14 @@ std::string to_string(const T& value) {
     Writer w;
     json_write(w, value);
     return w.take();
+}
+
+// The same text as bytes, copied once from the writer (where bytes of to_string() copy it twice).
+template <class T>
+std::vector<std::uint8_t> to_bytes(const T& value) {
+    Writer w;
+    json_write(w, value);
+    return w.take_bytes();
 }
 
 }  // namespace zrc::json

@@ -183,9 +183,11 @@ public:
         if (peek_value() != '"') fail_invalid_type(expected("a string"));
         ++i_;
         const std::string_view text = parse_str();
-        // Building the text anew is cheaper than assign's general path (strings are read into
-        // fresh members).
-        out = std::string(text);
+        // Appended to the emptied string: one copy into its buffer (strings are read into fresh
+        // members, most of them short enough for the string's own), where assign's general path
+        // or a new string moved in would copy twice.
+        out.clear();
+        out.append(text);
     }
 
     bool read_none() override {
@@ -282,6 +284,10 @@ public:
     std::size_t read_variant_name(const EnumInfo& info) override {
         if (peek_value() != '"') fail_invalid_type(expected("variant identifier"));
         ++i_;
+        // Compared in place first, as a record's keys are (see next_field).
+        for (std::size_t k = 0; k < info.count; ++k) {
+            if (at_plain_text(info.names[k])) return k;
+        }
         const std::string_view name = parse_str();
         const std::size_t index = info.find(name);
         if (index == info.count) {
@@ -423,6 +429,9 @@ private:
         explicit Members(Reader& r) : r_(r) {}
 
         bool next_key(std::string_view& key) override { return r_.next_key(first_, key); }
+        bool next_field(const RecordInfo& info, std::size_t hint, std::size_t& field) {
+            return r_.next_field(first_, info, hint, field);
+        }
 
         Source& value() override {
             r_.parse_object_colon();
@@ -507,7 +516,27 @@ private:
     int peek_or_null() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : 0; }
     int next_char() { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : -1; }
 
-    int parse_whitespace() {
+    // The next byte that is no whitespace (not consumed), or -1 at the end. Writers put no
+    // whitespace or one space between tokens: those two cases are settled before the loop.
+    [[gnu::always_inline]] int parse_whitespace() {
+        const char* const text = s_.data();
+        const std::size_t n = s_.size();
+        std::size_t i = i_;
+        if (i < n) {
+            auto c = static_cast<unsigned char>(text[i]);
+            if (c > ' ') return c;
+            if (c == ' ' && ++i < n) {
+                c = static_cast<unsigned char>(text[i]);
+                if (c > ' ') {
+                    i_ = i;
+                    return c;
+                }
+            }
+        }
+        return skip_whitespace();
+    }
+
+    [[gnu::noinline]] int skip_whitespace() {
         // On locals: a store to the offset could otherwise alias the text's size and reload it.
         const char* const text = s_.data();
         const std::size_t n = s_.size();
@@ -617,6 +646,39 @@ private:
     // colon not yet consumed), false at the closing brace (not consumed).
     // Inlined: a record's loop calls it for every member.
     [[gnu::always_inline]] bool next_key(bool& first, std::string_view& key) {
+        if (!start_key(first)) return false;
+        key = parse_str();
+        return true;
+    }
+
+    // The same for a member of the record INFO: FIELD is the index of its field (info.count for a
+    // key the record does not have). The key is first compared in place with the field expected
+    // at HINT: members mostly come in the record's own order, and a field's key (a plain name)
+    // followed by the closing quote is that key without escapes, so the text needs no scan.
+    [[gnu::always_inline]] bool next_field(bool& first, const RecordInfo& info, std::size_t hint, std::size_t& field) {
+        if (!start_key(first)) return false;
+        if (hint < info.count && at_plain_text(info.fields[hint].key)) {
+            field = hint;
+            return true;
+        }
+        field = detail::find_field(info, parse_str(), hint);
+        return true;
+    }
+
+    // Inside a string: whether its text is WANT (a plain name: no byte of it needs an escape)
+    // with no escape, then past its closing quote.
+    [[gnu::always_inline]] bool at_plain_text(std::string_view want) {
+        const std::size_t n = want.size();
+        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_name(s_.substr(i_, n), want)) {
+            i_ += n + 1;
+            return true;
+        }
+        return false;
+    }
+
+    // The start of the next member's key (after its opening quote): false at the closing brace
+    // (not consumed).
+    [[gnu::always_inline]] bool start_key(bool& first) {
         int p = parse_whitespace();
         if (p == '}') return false;
         if (p == ',' && !first) {
@@ -630,7 +692,6 @@ private:
         }
         if (p == '"') {
             ++i_;
-            key = parse_str();
             return true;
         }
         fail_peek(p == '}' ? kTrailingComma : p < 0 ? kEofValue : kKeyMustBeAString);

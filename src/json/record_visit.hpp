@@ -78,21 +78,31 @@ void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
     static_assert(sizeof(std::uint64_t) * 8 * 2 >= 128);
     if (info.count > 128) throw Error("record with more than 128 fields");
     std::uint64_t seen[2] = {0, 0};
-    std::string_view key;
     std::size_t next = 0;
     std::size_t found = 0;
-    while (map.next_key(key)) {
-        const std::size_t i = find_field(info, key, next);
-        next = i + 1;
-        if (i == info.count) {
+    // The next member's field (info.count for an unknown key), found by the text reader in place.
+    auto next_field = [&map, &info](std::size_t hint, std::size_t& i) {
+        if constexpr (requires { map.next_field(info, hint, i); }) {
+            return map.next_field(info, hint, i);
+        } else {
+            std::string_view key;
+            if (!map.next_key(key)) return false;
+            i = find_field(info, key, hint);
+            return true;
+        }
+    };
+    std::size_t field;
+    while (next_field(next, field)) {
+        next = field + 1;
+        if (field == info.count) {
             map.value().skip();
             continue;
         }
-        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-        if (seen[i / 64] & bit) throw duplicate_field(info.fields[i].key);
-        seen[i / 64] |= bit;
+        const std::uint64_t bit = std::uint64_t{1} << (field % 64);
+        if (seen[field / 64] & bit) throw duplicate_field(info.fields[field].key);
+        seen[field / 64] |= bit;
         ++found;
-        read(i, map.value());
+        read(field, map.value());
     }
     // Each field is found once at most: as many found as there are fields leaves none missing.
     if (found == info.count) return;

@@ -141,6 +141,7 @@ struct Field {
     std::string_view key;
     M C::*member;
     std::uint8_t options;
+    KeyText written = {};  // the key as written before the member's value
     constexpr FieldInfo info() const {
         return {key, !detail::is_optional<M>::value && !(options & defaulted), (options & defaulted) != 0};
     }
@@ -148,7 +149,7 @@ struct Field {
 
 template <class C, class M>
 constexpr Field<C, M> field(std::string_view key, M C::*member, FieldOption options = FieldOption{}) {
-    return {key, member, std::uint8_t(options)};
+    return {key, member, std::uint8_t(options), KeyText(key)};
 }
 
 template <class C, class... F>
@@ -198,7 +199,7 @@ void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
                 if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
                     if ((fd.options & skip_none) && !m) return;
                 }
-                w.plain_key(fd.key);
+                w.key(fd.written);
                 json_write(w, m);
             };
             (one(f), ...);
@@ -213,14 +214,42 @@ void write_elements(Writer& w, const C& obj, const std::tuple<F...>& fields) {
     w.end_array();
 }
 
+// The members of the fields not in SEEN (a bit per field) given their defaults, as a record read
+// from scratch has them: absent optionals, a defaulted member's initializer.
+template <class C, class... F>
+void reset_unseen(C& obj, const std::tuple<F...>& fields, const std::uint64_t* seen) {
+    for_each_index(
+        [&](auto I) {
+            if (seen[I / 64] & (std::uint64_t{1} << (I % 64))) return;
+            const auto& f = std::get<I>(fields);
+            auto& m = obj.*(f.member);
+            if (f.options & defaulted) {
+                static const C defaults{};
+                m = defaults.*(f.member);
+            } else if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
+                m.reset();
+            }
+        },
+        std::index_sequence_for<F...>{});
+}
+
 }  // namespace detail
 
 // NAME, when given, is the record's name in error texts in place of the schema's own.
+// Each field's reader overwrites its member whole, so the record resets only the members of the
+// fields it does not find, after reading: building a whole value beforehand to assign it would
+// cost a construction and a move per member.
 template <class C, class... F>
 void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
-    obj = C{};
+    static_assert(sizeof...(F) <= 128, "a record has at most 128 fields");
+    std::uint64_t seen[2] = {0, 0};
+    const auto read = detail::field_reader(obj, r.fields);
     read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F)},
-                detail::field_reader(obj, r.fields));
+                [&read, &seen](std::size_t i, Source& source) {
+                    seen[i / 64] |= std::uint64_t{1} << (i % 64);
+                    read(i, source);
+                });
+    detail::reset_unseen(obj, r.fields, seen);
 }
 
 template <class C, class... F>
@@ -272,6 +301,7 @@ struct UnionMember {
     std::string_view name;  // in error texts
     std::tuple<F...> fields;
     std::array<FieldInfo, sizeof...(F)> infos;
+    KeyText written = {};  // the key as a one-key union writes it
 
     constexpr UnionMember named(std::string_view type_name) const {
         UnionMember m = *this;
@@ -280,19 +310,19 @@ struct UnionMember {
     }
 };
 
-constexpr UnionMember<MemberKind::unit> unit(std::string_view key = {}) { return {key, key, {}, {}}; }
-constexpr UnionMember<MemberKind::newtype> newtype(std::string_view key = {}) { return {key, key, {}, {}}; }
+constexpr UnionMember<MemberKind::unit> unit(std::string_view key = {}) { return {key, key, {}, {}, KeyText(key)}; }
+constexpr UnionMember<MemberKind::newtype> newtype(std::string_view key = {}) { return {key, key, {}, {}, KeyText(key)}; }
 
 template <class... P>
 constexpr auto tuple_variant(std::string_view key, P... members) {
     using R = UnionMember<MemberKind::tuple,
                           Field<typename detail::member_pointer<P>::Class, typename detail::member_pointer<P>::Type>...>;
-    return R{key, key, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}};
+    return R{key, key, {decltype(field({}, members)){{}, members, 0}...}, {(void(members), FieldInfo{{}, true, false})...}, KeyText(key)};
 }
 
 template <class... F>
 constexpr UnionMember<MemberKind::record, F...> struct_variant(std::string_view key, F... fields) {
-    return {key, key, std::tuple<F...>(fields...), {fields.info()...}};
+    return {key, key, std::tuple<F...>(fields...), {fields.info()...}, KeyText(key)};
 }
 
 enum class UnionForm : std::uint8_t { one_key, tagged, adjacent, untagged, enumeration };
@@ -490,7 +520,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         w.string(m.key);
                     } else {
                         w.begin_object();
-                        w.plain_key(m.key);
+                        w.key(m.written);
                         content();
                         w.end_object();
                     }

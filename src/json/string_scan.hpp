@@ -101,6 +101,53 @@ inline bool has_string_stop(std::string_view s) noexcept {
     return false;
 }
 
+// Copies S to OUT when it holds no stop byte (true); otherwise false, with OUT's bytes left
+// unspecified. One pass where a scan and then a copy would take two: the writer's plain strings.
+// OUT has room for S and sixteen bytes more (blocks are stored whole).
+[[gnu::always_inline]] inline bool copy_plain_text(char* out, std::string_view s) noexcept {
+    const std::size_t n = s.size();
+    const char* p = s.data();
+    if (n >= 16) {
+#if defined(__SSE2__)
+        // Blocks of sixteen, the last one ending at the end of S (overlapping the one before).
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16) {
+            if (string_stops16(p + i)) return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        }
+        if (string_stops16(p + n - 16)) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+        return true;
+#else
+        if (find_string_stop(s, 0) < n) return false;
+        std::memcpy(out, p, n);
+        return true;
+#endif
+    }
+    if (n >= 8) {
+        const auto a = detail::load_word<std::uint64_t>(p);
+        const auto b = detail::load_word<std::uint64_t>(p + n - 8);
+        if (detail::word_stops(a) | detail::word_stops(b)) return false;
+        detail::store_word(out, a);
+        detail::store_word(out + n - 8, b);
+        return true;
+    }
+    if (n >= 4) {
+        const auto a = detail::load_word<std::uint32_t>(p);
+        const auto b = detail::load_word<std::uint32_t>(p + n - 4);
+        // Both halves in one word: every byte of it is one of S.
+        if (detail::word_stops(a | std::uint64_t{b} << 32)) return false;
+        detail::store_word(out, a);
+        detail::store_word(out + n - 4, b);
+        return true;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (is_string_stop(static_cast<unsigned char>(p[i]))) return false;
+        out[i] = p[i];
+    }
+    return true;
+}
+
 // Copies S to OUT: short texts (names, keys, most values) in two overlapping words rather than
 // by a library call.
 inline void copy_text(char* out, std::string_view s) noexcept {

@@ -84,38 +84,49 @@ void append_f32(std::string& out, float v) {
 
 namespace {
 
-// S quoted, given to PUT in pieces: the plain runs as they are, each escape on its own.
-template <class Put>
-void quote(std::string_view s, Put&& put) {
+// The most bytes one byte of a string takes written (\u00XX).
+constexpr std::size_t kMaxEscaped = 6;
+
+// S escaped (no quotes) at OUT, which has room for kMaxEscaped bytes per byte of S; returns the
+// end of what it wrote. The plain runs are copied as they are, each escape written in place.
+char* escape_into(char* out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    put(std::string_view("\"", 1));
     std::size_t start = 0;
     for (std::size_t i = find_string_stop(s, 0); i < s.size(); i = find_string_stop(s, start)) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        put(s.substr(start, i - start));
+        copy_text(out, s.substr(start, i - start));
+        out += i - start;
         start = i + 1;
+        const auto c = static_cast<unsigned char>(s[i]);
+        *out++ = '\\';
         switch (c) {
-            case '"': put("\\\""); break;
-            case '\\': put("\\\\"); break;
-            case '\b': put("\\b"); break;
-            case '\f': put("\\f"); break;
-            case '\n': put("\\n"); break;
-            case '\r': put("\\r"); break;
-            case '\t': put("\\t"); break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\b': *out++ = 'b'; break;
+            case '\f': *out++ = 'f'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
             default: {
-                const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                put(std::string_view(escape, sizeof escape));
+                const char escape[] = {'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                std::memcpy(out, escape, sizeof escape);
+                out += sizeof escape;
             }
         }
     }
-    put(s.substr(start));
-    put(std::string_view("\"", 1));
+    copy_text(out, s.substr(start));
+    return out + (s.size() - start);
 }
 
 }  // namespace
 
 void append_quoted(std::string& out, std::string_view s) {
-    quote(s, [&out](std::string_view piece) { out.append(piece); });
+    const std::size_t at = out.size();
+    out.resize(at + kMaxEscaped * s.size() + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    p = escape_into(p, s);
+    *p++ = '"';
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void Writer::next_chunk(std::size_t n) {
@@ -134,16 +145,19 @@ void Writer::next_chunk(std::size_t n) {
 
 std::string Writer::take() {
     std::string text;
-    text.reserve(full_size_ + static_cast<std::size_t>(p_ - chunk_.get()));
-    for (const Chunk& c : full_) text.append(c.bytes.get(), c.size);
-    text.append(chunk_.get(), p_);
-    *this = Writer();
+    text.reserve(size());
+    take_pieces([&text](const char* piece, std::size_t n) { text.append(piece, n); });
     return text;
 }
 
-void Writer::put(std::string_view s) {
-    copy_text(room(s.size()), s);
-    p_ += s.size();
+std::vector<std::uint8_t> Writer::take_bytes() {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size());
+    take_pieces([&bytes](const char* piece, std::size_t n) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(piece);
+        bytes.insert(bytes.end(), first, first + n);
+    });
+    return bytes;
 }
 
 void Writer::quoted(char prefix, std::string_view s, char suffix) {
@@ -159,8 +173,21 @@ void Writer::quoted(char prefix, std::string_view s, char suffix) {
         p_ = p;
         return;
     }
+    quoted_escaped(prefix, s, suffix);
+}
+
+// Apart from the short path above, so that path saves no registers for the loop over pieces.
+void Writer::quoted_escaped(char prefix, std::string_view s, char suffix) {
     if (prefix) put(prefix);
-    quote(s, [this](std::string_view piece) { put(piece); });
+    put('"');
+    // In segments, each with the room its longest escaped form takes reserved at once (not the
+    // whole string's: a long text would take six times its size).
+    constexpr std::size_t segment = 4096;
+    for (std::size_t at = 0; at < s.size(); at += segment) {
+        const std::string_view part = s.substr(at, segment);
+        p_ = escape_into(room(kMaxEscaped * part.size()), part);
+    }
+    put('"');
     if (suffix) put(suffix);
 }
 
@@ -188,18 +215,36 @@ void Writer::f32(float v) {
     put(text);
 }
 
-void Writer::string(std::string_view s) { quoted('\0', s, '\0'); }
-
-void Writer::begin_object() {
-    put('{');
-    if (!tag_.empty()) {
-        quoted('\0', tag_, ':');
-        quoted('\0', tag_name_, '\0');
-        tag_ = {};
+void Writer::string(std::string_view s) {
+    // The writer's most frequent call: a string without escapes, scanned and copied in one pass
+    // (the room past its end takes the copy's last block).
+    char* p = room(s.size() + 2 + 16);
+    if (copy_plain_text(p + 1, s)) {
+        *p = '"';
+        p[s.size() + 1] = '"';
+        p_ = p + s.size() + 2;
+        return;
     }
+    quoted_escaped('\0', s, '\0');
+}
+
+// The member a tag_next_object() asked for, first in the object just begun.
+void Writer::put_tag() {
+    quoted('\0', tag_, ':');
+    quoted('\0', tag_name_, '\0');
+    tag_ = {};
 }
 
 void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
+
+// A prepared key longer than a block, or one too long to be prepared.
+void Writer::long_key(const KeyText& k) {
+    if (k.size == KeyText::none) return plain_key(k.key);
+    const std::size_t skip = last() == '{' ? 1 : 0;
+    const std::size_t n = k.size - skip;
+    copy_text(room(n), std::string_view(k.text + skip, n));
+    p_ += n;
+}
 
 void Writer::plain_key(std::string_view k) {
     const bool first = last() == '{';

@@ -3,14 +3,43 @@
 // shortest round-trip form (5 as 5.0, 1e16, 1.5e-7), non-finite floats as null.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "json/string_scan.hpp"
+
 namespace zrc::json {
 
 class Value;
+
+// A member's key as the writer puts it, prepared once where the key is fixed in the code: `,"key":`
+// (the comma left out before an object's first member). Keys too long to hold have no text (their
+// size is `none`) and are written as plain keys.
+struct KeyText {
+    static constexpr std::size_t capacity = 64;
+    // Bytes copied at once for a text that fits in them (the rest of the buffer is padding).
+    static constexpr std::size_t block = 32;
+    static constexpr std::uint8_t none = 0xFF;
+
+    std::string_view key;
+    char text[capacity] = {};
+    std::uint8_t size = none;
+
+    constexpr KeyText() = default;
+    constexpr explicit KeyText(std::string_view k) : key(k) {
+        if (k.size() + 4 > capacity) return;
+        std::size_t n = 0;
+        text[n++] = ',';
+        text[n++] = '"';
+        for (const char c : k) text[n++] = c;
+        text[n++] = '"';
+        text[n++] = ':';
+        size = static_cast<std::uint8_t>(n);
+    }
+};
 
 class Writer {
 public:
@@ -26,10 +55,24 @@ public:
     void value(const Value& v);
 
     // Objects: begin_object(), then key() before each member's value, then end_object().
-    void begin_object();
+    void begin_object() {
+        put('{');
+        if (!tag_.empty()) put_tag();
+    }
     void key(std::string_view k);
     // The same for a key that needs no escape: a name fixed in the code, not one from data.
     void plain_key(std::string_view k);
+    // The same from its prepared text. A short one is copied as one block of constant size into
+    // the room reserved for it, so the copy needs no branches on its length.
+    void key(const KeyText& k) {
+        if (k.size <= KeyText::block) {
+            const std::size_t skip = last() == '{' ? 1 : 0;
+            std::memcpy(room(KeyText::block), k.text + skip, KeyText::block);
+            p_ += k.size - skip;
+        } else {
+            long_key(k);
+        }
+    }
     void end_object() { put('}'); }
     // Arrays: begin_array(), then element() before each element, then end_array().
     void begin_array() { put('['); }
@@ -48,6 +91,8 @@ public:
 
     // The text written, in one string (the writer starts anew).
     std::string take();
+    // The same as bytes, for a caller that keeps them so: one copy of the text, not two.
+    std::vector<std::uint8_t> take_bytes();
 
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
@@ -58,10 +103,24 @@ private:
     }
     void next_chunk(std::size_t n);
     void put(char c) { *room(1) = c; ++p_; }
-    void put(std::string_view s);
+    void put(std::string_view s) {
+        copy_text(room(s.size()), s);
+        p_ += s.size();
+    }
+    void put_tag();
+    void long_key(const KeyText& k);
+    // Calls APPEND with each piece of the text in order, then starts anew.
+    template <class Append>
+    void take_pieces(Append&& append) {
+        for (const Chunk& c : full_) append(c.bytes.get(), c.size);
+        append(chunk_.get(), static_cast<std::size_t>(p_ - chunk_.get()));
+        *this = Writer();
+    }
+    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.get()); }
     char last() const noexcept { return p_ != chunk_.get() ? p_[-1] : last_before_chunk_; }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
+    [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
 
     // The text grows in chunks, each twice the one before, and is joined once by take(): a single
     // buffer regrown by doubling would copy the text again at every doubling, and a string's

@@ -12,6 +12,12 @@ ZRC_JSON_DEFINE(Script, json::record("Script",
     json::field("hidden", &Script::hidden),
     json::field("rate", &Script::rate, json::defaulted)));
 
+ZRC_JSON_DEFINE(LongKeys, json::record("LongKeys",
+    json::field("aaaaaaaaaaaaaaaaaaaaaaaaaaa1", &LongKeys::a),
+    json::field("bbbbbbbbbbbbbbbbbbbbbbbbbbbb2", &LongKeys::b),
+    json::field("ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc3", &LongKeys::c),
+    json::field("dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd4", &LongKeys::d)));
+
 ZRC_JSON_DEFINE(Empty, json::record<Empty>("Empty"));
 
 ZRC_JSON_DEFINE(Kind, json::one_key_union("Kind",

@@ -112,4 +112,15 @@ struct Palette {
 };
 ZRC_JSON_TYPE(Palette);
 
+// Keys around the lengths the writer prepares as a whole: 28 and 29 bytes (one block and one byte
+// past it with the comma, quotes and colon), 60 and 61 (the longest held and one past it).
+struct LongKeys {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t d = 0;
+    bool operator==(const LongKeys&) const = default;
+};
+ZRC_JSON_TYPE(LongKeys);
+
 }  // namespace fixtures

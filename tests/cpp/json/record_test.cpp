@@ -66,6 +66,47 @@ TEST(Record, RefusalsFromText) {
     EXPECT_EQ(error_of<Empty>("[1]"), "trailing characters at line 1 column 2");
 }
 
+// Keys are compared in place with the field expected next; any other spelling of a field's key
+// (escaped, out of order) still finds it, and near misses are other keys.
+TEST(Record, KeysFoundWhateverTheirSpelling) {
+    const Case cases[] = {
+        {R"({"n\u0061me":"a","size":1})", R"({"name":"a","size":1,"hidden":null,"rate":10})"},
+        {R"({"rate":2,"size":1,"name":"a"})", R"({"name":"a","size":1,"hidden":null,"rate":2})"},
+        {R"({"name":"a","nam":"x","names":"y","siz":0,"size":1})", R"({"name":"a","size":1,"hidden":null,"rate":10})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(round_trip<Script>(c.input), c.error) << c.input;
+    const Case refusals[] = {
+        {R"({"name":"a","n\u0061me":"b"})", "duplicate field `name` at line 1 column 23"},
+        {R"({"n\u0061me":"a","name":"b"})", "duplicate field `name` at line 1 column 23"},
+        {R"({"nam":"a","size":1})", "missing field `name` at line 1 column 20"},
+        {R"({"name":"a","size)", "EOF while parsing a string at line 1 column 17"},
+        {R"({"name":"a","size")", "EOF while parsing an object at line 1 column 18"},
+    };
+    for (const auto& c : refusals) EXPECT_EQ(error_of<Script>(c.input), c.error) << c.input;
+}
+
+// A value read again: the members of the fields the text leaves out go back to their defaults.
+TEST(Record, FieldsLeftOutTakeTheirDefaultsInAValueReadAgain) {
+    for (const char* text : {R"({"size":1,"name":"a"})", R"(["a",1,null,null])"}) {
+        Script script{"old", 5, "n", true, 3};
+        zrc::json::read_document(text, [&script](zrc::json::Source& s) { json_read(s, script); });
+        EXPECT_EQ(script, (Script{"a", 1, std::nullopt, std::nullopt, 10})) << text;
+    }
+}
+
+// Keys prepared with the schema are written whole at each length around the ones prepared, first
+// in their object or after another member, and across the writer's pieces.
+TEST(Record, LongKeysWrittenWhole) {
+    const std::string text = R"({"aaaaaaaaaaaaaaaaaaaaaaaaaaa1":1,"bbbbbbbbbbbbbbbbbbbbbbbbbbbb2":2,)"
+                             R"("ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc3":3,)"
+                             R"("dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd4":4})";
+    EXPECT_EQ(round_trip<LongKeys>(text), text);
+    std::string many = "[";
+    for (int i = 0; i < 300; ++i) many += (i ? "," : "") + text;
+    many += "]";
+    EXPECT_EQ(round_trip<std::vector<LongKeys>>(many), many);
+}
+
 TEST(Record, RefusalsFromABufferedValue) {
     const Case cases[] = {
         {"{}", "missing field `name`"},

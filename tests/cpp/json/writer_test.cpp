@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "json/json.hpp"
 
@@ -116,6 +118,9 @@ TEST(WriterValue, LongTextsKeepEveryByte) {
     for (int i = 0; i < 20000; ++i) big += (i ? ",{\"" : "{\"") + std::to_string(i) + "\":[" + std::to_string(i) + "]}";
     big += "]";
     EXPECT_EQ(json::to_string(json::from_str<json::Value>(big)), big);
+    const auto bytes = json::to_bytes(json::from_str<json::Value>(big));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
+    EXPECT_EQ(json::to_bytes(std::string("a")), (std::vector<std::uint8_t>{'"', 'a', '"'}));
 }
 
 TEST(WriterValue, KeepsOrderAndRepeatedKeys) {
