@@ -77,7 +77,7 @@ inline constexpr std::string_view UNKNOWN_COMPUTE =
     "Encountered an unknown compute version that is not known to this version of the compiler";
 
 // LAB's data room, compiled by the version of its computation. Throws error::CompileError.
-kelvo_data_room_api::proto::data_room::DataRoom compile_data_lab(const DataLab& lab);
+shared::Room compile_data_lab(const DataLab& lab);
 
 // LAB with the root certificate and both enclave specifications of its computation replaced.
 // Throws error::CompileError for an unknown computation.

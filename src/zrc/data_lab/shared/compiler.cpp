@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "messages/static_content/static_content.hpp"
-#include "wire/message.hpp"
+#include "text/concat.hpp"
+#include "zrc/assets.hpp"
 
 namespace zrc::data_lab::shared {
 
@@ -13,23 +14,29 @@ namespace {
 constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
 constexpr std::string_view PERMISSION_PREFIX = "permission_publisher_";
 
-void append_node(std::vector<dr::ConfigurationElement>& elements, std::string name, dr::compute_node::Node node) {
-    std::string id = name;
-    elements.push_back({std::move(id), dr::ComputeNode{std::move(name), std::move(node), std::nullopt}});
-}
+using text::concat;
 
 }  // namespace
 
 FeatureSet feature_set(const std::vector<std::string>& features) { return {features.begin(), features.end()}; }
 
 Compiler::Compiler(const ComputeFields& c, FeatureSet f, const feature::Requirements& p)
-    : driver_attestation_id(std::string(ATTESTATION_PREFIX) + c.driverEnclaveSpecification.id),
-      python_attestation_id(std::string(ATTESTATION_PREFIX) + c.pythonEnclaveSpecification.id),
+    : driver_attestation_id(concat(ATTESTATION_PREFIX, c.driverEnclaveSpecification.id)),
+      python_attestation_id(concat(ATTESTATION_PREFIX, c.pythonEnclaveSpecification.id)),
       compute(c),
       features(std::move(f)),
       provides(p),
       driver_worker_protocol(c.driverEnclaveSpecification.workerProtocol),
-      python_worker_protocol(c.pythonEnclaveSpecification.workerProtocol) {}
+      python_worker_protocol(c.pythonEnclaveSpecification.workerProtocol),
+      room_{
+          .id = c.id,
+          .name = c.name,
+          .description = c.name,
+          .governance_protocol = dr::GovernanceProtocol{dr::StaticDataRoomPolicy{}},
+      },
+      gap_(Room::gap_for(room_)) {
+    elements = elements::Writer(gap_, Room::last_encoded_size());
+}
 
 bool Compiler::provides_dataset(std::string_view flag) const {
     const feature::RequirementFlag probe{std::string(flag), {feature::RequirementFlagValue(feature::Dataset{})}};
@@ -37,66 +44,71 @@ bool Compiler::provides_dataset(std::string_view flag) const {
 }
 
 void Compiler::add_permissions(std::initializer_list<dr::Permission> added) {
-    permissions.insert(permissions.end(), added.begin(), added.end());
+    for (const dr::Permission& permission : added) media_insights::shared::append_permission(permissions, permission);
 }
 
 void Compiler::add_attestation_specifications() {
-    elements.push_back(
+    elements.add(
         {driver_attestation_id, media_insights::shared::decode_attestation(compute.driverEnclaveSpecification.attestationProtoBase64)});
-    elements.push_back(
+    elements.add(
         {python_attestation_id, media_insights::shared::decode_attestation(compute.pythonEnclaveSpecification.attestationProtoBase64)});
 }
 
-void Compiler::add_leaf(std::string name) { append_node(elements, std::move(name), dr::ComputeNodeLeaf{true}); }
+void Compiler::add_leaf(std::string_view name) { elements.add_leaf(name, name, true); }
 
-void Compiler::add_static_node(std::string name, std::string_view content) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    append_node(elements, std::move(name),
-                dr::ComputeNodeBranch{
-                    .config = encode_static_content_worker_configuration(std::span(bytes, content.size())),
-                    .dependencies = {},
-                    .output_format = dr::ComputeNodeOutputFormat::Raw,
-                    .protocol = dr::ComputeNodeProtocol{driver_worker_protocol},
-                    .attestation_specification_id = driver_attestation_id,
-                });
+void Compiler::add_static_branch(std::string_view name, std::span<const std::uint8_t> config) {
+    elements.add_branch({.id = name,
+                         .name = name,
+                         .config = config,
+                         .dependencies = {},
+                         .output_format = dr::ComputeNodeOutputFormat::Raw,
+                         .protocol = driver_worker_protocol,
+                         .attestation_specification_id = driver_attestation_id});
 }
 
-void Compiler::add_container_node(std::string name, std::string_view script_path, std::vector<cc::MountPoint> mounts,
-                                  std::vector<std::string> dependencies) {
-    cc::StaticImage image{
-        .command = {"python3", std::string(script_path)},
-        .mount_points = std::move(mounts),
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = true,
-    };
-    append_node(elements, std::move(name),
-                dr::ComputeNodeBranch{
-                    .config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-                    .dependencies = std::move(dependencies),
-                    .output_format = dr::ComputeNodeOutputFormat::Zip,
-                    .protocol = dr::ComputeNodeProtocol{python_worker_protocol},
-                    .attestation_specification_id = python_attestation_id,
-                });
+void Compiler::add_static_node(std::string_view name, std::string_view content) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    add_static_branch(name, encode_static_content_worker_configuration(std::span(bytes, content.size())));
+}
+
+void Compiler::add_asset_node(std::string_view name, std::string_view asset) {
+    add_static_branch(name, assets::static_content_config(asset));
+}
+
+void Compiler::add_container(std::string_view name, cc::StaticImage image, std::span<const std::string> dependencies) {
+    const wire::Bytes config = wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)});
+    elements.add_branch({.id = name,
+                         .name = name,
+                         .config = config,
+                         .dependencies = dependencies,
+                         .output_format = dr::ComputeNodeOutputFormat::Zip,
+                         .protocol = python_worker_protocol,
+                         .attestation_specification_id = python_attestation_id});
+}
+
+void Compiler::add_container_node(std::string_view name, std::string_view script_path,
+                                  std::vector<cc::MountPoint> mounts, std::span<const std::string> dependencies) {
+    add_container(name,
+                  cc::StaticImage{
+                      .command = {"python3", std::string(script_path)},
+                      .mount_points = std::move(mounts),
+                      .output_path = "/output",
+                      .enable_logs_on_error = true,
+                      .enable_logs_on_success = true,
+                  },
+                  dependencies);
 }
 
 void Compiler::add_authentication_method() {
     dr::AuthenticationMethod method;
     method.zt_pki = dr::PkiPolicy{wire::to_bytes(compute.authenticationRootCertificatePem)};
-    elements.push_back({std::string(node::AUTHENTICATION_METHOD), std::move(method)});
+    elements.add({std::string(node::AUTHENTICATION_METHOD), std::move(method)});
 }
 
-dr::DataRoom Compiler::finish() && {
-    elements.push_back({std::string(PERMISSION_PREFIX) + compute.publisherEmail,
-                        dr::UserPermission{compute.publisherEmail, std::move(permissions),
-                                           std::string(node::AUTHENTICATION_METHOD)}});
-    dr::DataRoom room;
-    room.id = compute.id;
-    room.name = compute.name;
-    room.description = compute.name;
-    room.governance_protocol = dr::GovernanceProtocol{dr::StaticDataRoomPolicy{}};
-    room.initial_configuration = dr::DataRoomConfiguration{std::move(elements)};
-    return room;
+Room Compiler::finish() && {
+    std::vector<media_insights::shared::Participants> publisher;
+    publisher.push_back({PERMISSION_PREFIX, {compute.publisherEmail}, std::move(permissions)});
+    return Room(std::move(room_), std::move(elements).take(), gap_, std::move(publisher), node::AUTHENTICATION_METHOD);
 }
 
 }  // namespace zrc::data_lab::shared

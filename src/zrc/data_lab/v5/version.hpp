@@ -20,7 +20,7 @@ struct V5 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
                                                 const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
@@ -30,7 +30,7 @@ using DataLabComputeV5 = V5::Compute;
 using CreateDataLabComputeV5 = V5::Create;
 using DatLabComputeCompilerV5 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV5& compute, shared::FeatureSet features,
+inline shared::Room compile_compute(const DataLabComputeV5& compute, shared::FeatureSet features,
                                             const feature::Requirements& provides) {
     return V5::compile_compute(compute, std::move(features), provides);
 }
