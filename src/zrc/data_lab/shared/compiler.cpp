@@ -5,6 +5,7 @@
 
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
+#include "wire/varint.hpp"
 #include "zrc/assets.hpp"
 
 namespace zrc::data_lab::shared {
@@ -43,8 +44,40 @@ bool Compiler::provides_dataset(std::string_view flag) const {
     return provides.contains_optional(probe) || provides.contains_required(probe);
 }
 
-void Compiler::add_permissions(std::initializer_list<dr::Permission> added) {
-    for (const dr::Permission& permission : added) media_insights::shared::append_permission(permissions, permission);
+void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node) {
+    constexpr std::uint32_t USER_PERMISSION_PERMISSIONS = 2;
+    constexpr std::uint32_t NODE_ID = 1;  // compute_node_id or leaf_node_id
+    // Every field number here is below 16: a key is one byte.
+    const auto key = [](std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); };
+    const std::size_t inner = wire::implicit_field_size(node.size());  // an empty id is not written
+    out.push_back(key(USER_PERMISSION_PERMISSIONS));
+    wire::append_varint(out, wire::field_size(inner));
+    out.push_back(key(static_cast<std::uint32_t>(kind)));
+    wire::append_varint(out, inner);
+    if (node.empty()) return;
+    out.push_back(key(NODE_ID));
+    wire::append_varint(out, node.size());
+    out.insert(out.end(), node.begin(), node.end());
+}
+
+void Compiler::allow_leaf(std::string_view leaf) {
+    append_node_permission(permissions, NodePermission::leaf_crud, leaf);
+    append_node_permission(permissions, NodePermission::execute_compute, leaf);
+}
+
+void Compiler::allow_compute(std::initializer_list<std::string_view> nodes) {
+    for (std::string_view node : nodes) {
+        append_node_permission(permissions, NodePermission::execute_compute, node);
+        append_node_permission(permissions, NodePermission::retrieve_compute_result, node);
+    }
+}
+
+void Compiler::allow_room() {
+    for (const dr::Permission& p : {dr::Permission{dr::UpdateDataRoomStatusPermission{}},
+                                    dr::Permission{dr::RetrieveDataRoomPermission{}},
+                                    dr::Permission{dr::RetrieveAuditLogPermission{}}}) {
+        media_insights::shared::append_permission(permissions, p);
+    }
 }
 
 void Compiler::add_attestation_specifications() {

@@ -38,6 +38,15 @@ namespace P = media_insights::shared::P;
 // A compiled room: its encoding, or the data room message where one is read.
 using Room = media_insights::shared::Room;
 
+// The permissions that name a node, by their case of the Permission message.
+enum class NodePermission : std::uint8_t { execute_compute = 1, leaf_crud = 2, retrieve_compute_result = 12 };
+
+// Appends the permission KIND on NODE to OUT as an entry of the permissions field of a user
+// permission, the bytes media_insights::shared::append_permission writes for it. A lab grants a
+// dozen of these per dataset: building each as a message only to encode it cost more than the
+// bytes.
+void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node);
+
 // Node ids every version uses.
 namespace node {
 inline constexpr std::string_view ARCHIVE = "zt_media_dav";
@@ -68,7 +77,12 @@ public:
     // Whether the lab provides FLAG as a dataset (DATASET details), optional or required.
     bool provides_dataset(std::string_view flag) const;
 
-    void add_permissions(std::initializer_list<dr::Permission> added);
+    // The publisher may manage the data of LEAF and run the leaf.
+    void allow_leaf(std::string_view leaf);
+    // The publisher may run each of NODES and retrieve its result.
+    void allow_compute(std::initializer_list<std::string_view> nodes);
+    // The publisher may update the room's status, retrieve the room and its audit log.
+    void allow_room();
     // The elements of the two enclaves' attestation specifications, the driver's first. Throws
     // CompileError when one does not decode; the Python one is then not looked at.
     void add_attestation_specifications();

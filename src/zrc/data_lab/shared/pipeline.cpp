@@ -70,10 +70,8 @@ public:
         for (std::string_view id : validated_) dependencies.push_back(suffixed(id, "_validation_check"));
         c_.add_container_node(node::STATISTICS, "/input/publisher_data_statistics.py", std::move(mounts),
                               dependencies);
-        c_.add_permissions({P::execute_compute(node::STATISTICS), P::retrieve_compute_result(node::STATISTICS)});
-        c_.add_permissions({{dr::UpdateDataRoomStatusPermission{}},
-                            {dr::RetrieveDataRoomPermission{}},
-                            {dr::RetrieveAuditLogPermission{}}});
+        c_.allow_compute({node::STATISTICS});
+        c_.allow_room();
     }
 
 private:
@@ -98,13 +96,9 @@ private:
         }
         validated_.push_back(x);
         const std::string check = suffixed(x, "_validation_check"), report = suffixed(x, "_validation_report");
-        c_.add_permissions({P::leaf_crud(x), P::execute_compute(x), P::execute_compute(check),
-                            P::retrieve_compute_result(check), P::execute_compute(report),
-                            P::retrieve_compute_result(report)});
-        if (parquet_) {
-            const std::string log = suffixed(x, "_validation_log");
-            c_.add_permissions({P::execute_compute(log), P::retrieve_compute_result(log)});
-        }
+        c_.allow_leaf(x);
+        c_.allow_compute({check, report});
+        if (parquet_) c_.allow_compute({suffixed(x, "_validation_log")});
     }
 
     // Each dataset at its mount, as the validation node writes it: the node's output itself

@@ -16,7 +16,6 @@ namespace zrc::data_lab::v15 {
 
 namespace cc = shared::cc;
 namespace vc = validation_config::v0;
-namespace P = shared::P;
 using format_types::v0::FormatType;
 using shared::node::ARCHIVE;
 using shared::node::CONFIG;
@@ -126,11 +125,8 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
         const std::string check = concat(d.name, "_validation_check");
         const std::string validation_report = concat(d.name, "_validation_report");
         const std::string log = concat(d.name, "_validation_log");
-        c.add_permissions({P::leaf_crud(d.name), P::execute_compute(d.name), P::execute_compute(report),
-                           P::retrieve_compute_result(report), P::execute_compute(check),
-                           P::retrieve_compute_result(check), P::execute_compute(validation_report),
-                           P::retrieve_compute_result(validation_report), P::execute_compute(log),
-                           P::retrieve_compute_result(log)});
+        c.allow_leaf(d.name);
+        c.allow_compute({report, check, validation_report, log});
     }
 
     c.add_asset_node(STATISTICS_SCRIPT, graph.script);
@@ -140,13 +136,12 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
                           .to_json());
 
     add_statistics_node(c, graph, validated);
-    c.add_permissions({P::execute_compute(STATISTICS), P::retrieve_compute_result(STATISTICS)});
+    c.allow_compute({STATISTICS});
     if (!graph.environment_requirements.empty()) {
         const std::string report = python_env::get_env_report_id(ENVIRONMENT_ID);
-        c.add_permissions({P::execute_compute(report), P::retrieve_compute_result(report)});
+        c.allow_compute({report});
     }
-    c.add_permissions({{dr::UpdateDataRoomStatusPermission{}}, {dr::RetrieveDataRoomPermission{}},
-                       {dr::RetrieveAuditLogPermission{}}});
+    c.allow_room();
     c.add_authentication_method();
 }
 
