@@ -1,5 +1,6 @@
 #include "zrc/data_lab/shared/compiler.hpp"
 
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::string_view ATTESTATION_PREFIX = "attestation_specification-";
 constexpr std::string_view PERMISSION_PREFIX = "permission_publisher_";
+// Room for a lab's whole permission list (some fifty permissions naming a node each, about
+// 2 KiB), so that it does not grow by doubling.
+constexpr std::size_t PERMISSIONS_CAPACITY = 4096;
 
 using text::concat;
 
@@ -37,6 +41,7 @@ Compiler::Compiler(const ComputeFields& c, FeatureSet f, const feature::Requirem
       },
       gap_(Room::gap_for(room_)) {
     elements = elements::Writer(gap_, Room::last_encoded_size());
+    permissions.reserve(PERMISSIONS_CAPACITY);
 }
 
 bool Compiler::provides_dataset(std::string_view flag) const {
@@ -50,14 +55,17 @@ void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_v
     // Every field number here is below 16: a key is one byte.
     const auto key = [](std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); };
     const std::size_t inner = wire::implicit_field_size(node.size());  // an empty id is not written
-    out.push_back(key(USER_PERMISSION_PERMISSIONS));
-    wire::append_varint(out, wire::field_size(inner));
-    out.push_back(key(static_cast<std::uint32_t>(kind)));
-    wire::append_varint(out, inner);
+    const std::size_t start = out.size();
+    out.resize(start + wire::field_size(wire::field_size(inner)));
+    std::uint8_t* at = out.data() + start;
+    *at++ = key(USER_PERMISSION_PERMISSIONS);
+    at = wire::write_varint(at, wire::field_size(inner));
+    *at++ = key(static_cast<std::uint32_t>(kind));
+    at = wire::write_varint(at, inner);
     if (node.empty()) return;
-    out.push_back(key(NODE_ID));
-    wire::append_varint(out, node.size());
-    out.insert(out.end(), node.begin(), node.end());
+    *at++ = key(NODE_ID);
+    at = wire::write_varint(at, node.size());
+    std::memcpy(at, node.data(), node.size());
 }
 
 void Compiler::allow_leaf(std::string_view leaf) {
