@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "json/schema.hpp"
-#include "wire/message.hpp"
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
@@ -15,7 +14,6 @@
 
 namespace zrc::data_lab::compiler {
 
-namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 using feature::RequirementFlag;
 

@@ -24,7 +24,7 @@ struct V0 {
     };
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -34,7 +34,7 @@ using CreateDataLabComputeV0 = V0::Create;
 using DatLabComputeCompilerV0 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV0& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V0::compile_compute(compute, std::move(features), provides);
 }
 

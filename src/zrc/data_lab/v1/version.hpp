@@ -19,7 +19,7 @@ struct V1 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -29,7 +29,7 @@ using CreateDataLabComputeV1 = V1::Create;
 using DatLabComputeCompilerV1 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV1& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V1::compile_compute(compute, std::move(features), provides);
 }
 

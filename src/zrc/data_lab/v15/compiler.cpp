@@ -5,8 +5,6 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "text/concat.hpp"
-#include "wire/message.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/data_lab/compiler/limits.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/data_lab/validation_configs.hpp"

@@ -19,7 +19,7 @@ struct V2 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -29,7 +29,7 @@ using CreateDataLabComputeV2 = V2::Create;
 using DatLabComputeCompilerV2 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV2& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V2::compile_compute(compute, std::move(features), provides);
 }
 

@@ -21,7 +21,7 @@ struct V3 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -31,7 +31,7 @@ using CreateDataLabComputeV3 = V3::Create;
 using DatLabComputeCompilerV3 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV3& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V3::compile_compute(compute, std::move(features), provides);
 }
 

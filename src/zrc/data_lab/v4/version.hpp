@@ -18,7 +18,7 @@ struct V4 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -28,7 +28,7 @@ using CreateDataLabComputeV4 = V4::Create;
 using DatLabComputeCompilerV4 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV4& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V4::compile_compute(compute, std::move(features), provides);
 }
 

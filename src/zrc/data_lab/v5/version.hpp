@@ -21,7 +21,7 @@ struct V5 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -31,7 +31,7 @@ using CreateDataLabComputeV5 = V5::Create;
 using DatLabComputeCompilerV5 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV5& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V5::compile_compute(compute, std::move(features), provides);
 }
 

@@ -18,7 +18,7 @@ struct V6 {
     }();
 
     static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -28,7 +28,7 @@ using CreateDataLabComputeV6 = V6::Create;
 using DatLabComputeCompilerV6 = shared::Compiler;
 
 inline shared::Room compile_compute(const DataLabComputeV6& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+                                    const feature::Requirements& provides) {
     return V6::compile_compute(compute, std::move(features), provides);
 }
 
