@@ -1,8 +1,11 @@
 #include "zrc/assets.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
+#include "messages/static_content/static_content.hpp"
 #include "zrc/error/error.hpp"
 
 namespace zrc::assets {
@@ -25,5 +28,19 @@ std::string_view get(std::string_view path) {
 }
 
 bool contains(std::string_view path) { return find(path) != nullptr; }
+
+std::span<const std::uint8_t> static_content_config(std::string_view path) {
+    // Embedded files live as long as the process, so their address names them.
+    static std::mutex mutex;
+    static std::unordered_map<const char*, wire::Bytes> configs;
+    const std::string_view content = get(path);
+    const std::lock_guard lock(mutex);
+    auto [it, added] = configs.try_emplace(content.data());
+    if (added) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+        it->second = encode_static_content_worker_configuration(std::span(bytes, content.size()));
+    }
+    return it->second;  // the map's nodes stay where they are
+}
 
 }  // namespace zrc::assets

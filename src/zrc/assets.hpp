@@ -1,6 +1,8 @@
 #pragma once
 // Frozen scripts and package archives, embedded from assets/ at build time.
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zrc::assets {
@@ -19,5 +21,10 @@ extern const std::size_t table_size;
 std::string_view get(std::string_view path);
 // Whether the build embeds an asset at PATH: for the compilers whose assets land apart from them.
 bool contains(std::string_view path);
+
+// The configuration of a static content worker holding the asset at PATH, length-delimited (the
+// `config` of a node that serves it). Encoded once per process: package archives and scripts are
+// most of a room's bytes, and every compile of a room places the same ones.
+std::span<const std::uint8_t> static_content_config(std::string_view path);
 
 }  // namespace zrc::assets

@@ -12,7 +12,7 @@
 //         static constexpr shared::RecordNames names{"DataLabComputeV7", "CreateDataLabComputeV7"};
 //         using Compute = shared::ComputeOf<V7>;                          // the nine members
 //         using Create = shared::CreateOf<shared::CreateFieldsV7, V7>;    // its creation record
-//         static DataRoom compile_compute(const Compute&, shared::FeatureSet, const feature::Requirements&);
+//         static Room compile_compute(const Compute&, shared::FeatureSet, const feature::Requirements&);
 //     };
 //
 // Creation derives a new lab's features and provided flags from the version's position in this

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "json/schema.hpp"
-#include "wire/message.hpp"
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
@@ -15,7 +14,6 @@
 
 namespace zrc::data_lab::compiler {
 
-namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 using feature::RequirementFlag;
 
@@ -145,12 +143,12 @@ bool DataLab::is_compatible_with_ab_media_dav(const media_insights::compatibilit
     return media_insights::compatibility::ConsumerRequirements::is_compatible_with(room, inner().provides);
 }
 
-dr::DataRoom compile_data_lab(const DataLab& lab) {
+shared::Room compile_data_lab(const DataLab& lab) {
     const DataLabV0& inner = lab.inner();
     shared::FeatureSet features = shared::feature_set(inner.features);
     if (!inner.compute.known) throw CompileError(std::string(UNKNOWN_COMPUTE));
     const DataLabCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, dr::DataRoom>(
+    return versioned::with_built_version<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return V::compile_compute(std::get<I>(compute), std::move(features), inner.provides);
         });
@@ -177,7 +175,7 @@ std::string create_data_lab_serialized(std::string_view input) {
 }
 
 std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input) {
-    return wire::encode_length_delimited(compile_data_lab(versioned::read_or_throw<DataLab>(input, kNesting)));
+    return compile_data_lab(versioned::read_or_throw<DataLab>(input, kNesting)).encode();
 }
 
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "messages/data_room/data_room.hpp"
 #include "zrc/data_lab/compiler/enclave_specification.hpp"
+#include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
 #include "zrc/data_lab/versions.hpp"
 #include "zrc/feature/requirement.hpp"
@@ -76,8 +76,9 @@ DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s,
 inline constexpr std::string_view UNKNOWN_COMPUTE =
     "Encountered an unknown compute version that is not known to this version of the compiler";
 
-// LAB's data room, compiled by the version of its computation. Throws error::CompileError.
-kelvo_data_room_api::proto::data_room::DataRoom compile_data_lab(const DataLab& lab);
+// LAB's room, compiled by the version of its computation: its encoding, or its data room message
+// where one is read. Throws error::CompileError.
+shared::Room compile_data_lab(const DataLab& lab);
 
 // LAB with the root certificate and both enclave specifications of its computation replaced.
 // Throws error::CompileError for an unknown computation.

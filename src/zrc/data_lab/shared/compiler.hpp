@@ -2,10 +2,12 @@
 // The compile state of a data lab computation and the builders its room is made of: the
 // attestation specifications, leaves, static nodes, the statistics container, the
 // authentication method and the publisher's one user permission. Elements are only appended,
-// so the order of the calls is the order of the room's configuration. Every computation version
-// compiles through one Compiler (vN::DatLabComputeCompilerVN names it).
+// so the order of the calls is the order of the room's configuration, and each is written
+// straight to its encoding as it comes (the media rooms' Room and elements::Writer). Every
+// computation version compiles through one Compiler (vN::DatLabComputeCompilerVN names it).
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,9 +15,12 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
 #include "zrc/data_lab/shared/records.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media_insights/shared/room.hpp"
 
 namespace zrc::data_lab::shared {
 
@@ -29,6 +34,18 @@ FeatureSet feature_set(const std::vector<std::string>& features);
 
 // The permissions that name a node (one constructor for every room kind).
 namespace P = media_insights::shared::P;
+
+// A compiled room: its encoding, or the data room message where one is read.
+using Room = media_insights::shared::Room;
+
+// The permissions that name a node, by their case of the Permission message.
+enum class NodePermission : std::uint8_t { execute_compute = 1, leaf_crud = 2, retrieve_compute_result = 12 };
+
+// Appends the permission KIND on NODE to OUT as an entry of the permissions field of a user
+// permission, the bytes media_insights::shared::append_permission writes for it. A lab grants a
+// dozen of these per dataset: building each as a message only to encode it cost more than the
+// bytes.
+void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node);
 
 // Node ids every version uses.
 namespace node {
@@ -45,8 +62,11 @@ public:
 
     std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
     std::string python_attestation_id;
-    std::vector<dr::Permission> permissions;  // the publisher's, in the order added
-    std::vector<dr::ConfigurationElement> elements;
+    // The publisher's permissions in the order added, encoded as its user permission holds them.
+    wire::Bytes permissions;
+    // The room's configuration so far: the gap for the room's head (Room::gap_for), then the
+    // elements' fields. The validation and Python environment builders write here too.
+    elements::Writer elements;
     const ComputeFields& compute;
     FeatureSet features;
     const feature::Requirements& provides;
@@ -57,22 +77,37 @@ public:
     // Whether the lab provides FLAG as a dataset (DATASET details), optional or required.
     bool provides_dataset(std::string_view flag) const;
 
-    void add_permissions(std::initializer_list<dr::Permission> added);
+    // The publisher may manage the data of LEAF and run the leaf.
+    void allow_leaf(std::string_view leaf);
+    // The publisher may run each of NODES and retrieve its result.
+    void allow_compute(std::initializer_list<std::string_view> nodes);
+    // The publisher may update the room's status, retrieve the room and its audit log.
+    void allow_room();
     // The elements of the two enclaves' attestation specifications, the driver's first. Throws
     // CompileError when one does not decode; the Python one is then not looked at.
     void add_attestation_specifications();
     // A leaf the publisher must upload.
-    void add_leaf(std::string name);
+    void add_leaf(std::string_view name);
     // A node that holds CONTENT, served by the driver enclave.
-    void add_static_node(std::string name, std::string_view content);
+    void add_static_node(std::string_view name, std::string_view content);
+    // The same holding the embedded file ASSET.
+    void add_asset_node(std::string_view name, std::string_view asset);
     // A Python container run by the Python enclave: "python3 /input/<script>", output "/output",
     // logs on error and on success.
-    void add_container_node(std::string name, std::string_view script_path, std::vector<cc::MountPoint> mounts,
-                            std::vector<std::string> dependencies);
+    void add_container_node(std::string_view name, std::string_view script_path, std::vector<cc::MountPoint> mounts,
+                            std::span<const std::string> dependencies);
+    // A container of the Python enclave running IMAGE, its output zipped.
+    void add_container(std::string_view name, cc::StaticImage image, std::span<const std::string> dependencies);
     // "authentication_method": the root certificate of the computation.
     void add_authentication_method();
     // The room: the elements and, last, the publisher's user permission.
-    dr::DataRoom finish() &&;
+    Room finish() &&;
+
+private:
+    void add_static_branch(std::string_view name, std::span<const std::uint8_t> config);
+
+    dr::DataRoom room_;  // the room's own fields
+    std::size_t gap_;    // Room::gap_for(room_)
 };
 
 }  // namespace zrc::data_lab::shared

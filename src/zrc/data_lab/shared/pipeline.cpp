@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "zrc/assets.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/data_lab/shared/validation_configs.hpp"
 #include "zrc/validation/builders.hpp"
@@ -54,8 +53,8 @@ public:
     }
 
     void statistics() {
-        c_.add_static_node(std::string(node::STATISTICS_SCRIPT), assets::get(p_.script));
-        c_.add_static_node(std::string(node::CONFIG), config_json());
+        c_.add_asset_node(node::STATISTICS_SCRIPT, p_.script);
+        c_.add_static_node(node::CONFIG, config_json());
 
         std::vector<cc::MountPoint> mounts{{"publisher_data_statistics.py", std::string(node::STATISTICS_SCRIPT)},
                                            {"datalab_config.json", std::string(node::CONFIG)}};
@@ -69,12 +68,10 @@ public:
             dependencies.push_back(suffixed(id, "_validation"));
         }
         for (std::string_view id : validated_) dependencies.push_back(suffixed(id, "_validation_check"));
-        c_.add_container_node(std::string(node::STATISTICS), "/input/publisher_data_statistics.py", std::move(mounts),
-                              std::move(dependencies));
-        c_.add_permissions({P::execute_compute(node::STATISTICS), P::retrieve_compute_result(node::STATISTICS)});
-        c_.add_permissions({{dr::UpdateDataRoomStatusPermission{}},
-                            {dr::RetrieveDataRoomPermission{}},
-                            {dr::RetrieveAuditLogPermission{}}});
+        c_.add_container_node(node::STATISTICS, "/input/publisher_data_statistics.py", std::move(mounts),
+                              dependencies);
+        c_.allow_compute({node::STATISTICS});
+        c_.allow_room();
     }
 
 private:
@@ -82,7 +79,7 @@ private:
 
     void validate(const Slot& slot) {
         const std::string_view x = slot.id;
-        c_.add_leaf(std::string(x));
+        c_.add_leaf(x);
         auto& e = c_.elements;
         const std::string_view d = c_.driver_attestation_id, py = c_.python_attestation_id;
         const std::uint32_t dp = c_.driver_worker_protocol, pp = c_.python_worker_protocol;
@@ -99,13 +96,9 @@ private:
         }
         validated_.push_back(x);
         const std::string check = suffixed(x, "_validation_check"), report = suffixed(x, "_validation_report");
-        c_.add_permissions({P::leaf_crud(x), P::execute_compute(x), P::execute_compute(check),
-                            P::retrieve_compute_result(check), P::execute_compute(report),
-                            P::retrieve_compute_result(report)});
-        if (parquet_) {
-            const std::string log = suffixed(x, "_validation_log");
-            c_.add_permissions({P::execute_compute(log), P::retrieve_compute_result(log)});
-        }
+        c_.allow_leaf(x);
+        c_.allow_compute({check, report});
+        if (parquet_) c_.allow_compute({suffixed(x, "_validation_log")});
     }
 
     // Each dataset at its mount, as the validation node writes it: the node's output itself
@@ -139,10 +132,10 @@ private:
 
 }  // namespace
 
-dr::DataRoom compile(const ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
-                     const Pipeline& pipeline) {
+Room compile(const ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+             const Pipeline& pipeline) {
     Compiler c(compute, std::move(features), provides);
-    if (!pipeline.archive.empty()) c.add_static_node(std::string(node::ARCHIVE), assets::get(pipeline.archive));
+    if (!pipeline.archive.empty()) c.add_asset_node(node::ARCHIVE, pipeline.archive);
     c.add_attestation_specifications();
     Run run(c, pipeline);
     run.datasets();

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "messages/data_room/data_room.hpp"
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
 #include "zrc/feature/requirement.hpp"
@@ -27,7 +26,8 @@ struct Pipeline {
     Builder builder = Builder::v2;
 };
 
-dr::DataRoom compile(const ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
-                     const Pipeline& pipeline);
+// Throws CompileError.
+Room compile(const ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+             const Pipeline& pipeline);
 
 }  // namespace zrc::data_lab::shared

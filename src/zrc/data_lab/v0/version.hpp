@@ -23,8 +23,8 @@ struct V0 {
         .builder = shared::Builder::v2,
     };
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -33,8 +33,8 @@ using DataLabComputeV0 = V0::Compute;
 using CreateDataLabComputeV0 = V0::Create;
 using DatLabComputeCompilerV0 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV0& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV0& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V0::compile_compute(compute, std::move(features), provides);
 }
 

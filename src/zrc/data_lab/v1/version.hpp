@@ -18,8 +18,8 @@ struct V1 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -28,8 +28,8 @@ using DataLabComputeV1 = V1::Compute;
 using CreateDataLabComputeV1 = V1::Create;
 using DatLabComputeCompilerV1 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV1& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV1& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V1::compile_compute(compute, std::move(features), provides);
 }
 

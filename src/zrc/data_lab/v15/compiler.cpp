@@ -5,8 +5,6 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "text/concat.hpp"
-#include "wire/message.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/data_lab/compiler/limits.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/data_lab/validation_configs.hpp"
@@ -16,7 +14,6 @@ namespace zrc::data_lab::v15 {
 
 namespace cc = shared::cc;
 namespace vc = validation_config::v0;
-namespace P = shared::P;
 using format_types::v0::FormatType;
 using shared::node::ARCHIVE;
 using shared::node::CONFIG;
@@ -63,32 +60,23 @@ void add_statistics_node(shared::Compiler& c, const Graph& graph, const std::vec
         std::vector<std::string> dependencies{std::string(CONFIG), std::string(STATISTICS_SCRIPT), std::string(ARCHIVE)};
         for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation"));
         for (std::string_view d : datasets) dependencies.push_back(concat(d, "_validation_check"));
-        c.add_container_node(std::string(STATISTICS), concat("/input/", SCRIPT_NAME), std::move(mounts),
-                             std::move(dependencies));
+        c.add_container_node(STATISTICS, concat("/input/", SCRIPT_NAME), std::move(mounts), dependencies);
         return;
     }
-    cc::StaticImage image{
-        .command = python_env::get_python_command(ENVIRONMENT_ID, ENVIRONMENT_ID, SCRIPT_NAME, mounts),
-        .mount_points = {},
-        .output_path = "/output",
-        .enable_logs_on_error = true,
-        .enable_logs_on_success = true,
-    };
+    // The command adds the environment's mounts, which the node depends on too.
+    std::vector<std::string> command = python_env::get_python_command(ENVIRONMENT_ID, ENVIRONMENT_ID, SCRIPT_NAME, mounts);
     std::vector<std::string> dependencies;
+    dependencies.reserve(mounts.size());
     for (const cc::MountPoint& m : mounts) dependencies.push_back(m.dependency);
-    image.mount_points = std::move(mounts);
-    std::string name(STATISTICS);
-    c.elements.push_back({name, dr::ComputeNode{
-                                    name,
-                                    dr::ComputeNodeBranch{
-                                        .config = wire::encode_length_delimited(
-                                            cc::ContainerWorkerConfiguration{std::move(image)}),
-                                        .dependencies = std::move(dependencies),
-                                        .output_format = dr::ComputeNodeOutputFormat::Zip,
-                                        .protocol = dr::ComputeNodeProtocol{c.python_worker_protocol},
-                                        .attestation_specification_id = c.python_attestation_id,
-                                    },
-                                    std::nullopt}});
+    c.add_container(STATISTICS,
+                    cc::StaticImage{
+                        .command = std::move(command),
+                        .mount_points = std::move(mounts),
+                        .output_path = "/output",
+                        .enable_logs_on_error = true,
+                        .enable_logs_on_success = true,
+                    },
+                    dependencies);
 }
 
 }  // namespace
@@ -128,39 +116,35 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
     std::vector<std::string_view> validated;
     const Workers w = workers(c);
     for (const Dataset& d : datasets) {
-        c.add_leaf(std::string(d.name));
+        c.add_leaf(d.name);
         graph.validate(c.elements, d.name, d.config, w, force_spark, d.drop_invalid_rows);
         validated.push_back(d.name);
         const std::string report = graph.validation_env_report_id(d.name);
         const std::string check = concat(d.name, "_validation_check");
         const std::string validation_report = concat(d.name, "_validation_report");
         const std::string log = concat(d.name, "_validation_log");
-        c.add_permissions({P::leaf_crud(d.name), P::execute_compute(d.name), P::execute_compute(report),
-                           P::retrieve_compute_result(report), P::execute_compute(check),
-                           P::retrieve_compute_result(check), P::execute_compute(validation_report),
-                           P::retrieve_compute_result(validation_report), P::execute_compute(log),
-                           P::retrieve_compute_result(log)});
+        c.allow_leaf(d.name);
+        c.allow_compute({report, check, validation_report, log});
     }
 
-    c.add_static_node(std::string(STATISTICS_SCRIPT), assets::get(graph.script));
-    c.add_static_node(std::string(CONFIG),
+    c.add_asset_node(STATISTICS_SCRIPT, graph.script);
+    c.add_static_node(CONFIG,
                       shared::DataLabConfigV1{*path_of("matching", true), path_of("segments", segments),
                                               path_of("demographics", demographics), path_of("embeddings", embeddings)}
                           .to_json());
 
     add_statistics_node(c, graph, validated);
-    c.add_permissions({P::execute_compute(STATISTICS), P::retrieve_compute_result(STATISTICS)});
+    c.allow_compute({STATISTICS});
     if (!graph.environment_requirements.empty()) {
         const std::string report = python_env::get_env_report_id(ENVIRONMENT_ID);
-        c.add_permissions({P::execute_compute(report), P::retrieve_compute_result(report)});
+        c.allow_compute({report});
     }
-    c.add_permissions({{dr::UpdateDataRoomStatusPermission{}}, {dr::RetrieveDataRoomPermission{}},
-                       {dr::RetrieveAuditLogPermission{}}});
+    c.allow_room();
     c.add_authentication_method();
 }
 
-dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
-                     const Graph& graph) {
+Room compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+             const Graph& graph) {
     shared::Compiler c(compute, std::move(features), provides);
     if (!graph.environment_requirements.empty()) {
         const Workers w = workers(c);
@@ -168,8 +152,8 @@ dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, 
                                             w.python);
         python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, w.driver);
     }
-    c.add_static_node(std::string(ARCHIVE), assets::get(graph.archive));
-    if (!graph.api_archive.empty()) c.add_static_node(std::string(API_ARCHIVE), assets::get(graph.api_archive));
+    c.add_asset_node(ARCHIVE, graph.archive);
+    if (!graph.api_archive.empty()) c.add_asset_node(API_ARCHIVE, graph.api_archive);
     add_common_nodes(c, graph);
     return std::move(c).finish();
 }

@@ -20,6 +20,7 @@
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation_config/validation_config.hpp"
@@ -27,8 +28,8 @@
 namespace zrc::data_lab::v15 {
 
 namespace dr = shared::dr;
-using Elements = std::vector<dr::ConfigurationElement>;
 using shared::FeatureSet;
+using shared::Room;
 
 // The enclaves that run a room's nodes: static content on the driver, containers on Python.
 struct Workers {
@@ -37,14 +38,14 @@ struct Workers {
 };
 
 // Appends the validation nodes of DATASET, validated by CONFIG into Parquet.
-using ValidateDataset = void (*)(Elements& elements, std::string_view dataset,
+using ValidateDataset = void (*)(elements::Writer& elements, std::string_view dataset,
                                  const validation_config::ValidationConfig& config, const Workers& workers,
                                  bool force_spark_validation, bool drop_invalid_rows);
 
 // The validation builder BUILDER (zrc/validation/builders.hpp), with the dataset's name as its
 // table and data node.
 template <const auto& Builder>
-void validate_with(Elements& elements, std::string_view dataset, const validation_config::ValidationConfig& config,
+void validate_with(elements::Writer& elements, std::string_view dataset, const validation_config::ValidationConfig& config,
                    const Workers& w, bool force_spark_validation, bool drop_invalid_rows) {
     Builder(elements, dataset, dataset, config, w.driver.id, w.driver.worker_protocol, w.python.id,
             w.python.worker_protocol, true, force_spark_validation, drop_invalid_rows);
@@ -77,14 +78,14 @@ validation_config::ValidationConfig embeddings_validation_config(std::uint64_t n
 void add_common_nodes(shared::Compiler& c, const Graph& graph);
 
 // Compiles COMPUTE as GRAPH's version. Throws CompileError.
-dr::DataRoom compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
-                     const Graph& graph);
+Room compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
+             const Graph& graph);
 
 // The operations of the version whose descriptor V (vN/version.hpp) derives from Shape<V>.
 template <class V>
 struct Shape {
-    static dr::DataRoom compile_compute(const shared::ComputeOf<V>& compute, FeatureSet features,
-                                        const feature::Requirements& provides) {
+    static Room compile_compute(const shared::ComputeOf<V>& compute, FeatureSet features,
+                                const feature::Requirements& provides) {
         return compile(compute, std::move(features), provides, V::graph);
     }
 };

@@ -18,8 +18,8 @@ struct V2 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -28,8 +28,8 @@ using DataLabComputeV2 = V2::Compute;
 using CreateDataLabComputeV2 = V2::Create;
 using DatLabComputeCompilerV2 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV2& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV2& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V2::compile_compute(compute, std::move(features), provides);
 }
 

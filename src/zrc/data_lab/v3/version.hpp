@@ -20,8 +20,8 @@ struct V3 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -30,8 +30,8 @@ using DataLabComputeV3 = V3::Compute;
 using CreateDataLabComputeV3 = V3::Create;
 using DatLabComputeCompilerV3 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV3& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV3& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V3::compile_compute(compute, std::move(features), provides);
 }
 

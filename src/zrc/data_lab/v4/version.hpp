@@ -17,8 +17,8 @@ struct V4 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -27,8 +27,8 @@ using DataLabComputeV4 = V4::Compute;
 using CreateDataLabComputeV4 = V4::Create;
 using DatLabComputeCompilerV4 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV4& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV4& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V4::compile_compute(compute, std::move(features), provides);
 }
 

@@ -20,8 +20,8 @@ struct V5 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -30,8 +30,8 @@ using DataLabComputeV5 = V5::Compute;
 using CreateDataLabComputeV5 = V5::Create;
 using DatLabComputeCompilerV5 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV5& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV5& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V5::compile_compute(compute, std::move(features), provides);
 }
 

@@ -17,8 +17,8 @@ struct V6 {
         return p;
     }();
 
-    static shared::dr::DataRoom compile_compute(const Compute& compute, shared::FeatureSet features,
-                                                const feature::Requirements& provides) {
+    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
+                                        const feature::Requirements& provides) {
         return shared::compile(compute, std::move(features), provides, pipeline);
     }
 };
@@ -27,8 +27,8 @@ using DataLabComputeV6 = V6::Compute;
 using CreateDataLabComputeV6 = V6::Create;
 using DatLabComputeCompilerV6 = shared::Compiler;
 
-inline shared::dr::DataRoom compile_compute(const DataLabComputeV6& compute, shared::FeatureSet features,
-                                            const feature::Requirements& provides) {
+inline shared::Room compile_compute(const DataLabComputeV6& compute, shared::FeatureSet features,
+                                    const feature::Requirements& provides) {
     return V6::compile_compute(compute, std::move(features), provides);
 }
 
