@@ -33,17 +33,6 @@ wire::Bytes static_content_config(std::string_view content) {
     return encode_static_content_worker_configuration(std::span(bytes, content.size()));
 }
 
-// The configurations of the two scripts, encoded once: every environment carries the first and
-// every node that runs in one the second.
-std::span<const std::uint8_t> creation_script_config() {
-    static const wire::Bytes config = static_content_config(env_creation_script());
-    return config;
-}
-std::span<const std::uint8_t> activation_script_config() {
-    static const wire::Bytes config = static_content_config(env_activation_script());
-    return config;
-}
-
 template <elements::List List>
 void add_static_content(List& elements, std::string id, elements::Config config, Specification spec) {
     elements::add_branch(elements, {
@@ -86,7 +75,7 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
     std::string requirements_id = concat(environment_id, "_env_requirements");
     std::string create_id = concat(environment_id, "_env_create");
 
-    add_static_content(elements, script_id, creation_script_config(), static_content);
+    add_static_content(elements, script_id, assets::static_content_config(creation_script_asset), static_content);
     add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
 
     validation::ContainerSettings settings{
@@ -110,8 +99,8 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
 
 template <elements::List List>
 void add_python_env_activation(std::string_view activation_id, List& elements, Specification static_content) {
-    add_static_content(elements, concat(activation_id, "_env_activation_script"), activation_script_config(),
-                       static_content);
+    add_static_content(elements, concat(activation_id, "_env_activation_script"),
+                       assets::static_content_config(activation_script_asset), static_content);
 }
 
 template std::string add_python_env_creation(std::string_view, elements::Messages&, std::string_view, Specification,

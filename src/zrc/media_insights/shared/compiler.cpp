@@ -1,9 +1,7 @@
 #include "zrc/media_insights/shared/compiler.hpp"
 
 #include <algorithm>
-#include <mutex>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -167,18 +165,7 @@ void Compiler::add_static_node(std::string name, std::string_view content) {
 }
 
 void Compiler::add_asset_node(std::string name, std::string_view asset) {
-    // Embedded files live as long as the process, so their address names them.
-    static std::mutex mutex;
-    static std::unordered_map<const char*, wire::Bytes> configs;
-    const std::string_view content = assets::get(asset);
-    const wire::Bytes* config;
-    {
-        const std::lock_guard lock(mutex);
-        auto [it, added] = configs.try_emplace(content.data());
-        if (added) it->second = static_content_config(content);
-        config = &it->second;  // the map's nodes stay where they are
-    }
-    add_static_branch(name, *config);
+    add_static_branch(name, assets::static_content_config(asset));
 }
 
 void Compiler::add_static_branch(std::string_view name, std::span<const std::uint8_t> config) {
