@@ -15,6 +15,9 @@ enum : std::uint32_t { NODE_NAME = 1, NODE_LEAF = 2, NODE_BRANCH = 3, NODE_RATE_
 enum : std::uint32_t { CONFIG = 1, DEPENDENCIES = 2, OUTPUT_FORMAT = 3, PROTOCOL = 4, ATTESTATION_ID = 5 };
 enum : std::uint32_t { PROTOCOL_VERSION = 1 };
 enum : std::uint32_t { LEAF_IS_REQUIRED = 1 };
+constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
+enum : std::uint32_t { USER_EMAIL = 1, USER_PERMISSIONS = 2, USER_AUTHENTICATION_METHOD = 3 };
+constexpr std::uint32_t PERMISSION_NODE_ID = 1;  // the node id of every case that has one
 
 constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
 constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3); }
@@ -88,9 +91,40 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     }
 }
 
-Writer::Writer(std::size_t gap, std::size_t capacity) {
+void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id) {
+    const std::size_t right = implicit_field_size(node_id.size());
+    append_head(out, USER_PERMISSIONS, field_size(right));
+    append_head(out, kind, right);
+    append_implicit(out, PERMISSION_NODE_ID, node_id);
+}
+
+Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
     bytes_.reserve(std::max(gap, capacity));
     bytes_.resize(gap);
+}
+
+std::size_t Writer::gap_for(std::size_t head_size) {
+    constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
+    return LENGTH + head_size + 1 + LENGTH;
+}
+
+wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_t number) && {
+    const std::size_t inner = bytes_.size() - gap_;
+    wire::Bytes frame;
+    frame.reserve(gap_for(head.size()) + 2 * wire::varint_size(inner));
+    wire::append_varint(frame, head.size() + field_size(inner));
+    frame.insert(frame.end(), head.begin(), head.end());
+    append_head(frame, number, inner);
+
+    wire::Bytes out = std::move(bytes_);
+    const auto start = out.begin() + static_cast<std::ptrdiff_t>(gap_);
+    if (frame.size() <= gap_) {
+        out.erase(out.begin(), start - static_cast<std::ptrdiff_t>(frame.size()));
+        std::ranges::copy(frame, out.begin());
+    } else {
+        out.insert(out.erase(out.begin(), start), frame.begin(), frame.end());
+    }
+    return out;
 }
 
 void Writer::reserve_more(std::size_t n) {
@@ -126,6 +160,21 @@ void Writer::add_leaf(std::string_view id, std::string_view name, bool is_requir
     append_element_head(bytes_, id, name, sizes);
     append_head(bytes_, NODE_LEAF, leaf);
     if (is_required) append_varint_field(bytes_, LEAF_IS_REQUIRED, 1);
+}
+
+void Writer::add_user_permission(std::string_view id, std::string_view email, std::span<const std::uint8_t> permissions,
+                                 std::string_view authentication_method_id) {
+    const std::size_t user =
+        implicit_field_size(email.size()) + permissions.size() + implicit_field_size(authentication_method_id.size());
+    const std::size_t element = implicit_field_size(id.size()) + field_size(user);
+    reserve_more(field_size(element));
+    starts_.push_back(bytes_.size());
+    append_head(bytes_, CONFIGURATION_ELEMENTS, element);
+    append_implicit(bytes_, ELEMENT_ID, id);
+    append_head(bytes_, ELEMENT_USER_PERMISSION, user);
+    append_implicit(bytes_, USER_EMAIL, email);
+    bytes_.insert(bytes_.end(), permissions.begin(), permissions.end());
+    append_implicit(bytes_, USER_AUTHENTICATION_METHOD, authentication_method_id);
 }
 
 namespace {

@@ -154,8 +154,8 @@ TEST(V9NodeCompiler, PreviewAirlocksTheMainIdOfItsDependency) {
     room.add(computation("p", "P", "preview", R"({"dependency":"t","quotaBytes":1048576})"));
     room.add(computation("p2", "P2", "preview", R"({"dependency":"q","quotaBytes":0})"));
     room.add(computation("p3", "P3", "preview", R"({"dependency":"Q","quotaBytes":1})"));
-    EXPECT_EQ(room.compile("p"), (v9::Elements{{"p", dr::ComputeNode{"P", dr::ComputeNodeAirlock{1048576, "t_validation"}, {}}}}));
-    EXPECT_EQ(room.compile("p2"), (v9::Elements{{"p2", dr::ComputeNode{"P2", dr::ComputeNodeAirlock{0, "q"}, {}}}}));
+    EXPECT_EQ(room.compile("p"), (Elements{{"p", dr::ComputeNode{"P", dr::ComputeNodeAirlock{1048576, "t_validation"}, {}}}}));
+    EXPECT_EQ(room.compile("p2"), (Elements{{"p2", dr::ComputeNode{"P2", dr::ComputeNodeAirlock{0, "q"}, {}}}}));
     EXPECT_EQ(room.error("p3"), "No node found for 'Q'");
 }
 
