@@ -1,6 +1,7 @@
 #include "zrc/elements/writer.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "wire/varint.hpp"
 
@@ -25,26 +26,12 @@ constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std
 using wire::field_size;
 using wire::implicit_field_size;
 
-void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
-    out.push_back(len_key(number));
-    wire::append_varint(out, length);
-}
-
-template <class Range>
-void append_field(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    append_head(out, number, bytes.size());
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    out.insert(out.end(), data, data + bytes.size());
-}
-
-template <class Range>
-void append_implicit(wire::Bytes& out, std::uint32_t number, const Range& bytes) {
-    if (!bytes.empty()) append_field(out, number, bytes);
-}
-
-void append_varint_field(wire::Bytes& out, std::uint32_t number, std::uint64_t value) {
-    out.push_back(varint_key(number));
-    wire::append_varint(out, value);
+// Room in OUT for N more bytes, doubling its capacity where it grows: the elements are appended
+// one by one to one buffer.
+void reserve_more(wire::Bytes& out, std::size_t n) {
+    if (const std::size_t needed = out.size() + n; needed > out.capacity()) {
+        out.reserve(std::max(needed, 2 * out.capacity()));
+    }
 }
 
 // The element's id and compute node name around a node kind of KIND_SIZE bytes: the sizes of the
@@ -58,11 +45,56 @@ Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind
     return {node, implicit_field_size(id.size()) + field_size(node)};
 }
 
-void append_element_head(wire::Bytes& out, std::string_view id, std::string_view name, const Sizes& sizes) {
-    append_head(out, CONFIGURATION_ELEMENTS, sizes.element);
-    append_implicit(out, ELEMENT_ID, id);
-    append_head(out, ELEMENT_COMPUTE_NODE, sizes.node);
-    append_implicit(out, NODE_NAME, name);
+// Writes a piece of known size into OUT: the buffer grows once, then the bytes are written in
+// place, where appending field by field would check and grow it for every field. The buffer
+// zero-fills what it grows by: large contents (a worker configuration, a permission list) are
+// appended apart, copied once.
+class Cursor {
+public:
+    Cursor(wire::Bytes& out, std::size_t size) {
+        const std::size_t from = out.size();
+        out.resize(from + size);
+        at_ = out.data() + from;
+    }
+
+    void byte(std::uint8_t b) { *at_++ = b; }
+    void varint(std::uint64_t v) { at_ = wire::write_varint(at_, v); }
+    void head(std::uint32_t number, std::size_t length) {
+        byte(len_key(number));
+        varint(length);
+    }
+    template <class Range>
+    void raw(const Range& bytes) {
+        if (!bytes.empty()) std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    template <class Range>
+    void field(std::uint32_t number, const Range& bytes) {
+        head(number, bytes.size());
+        raw(bytes);
+    }
+    // A field of implicit presence: left out when empty.
+    template <class Range>
+    void implicit(std::uint32_t number, const Range& bytes) {
+        if (!bytes.empty()) field(number, bytes);
+    }
+    void varint_field(std::uint32_t number, std::uint64_t value) {
+        byte(varint_key(number));
+        varint(value);
+    }
+
+    // The head of an element of SIZES and its compute node named NAME, up to the node's kind.
+    void element_head(std::string_view id, std::string_view name, const Sizes& sizes);
+
+private:
+    std::uint8_t* at_;
+};
+
+void Cursor::element_head(std::string_view id, std::string_view name, const Sizes& sizes) {
+    head(CONFIGURATION_ELEMENTS, sizes.element);
+    implicit(ELEMENT_ID, id);
+    head(ELEMENT_COMPUTE_NODE, sizes.node);
+    implicit(NODE_NAME, name);
 }
 
 }  // namespace
@@ -77,25 +109,36 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     const wire::Bytes limit = b.rate_limiting ? wire::encode_length_delimited(*b.rate_limiting) : wire::Bytes{};
     const Sizes sizes = element_sizes(b.id, b.name, field_size(branch) + (b.rate_limiting ? 1 + limit.size() : 0));
 
-    append_element_head(out, b.id, b.name, sizes);
-    append_head(out, NODE_BRANCH, branch);
-    append_implicit(out, CONFIG, b.config);
-    for (const std::string& d : b.dependencies) append_field(out, DEPENDENCIES, d);
-    if (format) append_varint_field(out, OUTPUT_FORMAT, format);
-    append_head(out, PROTOCOL, protocol_size);
-    if (b.protocol) append_varint_field(out, PROTOCOL_VERSION, b.protocol);
-    append_implicit(out, ATTESTATION_ID, b.attestation_specification_id);
+    // The element in three pieces: the fields up to the config's head, the config, the rest.
+    const std::size_t total = field_size(sizes.element);
+    const std::size_t after_config =
+        branch - implicit_field_size(b.config.size()) + (b.rate_limiting ? 1 + limit.size() : 0);
+    reserve_more(out, total);
+    {
+        Cursor c(out, total - b.config.size() - after_config);
+        c.element_head(b.id, b.name, sizes);
+        c.head(NODE_BRANCH, branch);
+        if (!b.config.empty()) c.head(CONFIG, b.config.size());
+    }
+    out.insert(out.end(), b.config.begin(), b.config.end());
+    Cursor c(out, after_config);
+    for (const std::string& d : b.dependencies) c.field(DEPENDENCIES, d);
+    if (format) c.varint_field(OUTPUT_FORMAT, format);
+    c.head(PROTOCOL, protocol_size);
+    if (b.protocol) c.varint_field(PROTOCOL_VERSION, b.protocol);
+    c.implicit(ATTESTATION_ID, b.attestation_specification_id);
     if (b.rate_limiting) {
-        out.push_back(len_key(NODE_RATE_LIMITING));
-        out.insert(out.end(), limit.begin(), limit.end());
+        c.byte(len_key(NODE_RATE_LIMITING));
+        c.raw(limit);
     }
 }
 
 void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id) {
     const std::size_t right = implicit_field_size(node_id.size());
-    append_head(out, USER_PERMISSIONS, field_size(right));
-    append_head(out, kind, right);
-    append_implicit(out, PERMISSION_NODE_ID, node_id);
+    Cursor c(out, field_size(field_size(right)));
+    c.head(USER_PERMISSIONS, field_size(right));
+    c.head(kind, right);
+    c.implicit(PERMISSION_NODE_ID, node_id);
 }
 
 Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
@@ -110,11 +153,12 @@ std::size_t Writer::gap_for(std::size_t head_size) {
 
 wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_t number) && {
     const std::size_t inner = bytes_.size() - gap_;
+    const std::size_t outer = head.size() + field_size(inner);
     wire::Bytes frame;
-    frame.reserve(gap_for(head.size()) + 2 * wire::varint_size(inner));
-    wire::append_varint(frame, head.size() + field_size(inner));
-    frame.insert(frame.end(), head.begin(), head.end());
-    append_head(frame, number, inner);
+    Cursor c(frame, wire::varint_size(outer) + outer - inner);
+    c.varint(outer);
+    c.raw(head);
+    c.head(number, inner);
 
     wire::Bytes out = std::move(bytes_);
     const auto start = out.begin() + static_cast<std::ptrdiff_t>(gap_);
@@ -127,27 +171,15 @@ wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_
     return out;
 }
 
-void Writer::reserve_more(std::size_t n) {
-    if (const std::size_t needed = bytes_.size() + n; needed > bytes_.capacity()) {
-        bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
-    }
-}
-
 void Writer::add(const dr::ConfigurationElement& element) {
     const wire::Bytes encoded = wire::encode_length_delimited(element);
-    reserve_more(1 + encoded.size());
     starts_.push_back(bytes_.size());
+    reserve_more(bytes_, 1 + encoded.size());
     bytes_.push_back(len_key(CONFIGURATION_ELEMENTS));
     bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
 }
 
 void Writer::add_branch(const Branch& branch) {
-    // An upper bound of the element's size: the config and dependencies, and some bytes of keys
-    // and lengths for every field.
-    std::size_t bound = 64 + branch.id.size() + branch.name.size() + branch.config.size() +
-                        branch.attestation_specification_id.size();
-    for (const std::string& d : branch.dependencies) bound += 11 + d.size();
-    reserve_more(bound + (branch.rate_limiting ? 64 : 0));
     starts_.push_back(bytes_.size());
     append_branch(bytes_, branch);
 }
@@ -155,11 +187,11 @@ void Writer::add_branch(const Branch& branch) {
 void Writer::add_leaf(std::string_view id, std::string_view name, bool is_required) {
     const std::size_t leaf = is_required ? 2 : 0;
     const Sizes sizes = element_sizes(id, name, field_size(leaf));
-    reserve_more(field_size(sizes.element));
     starts_.push_back(bytes_.size());
-    append_element_head(bytes_, id, name, sizes);
-    append_head(bytes_, NODE_LEAF, leaf);
-    if (is_required) append_varint_field(bytes_, LEAF_IS_REQUIRED, 1);
+    Cursor c(bytes_, field_size(sizes.element));
+    c.element_head(id, name, sizes);
+    c.head(NODE_LEAF, leaf);
+    if (is_required) c.varint_field(LEAF_IS_REQUIRED, 1);
 }
 
 void Writer::add_user_permission(std::string_view id, std::string_view email, std::span<const std::uint8_t> permissions,
@@ -167,14 +199,18 @@ void Writer::add_user_permission(std::string_view id, std::string_view email, st
     const std::size_t user =
         implicit_field_size(email.size()) + permissions.size() + implicit_field_size(authentication_method_id.size());
     const std::size_t element = implicit_field_size(id.size()) + field_size(user);
-    reserve_more(field_size(element));
     starts_.push_back(bytes_.size());
-    append_head(bytes_, CONFIGURATION_ELEMENTS, element);
-    append_implicit(bytes_, ELEMENT_ID, id);
-    append_head(bytes_, ELEMENT_USER_PERMISSION, user);
-    append_implicit(bytes_, USER_EMAIL, email);
+    reserve_more(bytes_, field_size(element));
+    {
+        Cursor c(bytes_, field_size(element) - user + implicit_field_size(email.size()));
+        c.head(CONFIGURATION_ELEMENTS, element);
+        c.implicit(ELEMENT_ID, id);
+        c.head(ELEMENT_USER_PERMISSION, user);
+        c.implicit(USER_EMAIL, email);
+    }
     bytes_.insert(bytes_.end(), permissions.begin(), permissions.end());
-    append_implicit(bytes_, USER_AUTHENTICATION_METHOD, authentication_method_id);
+    Cursor c(bytes_, implicit_field_size(authentication_method_id.size()));
+    c.implicit(USER_AUTHENTICATION_METHOD, authentication_method_id);
 }
 
 namespace {

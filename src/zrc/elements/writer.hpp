@@ -77,9 +77,6 @@ public:
     wire::Bytes take_framed(std::span<const std::uint8_t> head, std::uint32_t number) &&;
 
 private:
-    // Reserves room for N more bytes, growing by doubling.
-    void reserve_more(std::size_t n);
-
     wire::Bytes bytes_;
     std::size_t gap_ = 0;
     std::vector<std::size_t> starts_;   // where each element's field key is

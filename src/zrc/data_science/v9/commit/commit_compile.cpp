@@ -94,8 +94,9 @@ wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileStat
     if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
     shared::add_to_node_table(state.nodes, node);
 
-    shared::Elements added;
-    elements::Writer changed;  // participants only
+    // A commit adds a few small elements.
+    shared::Elements added(0, 1024);
+    elements::Writer changed(0, 256);  // participants only
     for (const auto& specification : add.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);

@@ -1,5 +1,6 @@
 #include "zrc/data_science/v9/data_room/configuration.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "codec/base64.hpp"
@@ -70,10 +71,12 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     }
     wire::Bytes head_fields;
     wire::encode_fields(head, head_fields);
-    // Rooms compiled one after another are alike: the last one's size saves growing the buffer up
-    // to it step by step.
+    // Room enough that the buffer seldom grows (each time it moves every byte written): a node
+    // rarely takes 2 KiB, and rooms compiled one after another are alike. Pages reserved but never
+    // written cost nothing.
     thread_local std::size_t last_size = 0;
-    shared::Elements elements(elements::Writer::gap_for(head_fields.size()), last_size);
+    const std::size_t estimate = (std::size_t{64} << 10) + (std::size_t{2} << 10) * node_list->size();
+    shared::Elements elements(elements::Writer::gap_for(head_fields.size()), std::max(last_size, estimate));
 
     data_science::shared::EnclaveSpecificationContexts specifications;
     for (const auto& specification : configuration.enclaveSpecifications) {
