@@ -102,7 +102,8 @@ void Cursor::element_head(std::string_view id, std::string_view name, const Size
 void append_branch(wire::Bytes& out, const Branch& b) {
     const auto format = static_cast<std::uint32_t>(b.output_format);
     const std::size_t protocol_size = b.protocol ? 1 + wire::varint_size(b.protocol) : 0;
-    std::size_t branch = implicit_field_size(b.config.size()) + (format ? 1 + wire::varint_size(format) : 0) +
+    const std::size_t config = b.config_head.size() + b.config.size();
+    std::size_t branch = implicit_field_size(config) + (format ? 1 + wire::varint_size(format) : 0) +
                          field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
     for (const std::string& d : b.dependencies) branch += field_size(d.size());
     // The rate limit is rare and small: the engine writes it.
@@ -111,14 +112,14 @@ void append_branch(wire::Bytes& out, const Branch& b) {
 
     // The element in three pieces: the fields up to the config's head, the config, the rest.
     const std::size_t total = field_size(sizes.element);
-    const std::size_t after_config =
-        branch - implicit_field_size(b.config.size()) + (b.rate_limiting ? 1 + limit.size() : 0);
+    const std::size_t after_config = branch - implicit_field_size(config) + (b.rate_limiting ? 1 + limit.size() : 0);
     reserve_more(out, total);
     {
         Cursor c(out, total - b.config.size() - after_config);
         c.element_head(b.id, b.name, sizes);
         c.head(NODE_BRANCH, branch);
-        if (!b.config.empty()) c.head(CONFIG, b.config.size());
+        if (config) c.head(CONFIG, config);
+        c.raw(b.config_head);
     }
     out.insert(out.end(), b.config.begin(), b.config.end());
     Cursor c(out, after_config);

@@ -23,6 +23,9 @@ struct Branch {
     std::string_view id;
     std::string_view name;
     std::span<const std::uint8_t> config;  // the worker's configuration, encoded
+    // Bytes of the configuration before CONFIG, when the caller frames a large content with them
+    // rather than copying it into a configuration first.
+    std::span<const std::uint8_t> config_head = {};
     std::span<const std::string> dependencies;
     dr::ComputeNodeOutputFormat output_format = dr::ComputeNodeOutputFormat::Raw;
     std::uint32_t protocol = 0;  // the worker protocol

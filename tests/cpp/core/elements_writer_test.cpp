@@ -48,6 +48,17 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Writer writer(3);  // appends after a gap the caller fills
+        // The configuration given whole, and again as a head and the rest.
+        const std::size_t split = c.config.size() / 3;
+        writer.add_branch({.id = c.id,
+                           .name = c.name,
+                           .config = std::span(c.config).subspan(split),
+                           .config_head = std::span(c.config).first(split),
+                           .dependencies = c.dependencies,
+                           .output_format = c.format,
+                           .protocol = c.protocol,
+                           .attestation_specification_id = c.attestation,
+                           .rate_limiting = c.limit ? &*c.limit : nullptr});
         writer.add_branch({.id = c.id,
                            .name = c.name,
                            .config = c.config,
@@ -64,7 +75,7 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
                                                         .protocol = dr::ComputeNodeProtocol{c.protocol},
                                                         .attestation_specification_id = c.attestation},
                                   c.limit}};
-        EXPECT_EQ(writer.bytes(), engine_encoding({element}, 3));
+        EXPECT_EQ(writer.bytes(), engine_encoding({element, element}, 3));
         EXPECT_EQ(writer.id(0), c.id);
     }
 }

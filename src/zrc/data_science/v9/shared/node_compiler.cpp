@@ -45,8 +45,17 @@ void add_branch(Elements& elements, std::string_view id, std::string_view name, 
 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name,
                         std::span<const std::uint8_t> content, Specification specification) {
-    add_branch(elements, id, name, encode_static_content_worker_configuration(content), {},
-               dr::ComputeNodeOutputFormat::Raw, specification);
+    // The content, often a whole script, is copied once: where the element's bytes go.
+    const wire::Bytes head = static_content_worker_configuration_head(content.size());
+    elements.add_branch({.id = id,
+                         .name = name,
+                         .config = content,
+                         .config_head = head,
+                         .dependencies = {},
+                         .output_format = dr::ComputeNodeOutputFormat::Raw,
+                         .protocol = specification.worker_protocol,
+                         .attestation_specification_id = specification.id,
+                         .rate_limiting = nullptr});
 }
 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,

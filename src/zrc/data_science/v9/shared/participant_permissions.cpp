@@ -1,7 +1,9 @@
 #include "zrc/data_science/v9/shared/participant_permissions.hpp"
 
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "wire/message.hpp"
 #include "zrc/data_science/v9/shared/node_ids.hpp"
@@ -22,6 +24,31 @@ const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
     return *node;
 }
 
+// PERMISSION as append_permission writes it: its case's field number is its alternative's index
+// in the variant, and only the three rights on a node have a field.
+void append_message(wire::Bytes& out, const dr::Permission& permission) {
+    const auto& right = permission.permission;
+    if (right.index() == 0) {  // no case at all: written by the engine, as nothing else is
+        const wire::Bytes encoded = wire::encode_length_delimited(permission);
+        out.push_back(2 << 3 | 2);  // UserPermission.permissions
+        out.insert(out.end(), encoded.begin(), encoded.end());
+        return;
+    }
+    std::string_view node;
+    if (const auto* x = std::get_if<dr::ExecuteComputePermission>(&right)) node = x->compute_node_id;
+    if (const auto* x = std::get_if<dr::LeafCrudPermission>(&right)) node = x->leaf_node_id;
+    if (const auto* x = std::get_if<dr::RetrieveComputeResultPermission>(&right)) node = x->compute_node_id;
+    elements::append_permission(out, static_cast<std::uint32_t>(right.index()), node);
+}
+
+template <std::size_t I, class Case>
+constexpr bool is_case = std::is_same_v<std::variant_alternative_t<I, dr::permission::Permission>, Case>;
+static_assert(is_case<EXECUTE, dr::ExecuteComputePermission> && is_case<LEAF_CRUD, dr::LeafCrudPermission> &&
+                  is_case<UPDATE_STATUS, dr::UpdateDataRoomStatusPermission> &&
+                  is_case<RETRIEVE, dr::RetrieveComputeResultPermission> &&
+                  std::variant_size_v<dr::permission::Permission> == 15,
+              "the Permission cases in the order of their field numbers");
+
 // Execute first, then retrieve: the order the platform lists a computation's rights in.
 void add_compute_rights(wire::Bytes& permissions, std::string_view node) {
     elements::append_permission(permissions, EXECUTE, node);
@@ -37,11 +64,7 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
     // The permissions are written as the element encodes them: a participant of many nodes has
     // thousands of rights, each a message of its own.
     wire::Bytes permissions;
-    for (const auto& permission : basic_permissions) {
-        const wire::Bytes encoded = wire::encode_length_delimited(permission);
-        permissions.push_back(2 << 3 | 2);  // UserPermission.permissions
-        permissions.insert(permissions.end(), encoded.begin(), encoded.end());
-    }
+    for (const auto& permission : basic_permissions) append_message(permissions, permission);
     wire::Bytes validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
     for (const auto& role : participant.permissions) {
