@@ -32,10 +32,11 @@ Specification specification(const EnclaveSpecificationContexts& specifications, 
 
 void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
                 std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
-                Specification specification) {
+                Specification specification, std::span<const std::uint8_t> config_head) {
     elements.add_branch({.id = id,
                          .name = name,
                          .config = config,
+                         .config_head = config_head,
                          .dependencies = dependencies,
                          .output_format = format,
                          .protocol = specification.worker_protocol,
@@ -46,16 +47,8 @@ void add_branch(Elements& elements, std::string_view id, std::string_view name, 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name,
                         std::span<const std::uint8_t> content, Specification specification) {
     // The content, often a whole script, is copied once: where the element's bytes go.
-    const wire::Bytes head = static_content_worker_configuration_head(content.size());
-    elements.add_branch({.id = id,
-                         .name = name,
-                         .config = content,
-                         .config_head = head,
-                         .dependencies = {},
-                         .output_format = dr::ComputeNodeOutputFormat::Raw,
-                         .protocol = specification.worker_protocol,
-                         .attestation_specification_id = specification.id,
-                         .rate_limiting = nullptr});
+    add_branch(elements, id, name, content, {}, dr::ComputeNodeOutputFormat::Raw, specification,
+               static_content_worker_configuration_head(content.size()));
 }
 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,

@@ -33,8 +33,8 @@ class Elements : public elements::Writer {
 public:
     using Writer::Writer;
 
-    // Calls BUILD with a list of element messages, for the builders that append messages, and
-    // writes the elements it appended, in order. The list stands for everything written so far
+    // Calls BUILD with a list of element messages, for the builders that append messages
+    // (validation nodes, Python environments), and writes the elements it appended, in order. The list stands for everything written so far
     // (the builders look for elements they share across nodes, and must find them whoever wrote
     // them), but only by id: an element's content is dropped once written.
     template <class Build>

@@ -42,10 +42,11 @@ using text::concat;
 Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
                             std::string_view missing = "No enclave specification found for '");
 
-// A branch running the worker configuration CONFIG (length-delimited) under SPECIFICATION.
+// A branch running the worker configuration CONFIG (length-delimited, CONFIG_HEAD then CONFIG
+// where the caller frames a large content without copying it) under SPECIFICATION.
 void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
                 std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
-                Specification specification);
+                Specification specification, std::span<const std::uint8_t> config_head = {});
 
 // A static content node holding CONTENT: no dependencies, raw output.
 void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
