@@ -34,20 +34,25 @@ wire::Bytes encode_static_content_worker_configuration(const static_content_work
 // Written directly, as the engine would write it: the content is usually a whole embedded script
 // or package archive, copied here once where a message holding it would be copied three times.
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content) {
+    wire::Bytes out = static_content_worker_configuration_head(content.size());
+    out.reserve(out.size() + content.size());
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+}
+
+wire::Bytes static_content_worker_configuration_head(std::size_t n) {
     constexpr std::uint8_t CONTENT_CASE = 2 << 3 | 2;  // StaticContentWorkerConfiguration.Content
     constexpr std::uint8_t CONTENT = 1 << 3 | 2;       // StaticContent.content
-    const std::size_t n = content.size();
     const std::size_t inner = wire::implicit_field_size(n);  // empty bytes are left out
     const std::size_t outer = wire::field_size(inner);
     wire::Bytes out;
-    out.reserve(wire::varint_size(outer) + outer);
+    out.reserve(wire::varint_size(outer) + outer - n);
     wire::append_varint(out, outer);
     out.push_back(CONTENT_CASE);
     wire::append_varint(out, inner);
     if (n) {
         out.push_back(CONTENT);
         wire::append_varint(out, n);
-        out.insert(out.end(), content.begin(), content.end());
     }
     return out;
 }

@@ -35,5 +35,8 @@ namespace zrc {
 wire::Bytes encode_static_content_worker_configuration(const static_content_worker::StaticContentWorkerConfiguration& c);
 // The same for the usual case, a configuration holding CONTENT.
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content);
+// What that encoding holds before the content, for a content of SIZE bytes: a writer that copies
+// the content where it goes frames it with these bytes.
+wire::Bytes static_content_worker_configuration_head(std::size_t size);
 
 }  // namespace zrc

@@ -23,6 +23,9 @@ struct Branch {
     std::string_view id;
     std::string_view name;
     std::span<const std::uint8_t> config;  // the worker's configuration, encoded
+    // Bytes of the configuration before CONFIG, when the caller frames a large content with them
+    // rather than copying it into a configuration first.
+    std::span<const std::uint8_t> config_head = {};
     std::span<const std::string> dependencies;
     dr::ComputeNodeOutputFormat output_format = dr::ComputeNodeOutputFormat::Raw;
     std::uint32_t protocol = 0;  // the worker protocol
@@ -32,6 +35,11 @@ struct Branch {
 
 // The element of BRANCH, appended to OUT as one `elements` field of a configuration's encoding.
 void append_branch(wire::Bytes& out, const Branch& branch);
+
+// Appends to OUT the `permissions` field of a user permission holding the Permission case KIND
+// (its field number) on NODE_ID, the case's only field; a case without fields is written with an
+// empty NODE_ID, which its encoding leaves out alike.
+void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id = {});
 
 class Writer {
 public:
@@ -44,6 +52,10 @@ public:
     void add(const dr::ConfigurationElement& element);
     void add_branch(const Branch& branch);
     void add_leaf(std::string_view id, std::string_view name, bool is_required);
+    // A user permission element; PERMISSIONS are its permissions encoded, each as the field that
+    // append_permission writes.
+    void add_user_permission(std::string_view id, std::string_view email, std::span<const std::uint8_t> permissions,
+                             std::string_view authentication_method_id);
 
     // The number of elements written.
     std::size_t size() const { return starts_.size(); }
@@ -58,11 +70,18 @@ public:
     const wire::Bytes& bytes() const { return bytes_; }
     wire::Bytes take() && { return std::move(bytes_); }
 
-private:
-    // Reserves room for N more bytes, growing by doubling.
-    void reserve_more(std::size_t n);
+    // The gap that take_framed fills exactly for head fields of HEAD_SIZE bytes when the whole
+    // message takes from 16 KiB to 2 MiB, as compiled rooms do; other sizes cost a move of the
+    // elements.
+    static std::size_t gap_for(std::size_t head_size);
+    // The length-delimited encoding of a message whose fields are HEAD (encoded fields of numbers
+    // below NUMBER), then field NUMBER: a message holding the elements alone (a
+    // DataRoomConfiguration, written even when empty). The head goes into the gap.
+    wire::Bytes take_framed(std::span<const std::uint8_t> head, std::uint32_t number) &&;
 
+private:
     wire::Bytes bytes_;
+    std::size_t gap_ = 0;
     std::vector<std::size_t> starts_;   // where each element's field key is
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_json.hpp"
+#include "core/elements_messages.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
 #include "zrc/error/error.hpp"
 
@@ -41,6 +42,7 @@ TEST(EnclaveSpecification, Json) {
 }
 
 using Elements = std::vector<dr::ConfigurationElement>;
+using elements_test::messages_of;
 
 // The elements and contexts after adding one specification to one existing entry, or the error.
 struct Added {
@@ -50,12 +52,15 @@ struct Added {
 };
 
 Added add(std::string base64, std::uint32_t protocol = 7) {
-    Added a{{{"old", at::AttestationSpecification{}}}, {{"old", {1}}}, {}};
+    zrc::elements::Writer elements;
+    elements.add({"old", at::AttestationSpecification{}});
+    Added a{{}, {{"old", {1}}}, {}};
     try {
-        ds::add_enclave_specification_configuration_elements({"s1", std::move(base64), protocol}, a.elements, a.contexts);
+        ds::add_enclave_specification_configuration_elements({"s1", std::move(base64), protocol}, elements, a.contexts);
     } catch (const zrc::error::CompileError& e) {
         a.error = e.text();
     }
+    a.elements = messages_of(elements);
     return a;
 }
 
@@ -110,13 +115,13 @@ TEST(AddEnclaveSpecification, FailuresNameTheSpecificationAndChangeNothing) {
 }
 
 TEST(AddEnclaveSpecification, RepeatedIdAddsTwoElementsAndKeepsTheLaterProtocol) {
-    Elements elements;
+    zrc::elements::Writer elements;
     ds::EnclaveSpecificationContexts contexts;
     ds::add_enclave_specification_configuration_elements({"s", "AA==", 1}, elements, contexts);
     ds::add_enclave_specification_configuration_elements({"s", "AA==", 2}, elements, contexts);
     ASSERT_EQ(elements.size(), 2u);
-    EXPECT_EQ(elements[0].id, "s");
-    EXPECT_EQ(elements[1].id, "s");
+    EXPECT_EQ(elements.id(0), "s");
+    EXPECT_EQ(elements.id(1), "s");
     EXPECT_EQ(contexts, (ds::EnclaveSpecificationContexts{{"s", {2}}}));
 }
 

@@ -96,7 +96,7 @@ TEST(V14Snowflake, ImportsOfOneListShareTheEnvironment) {
         v9::add_node_configuration_elements(*v9::find_node(room.nodes, id), elements, room.specifications, room.nodes,
                                             false, *room.version);
     }
-    const auto all = ids(elements);
+    const auto all = ids(messages_of(elements));
     EXPECT_EQ(all.size(), 15u);
     EXPECT_EQ(std::count(all.begin(), all.end(), "snowflake-python-environment_env_create"), 1);
     EXPECT_EQ(std::vector<std::string>(all.begin() + 10, all.end()),
@@ -131,7 +131,7 @@ TEST(V14Snowflake, ReadThroughTheJobsContainer) {
     v9::Elements elements;
     v9::add_participant_permission_configuration_elements(
         ds::shared::Participant{"a@x", {ds::shared::AnalystPermission{"imp"}}}, {}, elements, room.nodes);
-    const auto& permissions = std::get<dr::UserPermission>(elements[0].element).permissions;
+    const auto permissions = std::get<dr::UserPermission>(messages_of(elements).at(0).element).permissions;
     ASSERT_EQ(permissions.size(), 2u);
     EXPECT_EQ(std::get<dr::ExecuteComputePermission>(permissions[0].permission).compute_node_id, "imp_container");
 }

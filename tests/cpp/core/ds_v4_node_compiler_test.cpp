@@ -38,7 +38,7 @@ const VersionCase versions[] = {
      "Validation for table node within a V9 DAV does not support dropping invalid rows", "data_science/v9/match.py"},
 };
 
-const dr::ConfigurationElement& element(const v9::Elements& elements, const std::string& id) {
+const dr::ConfigurationElement& element(const Elements& elements, const std::string& id) {
     for (const auto& e : elements) {
         if (e.id == id) return e;
     }

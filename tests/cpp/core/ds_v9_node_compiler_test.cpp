@@ -53,6 +53,24 @@ TEST(V9NodeCompiler, TableLeafIsItsUploadThenItsValidation) {
     EXPECT_EQ(image_of(spark[4]).command.back(), "--force-spark");
 }
 
+// The validation nodes that tables share are added once per list, and not at all where the list
+// already holds an element of their id, whichever node wrote it.
+TEST(V9NodeCompiler, TablesShareTheValidationScriptsOfTheList) {
+    Room room;
+    room.add(raw_leaf("__validation_script", "S"));
+    room.add(table_leaf("t", "T"));
+    room.add(table_leaf("u", "U"));
+    v9::Elements written;
+    for (const char* id : {"__validation_script", "t", "u"}) {
+        v9::add_node_configuration_elements(*v9::find_node(room.nodes, id), written, room.specifications, room.nodes,
+                                            false, *room.version);
+    }
+    EXPECT_EQ(ids(messages_of(written)),
+              (Strings{"__validation_script", "t_leaf", "__validation_check", "t_validation_config", "t_validation",
+                       "t_validation_log", "t_validation_report", "t_validation_check", "u_leaf", "u_validation_config",
+                       "u_validation", "u_validation_log", "u_validation_report", "u_validation_check"}));
+}
+
 TEST(V9NodeCompiler, TableLeafRefusals) {
     Room room;
     room.add(table_leaf("drop", "D", R"(,"dropInvalidRows":true)"));
@@ -154,8 +172,8 @@ TEST(V9NodeCompiler, PreviewAirlocksTheMainIdOfItsDependency) {
     room.add(computation("p", "P", "preview", R"({"dependency":"t","quotaBytes":1048576})"));
     room.add(computation("p2", "P2", "preview", R"({"dependency":"q","quotaBytes":0})"));
     room.add(computation("p3", "P3", "preview", R"({"dependency":"Q","quotaBytes":1})"));
-    EXPECT_EQ(room.compile("p"), (v9::Elements{{"p", dr::ComputeNode{"P", dr::ComputeNodeAirlock{1048576, "t_validation"}, {}}}}));
-    EXPECT_EQ(room.compile("p2"), (v9::Elements{{"p2", dr::ComputeNode{"P2", dr::ComputeNodeAirlock{0, "q"}, {}}}}));
+    EXPECT_EQ(room.compile("p"), (Elements{{"p", dr::ComputeNode{"P", dr::ComputeNodeAirlock{1048576, "t_validation"}, {}}}}));
+    EXPECT_EQ(room.compile("p2"), (Elements{{"p2", dr::ComputeNode{"P2", dr::ComputeNodeAirlock{0, "q"}, {}}}}));
     EXPECT_EQ(room.error("p3"), "No node found for 'Q'");
 }
 

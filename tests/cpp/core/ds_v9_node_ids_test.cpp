@@ -118,8 +118,10 @@ const dr::Permission manage{dr::UpdateDataRoomStatusPermission{}};
 std::vector<dr::Permission> granted(const Room& room, const std::string& roles_json) {
     const auto participant = zrc::json::from_str<ds::Participant>(R"({"user":"u@x","permissions":)" + roles_json + "}");
     const auto basic = ds::get_basic_permissions(false, false);
-    v9::Elements elements{{"earlier", {}}};
-    v9::add_participant_permission_configuration_elements(participant, basic, elements, room.nodes);
+    v9::Elements written;
+    written.add({"earlier", {}});
+    v9::add_participant_permission_configuration_elements(participant, basic, written, room.nodes);
+    const auto elements = messages_of(written);
     EXPECT_EQ(elements.size(), 2u);
     const auto& element = elements.back();
     EXPECT_EQ(element.id, "participant_u@x");
@@ -165,7 +167,7 @@ TEST(V9ParticipantPermissions, RefusedNodesAppendNothing) {
         } catch (const zrc::error::CompileError& e) {
             EXPECT_EQ(e.text(), expected);
         }
-        EXPECT_TRUE(elements.empty());
+        EXPECT_EQ(elements.size(), 0u);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "wire/message.hpp"
+#include "core/elements_messages.hpp"
 #include "zrc/data_science/v9/version.hpp"
 #include "zrc/error/error.hpp"
 
@@ -20,6 +21,9 @@ namespace ds_v9_test {
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 namespace v9 = zrc::data_science::v9::shared;
+using elements_test::messages_of;
+// Compiled elements, decoded.
+using Elements = std::vector<dr::ConfigurationElement>;
 
 inline std::string raw_leaf(const std::string& id, const std::string& name) {
     return R"({"id":")" + id + R"(","name":")" + name + R"(","kind":{"leaf":{"isRequired":true,"kind":{"raw":{}}}}})";
@@ -64,11 +68,11 @@ struct Room {
     }
 
     // The elements of the room's node ID, compiled alone; a failure fails the test.
-    v9::Elements compile(std::string_view id, bool force_spark_validation = false) const {
+    Elements compile(std::string_view id, bool force_spark_validation = false) const {
         v9::Elements elements;
         v9::add_node_configuration_elements(*v9::find_node(nodes, id), elements, specifications, nodes,
                                             force_spark_validation, *version);
-        return elements;
+        return messages_of(elements);
     }
 
     // The failure's text, and the ids of the elements appended before it ("ok" when none).
@@ -79,13 +83,13 @@ struct Room {
             return "ok";
         } catch (const zrc::error::CompileError& e) {
             std::string text = e.text();
-            for (const auto& element : elements) text += " | " + element.id;
+            for (std::size_t i = 0; i < elements.size(); ++i) text += " | " + std::string(elements.id(i));
             return text;
         }
     }
 };
 
-inline std::vector<std::string> ids(const v9::Elements& elements) {
+inline std::vector<std::string> ids(const Elements& elements) {
     std::vector<std::string> result;
     for (const auto& e : elements) result.push_back(e.id);
     return result;

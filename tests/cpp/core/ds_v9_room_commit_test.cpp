@@ -32,8 +32,17 @@ ContextV9 fresh_context(bool force_spark = false, const std::string& participant
         .context;
 }
 
-v9::V9::CommitOutput compile(const std::string& commit, ContextV9 context) {
-    return v9::V9::compile_commit(zrc::json::from_str<CommitV9>(commit), std::move(context));
+// A compiled commit, decoded.
+struct Compiled {
+    dr::ConfigurationCommit commit;
+    ContextV9 context;
+    zrc::wire::Bytes encoding;
+};
+
+Compiled compile(const std::string& commit, ContextV9 context) {
+    auto out = v9::V9::compile_commit(zrc::json::from_str<CommitV9>(commit), std::move(context));
+    auto decoded = zrc::wire::decode_length_delimited<dr::ConfigurationCommit>(out.commit);
+    return {std::move(decoded), std::move(out.context), std::move(out.commit)};
 }
 
 std::string error(const std::string& commit, ContextV9 context) {
@@ -194,6 +203,8 @@ TEST(CommitCompileV9, UserListedTwice) {
     const auto third = compile(commit("c3", pin1, sql_node("s", "a"), R"(["d@x"])"), second.context);
     EXPECT_EQ(modifications(third.commit), (Ids{"add s", "change participant_d@x"}));
     EXPECT_EQ(analysed(third.commit, 1), (Ids{"s"}));
+    // Additions and changes framed around the written elements are the engine's encoding.
+    EXPECT_EQ(third.encoding, zrc::wire::encode_length_delimited(third.commit));
     EXPECT_EQ(third.context.participants[0].permissions.size(), 3u);
 }
 

@@ -152,9 +152,19 @@ TEST(CommitV9, Json) {
 
 // ---- configuration compile --------------------------------------------------------------------
 
-v9::data_room::CompiledConfiguration compile(const Config& config, bool interactive = false) {
-    return v9::data_room::compile_configuration(zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(config.json()),
-                                                interactive, v9::V9::node_compiler);
+dr::DataRoom decoded(const zrc::wire::Bytes& data_room) { return zrc::wire::decode_length_delimited<dr::DataRoom>(data_room); }
+
+// A compiled configuration, its data room decoded.
+struct CompiledConfiguration {
+    dr::DataRoom data_room;
+    v9::shared::CommitCompileState state;
+};
+
+CompiledConfiguration compile(const Config& config, bool interactive = false) {
+    auto out = v9::data_room::compile_configuration(
+        zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(config.json()), interactive,
+        v9::V9::node_compiler);
+    return {decoded(out.data_room), std::move(out.state)};
 }
 
 std::string compile_error(const Config& config) {
@@ -285,10 +295,10 @@ TEST(ConfigurationCompileV9, CarriedSwitchesChangeNothing) {
         const auto at = json.find(std::string("\"") + key + "\":false");
         json.replace(at + std::string(key).size() + 3, 5, "true");
     }
-    EXPECT_EQ(v9::data_room::compile_configuration(
-                  zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(json), false,
-                  v9::V9::node_compiler)
-                  .data_room,
+    EXPECT_EQ(decoded(v9::data_room::compile_configuration(
+                          zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(json), false,
+                          v9::V9::node_compiler)
+                          .data_room),
               plain);
 }
 
@@ -325,6 +335,22 @@ using RoomV9 = v9::data_room::DataScienceDataRoomV9;
 
 RoomV9 room_v9(const std::string& body) { return zrc::json::from_str<RoomV9>(body); }
 
+// A compiled room, its messages decoded.
+struct CompiledRoom {
+    dr::DataRoom data_room;
+    std::vector<dr::ConfigurationCommit> commits;
+    v9::V9::Context context;
+};
+
+CompiledRoom compile_room(const RoomV9& room) {
+    auto out = v9::V9::compile_room(RoomV9(room));
+    CompiledRoom result{decoded(out.data_room), {}, std::move(out.context)};
+    for (const auto& commit : out.commits) {
+        result.commits.push_back(zrc::wire::decode_length_delimited<dr::ConfigurationCommit>(commit));
+    }
+    return result;
+}
+
 std::string compile_error(const RoomV9& room) {
     try {
         v9::V9::compile_room(RoomV9(room));
@@ -347,10 +373,10 @@ std::string verify_error(const dr::DataRoom& data_room, const std::vector<dr::Co
 TEST(RoomCompileV9, StaticAndInteractive) {
     Config config;
     config.nodes = "[" + raw_leaf("a") + "]";
-    const auto s = v9::V9::compile_room(room_v9(static_body(config)));
+    const auto s = compile_room(room_v9(static_body(config)));
     EXPECT_TRUE(s.commits.empty());
     EXPECT_TRUE(std::holds_alternative<dr::StaticDataRoomPolicy>(s.data_room.governance_protocol->policy));
-    const auto i = v9::V9::compile_room(room_v9(interactive_body(config)));
+    const auto i = compile_room(room_v9(interactive_body(config)));
     EXPECT_TRUE(i.commits.empty());
     EXPECT_TRUE(i.context.commits.empty());
     EXPECT_TRUE(i.context.is_interactive);
@@ -358,13 +384,13 @@ TEST(RoomCompileV9, StaticAndInteractive) {
 
     // Each commit compiles against the context the earlier ones left.
     const std::string c1 = commit("c1", initial_pin(), sql_node("q", "a"));
-    const auto two = v9::V9::compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]")));
+    const auto two = compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]")));
     ASSERT_EQ(two.commits.size(), 2u);
     EXPECT_EQ(two.commits[0].id, "c1");
     EXPECT_EQ(two.commits[1].id, "c2");
     EXPECT_EQ(two.context.commits.size(), 2u);
     // The automerge switch changes nothing.
-    const auto merged = v9::V9::compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]", true)));
+    const auto merged = compile_room(room_v9(interactive_body(config, "[" + c1 + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]", true)));
     EXPECT_EQ(merged.data_room, two.data_room);
     EXPECT_EQ(merged.commits, two.commits);
     // A failing commit fails the room with its own text.
@@ -377,7 +403,7 @@ TEST(RoomCompileV9, Verify) {
     config.nodes = "[" + raw_leaf("a") + "]";
     const auto room = room_v9(interactive_body(
         config, "[" + commit("c1", initial_pin(), sql_node("q", "a")) + "," + commit("c2", initial_pin(), sql_node("r", "a")) + "]"));
-    const auto out = v9::V9::compile_room(RoomV9(room));
+    const auto out = compile_room(room);
     EXPECT_EQ(verify_error(out.data_room, out.commits, room), "verified");
     const std::vector<dr::ConfigurationCommit> swapped{out.commits[1], out.commits[0]};
     EXPECT_EQ(verify_error(out.data_room, swapped, room),
@@ -390,7 +416,7 @@ TEST(RoomCompileV9, Verify) {
     EXPECT_EQ(verify_error(renamed, out.commits, room).substr(0, 10), "Expected: ");
     // A static room verifies against an empty commit list only.
     const auto s = room_v9(static_body(config));
-    const auto static_out = v9::V9::compile_room(RoomV9(s));
+    const auto static_out = compile_room(s);
     EXPECT_EQ(verify_error(static_out.data_room, {}, s), "verified");
     EXPECT_EQ(verify_error(static_out.data_room, {out.commits[0]}, s).substr(0, 10), "Expected: ");
     try {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
@@ -47,6 +48,17 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Writer writer(3);  // appends after a gap the caller fills
+        // The configuration given whole, and again as a head and the rest.
+        const std::size_t split = c.config.size() / 3;
+        writer.add_branch({.id = c.id,
+                           .name = c.name,
+                           .config = std::span(c.config).subspan(split),
+                           .config_head = std::span(c.config).first(split),
+                           .dependencies = c.dependencies,
+                           .output_format = c.format,
+                           .protocol = c.protocol,
+                           .attestation_specification_id = c.attestation,
+                           .rate_limiting = c.limit ? &*c.limit : nullptr});
         writer.add_branch({.id = c.id,
                            .name = c.name,
                            .config = c.config,
@@ -63,7 +75,7 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
                                                         .protocol = dr::ComputeNodeProtocol{c.protocol},
                                                         .attestation_specification_id = c.attestation},
                                   c.limit}};
-        EXPECT_EQ(writer.bytes(), engine_encoding({element}, 3));
+        EXPECT_EQ(writer.bytes(), engine_encoding({element, element}, 3));
         EXPECT_EQ(writer.id(0), c.id);
     }
 }
@@ -96,6 +108,66 @@ TEST(ElementsWriter, LeavesAndEngineElementsKeepTheirOrderAndIds) {
     EXPECT_TRUE(writer.contains("authentication_method", hint));
     EXPECT_TRUE(writer.contains("", hint));  // the element whose id is left out
     EXPECT_FALSE(writer.contains("t", hint));
+}
+
+TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
+    const std::string long_id(200, 'x');  // lengths of two varint bytes
+    const struct {
+        const char* label;
+        std::string id;
+        std::string email;
+        std::vector<std::pair<std::uint32_t, std::string>> rights;  // Permission case and node id
+        std::string authentication;
+    } cases[] = {
+        {"rights", "participant_a@x", "a@x", {{1, "q"}, {12, "q"}, {2, "t_leaf"}, {6, ""}, {14, ""}}, "authentication_method"},
+        {"node ids left out when empty", "p", "", {{1, ""}, {12, long_id}}, ""},
+        {"no rights", long_id, long_id, {}, "m"},
+    };
+    auto right = [](std::uint32_t kind, const std::string& node) -> dr::Permission {
+        switch (kind) {
+            case 1: return {dr::ExecuteComputePermission{node}};
+            case 2: return {dr::LeafCrudPermission{node}};
+            case 6: return {dr::UpdateDataRoomStatusPermission{}};
+            case 12: return {dr::RetrieveComputeResultPermission{node}};
+            default: return {dr::ReadAuxiliaryStatePermission{}};
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::uint8_t> permissions;
+        std::vector<dr::Permission> messages;
+        for (const auto& [kind, node] : c.rights) {
+            zrc::elements::append_permission(permissions, kind, node);
+            messages.push_back(right(kind, node));
+        }
+        Writer writer(2);
+        writer.add_user_permission(c.id, c.email, permissions, c.authentication);
+        const dr::ConfigurationElement element{c.id, dr::UserPermission{c.email, messages, c.authentication}};
+        EXPECT_EQ(writer.bytes(), engine_encoding({element}, 2));
+        EXPECT_EQ(writer.id(0), c.id);
+    }
+}
+
+TEST(ElementsWriter, FramedRoomsEncodeAsTheirMessage) {
+    // The head fills the gap exactly from 16 KiB to 2 MiB; smaller and larger rooms move it.
+    for (const std::size_t content : {std::size_t{0}, std::size_t{100}, std::size_t{20000}, std::size_t{2200000}}) {
+        SCOPED_TRACE(content);
+        dr::DataRoom room{"room", "Title", std::string(content == 100 ? 300 : 0, 'd'),
+                          dr::GovernanceProtocol{dr::StaticDataRoomPolicy{}}, std::nullopt};
+        std::vector<std::uint8_t> head;
+        zrc::wire::encode_fields(room, head);
+        Writer writer(Writer::gap_for(head.size()));
+        room.initial_configuration.emplace();
+        if (content > 0) {
+            const std::vector<std::uint8_t> config(content, 1);
+            writer.add_branch({.id = "b", .name = "b", .config = config});
+            writer.add_leaf("l", "l", true);
+            room.initial_configuration->elements = {
+                {"b", dr::ComputeNode{"b", dr::ComputeNodeBranch{.config = config, .protocol = dr::ComputeNodeProtocol{}}, {}}},
+                {"l", dr::ComputeNode{"l", dr::ComputeNodeLeaf{true}, {}}}};
+        }
+        EXPECT_EQ(std::move(writer).take_framed(head, 5), zrc::wire::encode_length_delimited(room));
+    }
 }
 
 }  // namespace

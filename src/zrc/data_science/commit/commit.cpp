@@ -45,7 +45,7 @@ DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommi
             throw CompileError(V::text());
         } else {
             auto compiled = V::compile_commit(c, std::move(*own));
-            out.commit = std::move(compiled.encoded_commit);
+            out.commit = std::move(compiled.commit);
             out.commit_context = shared::CommitCompileContext(commit.index(), std::move(compiled.context));
         }
     });

@@ -41,13 +41,13 @@ bool compiles_to(DataScienceDataRoom room, std::span<const std::uint8_t> data_ro
             } catch (const json::Error&) {
                 return false;
             }
-            if (compiled.encoded_commits.size() != commits.size()) return false;
-            if (!wire::encodes_length_delimited_to(compiled.data_room, data_room)) return false;
+            if (compiled.commits.size() != commits.size()) return false;
+            auto starts_with = [](std::span<const std::uint8_t> given, const wire::Bytes& encoded) {
+                return given.size() >= encoded.size() && std::equal(encoded.begin(), encoded.end(), given.begin());
+            };
+            if (!starts_with(data_room, compiled.data_room)) return false;
             for (std::size_t i = 0; i < commits.size(); ++i) {
-                const wire::Bytes& encoded = compiled.encoded_commits[i];
-                if (commits[i].size() < encoded.size() || !std::equal(encoded.begin(), encoded.end(), commits[i].begin())) {
-                    return false;
-                }
+                if (!starts_with(commits[i], compiled.commits[i])) return false;
             }
             return true;
         }
@@ -116,8 +116,8 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
             throw CompileError(V::text());
         } else {
             auto compiled = V::compile_room(std::move(r));
-            out.data_room = wire::encode_length_delimited(compiled.data_room);
-            out.commits = std::move(compiled.encoded_commits);
+            out.data_room = std::move(compiled.data_room);
+            out.commits = std::move(compiled.commits);
             out.commit_context = shared::CommitCompileContext(index, std::move(compiled.context));
         }
     });

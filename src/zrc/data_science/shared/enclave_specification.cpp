@@ -18,7 +18,7 @@ ZRC_JSON_DEFINE(EnclaveSpecification,
                              json::field("workerProtocol", &EnclaveSpecification::workerProtocol)));
 
 void add_enclave_specification_configuration_elements(EnclaveSpecification specification,
-                                                      std::vector<dr::ConfigurationElement>& elements,
+                                                      elements::Writer& elements,
                                                       EnclaveSpecificationContexts& contexts) {
     wire::Bytes encoded;
     try {
@@ -33,7 +33,8 @@ void add_enclave_specification_configuration_elements(EnclaveSpecification speci
     } catch (const wire::DecodeError& e) {
         throw error::CompileError("Failed to decode attestation spec '" + specification.id + "': " + e.text());
     }
-    elements.push_back({specification.id, std::move(attestation)});
+    // Written as decoded, not as given: the element holds the specification's own encoding.
+    elements.add({specification.id, std::move(attestation)});
     contexts.insert_or_assign(std::move(specification.id), EnclaveSpecificationContext{specification.workerProtocol});
 }
 

@@ -8,6 +8,7 @@
 
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "zrc/elements/writer.hpp"
 
 namespace zrc::data_science::shared {
 
@@ -34,8 +35,7 @@ using EnclaveSpecificationContexts = std::map<std::string, EnclaveSpecificationC
 // Appends the attestation-specification element of SPECIFICATION to ELEMENTS and records its
 // worker protocol in CONTEXTS (replacing an entry of the same id). Throws error::CompileError when
 // the attestation specification does not decode; ELEMENTS and CONTEXTS are then unchanged.
-void add_enclave_specification_configuration_elements(
-    EnclaveSpecification specification, std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements,
-    EnclaveSpecificationContexts& contexts);
+void add_enclave_specification_configuration_elements(EnclaveSpecification specification, elements::Writer& elements,
+                                                      EnclaveSpecificationContexts& contexts);
 
 }  // namespace zrc::data_science::shared

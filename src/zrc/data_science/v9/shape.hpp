@@ -17,6 +17,7 @@
 
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
 
 namespace zrc::data_science::v9 {
 
@@ -78,15 +79,13 @@ struct Shape {
     using Context = shared::CommitCompileContextOf<Version>;
 
     struct RoomOutput {
-        kelvo_data_room_api::proto::data_room::DataRoom data_room;
-        std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit> commits;  // none for a static room
-        Context context;  // after the last commit
-        std::vector<wire::Bytes> encoded_commits;  // each of commits, length-delimited
+        wire::Bytes data_room;            // the DataRoom, length-delimited
+        std::vector<wire::Bytes> commits;  // each ConfigurationCommit, length-delimited; none for a static room
+        Context context;                  // after the last commit
     };
     struct CommitOutput {
-        kelvo_data_room_api::proto::data_room::ConfigurationCommit commit;
-        Context context;             // grown by the commit
-        wire::Bytes encoded_commit;  // commit, length-delimited
+        wire::Bytes commit;  // the ConfigurationCommit, length-delimited
+        Context context;     // grown by the commit
     };
 
     // The room's data room, then its commits in order, each against the state the earlier ones

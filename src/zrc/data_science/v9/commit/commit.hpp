@@ -10,16 +10,11 @@
 
 namespace zrc::data_science::v9::commit {
 
-// A compiled commit and its length-delimited encoding, made once for its pin and for output.
-struct EncodedCommit {
-    kelvo_data_room_api::proto::data_room::ConfigurationCommit message;
-    wire::Bytes encoding;
-};
-
 // Compiles COMMIT against STATE, which grows by it: the commit's node (compiled as NODE_COMPILER says),
-// specifications and analysts, and one compiled commit with its new pin. Throws
+// specifications and analysts, and one compiled commit with its new pin. Returns the
+// ConfigurationCommit, length-delimited: made once for its pin and for output. Throws
 // error::CompileError; STATE is then unusable (the caller drops it).
-EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
                              const shared::NodeCompilerVersion& node_compiler);
 
 // Compiles COMMIT against STATE and requires the result to equal EXPECTED. Throws

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "codec/hex.hpp"
 #include "wire/message.hpp"
+#include "wire/varint.hpp"
 #include "zrc/data_science/shared/permissions.hpp"
 #include "zrc/data_science/v9/commit/commit.hpp"
 #include "zrc/data_science/v9/shared/node_compiler.hpp"
@@ -25,9 +27,57 @@ std::vector<std::uint8_t> decode_hex(const std::string& text, const char* what) 
     }
 }
 
+constexpr std::uint32_t COMMIT_MODIFICATIONS = 5;
+enum : std::uint32_t { MODIFICATION_ADD = 1, MODIFICATION_CHANGE = 2 };
+constexpr std::uint32_t MODIFICATION_ELEMENT = 1;  // the element of an AddModification or ChangeModification
+constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
+
+// The sizes around an element of ELEMENT_SIZE bytes as a modification: its field in the case's
+// message (AddModification, ChangeModification), and that message's field in the modification.
+struct ModificationSizes {
+    std::size_t element;
+    std::size_t modification;
+};
+ModificationSizes modification_sizes(std::size_t element_size) {
+    const std::size_t element = wire::field_size(element_size);
+    return {element, wire::field_size(element)};
+}
+
+// HEAD's fields, then one modification per element: each of ADDED as an addition, then each of
+// CHANGED as a change, length-delimited. The elements are copied as they were written.
+wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::Writer& added,
+                          const elements::Writer& changed) {
+    const std::pair<const elements::Writer*, std::uint32_t> lists[] = {{&added, MODIFICATION_ADD},
+                                                                       {&changed, MODIFICATION_CHANGE}};
+    std::size_t size = wire::encoded_len(head);
+    for (const auto& [list, kind] : lists) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            size += wire::field_size(modification_sizes(list->element(i).size()).modification);
+        }
+    }
+    wire::Bytes out;
+    out.reserve(wire::varint_size(size) + size);
+    wire::append_varint(out, size);
+    wire::encode_fields(head, out);
+    for (const auto& [list, kind] : lists) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto element = list->element(i);
+            const ModificationSizes sizes = modification_sizes(element.size());
+            out.push_back(len_key(COMMIT_MODIFICATIONS));
+            wire::append_varint(out, sizes.modification);
+            out.push_back(len_key(kind));
+            wire::append_varint(out, sizes.element);
+            out.push_back(len_key(MODIFICATION_ELEMENT));
+            wire::append_varint(out, element.size());
+            out.insert(out.end(), element.begin(), element.end());
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
                              const shared::NodeCompilerVersion& node_compiler) {
     const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
     const auto pin = decode_hex(commit.historyPin, "history_pin");
@@ -44,15 +94,16 @@ EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileSt
     if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
     shared::add_to_node_table(state.nodes, node);
 
-    shared::Elements added;
-    shared::Elements changed;
+    // A commit adds a few small elements.
+    shared::Elements added(0, 1024);
+    elements::Writer changed(0, 256);  // participants only
     for (const auto& specification : add.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);
     }
     shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false, node_compiler);
 
-    auto element_of = [&](Participant participant, shared::Elements& into) {
+    auto element_of = [&](Participant participant, elements::Writer& into) {
         shared::add_participant_permission_configuration_elements(
             std::move(participant), data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
             into, state.nodes, node_compiler.validation_rights_after_roles);
@@ -80,26 +131,22 @@ EncodedCommit compile_commit(const CommitFields& commit, shared::CommitCompileSt
         }
     }
 
-    dr::ConfigurationCommit compiled{commit.id, commit.name, room_id, pin, {}};
-    compiled.modifications.reserve(added.size() + changed.size());
-    for (auto& element : added) compiled.modifications.push_back({dr::AddModification{std::move(element)}});
-    for (auto& element : changed) compiled.modifications.push_back({dr::ChangeModification{std::move(element)}});
-
-    wire::Bytes encoding = wire::encode_length_delimited(compiled);
+    wire::Bytes encoding = encode_commit({commit.id, commit.name, room_id, pin, {}}, added, changed);
     const auto digest = v4::shared::commit_digest(std::span<const std::uint8_t>(encoding));
     const auto new_pin = state.next_pin(room_id, digest);
     state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
-    return {std::move(compiled), std::move(encoding)};
+    return encoding;
 }
 
 void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,
                    const shared::NodeCompilerVersion& node_compiler) {
-    dr::ConfigurationCommit compiled;
+    wire::Bytes encoding;
     try {
-        compiled = std::move(compile_commit(commit, state, node_compiler).message);
+        encoding = compile_commit(commit, state, node_compiler);
     } catch (const error::CompileError& e) {
         throw error::VerificationError(error::VerificationError::EncodingFailed{e});
     }
+    const auto compiled = wire::decode_length_delimited<dr::ConfigurationCommit>(encoding);
     if (!(compiled == expected)) {
         throw error::VerificationError(error::VerificationError::Other{
             error::CompileError("Expected: " + wire::debug(expected) + " but got: " + wire::debug(compiled))});

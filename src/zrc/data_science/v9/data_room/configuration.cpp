@@ -1,5 +1,6 @@
 #include "zrc/data_science/v9/data_room/configuration.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "codec/base64.hpp"
@@ -51,17 +52,32 @@ namespace {
 
 using SharedNodes = std::shared_ptr<const std::vector<shared::NodeV9>>;
 
+constexpr std::uint32_t DATA_ROOM_INITIAL_CONFIGURATION = 5;
+
 // The configuration compile with the configuration's nodes given apart, as a list the compiled
 // state may share: CONFIGURATION's own node list is not read.
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, const SharedNodes& node_list,
                                             bool interactive, const shared::NodeCompilerVersion& node_compiler) {
     // Complete before the first node compiles: a node may depend on one listed after it.
     shared::NodeTable nodes = shared::make_node_table(node_list);
-    shared::Elements elements;
-    // Most nodes make a few elements; room enough saves moving every element as the list grows
-    // (pages reserved but never written cost nothing).
-    elements.reserve(configuration.enclaveSpecifications.size() + 4 * node_list->size() +
-                     configuration.participants.size() + 1);
+
+    // The room's fields before its initial configuration, written into the gap left in front of
+    // the elements once their size is known.
+    dr::DataRoom head{configuration.id, configuration.title, configuration.description, dr::GovernanceProtocol{}, {}};
+    if (interactive) {
+        head.governance_protocol->policy = dr::AffectedDataOwnersApprovePolicy{};
+    } else {
+        head.governance_protocol->policy = dr::StaticDataRoomPolicy{};
+    }
+    wire::Bytes head_fields;
+    wire::encode_fields(head, head_fields);
+    // Room enough that the buffer seldom grows (each time it moves every byte written): a node
+    // rarely takes 2 KiB, and rooms compiled one after another are alike. Pages reserved but never
+    // written cost nothing.
+    thread_local std::size_t last_size = 0;
+    const std::size_t estimate = (std::size_t{64} << 10) + (std::size_t{2} << 10) * node_list->size();
+    shared::Elements elements(elements::Writer::gap_for(head_fields.size()), std::max(last_size, estimate));
+
     data_science::shared::EnclaveSpecificationContexts specifications;
     for (const auto& specification : configuration.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, elements, specifications);
@@ -81,7 +97,7 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
         }
     }
     const auto& pem = configuration.enclaveRootCertificatePem;
-    elements.push_back(dr::ConfigurationElement{
+    elements.add(dr::ConfigurationElement{
         "authentication_method",
         dr::AuthenticationMethod{std::nullopt, dr::PkiPolicy{dr::Bytes(pem.begin(), pem.end())}, std::move(dav_secret)}});
 
@@ -92,16 +108,8 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     }
 
     CompiledConfiguration out;
-    out.data_room.id = configuration.id;
-    out.data_room.name = configuration.title;
-    out.data_room.description = configuration.description;
-    out.data_room.governance_protocol.emplace();
-    if (interactive) {
-        out.data_room.governance_protocol->policy = dr::AffectedDataOwnersApprovePolicy{};
-    } else {
-        out.data_room.governance_protocol->policy = dr::StaticDataRoomPolicy{};
-    }
-    out.data_room.initial_configuration.emplace(dr::DataRoomConfiguration{std::move(elements)});
+    out.data_room = std::move(elements).take_framed(head_fields, DATA_ROOM_INITIAL_CONFIGURATION);
+    last_size = out.data_room.size();
 
     auto& state = out.state;
     state.set_initial_participants(configuration.participants);

@@ -10,6 +10,7 @@
 
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
+#include "wire/message.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
 #include "zrc/data_science/shared/participant.hpp"
 #include "zrc/data_science/v9/shared/commit_compile_context.hpp"
@@ -44,7 +45,7 @@ struct ConfigurationFields {
 ZRC_JSON_FIELDS_TYPE(ConfigurationFields);
 
 struct CompiledConfiguration {
-    kelvo_data_room_api::proto::data_room::DataRoom data_room;
+    wire::Bytes data_room;  // the DataRoom, length-delimited
     shared::CommitCompileState state;  // the start state for the room's commits
 };
 

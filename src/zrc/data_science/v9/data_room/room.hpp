@@ -84,11 +84,8 @@ typename Shape<Version>::RoomOutput Shape<Version>::compile_room(Room&& room) {
         data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler);
     RoomOutput out{std::move(data_room), {}, Context{std::move(state)}};
     out.commits.reserve(interactive.commits.size());
-    out.encoded_commits.reserve(interactive.commits.size());
     for (const auto& c : interactive.commits) {
-        auto compiled = commit::compile_commit(c, out.context, Version::node_compiler);
-        out.commits.push_back(std::move(compiled.message));
-        out.encoded_commits.push_back(std::move(compiled.encoding));
+        out.commits.push_back(commit::compile_commit(c, out.context, Version::node_compiler));
     }
     return out;
 }
@@ -97,22 +94,30 @@ template <class Version>
 void Shape<Version>::verify_room(const kelvo_data_room_api::proto::data_room::DataRoom& expected_data_room,
                                  const std::vector<kelvo_data_room_api::proto::data_room::ConfigurationCommit>& expected_commits,
                                  const Room& room) {
+    namespace dr = kelvo_data_room_api::proto::data_room;
     RoomOutput compiled;
     try {
         compiled = compile_room(Room(room));
     } catch (const error::CompileError& e) {
         throw error::VerificationError(error::VerificationError::EncodingFailed{e});
     }
-    if (!(compiled.data_room == expected_data_room) || !(compiled.commits == expected_commits)) {
+    // Compared as messages, which the mismatch text shows.
+    const auto data_room = wire::decode_length_delimited<dr::DataRoom>(compiled.data_room);
+    std::vector<dr::ConfigurationCommit> commits;
+    commits.reserve(compiled.commits.size());
+    for (const auto& encoded : compiled.commits) {
+        commits.push_back(wire::decode_length_delimited<dr::ConfigurationCommit>(encoded));
+    }
+    if (!(data_room == expected_data_room) || !(commits == expected_commits)) {
         throw error::VerificationError(error::VerificationError::Other{error::CompileError(
-            data_room::mismatch_text(expected_data_room, expected_commits, compiled.data_room, compiled.commits))});
+            data_room::mismatch_text(expected_data_room, expected_commits, data_room, commits))});
     }
 }
 
 template <class Version>
 typename Shape<Version>::CommitOutput Shape<Version>::compile_commit(const Commit& commit, Context context) {
     auto compiled = commit::compile_commit(commit, context, Version::node_compiler);
-    return {std::move(compiled.message), std::move(context), std::move(compiled.encoding)};
+    return {std::move(compiled), std::move(context)};
 }
 
 template <class Version>

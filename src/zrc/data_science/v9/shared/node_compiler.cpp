@@ -1,6 +1,7 @@
 // The frame of the V9 node compiler, the element shapes the kinds share, and the kinds whose
 // compilation is a single worker configuration: leaves, SQL, SQLite, previews, S3 and dataset
 // sinks, environments. Container computations and connectors have files of their own.
+#include <array>
 #include <utility>
 
 #include "messages/s3_sink/s3_sink.hpp"
@@ -29,51 +30,37 @@ Specification specification(const EnclaveSpecificationContexts& specifications, 
     return {id, it->second.workerProtocol};
 }
 
-namespace {
-
-// The compute node of a new element, built where it stays: an element built aside and then
-// appended moves its whole node twice more.
-dr::ComputeNode& new_compute_node(Elements& elements, std::string id, std::string name) {
-    auto& element = elements.emplace_back();
-    element.id = std::move(id);
-    auto& node = element.element.emplace<dr::ComputeNode>();
-    node.node_name = std::move(name);
-    return node;
+void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
+                std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
+                Specification specification, std::span<const std::uint8_t> config_head) {
+    elements.add_branch({.id = id,
+                         .name = name,
+                         .config = config,
+                         .config_head = config_head,
+                         .dependencies = dependencies,
+                         .output_format = format,
+                         .protocol = specification.worker_protocol,
+                         .attestation_specification_id = specification.id,
+                         .rate_limiting = nullptr});
 }
 
-}  // namespace
-
-void add_compute_node(Elements& elements, std::string id, std::string name, dr::compute_node::Node node) {
-    new_compute_node(elements, std::move(id), std::move(name)).node = std::move(node);
+void add_static_content(Elements& elements, std::string_view id, std::string_view name,
+                        std::span<const std::uint8_t> content, Specification specification) {
+    // The content, often a whole script, is copied once: where the element's bytes go.
+    add_branch(elements, id, name, content, {}, dr::ComputeNodeOutputFormat::Raw, specification,
+               static_content_worker_configuration_head(content.size()));
 }
 
-void add_branch(Elements& elements, std::string id, std::string name, wire::Bytes config,
-                std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format, Specification specification) {
-    auto& branch = new_compute_node(elements, std::move(id), std::move(name)).node.emplace<dr::ComputeNodeBranch>();
-    branch.config = std::move(config);
-    branch.dependencies = std::move(dependencies);
-    branch.output_format = format;
-    branch.protocol.emplace().version = specification.worker_protocol;
-    branch.attestation_specification_id = specification.id;
-}
-
-void add_static_content(Elements& elements, std::string id, std::string name, std::span<const std::uint8_t> content,
+void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
                         Specification specification) {
-    add_branch(elements, std::move(id), std::move(name), encode_static_content_worker_configuration(content), {},
-               dr::ComputeNodeOutputFormat::Raw, specification);
+    add_static_content(elements, id, name, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                       specification);
 }
 
-void add_static_content(Elements& elements, std::string id, std::string name, std::string_view content,
-                        Specification specification) {
-    add_static_content(elements, std::move(id), std::move(name),
-                       std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), specification);
-}
-
-void add_container(Elements& elements, std::string id, std::string name, cc::StaticImage image,
-                   std::vector<std::string> dependencies, Specification specification) {
-    add_branch(elements, std::move(id), std::move(name),
-               wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}), std::move(dependencies),
-               dr::ComputeNodeOutputFormat::Zip, specification);
+void add_container(Elements& elements, std::string_view id, std::string_view name, cc::StaticImage image,
+                   std::span<const std::string> dependencies, Specification specification) {
+    add_branch(elements, id, name, wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
+               dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
 }
 
 cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id) {
@@ -85,7 +72,7 @@ cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& node
 void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf) {
     const auto* table = std::get_if<v4::shared::TableLeafNodeV2>(&leaf.kind);
     if (!table) {
-        add_compute_node(f.elements, f.id, f.name, dr::ComputeNodeLeaf{leaf.isRequired});
+        f.elements.add_leaf(f.id, f.name, leaf.isRequired);
         return;
     }
     const auto& validation = table->validationNode;
@@ -94,7 +81,7 @@ void compile_leaf(const Frame& f, const v4::shared::LeafNodeV2& leaf) {
     if (drop_invalid_rows && !refusal.empty()) throw error::CompileError(std::string(refusal));
     using Driver = NodeCompilerVersion::DriverSpecification;
     std::string data_id = concat(f.id, "_leaf");
-    add_compute_node(f.elements, data_id, concat(f.name, "_leaf"), dr::ComputeNodeLeaf{leaf.isRequired});
+    f.elements.add_leaf(data_id, concat(f.name, "_leaf"), leaf.isRequired);
 
     const auto python = specification(f.specifications, validation.pythonSpecificationId,
                                        "No python enclave specification found for '");
@@ -126,7 +113,7 @@ void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     }
     const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), std::move(dependencies),
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
                dr::ComputeNodeOutputFormat::Zip, spec);
 }
 
@@ -171,13 +158,15 @@ void compile_sqlite(const Frame& f, const v4::shared::SqliteComputationNode& nod
     for (auto& table : tables) {
         for (auto& id : table.extra_ids) dependencies.push_back(std::move(id));
     }
-    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(image), std::move(dependencies), sqlite);
+    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(image), dependencies, sqlite);
 }
 
 // ---- previews and sinks ------------------------------------------------------------------------
 
 void compile_preview(const Frame& f, const v6::shared::PreviewComputationNode& node) {
-    add_compute_node(f.elements, f.id, f.name, dr::ComputeNodeAirlock{node.quotaBytes, main_id_of(node.dependency, f.nodes)});
+    f.elements.add(dr::ConfigurationElement{
+        f.id, dr::ComputeNode{f.name, dr::ComputeNodeAirlock{node.quotaBytes, main_id_of(node.dependency, f.nodes)},
+                              std::nullopt}});
 }
 
 std::string main_id_of(std::string_view id, const NodeTable& nodes) {
@@ -187,8 +176,11 @@ std::string main_id_of(std::string_view id, const NodeTable& nodes) {
 }
 
 void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
-    std::string credentials = main_id_of(node.credentialsDependencyId, f.nodes);
-    std::string upload = main_id_of(node.uploadDependencyId, f.nodes);
+    // The credentials, then the upload.
+    const std::array<std::string, 2> dependencies{main_id_of(node.credentialsDependencyId, f.nodes),
+                                                  main_id_of(node.uploadDependencyId, f.nodes)};
+    const std::string& credentials = dependencies[0];
+    const std::string& upload = dependencies[1];
     ds::check_s3_sink_region(node);
     s3::S3SinkWorkerConfiguration config{
         .endpoint = node.endpoint,
@@ -199,7 +191,7 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
         .prefix = {},
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), {std::move(credentials), std::move(upload)},
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
@@ -220,7 +212,7 @@ void compile_dataset_sink(const Frame& f, const v6::shared::DatasetSinkComputati
         .is_key_hex_encoded = key.isKeyHexEncoded,
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), std::move(dependencies),
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
@@ -232,12 +224,19 @@ void compile_environment(const Frame& f, const EnvironmentComputationNode& node)
     constexpr std::string_view missing = "no enclave specification found for '";
     const auto static_content = specification(f.specifications, python.staticContentSpecificationId, missing);
     const auto scripting = specification(f.specifications, python.scriptingSpecificationId, missing);
-    python_env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
-                                 python.minimumContainerMemorySize, python.extraChunkCacheSizeToAvailableMemoryRatio);
-    python_env::add_python_env_activation(f.id, f.elements, static_content);
+    f.elements.add_built([&](auto& list) {
+        python_env::add_python_env_creation(f.id, list, python.requirementsTxtContent, static_content, scripting,
+                                            python.minimumContainerMemorySize,
+                                            python.extraChunkCacheSizeToAvailableMemoryRatio);
+        python_env::add_python_env_activation(f.id, list, static_content);
+    });
 }
 
 }  // namespace kinds
+
+void Elements::mirror_ids() {
+    for (std::size_t i = built_.size(); i < size(); ++i) built_.push_back({std::string(id(i)), {}});
+}
 
 kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v6::shared::DatasetSinkInput& input,
                                                                                  const NodeTable& nodes,

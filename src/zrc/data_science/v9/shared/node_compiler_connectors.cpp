@@ -7,7 +7,6 @@
 #include "messages/s3_sink/s3_sink.hpp"
 #include "text/quote.hpp"
 #include "zrc/data_science/shared/snowflake.hpp"
-#include "zrc/elements/elements.hpp"
 #include "zrc/data_science/v9/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
 
@@ -61,7 +60,7 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
             compile_snowflake_import(f, node, std::get<SnowflakeConfig>(node.kind), credentials);
             return;
     }
-    add_branch(f.elements, f.id, f.name, std::move(config), {std::move(credentials)}, dr::ComputeNodeOutputFormat::Raw, spec);
+    add_branch(f.elements, f.id, f.name, config, std::span(&credentials, 1), dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
 // The job reads its settings and the schema module under /input/code and the credentials where
@@ -77,7 +76,7 @@ void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& impor
     // One environment serves every import of the element list.
     static const std::string environment_report_id = python_env::get_env_report_id(environment_id);
     thread_local std::size_t environment_hint = 0;
-    if (!elements::contains(f.elements, environment_report_id, environment_hint)) {
+    if (!f.elements.contains(environment_report_id, environment_hint)) {
         const NodeV9 environment{
             std::string(environment_id), std::string(environment_id),
             ComputationNodeV9{EnvironmentComputationNode{PythonEnvironmentComputationNode{
@@ -211,7 +210,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         }
         config = wire::encode_length_delimited(sink);
     }
-    add_branch(f.elements, f.id, f.name, std::move(config), std::move(dependencies), dr::ComputeNodeOutputFormat::Raw, *spec);
+    add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, *spec);
 }
 
 }  // namespace zrc::data_science::v9::shared::kinds

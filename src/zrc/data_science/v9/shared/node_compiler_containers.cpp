@@ -1,5 +1,6 @@
 // The V9 kinds that run in container workers over static content: scripting, synthetic data and
 // matching.
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -120,7 +121,7 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
     container.proxy_configuration = f.proxy;
 
     const auto scripting = specification(f.specifications, node.scriptingSpecificationId);
-    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(container), std::move(dependencies), scripting);
+    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(container), dependencies, scripting);
 }
 
 // ---- synthetic data ----------------------------------------------------------------------------
@@ -142,7 +143,7 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
     add_container(f.elements, concat(f.id, "_container"), f.name,
                   image({"generate-synth-data"}, {{"config", std::move(config_id)}, {"input", std::move(input)}},
                         node.enableLogsOnError, node.enableLogsOnSuccess),
-                  std::move(dependencies), synthesis);
+                  dependencies, synthesis);
 }
 
 // ---- matching ----------------------------------------------------------------------------------
@@ -183,14 +184,15 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     std::string match_id = concat(f.id, "_match_node");
     add_container(f.elements, match_id, match_id,
                   image({"python3", "/input/match.py"}, std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess),
-                  std::move(dependencies), matching);
+                  dependencies, matching);
     std::string filter_script_id = concat(f.id, "_match_filter_script");
     add_static_content(f.elements, filter_script_id, filter_script_id, assets::get(match_filter_script_asset), static_content);
+    const std::array<std::string, 2> filter_dependencies{match_id, filter_script_id};
     add_container(f.elements, concat(f.id, "_match_filter_node"), f.name,
                   image({"python3", "/input/match_filter.py"},
                         {{"match_results", match_id}, {"match_filter.py", filter_script_id}}, node.enableLogsOnError,
                         node.enableLogsOnSuccess),
-                  {match_id, filter_script_id}, matching);
+                  filter_dependencies, matching);
 }
 
 }  // namespace zrc::data_science::v9::shared::kinds

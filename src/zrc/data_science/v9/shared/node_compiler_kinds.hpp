@@ -42,23 +42,21 @@ using text::concat;
 Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
                             std::string_view missing = "No enclave specification found for '");
 
-// A compute node under ID named NAME.
-void add_compute_node(Elements& elements, std::string id, std::string name,
-                      dr::compute_node::Node node);
-
-// A branch running the worker configuration CONFIG (length-delimited) under SPECIFICATION.
-void add_branch(Elements& elements, std::string id, std::string name, wire::Bytes config,
-                std::vector<std::string> dependencies, dr::ComputeNodeOutputFormat format, Specification specification);
+// A branch running the worker configuration CONFIG (length-delimited, CONFIG_HEAD then CONFIG
+// where the caller frames a large content without copying it) under SPECIFICATION.
+void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
+                std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
+                Specification specification, std::span<const std::uint8_t> config_head = {});
 
 // A static content node holding CONTENT: no dependencies, raw output.
-void add_static_content(Elements& elements, std::string id, std::string name, std::string_view content,
+void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
                         Specification specification);
-void add_static_content(Elements& elements, std::string id, std::string name, std::span<const std::uint8_t> content,
-                        Specification specification);
+void add_static_content(Elements& elements, std::string_view id, std::string_view name,
+                        std::span<const std::uint8_t> content, Specification specification);
 
 // A container running IMAGE, its output zipped.
-void add_container(Elements& elements, std::string id, std::string name, cc::StaticImage image,
-                   std::vector<std::string> dependencies, Specification specification);
+void add_container(Elements& elements, std::string_view id, std::string_view name, cc::StaticImage image,
+                   std::span<const std::string> dependencies, Specification specification);
 
 // The main id of the node ID, for a worker that reads that node alone. Throws error::CompileError
 // "No node found for '<id>'".

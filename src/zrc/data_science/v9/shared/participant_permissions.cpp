@@ -1,7 +1,11 @@
 #include "zrc/data_science/v9/shared/participant_permissions.hpp"
 
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
+#include "wire/message.hpp"
 #include "zrc/data_science/v9/shared/node_ids.hpp"
 
 namespace zrc::data_science::v9::shared {
@@ -11,13 +15,8 @@ namespace ds = data_science::shared;
 
 namespace {
 
-// A right on the compute node NODE, built in its place at the end of PERMISSIONS.
-template <class Right>
-void add_right(std::vector<dr::Permission>& permissions, std::string node) {
-    permissions.emplace_back().permission.emplace<Right>(Right{std::move(node)});
-}
-constexpr auto* execute = &add_right<dr::ExecuteComputePermission>;
-constexpr auto* retrieve = &add_right<dr::RetrieveComputeResultPermission>;
+// The Permission cases granted here, by their field numbers.
+enum Right : std::uint32_t { EXECUTE = 1, LEAF_CRUD = 2, UPDATE_STATUS = 6, RETRIEVE = 12 };
 
 const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
     const NodeV9* node = find_node(nodes, id);
@@ -25,32 +24,48 @@ const NodeV9& node_of(std::string_view id, const NodeTable& nodes) {
     return *node;
 }
 
-// Execute first, then retrieve: the order the platform lists a computation's rights in.
-void add_compute_rights(std::vector<dr::Permission>& permissions, std::string node) {
-    execute(permissions, node);
-    retrieve(permissions, std::move(node));
+// PERMISSION as append_permission writes it: its case's field number is its alternative's index
+// in the variant, and only the three rights on a node have a field.
+void append_message(wire::Bytes& out, const dr::Permission& permission) {
+    const auto& right = permission.permission;
+    if (right.index() == 0) {  // no case at all: written by the engine, as nothing else is
+        const wire::Bytes encoded = wire::encode_length_delimited(permission);
+        out.push_back(2 << 3 | 2);  // UserPermission.permissions
+        out.insert(out.end(), encoded.begin(), encoded.end());
+        return;
+    }
+    std::string_view node;
+    if (const auto* x = std::get_if<dr::ExecuteComputePermission>(&right)) node = x->compute_node_id;
+    if (const auto* x = std::get_if<dr::LeafCrudPermission>(&right)) node = x->leaf_node_id;
+    if (const auto* x = std::get_if<dr::RetrieveComputeResultPermission>(&right)) node = x->compute_node_id;
+    elements::append_permission(out, static_cast<std::uint32_t>(right.index()), node);
 }
 
-// The rights of ROLE at most: an analyst's two (an environment's report is rare), a data owner's
-// seven (those of a table leaf), a manager's one. Reserving for them saves moving the rights a
-// participant of many nodes gets every time the list would grow.
-std::size_t rights_of(const ds::ParticipantPermission& role) {
-    if (std::holds_alternative<ds::AnalystPermission>(role)) return 2;
-    if (std::holds_alternative<ds::DataOwnerPermission>(role)) return 7;
-    return 1;
+template <std::size_t I, class Case>
+constexpr bool is_case = std::is_same_v<std::variant_alternative_t<I, dr::permission::Permission>, Case>;
+static_assert(is_case<EXECUTE, dr::ExecuteComputePermission> && is_case<LEAF_CRUD, dr::LeafCrudPermission> &&
+                  is_case<UPDATE_STATUS, dr::UpdateDataRoomStatusPermission> &&
+                  is_case<RETRIEVE, dr::RetrieveComputeResultPermission> &&
+                  std::variant_size_v<dr::permission::Permission> == 15,
+              "the Permission cases in the order of their field numbers");
+
+// Execute first, then retrieve: the order the platform lists a computation's rights in.
+void add_compute_rights(wire::Bytes& permissions, std::string_view node) {
+    elements::append_permission(permissions, EXECUTE, node);
+    elements::append_permission(permissions, RETRIEVE, node);
 }
 
 }  // namespace
 
 void add_participant_permission_configuration_elements(const ds::Participant& participant,
                                                        std::vector<dr::Permission> basic_permissions,
-                                                       std::vector<dr::ConfigurationElement>& elements,
-                                                       const NodeTable& nodes, bool validation_rights_after_roles) {
-    auto permissions = std::move(basic_permissions);
-    std::size_t rights = 0;
-    for (const auto& role : participant.permissions) rights += rights_of(role);
-    permissions.reserve(permissions.size() + rights);
-    std::vector<dr::Permission> validation_rights;
+                                                       elements::Writer& elements, const NodeTable& nodes,
+                                                       bool validation_rights_after_roles) {
+    // The permissions are written as the element encodes them: a participant of many nodes has
+    // thousands of rights, each a message of its own.
+    wire::Bytes permissions;
+    for (const auto& permission : basic_permissions) append_message(permissions, permission);
+    wire::Bytes validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
     for (const auto& role : participant.permissions) {
         if (const auto* analyst = std::get_if<ds::AnalystPermission>(&role)) {
@@ -60,29 +75,27 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
                 add_compute_rights(permissions, analyst->nodeId + "_env_report");
             }
         } else if (const auto* owner = std::get_if<ds::DataOwnerPermission>(&role)) {
-            auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
+            const auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
             if (!leaf_id) fail_no_node_found(owner->nodeId);
             const NodeV9& node = node_of(owner->nodeId, nodes);
-            add_right<dr::LeafCrudPermission>(permissions, std::move(*leaf_id));
+            elements::append_permission(permissions, LEAF_CRUD, *leaf_id);
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
             const auto& leaf = std::get<v4::shared::LeafNodeV2>(node.kind);
             if (std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const char* suffix : {"_validation_check", "_validation_report"}) {
-                    retrieve(validation_into, owner->nodeId + suffix);
-                    execute(validation_into, owner->nodeId + suffix);
+                    const std::string id = owner->nodeId + suffix;
+                    elements::append_permission(validation_into, RETRIEVE, id);
+                    elements::append_permission(validation_into, EXECUTE, id);
                 }
             }
         } else {
-            permissions.push_back({dr::UpdateDataRoomStatusPermission{}});
+            elements::append_permission(permissions, UPDATE_STATUS);
         }
     }
-    for (auto& right : validation_rights) permissions.push_back(std::move(right));
-    auto& element = elements.emplace_back();
-    element.id = "participant_" + participant.user;
-    element.element = dr::UserPermission{.email = participant.user,
-                                         .permissions = std::move(permissions),
-                                         .authentication_method_id = "authentication_method"};
+    permissions.insert(permissions.end(), validation_rights.begin(), validation_rights.end());
+    elements.add_user_permission("participant_" + participant.user, participant.user, permissions,
+                                 "authentication_method");
 }
 
 }  // namespace zrc::data_science::v9::shared

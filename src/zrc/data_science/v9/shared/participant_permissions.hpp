@@ -7,6 +7,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/data_science/shared/participant.hpp"
 #include "zrc/data_science/v9/shared/node.hpp"
+#include "zrc/elements/writer.hpp"
 
 namespace zrc::data_science::v9::shared {
 
@@ -25,7 +26,7 @@ namespace zrc::data_science::v9::shared {
 void add_participant_permission_configuration_elements(
     const data_science::shared::Participant& participant,
     std::vector<kelvo_data_room_api::proto::data_room::Permission> basic_permissions,
-    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement>& elements, const NodeTable& nodes,
+    elements::Writer& elements, const NodeTable& nodes,
     bool validation_rights_after_roles = false);
 
 }  // namespace zrc::data_science::v9::shared
