@@ -21,6 +21,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 #include <variant>
 
 #include "json/json.hpp"
@@ -124,6 +125,8 @@ struct JsonText {
         return from_json(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     std::string to_json() const { return json::to_string(static_cast<const Self&>(*this)); }
+    // The same text as bytes, written there without a copy through a string.
+    std::vector<std::uint8_t> to_json_bytes() const { return json::to_bytes(static_cast<const Self&>(*this)); }
 };
 
 }  // namespace zrc::versioned

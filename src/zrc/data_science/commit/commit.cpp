@@ -34,7 +34,7 @@ DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommi
                                                           shared::CommitCompileContext context) {
     DataScienceCommitCompileOutput out;
     try {
-        out.high_level = wire::to_bytes(commit.to_json());
+        out.high_level = commit.to_json_bytes();
     } catch (const json::Error& e) {
         throw CompileError("failed to serialize DataScienceCommit into JSON: " + e.debug());
     }

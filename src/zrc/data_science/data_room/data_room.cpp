@@ -106,7 +106,7 @@ DataScienceDataRoom verify_fully(std::span<const std::uint8_t> low_level_data_ro
 DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoom room) {
     DataScienceDataRoomCompileOutput out;
     try {
-        out.high_level = wire::to_bytes(room.to_json());
+        out.high_level = room.to_json_bytes();
     } catch (const json::Error& e) {
         throw CompileError("failed to serialize DataScienceDataRoom into JSON: " + e.debug());
     }

@@ -224,19 +224,14 @@ void compile_environment(const Frame& f, const EnvironmentComputationNode& node)
     constexpr std::string_view missing = "no enclave specification found for '";
     const auto static_content = specification(f.specifications, python.staticContentSpecificationId, missing);
     const auto scripting = specification(f.specifications, python.scriptingSpecificationId, missing);
-    f.elements.add_built([&](auto& list) {
-        python_env::add_python_env_creation(f.id, list, python.requirementsTxtContent, static_content, scripting,
-                                            python.minimumContainerMemorySize,
-                                            python.extraChunkCacheSizeToAvailableMemoryRatio);
-        python_env::add_python_env_activation(f.id, list, static_content);
-    });
+    python_env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
+                                        python.minimumContainerMemorySize,
+                                        python.extraChunkCacheSizeToAvailableMemoryRatio);
+    python_env::add_python_env_activation(f.id, f.elements, static_content);
 }
 
 }  // namespace kinds
 
-void Elements::mirror_ids() {
-    for (std::size_t i = built_.size(); i < size(); ++i) built_.push_back({std::string(id(i)), {}});
-}
 
 kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v6::shared::DatasetSinkInput& input,
                                                                                  const NodeTable& nodes,

@@ -29,31 +29,7 @@
 namespace zrc::data_science::v9::shared {
 
 // The elements a room or commit compiles into, written straight to their encoding.
-class Elements : public elements::Writer {
-public:
-    using Writer::Writer;
-
-    // Calls BUILD with a list of element messages, for the builders that append messages
-    // (validation nodes, Python environments), and writes the elements it appended, in order. The list stands for everything written so far
-    // (the builders look for elements they share across nodes, and must find them whoever wrote
-    // them), but only by id: an element's content is dropped once written.
-    template <class Build>
-    void add_built(Build&& build) {
-        mirror_ids();
-        const std::size_t from = built_.size();
-        build(built_);
-        for (std::size_t i = from; i < built_.size(); ++i) {
-            add(built_[i]);
-            built_[i].element = {};
-        }
-    }
-
-private:
-    // Brings the list up to the elements written: one id-only element for each since the last call.
-    void mirror_ids();
-
-    std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement> built_;
-};
+using Elements = elements::Writer;
 
 using data_science::shared::EnclaveSpecificationContexts;
 
@@ -73,22 +49,20 @@ using TableValidator = void (*)(Elements& elements, const TableValidation& table
 template <const auto& Builder>
 void validate_with(Elements& elements, const TableValidation& t) {
     using B = std::decay_t<decltype(Builder)>;
-    elements.add_built([&t](auto& list) {
-        if constexpr (std::is_same_v<B, validation::BuilderWithoutFlags>) {
-            Builder(list, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                    t.python.id, t.python.worker_protocol);
-        } else if constexpr (std::is_same_v<B, validation::BuilderWithParquet>) {
-            Builder(list, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                    t.python.id, t.python.worker_protocol, false);
-        } else if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
-            Builder(list, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                    t.python.id, t.python.worker_protocol, false, t.force_spark_validation);
-        } else {
-            static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of a data science room");
-            Builder(list, t.data_node_id, t.table_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                    t.python.id, t.python.worker_protocol, false, t.force_spark_validation, t.drop_invalid_rows);
-        }
-    });
+    if constexpr (std::is_same_v<B, validation::BuilderWithoutFlags>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol);
+    } else if constexpr (std::is_same_v<B, validation::BuilderWithParquet>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false);
+    } else if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false, t.force_spark_validation);
+    } else {
+        static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of a data science room");
+        Builder(elements, t.data_node_id, t.table_id, t.config, t.static_content.id, t.static_content.worker_protocol,
+                t.python.id, t.python.worker_protocol, false, t.force_spark_validation, t.drop_invalid_rows);
+    }
 }
 
 // What a version changes in the compile of nodes of model V9: one constant per version, handed
