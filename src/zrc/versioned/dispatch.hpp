@@ -58,6 +58,11 @@ R with_built_version(std::size_t index, F&& f) {
 // built is refused with FAMILY's text, not taken for Unknown: writing the room back would lose it.
 template <class Versions, class Compute>
 void read_known_or_unknown(json::Source& source, std::optional<Compute>& known, std::string_view family) {
+    // A computation that reads as one this build knows needs no buffering (a version not built
+    // never reads). Anything else is read again as a buffered value, which decides between a
+    // refusal, the forms only buffered values take, and Unknown, and fails as before on a text
+    // that is no JSON.
+    if (source.try_read([&known](json::Source& text) { json_read(text, known.emplace()); })) return;
     json::with_buffered(source, [&known, family](const json::Value& buffered) {
         refuse_not_built<Versions>(buffered, family);
         try {
