@@ -105,7 +105,7 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     const std::size_t config = b.config_head.size() + b.config.size();
     std::size_t branch = implicit_field_size(config) + (format ? 1 + wire::varint_size(format) : 0) +
                          field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
-    for (const std::string& d : b.dependencies) branch += field_size(d.size());
+    std::visit([&](auto ids) { for (std::string_view d : ids) branch += field_size(d.size()); }, b.dependencies);
     // The rate limit is rare and small: the engine writes it.
     const wire::Bytes limit = b.rate_limiting ? wire::encode_length_delimited(*b.rate_limiting) : wire::Bytes{};
     const Sizes sizes = element_sizes(b.id, b.name, field_size(branch) + (b.rate_limiting ? 1 + limit.size() : 0));
@@ -123,7 +123,7 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     }
     out.insert(out.end(), b.config.begin(), b.config.end());
     Cursor c(out, after_config);
-    for (const std::string& d : b.dependencies) c.field(DEPENDENCIES, d);
+    std::visit([&](auto ids) { for (std::string_view d : ids) c.field(DEPENDENCIES, d); }, b.dependencies);
     if (format) c.varint_field(OUTPUT_FORMAT, format);
     c.head(PROTOCOL, protocol_size);
     if (b.protocol) c.varint_field(PROTOCOL_VERSION, b.protocol);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
@@ -18,6 +19,10 @@ namespace zrc::elements {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 
+// The ids a node depends on, as the caller holds them: strings of its own, or views of ids that
+// need no string made for them.
+using Dependencies = std::variant<std::span<const std::string>, std::span<const std::string_view>>;
+
 // A compute node of the branch kind: the worker that runs it and what it reads.
 struct Branch {
     std::string_view id;
@@ -26,7 +31,7 @@ struct Branch {
     // Bytes of the configuration before CONFIG, when the caller frames a large content with them
     // rather than copying it into a configuration first.
     std::span<const std::uint8_t> config_head = {};
-    std::span<const std::string> dependencies;
+    Dependencies dependencies;
     dr::ComputeNodeOutputFormat output_format = dr::ComputeNodeOutputFormat::Raw;
     std::uint32_t protocol = 0;  // the worker protocol
     std::string_view attestation_specification_id;

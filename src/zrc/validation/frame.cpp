@@ -38,6 +38,7 @@ constexpr std::string_view SCRIPT_ID = "__validation_script";
 constexpr std::string_view CHECK_ID = "__validation_check";
 constexpr std::string_view CHECK_SCRIPT = "validation/check_validation.py";
 constexpr std::string_view SCRIPT_FILE = "run_validation.py";
+constexpr std::string_view REPORT_SUFFIX = "_validation_report";
 constexpr std::string_view REPORT_PATH = "/output/validation-report.json";
 constexpr std::string_view UPSTREAM_REPORT_PATH = "/input/validation/validation-report.json";
 static_assert(REPORT_PATH.ends_with(REPORT_FILENAME) && UPSTREAM_REPORT_PATH.ends_with(REPORT_FILENAME));
@@ -50,37 +51,115 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
 
 using text::concat;
 
+// One branch node, its parts seen where they are: a writer copies them straight into its
+// encoding, a list of messages takes copies of its own.
+struct Node {
+    std::string_view id;
+    std::span<const std::uint8_t> config_head;  // bytes of the configuration before CONFIG
+    std::span<const std::uint8_t> config;
+    std::span<const std::string_view> dependencies;
+    dr::ComputeNodeOutputFormat output_format;
+    std::uint32_t protocol;
+    std::string_view attestation_specification_id;
+    std::optional<std::string_view> name;
+};
+
+void add(elements::Writer& elements, const Node& node) {
+    elements.add_branch({.id = node.id,
+                         .name = node.name.value_or(node.id),
+                         .config = node.config,
+                         .config_head = node.config_head,
+                         .dependencies = node.dependencies,
+                         .output_format = node.output_format,
+                         .protocol = node.protocol,
+                         .attestation_specification_id = node.attestation_specification_id});
+}
+
+void add(elements::Messages& elements, const Node& node) {
+    wire::Bytes config;
+    config.reserve(node.config_head.size() + node.config.size());
+    config.insert(config.end(), node.config_head.begin(), node.config_head.end());
+    config.insert(config.end(), node.config.begin(), node.config.end());
+    elements::add_branch(elements, {.id = std::string(node.id),
+                                    .config = std::move(config),
+                                    .dependencies = {node.dependencies.begin(), node.dependencies.end()},
+                                    .output_format = node.output_format,
+                                    .protocol = node.protocol,
+                                    .attestation_specification_id = node.attestation_specification_id,
+                                    .name = node.name});
+}
+
+// The content, often a whole script, is framed where it goes rather than copied into a
+// configuration first.
 template <elements::List List>
-void append_static(List& elements, const Workers& workers, std::string id, std::string_view content,
+void append_static(List& elements, const Workers& workers, std::string_view id, std::string_view content,
                    std::optional<std::string_view> name = std::nullopt) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    const std::span<const std::uint8_t> text(bytes, content.size());
-    elements::add_branch(elements, {.id = std::move(id),
-                                    .config = encode_static_content_worker_configuration(text),
-                                    .output_format = dr::ComputeNodeOutputFormat::Raw,
-                                    .protocol = workers.static_content_protocol,
-                                    .attestation_specification_id = workers.static_content_specification_id,
-                                    .name = name});
+    const wire::Bytes head = static_content_worker_configuration_head(content.size());
+    add(elements, {.id = id,
+                   .config_head = head,
+                   .config = {bytes, content.size()},
+                   .dependencies = {},
+                   .output_format = dr::ComputeNodeOutputFormat::Raw,
+                   .protocol = workers.static_content_protocol,
+                   .attestation_specification_id = workers.static_content_specification_id,
+                   .name = name});
 }
 
 template <elements::List List>
-void append_container(List& elements, const Workers& workers, std::string id, wire::Bytes config,
-                      std::vector<std::string> dependencies) {
-    elements::add_branch(elements, {.id = std::move(id),
-                                    .config = std::move(config),
-                                    .dependencies = std::move(dependencies),
-                                    .output_format = dr::ComputeNodeOutputFormat::Zip,
-                                    .protocol = workers.python_protocol,
-                                    .attestation_specification_id = workers.python_specification_id});
+void append_container(List& elements, const Workers& workers, std::string_view id,
+                      std::span<const std::uint8_t> config, std::span<const std::string_view> dependencies) {
+    add(elements, {.id = id,
+                   .config_head = {},
+                   .config = config,
+                   .dependencies = dependencies,
+                   .output_format = dr::ComputeNodeOutputFormat::Zip,
+                   .protocol = workers.python_protocol,
+                   .attestation_specification_id = workers.python_specification_id,
+                   .name = std::nullopt});
 }
 
 template <elements::List List>
-void append_container(List& elements, const Workers& workers, std::string id,
+void append_container(List& elements, const Workers& workers, std::string_view id,
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
-                      std::vector<std::string> dependencies, bool logs_on_success) {
-    append_container(elements, workers, std::move(id),
+                      std::span<const std::string_view> dependencies, bool logs_on_success) {
+    append_container(elements, workers, id,
                      encode_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
-                     std::move(dependencies));
+                     dependencies);
+}
+
+// The ids of a table's nodes, the table id followed by each suffix, made in one buffer.
+class TableIds {
+public:
+    enum Id : std::size_t { validation, config, args, log, report, check, count };
+
+    explicit TableIds(std::string_view table_id) {
+        std::size_t size = 0;
+        for (const std::string_view suffix : SUFFIXES) size += table_id.size() + suffix.size();
+        buffer_.reserve(size);  // the views below stay valid: the buffer never grows past this
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = buffer_.size();
+            buffer_.append(table_id).append(SUFFIXES[i]);
+            ids_[i] = std::string_view(buffer_).substr(from);
+        }
+    }
+    TableIds(const TableIds&) = delete;
+    TableIds& operator=(const TableIds&) = delete;
+
+    std::string_view operator[](Id id) const { return ids_[id]; }
+
+private:
+    static constexpr std::string_view SUFFIXES[count] = {"_validation",     "_validation_config",
+                                                          "_validation_args", "_validation_log",
+                                                          REPORT_SUFFIX,      "_validation_check"};
+    std::string buffer_;
+    std::array<std::string_view, count> ids_;
+};
+
+// The shared environment's run is the same for every table of every room: made once.
+const env::PythonRun& shared_run() {
+    static const env::PythonRun run = env::python_run(SHARED_ENVIRONMENT_ID, SHARED_ENVIRONMENT_ID, SCRIPT_FILE);
+    return run;
 }
 
 // Where the shared nodes were found last (see elements::contains): rooms compile on several
@@ -125,45 +204,43 @@ std::string_view options_json(const Options& options) {
 template <elements::List List>
 void append_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
                   const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
-    const std::string validation_id = concat(table_id, "_validation");
-    std::string config_id = concat(table_id, "_validation_config");
+    const TableIds ids(table_id);
+    const std::string_view validation_id = ids[TableIds::validation];
+    const std::string_view config_id = ids[TableIds::config];
     const bool with_environment = version.environment != Environment::none;
     const std::string_view env_id = version.environment == Environment::shared ? SHARED_ENVIRONMENT_ID : validation_id;
-    env::PythonRun run;
-    if (with_environment) run = env::python_run(env_id, env_id, SCRIPT_FILE);
+    env::PythonRun table_run;
+    if (version.environment == Environment::per_table) table_run = env::python_run(env_id, env_id, SCRIPT_FILE);
+    const env::PythonRun& run = version.environment == Environment::shared ? shared_run() : table_run;
 
     Hints& hints = shared_node_hints;  // one look-up of the thread's hints for the whole table
     if (with_environment) ensure_environment(version, elements, env_id, run, workers, hints);
     if (!elements::contains(elements, SCRIPT_ID, hints.script))
-        append_static(elements, workers, std::string(SCRIPT_ID), assets::get(version.script));
+        append_static(elements, workers, SCRIPT_ID, assets::get(version.script));
     if (!elements::contains(elements, CHECK_ID, hints.check))
-        append_static(elements, workers, std::string(CHECK_ID), assets::get(CHECK_SCRIPT));
+        append_static(elements, workers, CHECK_ID, assets::get(CHECK_SCRIPT));
 
     // The validation container mounts the script, the configuration and the data, and with an
     // environment also the options and the environment itself; it depends on the nodes it mounts,
     // the data first.
     std::array<Mount, 6> mounts{
         {{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
-    std::size_t mount_count = 3;
-    std::vector<std::string> dependencies;
-    dependencies.reserve(mounts.size());
-    dependencies.emplace_back(data_node_id);
-    dependencies.emplace_back(SCRIPT_ID);
-    dependencies.push_back(config_id);
+    std::array<std::string_view, 6> dependencies{data_node_id, SCRIPT_ID, config_id};
+    std::size_t count = 3;  // of mounts and of dependencies alike
     wire::Bytes validation_container;
     if (with_environment) {
-        std::string args_id = concat(table_id, "_validation_args");
+        const std::string_view args_id = ids[TableIds::args];
         // The options node carries the configuration node's name, not its own id.
         append_static(elements, workers, args_id, options_json(options), config_id);
-        mounts[mount_count++] = {"args.json", args_id};
-        mounts[mount_count++] = {env::PythonRun::environment_mount, run.environment};
-        mounts[mount_count++] = {env::PythonRun::activation_mount, run.activation};
-        validation_container =
-            encode_container_configuration(run.command(), std::span(mounts).first(mount_count),
-                                           {.logs_on_success = version.keep_log});
-        dependencies.push_back(std::move(args_id));
-        dependencies.push_back(std::move(run.environment));
-        dependencies.push_back(std::move(run.activation));
+        mounts[count] = {"args.json", args_id};
+        mounts[count + 1] = {env::PythonRun::environment_mount, run.environment};
+        mounts[count + 2] = {env::PythonRun::activation_mount, run.activation};
+        dependencies[count] = args_id;
+        dependencies[count + 1] = run.environment;
+        dependencies[count + 2] = run.activation;
+        count += 3;
+        validation_container = encode_container_configuration(run.command(), std::span(mounts).first(count),
+                                                              {.logs_on_success = version.keep_log});
     } else {
         std::vector<std::string_view> command = {
             "python",   "/input/run_validation.py",
@@ -174,28 +251,29 @@ void append_nodes(const Version& version, List& elements, std::string_view table
             "--report", REPORT_PATH,
             "--types",  "/output/types"};
         if (options.force_spark) command.emplace_back("--force-spark");
-        validation_container =
-            encode_container_configuration(command, std::span(mounts).first(mount_count),
-                                           {.logs_on_success = version.keep_log});
+        validation_container = encode_container_configuration(command, std::span(mounts).first(count),
+                                                              {.logs_on_success = version.keep_log});
     }
 
-    append_static(elements, workers, std::move(config_id), config.with_hash_format_if_required().to_json());
-    append_container(elements, workers, validation_id, std::move(validation_container), std::move(dependencies));
+    append_static(elements, workers, config_id, config.with_hash_format_if_required().to_json());
+    append_container(elements, workers, validation_id, validation_container, std::span(dependencies).first(count));
+    // The nodes that read the validation's result depend on it, the check also on its script.
+    const std::string_view readers_dependencies[] = {validation_id, CHECK_ID};
+    const auto on_validation = std::span(readers_dependencies).first(1);
     if (version.keep_log) {
         const Mount log_mounts[] = {{"upstream", validation_id}};
-        append_container(elements, workers, concat(table_id, "_validation_log"), LOG_COMMAND, log_mounts,
-                         {validation_id}, true);
+        append_container(elements, workers, ids[TableIds::log], LOG_COMMAND, log_mounts, on_validation, true);
     }
     const Mount report_mounts[] = {{"validation", validation_id}};
-    append_container(elements, workers, report_id(table_id), REPORT_COMMAND, report_mounts, {validation_id}, false);
+    append_container(elements, workers, ids[TableIds::report], REPORT_COMMAND, report_mounts, on_validation, false);
     const Mount check_mounts[] = {{"check_validation.py", CHECK_ID}, {"validation", validation_id}};
-    append_container(elements, workers, concat(table_id, "_validation_check"), CHECK_COMMAND, check_mounts,
-                     {validation_id, std::string(CHECK_ID)}, false);
+    append_container(elements, workers, ids[TableIds::check], CHECK_COMMAND, check_mounts, readers_dependencies,
+                     false);
 }
 
 }  // namespace
 
-std::string report_id(std::string_view table_id) { return concat(table_id, "_validation_report"); }
+std::string report_id(std::string_view table_id) { return concat(table_id, REPORT_SUFFIX); }
 
 template <elements::List List>
 void add_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,8 +50,10 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Writer writer(3);  // appends after a gap the caller fills
-        // The configuration given whole, and again as a head and the rest.
+        // The configuration given as a head and the rest, and again whole; the dependencies as
+        // strings, and again as views of them.
         const std::size_t split = c.config.size() / 3;
+        const std::vector<std::string_view> views(c.dependencies.begin(), c.dependencies.end());
         writer.add_branch({.id = c.id,
                            .name = c.name,
                            .config = std::span(c.config).subspan(split),
@@ -62,7 +66,7 @@ TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
         writer.add_branch({.id = c.id,
                            .name = c.name,
                            .config = c.config,
-                           .dependencies = c.dependencies,
+                           .dependencies = std::span<const std::string_view>(views),
                            .output_format = c.format,
                            .protocol = c.protocol,
                            .attestation_specification_id = c.attestation,

@@ -67,12 +67,18 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
     for (const auto& permission : basic_permissions) append_message(permissions, permission);
     wire::Bytes validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
+    // The ids made of a node id and a suffix, formed in one buffer for all of them: a writer
+    // copies each where it goes at once.
+    std::string id;
+    const auto suffixed = [&id](std::string_view node, std::string_view suffix) -> std::string_view {
+        return id.assign(node).append(suffix);
+    };
     for (const auto& role : participant.permissions) {
         if (const auto* analyst = std::get_if<ds::AnalystPermission>(&role)) {
             const NodeV9& node = node_of(analyst->nodeId, nodes);
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
             if (computation_of<ComputationNodeKindV9::Environment>(node)) {
-                add_compute_rights(permissions, analyst->nodeId + "_env_report");
+                add_compute_rights(permissions, suffixed(analyst->nodeId, "_env_report"));
             }
         } else if (const auto* owner = std::get_if<ds::DataOwnerPermission>(&role)) {
             const auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
@@ -83,10 +89,10 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
             const auto& leaf = std::get<v4::shared::LeafNodeV2>(node.kind);
             if (std::holds_alternative<v4::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
-                for (const char* suffix : {"_validation_check", "_validation_report"}) {
-                    const std::string id = owner->nodeId + suffix;
-                    elements::append_permission(validation_into, RETRIEVE, id);
-                    elements::append_permission(validation_into, EXECUTE, id);
+                for (const std::string_view suffix : {"_validation_check", "_validation_report"}) {
+                    const std::string_view node_id = suffixed(owner->nodeId, suffix);
+                    elements::append_permission(validation_into, RETRIEVE, node_id);
+                    elements::append_permission(validation_into, EXECUTE, node_id);
                 }
             }
         } else {
@@ -94,8 +100,8 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
         }
     }
     permissions.insert(permissions.end(), validation_rights.begin(), validation_rights.end());
-    elements.add_user_permission("participant_" + participant.user, participant.user, permissions,
-                                 "authentication_method");
+    id.assign("participant_").append(participant.user);
+    elements.add_user_permission(id, participant.user, permissions, "authentication_method");
 }
 
 }  // namespace zrc::data_science::v9::shared
