@@ -1,5 +1,6 @@
 #include "zrc/data_science/v9/shared/node.hpp"
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -93,12 +94,6 @@ ZRC_JSON_DEFINE(NodeV9, json::record("NodeV9", json::field("id", &NodeV9::id), j
 
 namespace {
 
-// The records both models share move unchanged.
-template <class Record>
-Record from_v6(Record record) {
-    return record;
-}
-
 ScriptingComputationNodeV9 from_v6(data_science::shared::ScriptingComputationNode node) {
     const bool python = node.scriptingLanguage == data_science::shared::ScriptingLanguage::python;
     return std::move(node).with_language(python ? ScriptingLanguageV9(PythonOptions{}) : scripting_language::R{});
@@ -114,13 +109,24 @@ ExportConnectorNodeV9 from_v6(v6::shared::ExportConnectorNode node) {
             std::move(node.specificationId), std::move(node.dependency)};
 }
 
+template <class Record, class... Records>
+constexpr bool is_alternative(std::variant<Records...>*) {
+    return (std::is_same_v<Record, Records> || ...);
+}
+
 // Every computation of model V2 or V6 becomes the V9 computation of the same tag.
 template <class ComputationKind>
 ComputationNodeV9 from_older(ComputationKind& computation) {
     return {std::visit(
         [](auto& record) -> ComputationNodeKindV9 {
-            auto converted = from_v6(std::move(record));
-            return ComputationNodeKindV9(std::in_place_type<decltype(converted)>, std::move(converted));
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (is_alternative<Record>(static_cast<ComputationNodeKindV9::variant*>(nullptr))) {
+                // The records the models share move unchanged, straight into their place.
+                return ComputationNodeKindV9(std::in_place_type<Record>, std::move(record));
+            } else {
+                auto converted = from_v6(std::move(record));
+                return ComputationNodeKindV9(std::in_place_type<decltype(converted)>, std::move(converted));
+            }
         },
         static_cast<typename ComputationKind::variant&>(computation))};
 }
