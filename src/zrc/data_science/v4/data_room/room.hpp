@@ -74,9 +74,9 @@ void json_write(json::Writer& writer, const Room<Version>& room) {
 // NODE in the node model To: the same node, or the node the upgrades to To's model make of it
 // (V2 to V6 to V9; V2 to V9 in one step, as through V6).
 template <class To, class From>
-To convert_node(From node) {
+To convert_node(From&& node) {
     if constexpr (std::is_same_v<To, From>) {
-        return node;
+        return std::move(node);
     } else if constexpr (std::is_same_v<To, v6::shared::NodeV6>) {
         return v6::shared::NodeV6::from_node_v2(std::move(node));
     } else if constexpr (std::is_same_v<From, v6::shared::NodeV6>) {

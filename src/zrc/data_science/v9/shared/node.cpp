@@ -139,11 +139,11 @@ NodeKindV9 from_older_kind(NodeKind& kind) {
 
 }  // namespace
 
-NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6 node) {
+NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6&& node) {
     return {std::move(node.id), std::move(node.name), from_older_kind<v6::shared::ComputationNodeV6>(node.kind)};
 }
 
-NodeV9 NodeV9::from_node_v2(v4::shared::NodeV2 node) {
+NodeV9 NodeV9::from_node_v2(v4::shared::NodeV2&& node) {
     return {std::move(node.id), std::move(node.name), from_older_kind<v4::shared::ComputationNodeV2>(node.kind)};
 }
 

@@ -211,10 +211,10 @@ struct NodeV9 {
     // The node of a v6 to v8 room as it is kept from v9 on: the same id, name and records, but a
     // Python script runs in no custom environment, an import keeps its plain credentials node id
     // and an export takes its credentials from that node as a user's. A post node stays a post node.
-    static NodeV9 from_node_v6(v6::shared::NodeV6 node);
+    static NodeV9 from_node_v6(v6::shared::NodeV6&& node);
     // The node of a v4 or v5 room: the node from_node_v6 makes of the V6 node its upgrade makes
     // of it, its records moved once rather than through a V6 node.
-    static NodeV9 from_node_v2(v4::shared::NodeV2 node);
+    static NodeV9 from_node_v2(v4::shared::NodeV2&& node);
 };
 ZRC_JSON_TYPE(NodeV9);
 
