@@ -72,8 +72,9 @@ void json_write(json::Writer& writer, const Room<Version>& room) {
 // ---- conversions -------------------------------------------------------------------------------
 
 // NODE in the node model To: the same node, or the node the upgrades to To's model make of it
-// (V2 to V6 to V9; V2 to V9 in one step, as through V6).
+// (V2 to V6 to V9; V2 to V9 in one step, as through V6). NODE is taken apart.
 template <class To, class From>
+    requires(!std::is_reference_v<From>)
 To convert_node(From&& node) {
     if constexpr (std::is_same_v<To, From>) {
         return std::move(node);
