@@ -67,6 +67,23 @@ TEST(NodeV2ToV6, EveryNodeKeepsItsIdNameAndRecord) {
     for (const auto& [tag, record] : kinds_v2) EXPECT_EQ(convert(computation(tag, record)), computation(tag, record)) << tag;
 }
 
+// Rooms of v4 and v5 convert their nodes to V9 in one step; it must give what the upgrades through
+// V6 give (a Python script gains its empty options, an R one becomes the unit "r").
+TEST(NodeV2ToV9, OneStepIsTheUpgradeThroughV6) {
+    namespace v9 = zrc::data_science::v9::shared;
+    std::vector<std::string> nodes{leaf};
+    for (const auto& [tag, record] : kinds_v2) nodes.push_back(computation(tag, record));
+    std::string r_script = scripting;
+    r_script.replace(r_script.find(R"("python")"), 8, R"("r")");
+    nodes.push_back(computation("scripting", r_script));
+    for (const auto& text : nodes) {
+        const auto direct = v9::NodeV9::from_node_v2(zrc::json::from_str<v2::NodeV2>(text));
+        const auto through_v6 = v9::NodeV9::from_node_v6(v6::NodeV6::from_node_v2(zrc::json::from_str<v2::NodeV2>(text)));
+        EXPECT_EQ(zrc::json::to_string(direct), zrc::json::to_string(through_v6)) << text;
+        EXPECT_TRUE(direct == through_v6) << text;
+    }
+}
+
 // ---- the records of each version ---------------------------------------------------------------
 
 struct Version {

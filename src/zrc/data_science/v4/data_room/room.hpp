@@ -72,17 +72,18 @@ void json_write(json::Writer& writer, const Room<Version>& room) {
 // ---- conversions -------------------------------------------------------------------------------
 
 // NODE in the node model To: the same node, or the node the upgrades to To's model make of it
-// (V2 to V6 to V9).
+// (V2 to V6 to V9; V2 to V9 in one step, as through V6). NODE is taken apart.
 template <class To, class From>
-To convert_node(From node) {
+    requires(!std::is_reference_v<From>)
+To convert_node(From&& node) {
     if constexpr (std::is_same_v<To, From>) {
-        return node;
+        return std::move(node);
     } else if constexpr (std::is_same_v<To, v6::shared::NodeV6>) {
         return v6::shared::NodeV6::from_node_v2(std::move(node));
     } else if constexpr (std::is_same_v<From, v6::shared::NodeV6>) {
         return v9::shared::NodeV9::from_node_v6(std::move(node));
     } else {
-        return v9::shared::NodeV9::from_node_v6(v6::shared::NodeV6::from_node_v2(std::move(node)));
+        return v9::shared::NodeV9::from_node_v2(std::move(node));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "zrc/data_science/v9/shared/node.hpp"
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "json/schema.hpp"
 #include "zrc/data_science/shared/scripting_node_schema.hpp"
+#include "zrc/data_science/v4/shared/node.hpp"
 #include "zrc/data_science/v6/shared/node.hpp"
 
 namespace zrc::data_science::v9::shared {
@@ -92,12 +94,6 @@ ZRC_JSON_DEFINE(NodeV9, json::record("NodeV9", json::field("id", &NodeV9::id), j
 
 namespace {
 
-// The records both models share move unchanged.
-template <class Record>
-Record from_v6(Record record) {
-    return record;
-}
-
 ScriptingComputationNodeV9 from_v6(data_science::shared::ScriptingComputationNode node) {
     const bool python = node.scriptingLanguage == data_science::shared::ScriptingLanguage::python;
     return std::move(node).with_language(python ? ScriptingLanguageV9(PythonOptions{}) : scripting_language::R{});
@@ -113,22 +109,42 @@ ExportConnectorNodeV9 from_v6(v6::shared::ExportConnectorNode node) {
             std::move(node.specificationId), std::move(node.dependency)};
 }
 
-// Every V6 computation becomes the V9 computation of the same tag.
-NodeKindV9 from_v6(v6::shared::NodeKindV6 kind) {
-    if (auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&kind)) return std::move(*leaf);
-    auto& computation = std::get<v6::shared::ComputationNodeV6>(kind).kind;
-    return ComputationNodeV9{std::visit(
+template <class Record, class... Records>
+constexpr bool is_alternative(std::variant<Records...>*) {
+    return (std::is_same_v<Record, Records> || ...);
+}
+
+// Every computation of model V2 or V6 becomes the V9 computation of the same tag.
+template <class ComputationKind>
+ComputationNodeV9 from_older(ComputationKind& computation) {
+    return {std::visit(
         [](auto& record) -> ComputationNodeKindV9 {
-            auto converted = from_v6(std::move(record));
-            return ComputationNodeKindV9(std::in_place_type<decltype(converted)>, std::move(converted));
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (is_alternative<Record>(static_cast<ComputationNodeKindV9::variant*>(nullptr))) {
+                // The records the models share move unchanged, straight into their place.
+                return ComputationNodeKindV9(std::in_place_type<Record>, std::move(record));
+            } else {
+                auto converted = from_v6(std::move(record));
+                return ComputationNodeKindV9(std::in_place_type<decltype(converted)>, std::move(converted));
+            }
         },
-        static_cast<v6::shared::ComputationNodeKindV6::variant&>(computation))};
+        static_cast<typename ComputationKind::variant&>(computation))};
+}
+
+template <class Computation, class NodeKind>
+NodeKindV9 from_older_kind(NodeKind& kind) {
+    if (auto* leaf = std::get_if<v4::shared::LeafNodeV2>(&kind)) return std::move(*leaf);
+    return from_older(std::get<Computation>(kind).kind);
 }
 
 }  // namespace
 
-NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6 node) {
-    return {std::move(node.id), std::move(node.name), from_v6(std::move(node.kind))};
+NodeV9 NodeV9::from_node_v6(v6::shared::NodeV6&& node) {
+    return {std::move(node.id), std::move(node.name), from_older_kind<v6::shared::ComputationNodeV6>(node.kind)};
+}
+
+NodeV9 NodeV9::from_node_v2(v4::shared::NodeV2&& node) {
+    return {std::move(node.id), std::move(node.name), from_older_kind<v4::shared::ComputationNodeV2>(node.kind)};
 }
 
 // ---- the node table ----------------------------------------------------------------------------

@@ -26,6 +26,9 @@
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/data_science/shared/synthetic_data_node.hpp"
 
+namespace zrc::data_science::v4::shared {
+struct NodeV2;  // zrc/data_science/v4/shared/node.hpp
+}  // namespace zrc::data_science::v4::shared
 namespace zrc::data_science::v6::shared {
 struct NodeV6;  // zrc/data_science/v6/shared/node.hpp
 }  // namespace zrc::data_science::v6::shared
@@ -208,7 +211,10 @@ struct NodeV9 {
     // The node of a v6 to v8 room as it is kept from v9 on: the same id, name and records, but a
     // Python script runs in no custom environment, an import keeps its plain credentials node id
     // and an export takes its credentials from that node as a user's. A post node stays a post node.
-    static NodeV9 from_node_v6(v6::shared::NodeV6 node);
+    static NodeV9 from_node_v6(v6::shared::NodeV6&& node);
+    // The node of a v4 or v5 room: the node from_node_v6 makes of the V6 node its upgrade makes
+    // of it, its records moved once rather than through a V6 node.
+    static NodeV9 from_node_v2(v4::shared::NodeV2&& node);
 };
 ZRC_JSON_TYPE(NodeV9);
 
