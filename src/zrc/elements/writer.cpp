@@ -161,15 +161,18 @@ wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_
     c.raw(head);
     c.head(number, inner);
 
-    wire::Bytes out = std::move(bytes_);
-    const auto start = out.begin() + static_cast<std::ptrdiff_t>(gap_);
-    if (frame.size() <= gap_) {
-        out.erase(out.begin(), start - static_cast<std::ptrdiff_t>(frame.size()));
-        std::ranges::copy(frame, out.begin());
+    return with_head(std::move(bytes_), gap_, frame);
+}
+
+wire::Bytes with_head(wire::Bytes bytes, std::size_t gap, std::span<const std::uint8_t> head) {
+    const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(gap);
+    if (head.size() <= gap) {
+        bytes.erase(bytes.begin(), start - static_cast<std::ptrdiff_t>(head.size()));
+        std::ranges::copy(head, bytes.begin());
     } else {
-        out.insert(out.erase(out.begin(), start), frame.begin(), frame.end());
+        bytes.insert(bytes.erase(bytes.begin(), start), head.begin(), head.end());
     }
-    return out;
+    return bytes;
 }
 
 void Writer::add(const dr::ConfigurationElement& element) {

@@ -90,4 +90,8 @@ private:
     std::vector<std::size_t> starts_;   // where each element's field key is
 };
 
+// BYTES with HEAD in place of its first GAP bytes, written at the gap's end: the unused bytes in
+// front are dropped, and the content moves only when HEAD does not fit.
+wire::Bytes with_head(wire::Bytes bytes, std::size_t gap, std::span<const std::uint8_t> head);
+
 }  // namespace zrc::elements

@@ -33,7 +33,7 @@ void add_enclave_specification_configuration_elements(EnclaveSpecification speci
     } catch (const wire::DecodeError& e) {
         throw error::CompileError("Failed to decode attestation spec '" + specification.id + "': " + e.text());
     }
-    // Written as decoded, not as given: the element holds the specification's own encoding.
+    // Written as decoded, not as given: the element holds the attestation re-encoded, without what followed it.
     elements.add({specification.id, std::move(attestation)});
     contexts.insert_or_assign(std::move(specification.id), EnclaveSpecificationContext{specification.workerProtocol});
 }

@@ -9,6 +9,7 @@
 #include "text/concat.hpp"
 #include "wire/message.hpp"
 #include "wire/varint.hpp"
+#include "zrc/elements/writer.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -166,14 +167,7 @@ std::vector<std::uint8_t> Room::encode() && {
     head.insert(head.end(), fields.begin(), fields.end());
     append_head(head, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
 
-    wire::Bytes out = std::move(elements_);
-    const auto start = out.begin() + static_cast<std::ptrdiff_t>(gap_);
-    if (head.size() <= gap_) {
-        out.erase(out.begin(), start - static_cast<std::ptrdiff_t>(head.size()));
-        std::ranges::copy(head, out.begin());
-    } else {
-        out.insert(out.erase(out.begin(), start), head.begin(), head.end());
-    }
+    wire::Bytes out = elements::with_head(std::move(elements_), gap_, head);
     out.reserve(head.size() + configuration_size);
     for (std::size_t g = 0; g < participants_.size(); ++g) {
         const Participants& group = participants_[g];
