@@ -1,6 +1,7 @@
 #include "zrc/media_insights/shared/room.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -42,6 +43,13 @@ void append_head(wire::Bytes& out, std::uint32_t number, std::size_t length) {
 }
 
 void append(wire::Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// Writes BYTES at AT, which has room for them, and returns the byte after them.
+template <class Range>
+std::uint8_t* write(std::uint8_t* at, const Range& bytes) {
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
+}
 
 // The sizes of a participant's user permission and of its configuration element, given the
 // encoded size of the permissions and authentication method it shares with its group.
@@ -168,24 +176,29 @@ std::vector<std::uint8_t> Room::encode() && {
     append_head(head, DATA_ROOM_INITIAL_CONFIGURATION, configuration_size);
 
     wire::Bytes out = elements::with_head(std::move(elements_), gap_, head);
-    out.reserve(head.size() + configuration_size);
+    // The participants' elements, whose size is known, written in place: appending them field by
+    // field checked and grew the buffer for every field of some hundred participants.
+    const std::size_t start = out.size();
+    out.resize(start + users);
+    std::uint8_t* at = out.data() + start;
     for (std::size_t g = 0; g < participants_.size(); ++g) {
         const Participants& group = participants_[g];
         const wire::Bytes& tail = shared[g];
         for (const std::string& email : group.emails) {
             const ParticipantSizes sizes(group.prefix, email, tail.size());
-            append_head(out, CONFIGURATION_ELEMENTS, sizes.element);
-            append_head(out, ELEMENT_ID, group.prefix.size() + email.size());
-            append(out, group.prefix);
-            append(out, email);
-            append_head(out, ELEMENT_USER_PERMISSION, sizes.user_permission);
+            at = write_head(at, CONFIGURATION_ELEMENTS, sizes.element);
+            at = write_head(at, ELEMENT_ID, group.prefix.size() + email.size());
+            at = write(at, group.prefix);
+            at = write(at, email);
+            at = write_head(at, ELEMENT_USER_PERMISSION, sizes.user_permission);
             if (!email.empty()) {
-                append_head(out, USER_PERMISSION_EMAIL, email.size());
-                append(out, email);
+                at = write_head(at, USER_PERMISSION_EMAIL, email.size());
+                at = write(at, email);
             }
-            out.insert(out.end(), tail.begin(), tail.end());
+            at = write(at, tail);
         }
     }
+    assert(at == out.data() + out.size());
     last_size = out.size();
     return out;
 }
