@@ -124,10 +124,7 @@ thread_local std::size_t last_size = 0;
 
 std::size_t Room::last_encoded_size() { return last_size; }
 
-std::size_t Room::gap_for(const dr::DataRoom& room) {
-    constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
-    return LENGTH + wire::encoded_len(room) + 1 + LENGTH;
-}
+std::size_t Room::gap_for(const dr::DataRoom& room) { return elements::Writer::gap_for(wire::encoded_len(room)); }
 
 dr::DataRoom Room::data_room() && {
     std::vector<dr::ConfigurationElement>& elements =
