@@ -1,5 +1,5 @@
 # Builds the extension module once per Python interpreter: for each, a package folder
-# ${CMAKE_BINARY_DIR}/py<tag>/zantrel_dav_compiler holding __init__.py and _zrc_py<EXT_SUFFIX>.
+# ${CMAKE_BINARY_DIR}/py<tag>/zantrel_dav_compiler holding the package's files and _zrc_py<EXT_SUFFIX>.
 if(NOT ZRC_PYTHONS)
   execute_process(COMMAND pyenv prefix 3.10.13 OUTPUT_VARIABLE py310 OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET RESULT_VARIABLE rc)
@@ -12,6 +12,8 @@ if(NOT ZRC_PYTHONS)
 endif()
 
 file(GLOB_RECURSE zrc_python_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/python/*.cpp)
+# The package's own files (__init__.py, the type stubs and their py.typed marker) go beside the module.
+file(GLOB zrc_package_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/python/zantrel_dav_compiler/*)
 if(NOT zrc_python_sources)
   set(ZRC_PYTHONS "")
 endif()
@@ -43,8 +45,7 @@ foreach(py IN LISTS ZRC_PYTHONS)
     LIBRARY_OUTPUT_DIRECTORY ${pkg}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            ${CMAKE_SOURCE_DIR}/python/zantrel_dav_compiler/__init__.py ${pkg}/__init__.py)
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zrc_package_files} ${pkg})
   list(APPEND ZRC_PYTHON_TAGS ${tag})
   list(APPEND ZRC_PYTHON_EXES ${py})
   set(ZRC_PYTHON_TAGS "${ZRC_PYTHON_TAGS}" CACHE INTERNAL "")
