@@ -37,6 +37,11 @@ if [ -x "$py310" ]; then
 fi
 phase "benchmarks"
 
+# The package installed as its users install it: pip builds it offline (for release, in build-wheel/)
+# and installs it into a fresh virtual environment of each Python built for.
+CMAKE_BUILD_PARALLEL_LEVEL="$jobs" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
+phase "install check"
+
 # The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
 # compiles fastest under the sanitizers, and the tests take seconds either way.
 CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
