@@ -7,6 +7,8 @@ import os
 import re
 import sys
 
+import pytest
+
 import zantrel_dav_compiler as zrc
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures"))
@@ -29,15 +31,19 @@ def test_the_usage_examples_run_in_order(monkeypatch):
             assert f"# {line}" in text, line
 
 
-def test_the_error_texts_shown_are_those_raised():
-    shown = [line.strip() for _, line in section(USAGE) if line.startswith("    Failed to ")]
-    calls = [(zrc.compile_data_science_data_room, '{"v99": {}}'), (zrc.compile_media_insights_dav_serialized, '{"v0": ')]
-    assert len(shown) == len(calls)
-    for (call, argument), message in zip(calls, shown):
-        try:
-            call(argument)
-        except OSError as error:
-            pattern = re.escape(message).replace(re.escape("..."), ".*")
-            assert re.fullmatch(pattern, str(error)), (message, str(error))
-        else:
-            raise AssertionError(f"{call.__name__} accepted {argument!r}")
+# The failures the section shows, each with the call that raises it ("..." stands for any text).
+ERRORS = [
+    (zrc.compile_data_science_data_room, '{"v99": {}}', OSError,
+     'Failed to decode input: Error("unknown variant `v99`, expected one of `v4`, `v5`, ...", line: 1, column: 6)'),
+    (zrc.compile_media_insights_dav_serialized, '{"v0": ', OSError,
+     "Failed to compile Media Insights DAV: EOF while parsing a value at line 1 column 7"),
+    (zrc.compile_data_science_data_room, 5, TypeError, "argument 'input': 'int' object cannot be converted to 'PyString'"),
+]
+
+
+@pytest.mark.parametrize("call, argument, kind, message", ERRORS)
+def test_the_failures_shown_are_those_raised(call, argument, kind, message):
+    assert message in "\n".join(line for _, line in section(USAGE))
+    with pytest.raises(kind) as raised:
+        call(argument)
+    assert re.fullmatch(re.escape(message).replace(re.escape("..."), ".*"), str(raised.value))
