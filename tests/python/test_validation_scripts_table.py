@@ -472,7 +472,7 @@ def test_merge_takes_chunks_in_order_and_caps_recorded_errors(tmp_path, version)
 
 def spark_request(result):
     """How the script asked the stand-in Spark helper for a session."""
-    [line] = [line for line in result.stderr.splitlines() if "spark_session {" in line]
+    [line] = [line for line in result.stdout.splitlines() if "spark_session {" in line]
     return json.loads(line.split("spark_session ", 1)[1])
 
 
