@@ -10,10 +10,10 @@ import sys
 
 import pytest
 
-import zantrel_dav_compiler._zrc_py as m
-
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures"))
-from enclave.runner import Enclave, protos  # noqa: E402
+from enclave.runner import Enclave, compiler, protos, worker_module  # noqa: E402
+
+m = compiler()
 
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 DIMENSIONS = 10
@@ -136,12 +136,7 @@ def validated(folder, columns, rows):
 
 
 def _worker_parquet():
-    import importlib.util
-    from enclave.runner import WORKER
-    spec = importlib.util.spec_from_file_location("data_lab_pipeline_parquet", WORKER / "pyarrow" / "parquet.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return worker_module("data_lab_pipeline_parquet", "pyarrow/parquet.py")
 
 
 # Tables that the statistics cannot take, mounted where a dataset's validated table would be: the
