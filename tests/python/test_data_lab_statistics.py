@@ -1,7 +1,7 @@
 """The data lab statistics of the zt_media_dav builds (the module `data_lab` with the package's
 timers, error, logger, Spark session and Spark settings) and the statistics scripts of data lab
-rooms, run on generated datasets. Spark, Parquet and the enclave's utility package are stand-ins of
-ours (fixtures/data_lab_statistics): a session with the DataFrame operations the module uses, on
+rooms, run on generated datasets. Spark, Parquet and the enclave's utility package are the worker's
+stand-ins (fixtures/enclave/worker): a session with the DataFrame operations the module uses, on
 pandas, and Parquet datasets kept as JSON files."""
 import importlib.util
 import io
@@ -40,12 +40,12 @@ def _fixture_module(name, file):
 
 
 standins = _fixture_module("data_lab_standins", "standins.py")
-parquet = _fixture_module("data_lab_parquet", "dl_parquet.py")
+parquet = _fixture_module("data_lab_parquet", "../enclave/worker/pyarrow/parquet.py")
 
 # The members that the statistics use, per build (the builds' other modules are the media
 # analyses). v13 carries the v11 module; the package's own __init__ imports every module of its
 # build, and this one only those below. A member assembled from parts names them in order.
-_COMMON = {"error.py": "error/data_lab_v7.py", "timing.py": "timing/data_lab_v7.py"}
+_COMMON = {"error.py": "error.py", "timing.py": "timing/data_lab_v7.py"}
 _LATER = dict(_COMMON, **{"logger.py": "logger/data_lab_v11.py", "spark.py": "spark.py"})
 BUILDS = {
     "v7": dict(_COMMON, **{"data_lab/__init__.py": ("data_lab/data_lab_v7.py", "data_lab/statistics/rules.py"), "utils.py": "utils/data_lab_v7.py",
@@ -690,6 +690,7 @@ class Room:
         self.folder, self.build = folder, build
         self.input, self.output = folder / "input", folder / "output"
         self.output.mkdir(parents=True)
+        (folder / "scratch").mkdir()  # the worker's scratch space
         lay_out(build, folder / "package")
         package = folder / "package"
         self.input.mkdir()
@@ -764,9 +765,9 @@ def test_v7_script_sizes_spark_by_the_matching_dataset_alone(tmp_path):
     columns, rows = ONLY_MATCHING["matching"]
     size = sum(parquet.chunk_size([row[c] for row in rows]) for c in range(len(columns)))
     assert f"File size: {size}" in done.stdout.splitlines()
-    opened = [json.loads(line.split(": ", 1)[1]) for line in done.stderr.splitlines()
-              if line.startswith("runtime session: ")]
+    opened = [json.loads(line.split(" ", 1)[1]) for line in done.stdout.splitlines()
+              if line.startswith("spark_session ")]
     assert len(opened) == 1
-    assert (opened[0]["temp_dir"], opened[0]["name"]) == (str(tmp_path / "scratch"), "DataLab")
-    assert [key for key, _ in opened[0]["config"]] == [
+    assert opened[0]["args"] == [str(tmp_path / "scratch"), "DataLab"]
+    assert [key for key, _ in opened[0]["kwargs"]["config"]] == [
         "spark.sql.shuffle.partitions", "spark.default.parallelism", "spark.driver.cores", "spark.driver.memory"]
