@@ -2,7 +2,8 @@
 
 The worker's Spark helper (`zantrel_util.spark`) starts the session and sizes it to the node's
 container; the nodes no longer name their inputs, so the package sets only what does not depend
-on them: input files split at `utils.PARTITION_BYTES`.
+on them: input files split at `utils.PARTITION_BYTES`. The helper takes its settings as a list of
+(name, value) pairs.
 """
 import contextlib
 import os
@@ -22,6 +23,6 @@ def scratch_dir():
 def spark_session(name="zt_media_dav", temp_dir=None):
     """A session with the worker's sizing."""
     from zantrel_util.spark import spark_session as worker_session
-    config = {"spark.sql.files.maxPartitionBytes": str(utils.PARTITION_BYTES)}
+    config = [("spark.sql.files.maxPartitionBytes", str(utils.PARTITION_BYTES))]
     with worker_session(temp_dir or scratch_dir(), name, config) as ss:
         yield ss
