@@ -2,15 +2,16 @@
 compiled by the module with every analysis, the participants' tables uploaded, every request made
 by the module's own functions and run in the enclave stand-in, node after node from the leaves'
 validation on (fixtures/ab_media/enclave_room.py has the tables and their known answers)."""
+import json
 import os
 import sys
 
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
-from enclave_room import (FEMALE, FITNESS, PLANTED, SCORED, SPORTS, TRAVEL, USERS, VERSIONS,  # noqa: E402
-                          EVERY_FEATURE, AbRoom, advertiser, compiled, lookalike, read_json, rnx_protos,
-                          rule_based, user_list)
+from enclave_room import (FEMALE, FITNESS, PLANTED, SCORED, SPORTS, TRAVEL, VERSIONS,  # noqa: E402
+                          EVERY_FEATURE, AbRoom, advertiser, lookalike, read_json, rnx_protos,
+                          rule_based, tables, user_list)
 
 SPORTS_AUDIENCE = advertiser("sports", "sports")
 TRAVEL_AUDIENCE = advertiser("travel", "travel", status="ready")
@@ -29,9 +30,7 @@ def pb(tmp_path_factory):
 @pytest.fixture(scope="module", params=VERSIONS)
 def room(request, pb, tmp_path_factory):
     """A room of every analysis; its nodes run as the tests' requests need them."""
-    version = request.param
-    room = AbRoom(tmp_path_factory.mktemp(version), compiled(version, **EVERY_FEATURE), pb)
-    room.version = version
+    room = AbRoom(tmp_path_factory.mktemp(request.param), pb, request.param, EVERY_FEATURE)
     room.publish_audiences(SPORTS_AUDIENCE, TRAVEL_AUDIENCE, LOOKALIKE)
     return room
 
@@ -97,7 +96,8 @@ def test_two_lookalike_audiences_of_different_seeds_are_refused(room):
     like_travel = lookalike("like-travel", "travel", REACH)
     target = rule_based("r", "like-sports", combine=[("union", "like-travel")])
     refused = room.request("getAudienceUserListForAdvertiserLal", "r",
-                           [SPORTS_AUDIENCE, TRAVEL_AUDIENCE, LOOKALIKE, like_travel, target], expect=SAFE_ERROR)
+                           [SPORTS_AUDIENCE, TRAVEL_AUDIENCE, LOOKALIKE, like_travel, target], expect=SAFE_ERROR,
+                           refused_by="create_audience_user_list_lal")
     assert "grows from another seed audience" in refused.error
 
 
@@ -124,3 +124,43 @@ def test_insights_and_data_attributes(room):
     assert "sports" in (insights.output / "insights.json").read_text()
     attributes = room.request("getDataAttributes")
     assert "fitness" in (attributes.output / "data_attributes.json").read_text()
+
+
+def test_overlap_and_audience_views(room):
+    overlap = json.loads((room.output("compute_overlap") / "overlap.metadata.json").read_text())["audiences"]
+    # Noisy counts near the exact ones.
+    assert sorted(overlap) == ["sports", "travel"] and abs(overlap["sports"]["overlap_count"] - len(SPORTS)) <= 5
+    assert room.request("computeOverlapStatistics").output.exists()
+    shown = read_json(room.request("getAudiencesForPublisher"), "audiences.json")
+    assert [a["id"] for a in shown["audiences"]] == ["sports", "like-sports"]
+    shown = read_json(room.request("getAudiencesForAdvertiser"), "audiences.json")
+    assert [a["id"] for a in shown["audiences"]] == ["sports", "travel", "like-sports"]
+
+
+@pytest.fixture(scope="module", params=VERSIONS)
+def plain_room(request, pb, tmp_path_factory):
+    """A room without remarketing and rule-based audiences, whose publisher gave no segments."""
+    uploads = tables()
+    del uploads["segments"]
+    room = AbRoom(tmp_path_factory.mktemp(request.param + "-plain"), pb, request.param,
+                  dict(enableLookalikeAudiences=True, enableInsights=True, enableAdvertiserAudienceDownload=True),
+                  uploads)
+    room.publish_audiences(SPORTS_AUDIENCE)
+    return room
+
+
+def test_refusals(plain_room):
+    """Refusals every participant reads as they are."""
+    room = plain_room
+    assert room.request("computeInsights", expect=SAFE_ERROR).error == (
+        "Computation of data insights requires segments information")
+    on_everyone = rule_based("r", "ALL_PUBLISHER_USERS", [("gender", "contains_any_of", ["f"])])
+    refused = room.request("runCreateAudienceUserList", "r", [on_everyone], expect=SAFE_ERROR,
+                           refused_by="create_audience_user_list")
+    assert refused.error == "Target audience is rule-based, but rule-based audiences are not allowed in this DAV"
+    # From v1 on an advertiser's audience is no download where the room allows no remarketing.
+    if room.version == "v0":
+        assert user_list(room.request("getAudienceUserListForAdvertiser", "sports", [SPORTS_AUDIENCE])) == SPORTS
+    else:
+        refused = room.request("getAudienceUserListForAdvertiser", "sports", [SPORTS_AUDIENCE], expect=SAFE_ERROR)
+        assert refused.error == "Target audience is of type advertiser, but remarketing is not allowed in this DAV"
