@@ -112,18 +112,31 @@ def test_triggers_hand_nothing_on(room, kind, target):
     assert read_json(room.results[created], "users.metadata.json")["audience_id"] == target
 
 
+def sports_models(report):
+    """Model kind -> AUC of the sports audience in a model quality report, in either build's form."""
+    if "models" in report:  # up to the v2 build: one entry per audience type and model kind
+        return {m["model_type"]: m["ROC_CURVE"]["auc"] for m in report["models"] if m["audience_type"] == "sports"}
+    (sports,) = [a for a in report["audience_types"] if a["audience_type"] == "sports"]
+    return {m["model_type"]: m["auc"] for m in sports["models"]}
+
+
 def test_lookalike_statistics_and_model_quality(room):
-    statistics = room.request("getLookalikeAudienceStatistics", "like-sports", [SPORTS_AUDIENCE, LOOKALIKE])
-    assert any(statistics.output.iterdir())
-    report = room.request("retrieveModelQualityReport")
-    assert any(report.output.iterdir())
+    statistics = read_json(room.request("getLookalikeAudienceStatistics", "like-sports", [SPORTS_AUDIENCE, LOOKALIKE]),
+                           "lookalike_audience_statistics.json")
+    reaches = statistics.get("audience_sizes") or statistics["reaches"]
+    assert REACH in [r["reach"] for r in reaches]
+    models = sports_models(read_json(room.request("retrieveModelQualityReport"), "model_quality_report.json"))
+    kinds = {"XGB", "LOGIT", "KNN"} | ({"HOWSO"} if room.version not in ("v0", "v1") else set())
+    assert set(models) == kinds
+    # The sports users stand apart by their segment.
+    assert models["XGB"] > 0.8 and models["LOGIT"] > 0.8
 
 
 def test_insights_and_data_attributes(room):
-    insights = room.request("computeInsights")
-    assert "sports" in (insights.output / "insights.json").read_text()
-    attributes = room.request("getDataAttributes")
-    assert "fitness" in (attributes.output / "data_attributes.json").read_text()
+    insights = read_json(room.request("computeInsights"), "insights.json")
+    assert {"sports", "travel"} <= {a["audience_type"] for a in insights["audiences"]}
+    attributes = (room.request("getDataAttributes").output / "data_attributes.json").read_text()
+    assert all(value in attributes for value in ("fitness", "news", "gender"))
 
 
 def test_overlap_and_audience_views(room):

@@ -13,13 +13,17 @@ from .error import MediaDavError
 from .helper import read_json, write_json
 from .model_quality import MIN_SEED_USERS, SEED, evaluate, scores_of, split, train
 from .overlap import overlap_frame
-from .segmentation import METADATA, SCORES, SEED_METADATA, SEED_USERS
+from .segmentation import METADATA, SCORES
 from .timing import task, timed
 
 log = logging.getLogger(__name__)
 
 FEATURES = "training_data.parquet"  # user_id, then one number per feature
 TRAINING = "training_data.json"     # {"features": [...], "users": n}
+# The seed audience the users were scored against, kept beside the scores: its users and the
+# metadata of its list ("audience_id").
+SEED_USERS = "seed_users.parquet"
+SEED_METADATA = "seed_users.metadata.json"
 STATISTICS = "model_statistics.json"
 
 
@@ -49,6 +53,17 @@ def prepare_training_data(temp_dir, output_dir, ss, relevant_users_path, segment
     utils.write_table(ss, frame, output_dir, FEATURES, temp_dir)
     write_json(os.path.join(output_dir, TRAINING), {"features": features, "users": len(frame)})
     log.info("%d users with %d features", len(frame), len(features))
+
+
+def seed_users(ss, scored_users_dir, audience):
+    """The users of the seed of the lookalike AUDIENCE. A lookalike payload names its seed without
+    carrying it: the seed is the audience the users in SCORED_USERS_DIR were scored against; a
+    lookalike audience of another seed cannot be made from these scores."""
+    seed_id = read_json(os.path.join(scored_users_dir, SEED_METADATA)).get("audience_id")
+    if audience["source_ref"] != seed_id:
+        raise MediaDavError.from_safe("The lookalike audience grows from another seed audience than the one "
+                                      "the users were scored against")
+    return set(utils.read_table(ss, os.path.join(scored_users_dir, SEED_USERS))["user_id"])
 
 
 def read_training_data(ss, training_data_dir_path):

@@ -19,7 +19,7 @@ import pandas as pd
 from . import utils
 from .audience import ALL_PUBLISHER_USERS
 from .error import MediaDavError
-from .helper import read_json, write_json
+from .helper import write_json
 from .timing import task, timed
 
 log = logging.getLogger(__name__)
@@ -27,9 +27,6 @@ log = logging.getLogger(__name__)
 USERS = "users.parquet"
 METADATA = "users.metadata.json"
 SCORES = "scored_users.parquet"  # user_id, score: the users scored against the seed
-# The seed audience the scores were made for, kept beside them: its users and its list's metadata.
-SEED_USERS = "seed_users.parquet"
-SEED_METADATA = "seed_users.metadata.json"
 
 
 class Tables:
@@ -58,19 +55,10 @@ class Tables:
         return self._frames["scores"]
 
     def seed(self, audience):
-        """The users of the seed of the lookalike AUDIENCE. A lookalike payload names its seed
-        without carrying it: the seed is the audience the users were scored against, which the
-        scoring kept; a lookalike of another seed cannot be made from these scores."""
+        """The users of the seed of the lookalike AUDIENCE, as the scoring kept them."""
+        from .score_users import seed_users
         self.scores()
-        if "seed" not in self._frames:
-            seed_id = read_json(os.path.join(self.scored_users_dir, SEED_METADATA)).get("audience_id")
-            users = set(utils.read_table(self.ss, os.path.join(self.scored_users_dir, SEED_USERS))["user_id"])
-            self._frames["seed"] = seed_id, users
-        seed_id, users = self._frames["seed"]
-        if audience["source_ref"] != seed_id:
-            raise MediaDavError.from_safe("The lookalike audience grows from another seed audience than the one "
-                                          "the users were scored against")
-        return users
+        return seed_users(self.ss, self.scored_users_dir, audience)
 
     def published(self, name):
         path = self._paths[name]
