@@ -152,9 +152,11 @@ def test_overlap_and_audience_views(room):
 
 @pytest.fixture(scope="module", params=VERSIONS)
 def plain_room(request, pb, tmp_path_factory):
-    """A room without remarketing and rule-based audiences, whose publisher gave no segments."""
+    """A room without remarketing and rule-based audiences. Up to v1, which reads the tables
+    unvalidated, its publisher gave no segments."""
     uploads = tables()
-    del uploads["segments"]
+    if request.param in ("v0", "v1"):
+        del uploads["segments"]
     room = AbRoom(tmp_path_factory.mktemp(request.param + "-plain"), pb, request.param,
                   dict(enableLookalikeAudiences=True, enableInsights=True, enableAdvertiserAudienceDownload=True),
                   uploads)
@@ -165,8 +167,9 @@ def plain_room(request, pb, tmp_path_factory):
 def test_refusals(plain_room):
     """Refusals every participant reads as they are."""
     room = plain_room
-    assert room.request("computeInsights", expect=SAFE_ERROR).error == (
-        "Computation of data insights requires segments information")
+    if room.version in ("v0", "v1"):
+        assert room.request("computeInsights", expect=SAFE_ERROR).error == (
+            "Computation of data insights requires segments information")
     on_everyone = rule_based("r", "ALL_PUBLISHER_USERS", [("gender", "contains_any_of", ["f"])])
     refused = room.request("runCreateAudienceUserList", "r", [on_everyone], expect=SAFE_ERROR,
                            refused_by="create_audience_user_list")
