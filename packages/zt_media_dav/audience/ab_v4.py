@@ -11,6 +11,8 @@ import json
 from .error import MediaDavError
 from .segmentation import apply_filters
 
+# The reserved id of every relevant publisher user: audiences name it, no payload carries it.
+ALL_PUBLISHER_USERS = "ALL_PUBLISHER_USERS"
 ADVERTISER = "advertiser"
 LOOKALIKE = "lookalike"
 RULE_BASED = "rulebased"
@@ -66,10 +68,13 @@ def is_published(audience_id, audiences_json):
     return False
 
 
-def resolve(requested, ref, overlap, attributes, lookalike=None, _seen=()):
+def resolve(requested, ref, overlap, attributes, everyone, lookalike=None, _seen=()):
     """The user ids of the audience REF of REQUESTED: OVERLAP is the overlap table (user_id,
-    audience_type), ATTRIBUTES a segmentation.Attributes, LOOKALIKE the users of a lookalike
-    audience given the audience (None where the lookalike model is not at hand)."""
+    audience_type), ATTRIBUTES a segmentation.Attributes, EVERYONE the relevant users (those of
+    ALL_PUBLISHER_USERS), LOOKALIKE the users of a lookalike audience given the audience (None
+    where the lookalike model is not at hand)."""
+    if ref == ALL_PUBLISHER_USERS:
+        return set(everyone)
     if ref in _seen:
         raise MediaDavError.from_safe("The requested audience refers to itself")
     audience = requested.audience(ref)
@@ -82,11 +87,13 @@ def resolve(requested, ref, overlap, attributes, lookalike=None, _seen=()):
         return lookalike(audience)
     if kind == RULE_BASED:
         seen = _seen + (ref,)
-        users = apply_filters(resolve(requested, audience["source_ref"], overlap, attributes, lookalike, seen),
-                              audience.get("filters"), attributes)
+
+        def filtered(source_ref, filters):
+            return apply_filters(resolve(requested, source_ref, overlap, attributes, everyone, lookalike, seen),
+                                 filters, attributes)
+        users = filtered(audience["source_ref"], audience.get("filters"))
         for combinator in audience.get("combine") or ():
-            other = apply_filters(resolve(requested, combinator["source_ref"], overlap, attributes, lookalike, seen),
-                                  combinator.get("filters"), attributes)
+            other = filtered(combinator["source_ref"], combinator.get("filters"))
             operator = combinator.get("operator")
             if operator == "intersect":
                 users &= other

@@ -3,6 +3,7 @@ likeness to a seed audience, and the models evaluated for the platform on the ov
 audiences."""
 import logging
 import os
+import shutil
 
 import numpy as np
 import pandas as pd
@@ -12,13 +13,17 @@ from .error import MediaDavError
 from .helper import read_json, write_json
 from .model_quality import MIN_SEED_USERS, SEED, evaluate, scores_of, split, train
 from .overlap import overlap_frame
-from .segmentation import SCORES
+from .segmentation import METADATA, SCORES
 from .timing import task, timed
 
 log = logging.getLogger(__name__)
 
 FEATURES = "training_data.parquet"  # user_id, then one number per feature
 TRAINING = "training_data.json"     # {"features": [...], "users": n}
+# The seed audience the users were scored against, kept beside the scores: its users and the
+# metadata of its list ("audience_id").
+SEED_USERS = "seed_users.parquet"
+SEED_METADATA = "seed_users.metadata.json"
 STATISTICS = "model_statistics.json"
 
 
@@ -50,6 +55,17 @@ def prepare_training_data(temp_dir, output_dir, ss, relevant_users_path, segment
     log.info("%d users with %d features", len(frame), len(features))
 
 
+def seed_users(ss, scored_users_dir, audience):
+    """The users of the seed of the lookalike AUDIENCE. A lookalike payload names its seed without
+    carrying it: the seed is the audience the users in SCORED_USERS_DIR were scored against; a
+    lookalike audience of another seed cannot be made from these scores."""
+    seed_id = read_json(os.path.join(scored_users_dir, SEED_METADATA)).get("audience_id")
+    if audience["source_ref"] != seed_id:
+        raise MediaDavError.from_safe("The lookalike audience grows from another seed audience than the one "
+                                      "the users were scored against")
+    return set(utils.read_table(ss, os.path.join(scored_users_dir, SEED_USERS))["user_id"])
+
+
 def read_training_data(ss, training_data_dir_path):
     frame = utils.read_table(ss, os.path.join(training_data_dir_path, FEATURES))
     features = read_json(os.path.join(training_data_dir_path, TRAINING))["features"]
@@ -63,11 +79,13 @@ def score_users(output_dir, ss, seed_audience_path, training_data_dir_path, mode
                 store_scored_users):
     """Trains a model of the first of MODEL_TYPES on the seed audience's users against the other
     relevant users and writes every other user's score ("scored_users.parquet", with
-    STORE_SCORED_USERS) and the model's statistics with the evaluations that
+    STORE_SCORED_USERS, and beside it the seed audience's list and metadata, from which the
+    lookalike lists take the seed) and the model's statistics with the evaluations that
     MODEL_EVALUATION_CONFIG asks for: before the scope merge on held-out seed users, after it on
     all users."""
     frame, features = read_training_data(ss, training_data_dir_path)
-    seed = set(utils.read_table(ss, seed_audience_path)["user_id"])
+    seed_users = utils.read_table(ss, seed_audience_path)[["user_id"]]
+    seed = set(seed_users["user_id"])
     labels = frame["user_id"].isin(seed).to_numpy(dtype=int)
     model_type = model_types[0]
     evaluations = {}
@@ -86,6 +104,9 @@ def score_users(output_dir, ss, seed_audience_path, training_data_dir_path, mode
     scored = pd.DataFrame({"user_id": frame["user_id"], "score": scores})[labels == 0]
     if store_scored_users:
         utils.write_table(ss, scored.reset_index(drop=True), output_dir, SCORES)
+        utils.write_table(ss, seed_users, output_dir, SEED_USERS)
+        shutil.copyfile(os.path.join(os.path.dirname(seed_audience_path), METADATA),
+                        os.path.join(output_dir, SEED_METADATA))
     write_json(os.path.join(output_dir, STATISTICS), {
         "model_type": model_type.value, "seed_users": int(labels.sum()), "scored_users": len(scored),
         "evaluations": evaluations})

@@ -5,6 +5,7 @@ segment, 1 or 0), demographics (one column per age group and per gender) and emb
 column a number. Users without any feature are left out.
 """
 import os
+import shutil
 
 import numpy as np
 import pandas as pd
@@ -17,6 +18,10 @@ from .timing import task, timed
 
 TRAINING_DATA = "training_data.parquet"
 SCORED_USERS = "scored_users.parquet"  # user_id, score: every training user outside the seed audience
+# The seed audience the users were scored against, kept beside the scores: its users and the
+# metadata of its list ("audience_id"), from which the lookalike lists take the seed.
+SEED_USERS = "seed_users.parquet"
+SEED_METADATA = "seed_users.metadata.json"
 
 
 def _one_hot(frame, column, prefix):
@@ -61,10 +66,12 @@ def read_training_data(ss, training_data_dir_path):
 def score_users(output_dir, ss, seed_audience_path, training_data_dir_path, model_evaluation_config, model_types,
                 store_scored_users):
     """Trains the first of MODEL_TYPES to tell the seed audience's users from the other users and
-    writes their scores as "scored_users.parquet" (when STORE_SCORED_USERS), with the evaluations
-    of MODEL_EVALUATION_CONFIG on held-out users as "model_evaluation.json"."""
+    writes their scores as "scored_users.parquet" and the seed beside them (when
+    STORE_SCORED_USERS), with the evaluations of MODEL_EVALUATION_CONFIG on held-out users as
+    "model_evaluation.json"."""
     users, features = read_training_data(ss, training_data_dir_path)
-    seeds = set(utils.read_table(ss, seed_audience_path)["user_id"])
+    seed_users = utils.read_table(ss, seed_audience_path)[["user_id"]]
+    seeds = set(seed_users["user_id"])
     labels = users.isin(seeds).to_numpy()
     check_sizes(labels)
     model_type = model_types[0]
@@ -73,6 +80,10 @@ def score_users(output_dir, ss, seed_audience_path, training_data_dir_path, mode
     if store_scored_users:
         scored = pd.DataFrame({"user_id": users[~labels].to_numpy(), "score": np.round(scores, 6)})
         utils.write_table(ss, scored, output_dir, SCORED_USERS)
+        utils.write_table(ss, seed_users, output_dir, SEED_USERS)
+        # The metadata beside the seed's list names its audience.
+        shutil.copyfile(os.path.join(os.path.dirname(seed_audience_path), "users.metadata.json"),
+                        os.path.join(output_dir, SEED_METADATA))
     evaluations = []
     if model_evaluation_config is not None:
         evaluations = holdout_evaluations(model_type, features, labels, model_evaluation_config.pre_scope_merge)

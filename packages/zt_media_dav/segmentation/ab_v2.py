@@ -3,7 +3,8 @@ lookalike scoring read.
 
 The users of an audience follow from its kind: an advertiser audience holds the publisher's users
 matched into its audience type (the overlap); a lookalike audience the best-scored share
-("reach", in percent) of the users scored against its seed; a rule-based audience its source's
+("reach", in percent) of the users scored against its seed, with the seed's own users where the
+audience keeps them ("exclude_seed_audience" false); a rule-based audience its source's
 users that pass its filters, combined in order with the users of further audiences (each
 filtered too) by intersection, union or difference. ALL_PUBLISHER_USERS are the relevant users.
 Filters test the users' attributes: "segments" (a user's segments) or a demographic column
@@ -53,6 +54,12 @@ class Tables:
             self._frames["scores"] = read_scores(self.ss, self.scored_users_dir)
         return self._frames["scores"]
 
+    def seed(self, audience):
+        """The users of the seed of the lookalike AUDIENCE, as the scoring kept them."""
+        from .score_users import seed_users
+        self.scores()
+        return seed_users(self.ss, self.scored_users_dir, audience)
+
     def published(self, name):
         path = self._paths[name]
         return path is not None and os.path.exists(path)
@@ -75,10 +82,8 @@ class Tables:
 
 
 def read_scores(ss, scored_users_dir):
-    """The scored users of the Parquet datasets in SCORED_USERS_DIR, best first."""
-    frames = [utils.read_table(ss, os.path.join(scored_users_dir, name))
-              for name in sorted(os.listdir(scored_users_dir)) if name.endswith(".parquet")]
-    scores = pd.concat(frames) if frames else pd.DataFrame(columns=["user_id", "score"])
+    """The scored users in SCORED_USERS_DIR, best first."""
+    scores = utils.read_table(ss, os.path.join(scored_users_dir, SCORES))
     return scores.sort_values(["score", "user_id"], ascending=[False, True], kind="stable")
 
 
@@ -123,10 +128,10 @@ def users_of(audience_id, requested_audience, tables, seen=()):
         overlap = tables.frame("overlap", ["user_id", "audience_type"])
         return set(overlap.loc[overlap["audience_type"] == audience["audience_type"], "user_id"])
     if kind == "lookalike":
+        # The scored users are the relevant users outside the seed.
+        seed = tables.seed(audience)
         users = lookalike_users(audience, tables.scores())
-        if audience.get("exclude_seed_audience") is not False:
-            users -= users_of(audience["source_ref"], requested_audience, tables, seen)
-        return users
+        return users | seed if audience.get("exclude_seed_audience") is False else users
     users = apply_filters(users_of(audience["source_ref"], requested_audience, tables, seen),
                           audience.get("filters"), tables)
     for combinator in audience.get("combine") or ():

@@ -2,7 +2,8 @@
 
 The worker's Spark helper (`zantrel_util.spark`) starts the session and sizes it to the node's
 container; the nodes no longer name their inputs, so the package sets only what does not depend
-on them: input files split at `utils.PARTITION_BYTES`.
+on them: input files split at `utils.PARTITION_BYTES`. The helper takes its settings as a list of
+(name, value) pairs.
 """
 import contextlib
 import os

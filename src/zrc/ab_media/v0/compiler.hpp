@@ -13,6 +13,7 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/shared/trigger.hpp"
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
 #include "zrc/media_insights/shared/compiler.hpp"
@@ -156,7 +157,7 @@ inline constexpr Graph GRAPH = {
             .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics.py",
             .create_audience_user_list = "ab_media/v0/scripts/create_audience_user_list.py",
             .create_audience_user_list_lal = "ab_media/v0/scripts/create_audience_user_list_lal.py",
-            .run_create_audience_user_list = "ab_media/v0/scripts/run_create_audience_user_list.py",
+            .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
             .score_users_for_model_evaluation = "ab_media/v0/scripts/score_users_for_model_evaluation.py",
             .retrieve_model_quality_report = "ab_media/v0/scripts/retrieve_model_quality_report.py",
             .get_audience_user_list_for_publisher = "ab_media/v0/scripts/get_audience_user_list_for_publisher.py",

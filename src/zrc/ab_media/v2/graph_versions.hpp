@@ -1,7 +1,7 @@
 #pragma once
 // The compute graphs of Audience Builder v2 and v3: one package build and the same scripts; v3
-// validates its tables in one shared environment where v2 gives each table its own. The trigger
-// of the two audience user lists writes an empty marker where v0 and v1 copied the lists out.
+// validates its tables in one shared environment where v2 gives each table its own.
+#include "zrc/ab_media/shared/trigger.hpp"
 #include "zrc/ab_media/v2/graph.hpp"
 
 namespace zrc::ab_media::v2 {
@@ -33,7 +33,7 @@ inline constexpr Graph GRAPH_V2{
                 "ab_media/v1/scripts/get_audience_user_list_for_advertiser_lal.py",
             .create_audience_user_list = "ab_media/v2/scripts/create_audience_user_list.py",
             .create_audience_user_list_lal = "ab_media/v2/scripts/create_audience_user_list_lal.py",
-            .run_create_audience_user_list = "ab_media/v2/scripts/run_create_audience_user_list.py",
+            .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
             .compute_insights = "ab_media/v2/scripts/compute_insights.py",
             .get_audiences_for_advertiser = "ab_media/v0/scripts/get_audiences_for_advertiser.py",
             .get_audiences_for_publisher = "ab_media/v0/scripts/get_audiences_for_publisher.py",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zrc/ab_media/shared/records.hpp"
+#include "zrc/ab_media/shared/trigger.hpp"
 #include "zrc/ab_media/v4/graph.hpp"
 #include "zrc/media_insights/compatibility/compatibility.hpp"
 
@@ -48,7 +49,7 @@ struct V4 {
                     "ab_media/v4/scripts/estimate_audience_size_for_publisher_lal.py",
                 .create_audience_user_list = "ab_media/v4/scripts/create_audience_user_list.py",
                 .create_audience_user_list_lal = "ab_media/v4/scripts/create_audience_user_list_lal.py",
-                .run_create_audience_user_list = "ab_media/v4/scripts/run_create_audience_user_list.py",
+                .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
                 .get_audience_user_list_for_publisher = "ab_media/v4/scripts/get_audience_user_list_for_publisher.py",
                 .get_audience_user_list_for_publisher_lal =
                     "ab_media/v4/scripts/get_audience_user_list_for_publisher_lal.py",
