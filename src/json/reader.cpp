@@ -367,7 +367,8 @@ public:
     }
 
     // What reads here must also buffer: the values that READ skips are checked as reading them
-    // would check them, not by their grammar alone. A failed read may leave the nesting count short
+    // would check them, not by their grammar alone. A failure is dropped, so its position is not
+    // looked for (see container). A failed read may leave the nesting count short
     // (a union's level is given back only on success), so both the offset and the count are
     // restored. Where skipped values do not count against the nesting, a read could pass a value
     // that buffering it refuses: those are left to the buffered path.
@@ -375,12 +376,12 @@ public:
         if (!skipped_count_) return false;
         const std::size_t start = i_;
         const int depth = depth_;
-        struct Checked {
+        struct Trying {
             bool& flag;
             bool before = flag;
-            ~Checked() { flag = before; }
-        } checked{skips_checked_};
-        skips_checked_ = true;
+            ~Trying() { flag = before; }
+        } trying{trying_};
+        trying_ = true;
         try {
             read(*this);
             return true;
@@ -703,21 +704,26 @@ private:
     }
 
     // Reads an array or object (at OPEN) with BODY, then its end. A failure of BODY still lets the
-    // end be looked for (its own failure then dropped) before the failure takes its position.
+    // end be looked for (its own failure then dropped) before the failure takes its position;
+    // inside try_read, where the failure is dropped, it passes on as it is.
     template <class Body>
     void container(char open, Body&& body) {
         enter();
         ++i_;
-        try {
+        if (trying_) {
             body();
-        } catch (Error& e) {
-            ++depth_;
+        } else {
             try {
-                open == '[' ? end_seq() : end_map();
-            } catch (const Error&) {
+                body();
+            } catch (Error& e) {
+                ++depth_;
+                try {
+                    open == '[' ? end_seq() : end_map();
+                } catch (const Error&) {
+                }
+                fix(e);
+                throw;
             }
-            fix(e);
-            throw;
         }
         ++depth_;
         open == '[' ? end_seq() : end_map();
@@ -1190,7 +1196,9 @@ private:
     std::size_t i_ = 0;
     int depth_;
     bool skipped_count_;
-    bool skips_checked_ = false;  // skipped values checked as a read would check them (try_read)
+    // Inside try_read: skipped values are checked as a read would check them, and failures are
+    // dropped.
+    bool trying_ = false;
     std::string scratch_;
     std::vector<char> skip_stack_;
     std::deque<std::vector<Value>> gathered_elements_;
@@ -1203,7 +1211,7 @@ private:
 // walked with a stack of the open levels (one byte each) rather than by recursion, and count
 // against the nesting limit like the ones that are read, so the stack never holds more than that
 // limit; where skipped levels do not count, the stack holds at most one byte per byte of the text.
-void Reader::skip() { skips_checked_ ? skip_value<true>() : skip_value<false>(); }
+void Reader::skip() { trying_ ? skip_value<true>() : skip_value<false>(); }
 
 template <bool AsRead>
 void Reader::skip_value() {
