@@ -1,7 +1,9 @@
 // The JSON engine's reading and writing speed on large documents: a validation configuration of
 // many columns (records, enumerations, optional floats), requirement lists (unions tagged by type
-// and value, read through buffered values), the same text as a buffered value, and skipped; and
-// a large data science room read as the module reads it, and written.
+// and value, read through buffered values), the same text as a buffered value, and skipped; a
+// large data science room read as the module reads it, and written; and a lookalike media room
+// whose requirements hold many flags of details the reader does not know (each read, refused and
+// read again buffered), whose time per flag must not grow with their number.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -13,6 +15,7 @@
 #include "json/schema.hpp"
 #include "zrc/data_science/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
+#include "zrc/lookalike_media/compiler/data_room.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace {
@@ -214,6 +217,36 @@ std::string room_document(int size) {
                                                            {"enableAutomergeFeature", "false"}})}})}});
 }
 
+// ---- a lookalike media room with many flags of unknown details --------------------------------
+
+std::string lookalike_room(int flags) {
+    const std::string spec = R"({"id":"e","attestationProtoBase64":"AA==","workerProtocol":1})";
+    const std::string payload =
+        R"({"v3":{"v1":{"id":"room","name":"Generated","mainPublisherEmail":"p@example.com",)"
+        R"("mainAdvertiserEmail":"a@example.com","publisherEmails":["p@example.com"],"advertiserEmails":["a@example.com"],)"
+        R"("observerEmails":[],"agencyEmails":[],"authenticationRootCertificatePem":"PEM","matchingIdFormat":"STRING",)"
+        R"("driverEnclaveSpecification":)" + spec + R"(,"pythonEnclaveSpecification":)" + spec +
+        R"(,"enableAuditLogRetrieval":false,"enableDevComputations":false,"enableDebugMode":false}}})";
+    auto room = json::from_str<json::Value>(zrc::lookalike_media::compiler::create_lookalike_media_data_room_serialized(payload));
+    auto member = [](json::Value& object, std::string_view key) -> json::Value& {
+        for (auto& m : object.members()) {
+            if (m.key == key) return m.value;
+        }
+        throw json::Error("no member " + std::string(key));
+    };
+    auto& optional = member(member(member(room, "v3"), "consumes"), "optional").items();
+    for (int i = 0; i < flags; ++i) {
+        std::vector<json::Member> details;
+        details.push_back({"type", json::Value::string("NOT_A_KNOWN_TYPE")});
+        details.push_back({"value", json::Value::string("detail " + std::to_string(i))});
+        std::vector<json::Member> flag;
+        flag.push_back({"name", json::Value::string("FLAG_" + std::to_string(i))});
+        flag.push_back({"details", json::Value::object(std::move(details))});
+        optional.push_back(json::Value::object(std::move(flag)));
+    }
+    return json::to_string(room);
+}
+
 struct Nothing {};
 ZRC_JSON_TYPE(Nothing);
 ZRC_JSON_DEFINE(Nothing, json::record<Nothing>("Nothing"));
@@ -264,6 +297,13 @@ void ReadDataScienceRoom(benchmark::State& s) {
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * room().size()));
 }
 void WriteDataScienceRoom(benchmark::State& s) { write<zrc::data_science::data_room::DataScienceDataRoom>(s, room()); }
+// The room read as the module's features function reads it; items are flags.
+void ReadUnknownFlags(benchmark::State& s) {
+    const std::string text = lookalike_room(static_cast<int>(s.range(0)));
+    for (auto _ : s) benchmark::DoNotOptimize(zrc::lookalike_media::compiler::get_lookalike_media_data_room_features_serialized(text));
+    s.SetItemsProcessed(s.iterations() * s.range(0));
+    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * text.size()));
+}
 
 BENCHMARK(ReadColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteColumns)->Unit(benchmark::kMillisecond);
@@ -275,5 +315,6 @@ BENCHMARK(ReadFromBufferedValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(SkipEverything)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadDataScienceRoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteDataScienceRoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadUnknownFlags)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as JSON through the reader's paths: a buffered value, records of every
-// union shape (text and buffered back ends), and a record that skips every member. Whatever
-// reads must write a text that reads back to the same value. (Floats are compared loosely: the
-// reader scales a number by powers of ten one step at a time, so an extreme value may come back
-// one unit in the last place away.)
+// union shape (text and buffered back ends), and a record that skips every member (by the
+// grammar alone, so that it passes whatever reads). Whatever reads must write a text that reads
+// back to the same value. (Floats are compared loosely: the reader scales a number by powers of
+// ten one step at a time, so an extreme value may come back one unit in the last place away.)
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const json::Value value = json::from_str<json::Value>(text);
+        // Skipping checks the grammar alone: whatever reads is skipped as well (under a key that
+        // no member has, one level deeper).
+        try {
+            json::from_str<fuzz::Skipped>("{\"x\":" + std::string(text) + "}");
+        } catch (const json::Error& e) {
+            if (e.message() != "recursion limit exceeded") std::abort();
+        }
         const std::string written = json::to_string(value);
         if (!fuzz::same(json::from_str<json::Value>(written), value)) std::abort();
         // The same value read from its buffered form through the records.

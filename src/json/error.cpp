@@ -1,5 +1,6 @@
 #include "json/error.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "json/writer.hpp"
@@ -7,12 +8,21 @@
 
 namespace zrc::json {
 
+void Error::count_position() const noexcept {
+    const std::size_t last_break = before_.rfind('\n');
+    line_ = 1 + static_cast<std::uint64_t>(std::count(before_.begin(), before_.end(), '\n'));
+    column_ = last_break == std::string_view::npos ? before_.size() : before_.size() - last_break - 1;
+    pending_ = false;
+}
+
 std::string Error::text() const {
+    settle();
     if (line_ == 0) return message_;
     return message_ + " at line " + std::to_string(line_) + " column " + std::to_string(column_);
 }
 
 std::string Error::debug() const {
+    settle();
     std::string out = "Error(";
     text::append_debug_quoted(out, message_);
     out += ", line: " + std::to_string(line_) + ", column: " + std::to_string(column_) + ")";

@@ -12,15 +12,25 @@ namespace zrc::json {
 // bytes of that line before the point where the error was detected); line 0 means no position:
 // writer errors, and reader errors that arise outside any text position (a value read from a
 // buffered value, a few failures on a whole document).
+//
+// The text reader gives an error its position as a byte offset, and the line and column are
+// worked out from it only when first asked for: a failure that is caught and dropped (a value
+// tried one way, then read another) costs no scan of the text before it.
 class Error : public std::exception {
 public:
     explicit Error(std::string message, std::uint64_t line = 0, std::uint64_t column = 0)
         : message_(std::move(message)), line_(line), column_(column) {}
 
     const std::string& message() const noexcept { return message_; }
-    std::uint64_t line() const noexcept { return line_; }
-    std::uint64_t column() const noexcept { return column_; }
-    bool has_position() const noexcept { return line_ != 0; }
+    std::uint64_t line() const noexcept {
+        settle();
+        return line_;
+    }
+    std::uint64_t column() const noexcept {
+        settle();
+        return column_;
+    }
+    bool has_position() const noexcept { return pending_ || line_ != 0; }
 
     // The message, then " at line L column C" when the error has a position.
     std::string text() const;
@@ -29,19 +39,35 @@ public:
 
     const char* what() const noexcept override { return message_.c_str(); }
     bool operator==(const Error& other) const noexcept {
-        return message_ == other.message_ && line_ == other.line_ && column_ == other.column_;
+        return message_ == other.message_ && line() == other.line() && column() == other.column();
     }
 
-    // Gives a position to an error made without one (used by the reader).
+    // Gives a position to an error made without one.
     void locate(std::uint64_t line, std::uint64_t column) noexcept {
         line_ = line;
         column_ = column;
+        pending_ = false;
+    }
+    // The same, as the end of BEFORE: the text from its start up to the error. Its line and column
+    // are counted when first asked for, so the text must live until then or until settle() (the
+    // reader settles an error before it leaves the reader).
+    void locate(std::string_view before) noexcept {
+        before_ = before;
+        pending_ = true;
+    }
+    // Works out the line and column of a position given as a text, once.
+    void settle() const noexcept {
+        if (pending_) count_position();
     }
 
 private:
+    void count_position() const noexcept;
+
     std::string message_;
-    std::uint64_t line_;
-    std::uint64_t column_;
+    mutable std::uint64_t line_;
+    mutable std::uint64_t column_;
+    mutable bool pending_ = false;
+    std::string_view before_;
 };
 
 // What a reader wanted, as the tail of "invalid type: X, expected <this>". Usually a plain text

@@ -1,7 +1,8 @@
 // The text reader. Its behaviour is part of the contract down to the byte: which error is raised
 // for which input, and the position it carries. Positions are byte offsets; the line and column
-// are worked out from the offset only when an error is made. A "peek" error points one past the
-// byte looked at; other errors point at the reader's offset.
+// are worked out from the offset only when they are shown, or when the error leaves the reader
+// (a failure caught inside the reading and dropped costs no scan of the text). A "peek" error
+// points one past the byte looked at; other errors point at the reader's offset.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -365,14 +366,22 @@ public:
         }
     }
 
-    // A failed read may leave the nesting count short (a union's level is given back only on
-    // success), so both the offset and the count are restored. Where skipped values do not count
-    // against the nesting, a read could pass a value that buffering it refuses: those are left to
-    // the buffered path.
+    // What reads here must also buffer: the values that READ skips are checked as reading them
+    // would check them, not by their grammar alone. A failure is dropped, so its position is not
+    // looked for (see container). A failed read may leave the nesting count short
+    // (a union's level is given back only on success), so both the offset and the count are
+    // restored. Where skipped values do not count against the nesting, a read could pass a value
+    // that buffering it refuses: those are left to the buffered path.
     bool try_read(FunctionRef<void(Source&)> read) override {
         if (!skipped_count_) return false;
         const std::size_t start = i_;
         const int depth = depth_;
+        struct Trying {
+            bool& flag;
+            bool before = flag;
+            ~Trying() { flag = before; }
+        } trying{trying_};
+        trying_ = true;
         try {
             read(*this);
             return true;
@@ -388,6 +397,9 @@ public:
     void skip() override;
 
 private:
+    template <bool AsRead>
+    void skip_value();
+
     // The elements or members of a buffered array or object, gathered in a vector kept for its
     // level of nesting (so that it grows only the first times), then taken in one allocation of
     // their number: a vector grown element by element allocates and moves at every doubling.
@@ -482,20 +494,8 @@ private:
 
     Error error_at(std::size_t index, const char* message) const {
         Error e(message);
-        locate(e, index);
+        e.locate(s_.substr(0, index));
         return e;
-    }
-
-    void locate(Error& e, std::size_t index) const {
-        std::uint64_t line = 1;
-        std::size_t line_start = 0;
-        for (std::size_t k = 0; k < index; ++k) {
-            if (s_[k] == '\n') {
-                ++line;
-                line_start = k + 1;
-            }
-        }
-        e.locate(line, index - line_start);
     }
 
     Error error(const char* message) const { return error_at(i_, message); }
@@ -507,7 +507,7 @@ private:
 
     // An error made without a position takes the reader's offset.
     void fix(Error& e) const {
-        if (!e.has_position()) locate(e, i_);
+        if (!e.has_position()) e.locate(s_.substr(0, i_));
     }
 
     // ---- bytes ----
@@ -583,27 +583,27 @@ private:
     }
 
     // ---- values ----
-    // Reading and skipping take the same steps below, so that a value a record skips is refused
-    // exactly where and as the same value read would be.
+    // Reading, and skipping where a skipped value must be what a read accepts (try_read), take
+    // the same steps below.
+
+    // The literal null, true or false that starts with byte P.
+    void parse_literal(int p) {
+        ++i_;
+        parse_ident(p == 'n' ? "ull" : p == 't' ? "rue" : "alse");
+    }
 
     // A value that is neither an array nor an object, starting with byte P: read into OUT, or
-    // checked and dropped when OUT is null.
+    // checked as a read would check it and dropped when OUT is null.
     void scalar(int p, Value* out) {
         switch (p) {
             case 'n':
-                ++i_;
-                parse_ident("ull");
+                parse_literal(p);
                 if (out) *out = Value();
                 return;
             case 't':
-                ++i_;
-                parse_ident("rue");
-                if (out) *out = Value::boolean(true);
-                return;
             case 'f':
-                ++i_;
-                parse_ident("alse");
-                if (out) *out = Value::boolean(false);
+                parse_literal(p);
+                if (out) *out = Value::boolean(p == 't');
                 return;
             case '"': {
                 ++i_;
@@ -704,21 +704,26 @@ private:
     }
 
     // Reads an array or object (at OPEN) with BODY, then its end. A failure of BODY still lets the
-    // end be looked for (its own failure then dropped) before the failure takes its position.
+    // end be looked for (its own failure then dropped) before the failure takes its position;
+    // inside try_read, where the failure is dropped, it passes on as it is.
     template <class Body>
     void container(char open, Body&& body) {
         enter();
         ++i_;
-        try {
+        if (trying_) {
             body();
-        } catch (Error& e) {
-            ++depth_;
+        } else {
             try {
-                open == '[' ? end_seq() : end_map();
-            } catch (const Error&) {
+                body();
+            } catch (Error& e) {
+                ++depth_;
+                try {
+                    open == '[' ? end_seq() : end_map();
+                } catch (const Error&) {
+                }
+                fix(e);
+                throw;
             }
-            fix(e);
-            throw;
         }
         ++depth_;
         open == '[' ? end_seq() : end_map();
@@ -1007,7 +1012,7 @@ private:
                 scratch_.append(s_.substr(start, i_ - start));
                 copied = true;
                 ++i_;
-                parse_escape();
+                parse_escape(true);
                 start = i_;
             } else {
                 ++i_;
@@ -1016,21 +1021,34 @@ private:
         }
     }
 
-    void parse_escape() {
-        const int c = next_char();
+    // The byte that the escape of letter C stands for, or -1 where C is no one-letter escape ("u",
+    // and every other byte, NUL included).
+    static int simple_escape(int c) {
         switch (c) {
-            case -1: fail(kEofString);
-            case '"': scratch_ += '"'; return;
-            case '\\': scratch_ += '\\'; return;
-            case '/': scratch_ += '/'; return;
-            case 'b': scratch_ += '\b'; return;
-            case 'f': scratch_ += '\f'; return;
-            case 'n': scratch_ += '\n'; return;
-            case 'r': scratch_ += '\r'; return;
-            case 't': scratch_ += '\t'; return;
-            case 'u': parse_unicode_escape(); return;
-            default: fail(kInvalidEscape);
+            case '"': return '"';
+            case '\\': return '\\';
+            case '/': return '/';
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            default: return -1;
         }
+    }
+
+    // After a backslash: the escape, its text appended to the scratch buffer (KEEP), or only
+    // checked by its grammar (any four hex digits after "u", paired or not).
+    void parse_escape(bool keep) {
+        const int c = next_char();
+        if (c < 0) fail(kEofString);
+        if (c == 'u') {
+            keep ? parse_unicode_escape() : static_cast<void>(decode_hex_escape());
+            return;
+        }
+        const int byte = simple_escape(c);
+        if (byte < 0) fail(kInvalidEscape);
+        if (keep) scratch_ += static_cast<char>(byte);
     }
 
     std::uint32_t decode_hex_escape() {
@@ -1066,11 +1084,121 @@ private:
         text::append_utf8(scratch_, (((n - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000);
     }
 
+    // ---- values skipped by their grammar alone ----
+    // The value of a key that a record does not know is only checked to be JSON: a number of any
+    // size, a string with any escape (a \u escape need not pair) and any bytes but the control
+    // characters, arrays and objects with their commas, colons and keys in place. Each refusal
+    // is the grammar's own, and may differ from a read's in text or position: a control
+    // character is refused where it stands, a comma followed by a closing bracket where the value
+    // or key should begin, a number cut short as invalid rather than at the end of the text.
+
+    // A value that is neither an array nor an object, starting with byte P.
+    void ignore_scalar(int p) {
+        switch (p) {
+            case 'n':
+            case 't':
+            case 'f':
+                parse_literal(p);
+                return;
+            case '"':
+                ++i_;
+                ignore_str();
+                return;
+            case '-':
+                ++i_;
+                ignore_number();
+                return;
+            default:
+                if (!is_digit(p)) fail_peek(kExpectedValue);
+                ignore_number();
+        }
+    }
+
+    // After the opening quote.
+    void ignore_str() {
+        for (;;) {
+            i_ = find_string_stop(s_, i_);
+            if (i_ == s_.size()) fail(kEofString);
+            const char c = s_[i_];
+            if (c == '"') {
+                ++i_;
+                return;
+            }
+            if (c != '\\') fail(kControlCharacter);
+            ++i_;
+            parse_escape(false);
+        }
+    }
+
+    void skip_digits() {
+        while (is_digit(peek_or_null())) ++i_;
+    }
+
+    // At the first digit (past a minus sign).
+    void ignore_number() {
+        const int c = next_char();
+        if (c == '0') {
+            if (is_digit(peek_or_null())) fail_peek(kInvalidNumber);
+        } else if (is_digit(c)) {
+            skip_digits();
+        } else {
+            fail(kInvalidNumber);
+        }
+        if (peek_or_null() == '.') {
+            ++i_;
+            if (!is_digit(peek_or_null())) fail_peek(kInvalidNumber);
+            skip_digits();
+        }
+        const int e = peek_or_null();
+        if (e != 'e' && e != 'E') return;
+        ++i_;
+        const int sign = peek_or_null();
+        if (sign == '+' || sign == '-') ++i_;
+        if (!is_digit(next_char())) fail(kInvalidNumber);
+        skip_digits();
+    }
+
+    // Inside a skipped array or object (OPEN; FIRST: before its first element): true at the start
+    // of the next value (a member's key and colon passed), false at the closing bracket (not
+    // consumed). A comma goes between two values; what follows it is for the value or the key.
+    bool next_by_grammar(char open, bool& first) {
+        const bool array = open == '[';
+        const int p = parse_whitespace();
+        if (p < 0) fail_peek(array ? kEofList : kEofObject);
+        if (p == (array ? ']' : '}')) return false;
+        if (first) {
+            first = false;
+        } else if (p == ',') {
+            ++i_;
+        } else {
+            fail_peek(array ? kExpectedListCommaOrEnd : kExpectedObjectCommaOrEnd);
+        }
+        if (array) return true;
+        const int q = parse_whitespace();
+        if (q != '"') fail_peek(q < 0 ? kEofObject : kKeyMustBeAString);
+        ++i_;
+        ignore_str();
+        parse_object_colon();
+        return true;
+    }
+
+    // The same, through the steps of a read.
+    bool next_as_read(char open, bool& first) {
+        if (open == '[') return next_element(first);
+        std::string_view key;
+        if (!next_key(first, key)) return false;
+        parse_object_colon();
+        return true;
+    }
+
     std::string_view s_;
     bool valid_utf8_;
     std::size_t i_ = 0;
     int depth_;
     bool skipped_count_;
+    // Inside try_read: skipped values are checked as a read would check them, and failures are
+    // dropped.
+    bool trying_ = false;
     std::string scratch_;
     std::vector<char> skip_stack_;
     std::deque<std::vector<Value>> gathered_elements_;
@@ -1078,11 +1206,15 @@ private:
     std::size_t gathering_ = 0;  // the buffered arrays and objects open
 };
 
-// Skips one value without building it. Arrays and objects are walked with a stack of the open
-// levels (one byte each) rather than by recursion, and count against the nesting limit like the
-// ones that are read, so the stack never holds more than that limit; where skipped levels do not
-// count, the stack holds at most one byte per byte of the text.
-void Reader::skip() {
+// Skips one value without building it: by its grammar alone, or (inside try_read) through the
+// steps of a read, so that it is refused wherever reading it would be. Arrays and objects are
+// walked with a stack of the open levels (one byte each) rather than by recursion, and count
+// against the nesting limit like the ones that are read, so the stack never holds more than that
+// limit; where skipped levels do not count, the stack holds at most one byte per byte of the text.
+void Reader::skip() { trying_ ? skip_value<true>() : skip_value<false>(); }
+
+template <bool AsRead>
+void Reader::skip_value() {
     auto& open = skip_stack_;
     open.clear();
     try {
@@ -1094,21 +1226,15 @@ void Reader::skip() {
                 ++i_;
                 open.push_back(static_cast<char>(p));
                 first = true;
-            } else {
+            } else if constexpr (AsRead) {
                 scalar(p, nullptr);
+            } else {
+                ignore_scalar(p);
             }
             // On to the start of the next value, closing the levels that end before it.
             for (;;) {
                 if (open.empty()) return;
-                if (open.back() == '[') {
-                    if (next_element(first)) break;
-                } else {
-                    std::string_view key;
-                    if (next_key(first, key)) {
-                        parse_object_colon();
-                        break;
-                    }
-                }
+                if (AsRead ? next_as_read(open.back(), first) : next_by_grammar(open.back(), first)) break;
                 if (skipped_count_) ++depth_;
                 ++i_;
                 open.pop_back();
@@ -1127,8 +1253,14 @@ void read_document(std::string_view text, FunctionRef<void(Source&)> read) { rea
 
 void read_document(std::string_view text, FunctionRef<void(Source&)> read, Nesting nesting) {
     Reader reader(text, nesting);
-    read(reader);
-    reader.end();
+    try {
+        read(reader);
+        reader.end();
+    } catch (Error& e) {
+        // Its position counted now, while the text is known to live.
+        e.settle();
+        throw;
+    }
 }
 
 }  // namespace zrc::json

@@ -137,12 +137,14 @@ public:
                                     Value& rest) = 0;
     // Reads with READ: true when it succeeds; false when it fails with json::Error, the source
     // then back where it started. Only the text reader goes back (by default: false, unread).
+    // What READ skips is checked as reading it would check it: a value that reads here also
+    // reads buffered.
     virtual bool try_read(FunctionRef<void(Source&)> read);
     // Any value, buffered.
     virtual void read_value(Value& out) = 0;
     // The buffered value this source reads, or null for the text reader.
     virtual const Value* buffered() const noexcept = 0;
-    // Any value, dropped.
+    // Any value, dropped: from a text, checked by the JSON grammar alone (see try_read).
     virtual void skip() = 0;
 
 protected:

@@ -233,6 +233,36 @@ def test_room_failures():
     assert str(e.value) == "Failed to compile: Failed to decode dav secret id: Invalid byte 42, offset 2."
 
 
+# The value of a member that no record has is skipped by the JSON grammar alone: numbers of any
+# size and \u escapes paired or not pass; what is not JSON is refused with the grammar's text, at
+# its position from the value's start (a control character where it stands, a comma's successor
+# where the value or key must begin).
+@pytest.mark.parametrize("value, message, offset", [
+    ("1e400", None, 0),
+    ("-1E+999", None, 0),
+    ('"\\udc00"', None, 0),
+    ('{"\\ud800": [0.5e-99999, "\\udfff\\ud800"], "k": 123456789012345678901234567890e300}', None, 0),
+    ("[1,]", "expected value", 4),
+    ("[1, ]", "expected value", 5),
+    ('{"a": 1,}', "key must be a string", 9),
+    ('"a\x01"', "control character (\\\\u0000-\\\\u001F) found while parsing a string", 2),
+    ("[1 2]", "expected `,` or `]`", 4),
+    ("1.e5", "invalid number", 3),
+])
+def test_unknown_members_are_skipped_by_the_grammar_alone(value, message, offset):
+    body = json.loads(room_document())
+    body["v10"]["interactive"]["initialConfiguration"]["comment"] = "VALUE"
+    text = json.dumps(body)
+    start = text.index('"VALUE"')
+    text = text.replace('"VALUE"', value, 1)
+    if message is None:
+        assert m.compile_data_science_data_room(text).high_level == m.compile_data_science_data_room(room_document()).high_level
+    else:
+        with pytest.raises(OSError) as e:
+            m.compile_data_science_data_room(text)
+        assert str(e.value) == f'Failed to decode input: Error("{message}", line: 1, column: {start + offset})'
+
+
 @pytest.mark.parametrize("level", ["[", '{"a":'], ids=["arrays", "objects"])
 def test_a_million_levels_in_an_unknown_member_end_at_the_nesting_limit(level):
     body = json.loads(room_document())

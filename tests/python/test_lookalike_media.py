@@ -173,6 +173,28 @@ def test_features_and_consumed_datasets():
         "compiler")
 
 
+# A flag's details are read whole, as any JSON value, and refused where a read refuses it; a
+# member that no record has is skipped by the JSON grammar alone.
+@pytest.mark.parametrize("flag, datasets, refusal", [
+    ('{"name":"A","details":{"type":"DATASET"},"note":1e400}', ["A"], None),
+    ('{"name":"A","details":{"type":"DATASET"},"note":["\\udc00",]}', None, ("expected value", '",]', 3)),
+    ('{"name":"A","details":{"type":"DATASET","note":1e400}}', None, ("number out of range", "1e400", 5)),
+    ('{"name":"A","details":{"type":"DATASET","note":"\\udc00"}}', None,
+     ("lone leading surrogate in hex escape", "dc00", 4)),
+    ('{"name":"A","details":{"type":"X","value":[1,]}}', None, ("trailing comma", ",]", 2)),
+])
+def test_flags_read_their_details_whole_and_skip_other_members(flag, datasets, refusal):
+    text = '{"v3":{"features":[],"consumes":{"optional":[%s],"required":[]},"compute":{"v9":{}}}}' % flag
+    if refusal is None:
+        assert json.loads(m.get_lookalike_media_data_room_consumed_datasets_serialized(text)) == {
+            "optional": datasets, "required": []}
+    else:
+        message, near, past = refusal
+        column = text.index(near) + past
+        assert error_of(m.get_lookalike_media_data_room_consumed_datasets_serialized, text) == (
+            f"Failed to get consumed datasets for LMDCR: {message} at line 1 column {column}")
+
+
 @pytest.mark.parametrize("call, text, message", [
     (m.create_lookalike_media_data_room_serialized, '{"v4":{}}',
      "Failed to create LAL DAV: unknown variant `v4`, expected one of `v0`, `v1`, `v2`, `v3` at line 1 column 5"),

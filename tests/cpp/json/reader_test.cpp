@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,24 @@ TEST(ReaderSyntax, EveryErrorWithItsPosition) {
     for (const auto& c : cases) EXPECT_EQ(error_of<json::Value>(c.input), c.error) << c.input;
 }
 
+// An error's line and column are counted from the text when first asked for, and at the latest
+// when the error leaves the reader: it keeps them once the text is gone.
+TEST(ReaderSyntax, ErrorsKeepTheirPositionAfterTheText) {
+    std::optional<json::Error> kept;
+    {
+        std::string text = "[\n1,\n  x]";
+        try {
+            json::from_str<json::Value>(text);
+        } catch (const json::Error& e) {
+            kept = e;
+        }
+        text.assign(text.size(), '\n');
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->text(), "expected value at line 3 column 3");
+    EXPECT_EQ(*kept, json::Error("expected value", 3, 3));
+}
+
 TEST(ReaderSyntax, EscapesAndUnicodeDecode) {
     const auto v = json::from_str<json::Value>(R"("a\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00")");
     EXPECT_EQ(v.as_string(), "a\"\\/\b\f\n\r\t\x41\xc3\xa9\xf0\x9f\x98\x80");
@@ -128,76 +147,109 @@ TEST(ReaderNumbers, KeepTheirKindAndValue) {
     EXPECT_TRUE(std::signbit(json::from_str<json::Value>("-0").as_double()));
 }
 
-// A value under a key that the record does not know is skipped through the same steps as one that
-// is read: the same verdict, text and position, whether whole, cut short by the end of the text,
-// inside an array or an object, or in the place of a key.
-TEST(ReaderSkip, RefusesExactlyWhatReadingRefuses) {
+// A value under a key that the record does not know is skipped by the JSON grammar alone: any
+// number, any \u escape, any bytes in a string but control characters. Its refusals are the
+// grammar's, which may differ from a read's in text or position. Each row: a value, the verdict
+// when it is read ({"v":value}), and the verdict when it is skipped ({"x":value}), or `same`.
+struct ReadAndSkip {
+    std::string value;
+    std::string read;
+    std::string skipped;
+};
+const std::string same = "same";
+
+void check_read_and_skip(const std::vector<ReadAndSkip>& rows, std::string_view after) {
     using fixtures::Holder;
-    // Each value with its verdict when read as {"v":value}.
-    std::vector<Case> cases = {
-        {"null", "ok"},
-        {"true", "ok"},
-        {"nul", "expected ident at line 1 column 9"},
-        {"tru", "expected ident at line 1 column 9"},
-        {"fals", "expected ident at line 1 column 10"},
-        {"nulll", "expected `,` or `}` at line 1 column 10"},
-        {"True", "expected value at line 1 column 6"},
-        {"NaN", "expected value at line 1 column 6"},
-        {"0", "ok"},
-        {"-0", "ok"},
-        {"01", "invalid number at line 1 column 7"},
-        {"-01", "invalid number at line 1 column 8"},
-        {"-", "invalid number at line 1 column 7"},
-        {"-a", "invalid number at line 1 column 7"},
-        {"+1", "expected value at line 1 column 6"},
-        {".5", "expected value at line 1 column 6"},
-        {"1.", "invalid number at line 1 column 8"},
-        {"1.a", "invalid number at line 1 column 8"},
-        {"1.5e-3", "ok"},
-        {"1e", "invalid number at line 1 column 8"},
-        {"1e+", "invalid number at line 1 column 9"},
-        {"1E+x", "invalid number at line 1 column 9"},
-        {"1e400", "number out of range at line 1 column 10"},
-        {"-1e309", "number out of range at line 1 column 11"},
-        {"1e99999999999", "number out of range at line 1 column 17"},
-        {"0e99999999999", "ok"},
-        {"1e-99999999999", "ok"},
-        {"18446744073709551616", "ok"},
-        {"123456789012345678901234567890e300", "number out of range at line 1 column 39"},
-        {R"("a\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00")", "ok"},
-        {R"("\u12x4")", "invalid escape at line 1 column 11"},
-        {R"("\u12")", "invalid escape at line 1 column 11"},
-        {R"("\uD800")", "unexpected end of hex escape at line 1 column 13"},
-        {R"("\udc00")", "lone leading surrogate in hex escape at line 1 column 12"},
-        {R"("\ud800\u0041")", "lone leading surrogate in hex escape at line 1 column 18"},
-        {R"("\ud800\n")", "unexpected end of hex escape at line 1 column 14"},
-        {R"("\ud800\ud800")", "lone leading surrogate in hex escape at line 1 column 18"},
-        {R"("\ud800\uDC0")", "invalid escape at line 1 column 18"},
-        {R"("abc)", "EOF while parsing a string at line 1 column 10"},
-        {"\"\x7f\"", "ok"},
-        {"\"\xc3\xa9\"", "ok"},
-        {"\"\xff\"", "invalid unicode code point at line 1 column 8"},
-        {"\"\xc3\"", "invalid unicode code point at line 1 column 8"},
-        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 10"},
-        {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 9"},
-        {"\xff", "expected value at line 1 column 6"},
-        {"[]", "ok"},
-        {"[1,]", "trailing comma at line 1 column 9"},
-        {"[,1]", "expected value at line 1 column 7"},
-        {"[1 2]", "expected `,` or `]` at line 1 column 9"},
-        {"[\n1,\n  x]", "expected value at line 3 column 3"},
-        {"[1", "expected `,` or `]` at line 1 column 8"},
-        {"{}", "ok"},
-        {R"({"a":1,})", "trailing comma at line 1 column 13"},
-        {"{,}", "key must be a string at line 1 column 7"},
-        {"{1:2}", "key must be a string at line 1 column 7"},
-        {R"({"a" 1})", "expected `:` at line 1 column 11"},
-        {R"({"a":1 "b":2})", "expected `,` or `}` at line 1 column 13"},
-        {R"({"a")", "expected `:` at line 1 column 10"},
-        {R"({"a":})", "expected value at line 1 column 11"},
-        {R"([{"a":[{"b":[]}]},{"c":{}}])", "ok"},
+    for (const auto& [x, read, skipped] : rows) {
+        const std::string tail = x + std::string(after);
+        EXPECT_EQ(error_of<Holder>(R"({"v":)" + tail), read) << "read " << x;
+        EXPECT_EQ(error_of<Holder>(R"({"x":)" + tail), skipped == same ? read : skipped) << "skipped " << x;
+    }
+}
+
+TEST(ReaderSkip, ChecksTheGrammarOnly) {
+    std::vector<ReadAndSkip> rows = {
+        // Literals.
+        {"null", "ok", same},
+        {"true", "ok", same},
+        {"nul", "expected ident at line 1 column 9", same},
+        {"fals", "expected ident at line 1 column 10", same},
+        {"nulll", "expected `,` or `}` at line 1 column 10", same},
+        {"True", "expected value at line 1 column 6", same},
+        {"NaN", "expected value at line 1 column 6", same},
+        {"\xff", "expected value at line 1 column 6", same},
+        // Numbers: any size is JSON.
+        {"-0", "ok", same},
+        {"1.5e-3", "ok", same},
+        {"18446744073709551616", "ok", same},
+        {"0e99999999999", "ok", same},
+        {"1e400", "number out of range at line 1 column 10", "ok"},
+        {"-1e309", "number out of range at line 1 column 11", "ok"},
+        {"-1E+999", "number out of range at line 1 column 12", "ok"},
+        {"1e99999999999", "number out of range at line 1 column 17", "ok"},
+        {"123456789012345678901234567890e300", "number out of range at line 1 column 39", "ok"},
+        {"01", "invalid number at line 1 column 7", same},
+        {"-01", "invalid number at line 1 column 8", same},
+        {"-", "invalid number at line 1 column 7", same},
+        {"-a", "invalid number at line 1 column 7", same},
+        {"+1", "expected value at line 1 column 6", same},
+        {".5", "expected value at line 1 column 6", same},
+        {"1.", "invalid number at line 1 column 8", same},
+        {"1.a", "invalid number at line 1 column 8", same},
+        {"1.e5", "invalid number at line 1 column 8", same},
+        {"1e", "invalid number at line 1 column 8", same},
+        {"1e+", "invalid number at line 1 column 9", same},
+        {"1E+x", "invalid number at line 1 column 9", same},
+        // Strings: any \u escape, paired or not; bytes unchecked but control characters, which
+        // the grammar refuses where they stand.
+        {R"("a\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00")", "ok", same},
+        {R"("\udc00")", "lone leading surrogate in hex escape at line 1 column 12", "ok"},
+        {R"("\uD800")", "unexpected end of hex escape at line 1 column 13", "ok"},
+        {R"("\ud800\u0041")", "lone leading surrogate in hex escape at line 1 column 18", "ok"},
+        {R"("\ud800\n")", "unexpected end of hex escape at line 1 column 14", "ok"},
+        {R"("\ud800\ud800")", "lone leading surrogate in hex escape at line 1 column 18", "ok"},
+        {R"("\ud800\uDC0")", "invalid escape at line 1 column 18", same},
+        {R"("\u12x4")", "invalid escape at line 1 column 11", same},
+        {R"("\u12")", "invalid escape at line 1 column 11", same},
+        {R"("abc)", "EOF while parsing a string at line 1 column 10", same},
+        {"\"\x7f\"", "ok", same},
+        {"\"\xc3\xa9\"", "ok", same},
+        {"\"\xff\"", "invalid unicode code point at line 1 column 8", "ok"},
+        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 10", "ok"},
+        {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7"},
+        {"\"ab\ncd\"", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
+        // Arrays: after a comma a value must come.
+        {"[]", "ok", same},
+        {"[1e400]", "number out of range at line 1 column 11", "ok"},
+        {"[1,]", "trailing comma at line 1 column 9", "expected value at line 1 column 9"},
+        {"[1, \n ]", "trailing comma at line 2 column 2", "expected value at line 2 column 2"},
+        {"[,1]", "expected value at line 1 column 7", same},
+        {"[1 2]", "expected `,` or `]` at line 1 column 9", same},
+        {"[1}", "expected `,` or `]` at line 1 column 8", same},
+        {"[}", "expected value at line 1 column 7", same},
+        {"[\n1,\n  x]", "expected value at line 3 column 3", same},
+        // Objects: after a comma a key must come; keys are strings by the same rules.
+        {"{}", "ok", same},
+        {R"({"a":1,})", "trailing comma at line 1 column 13", "key must be a string at line 1 column 13"},
+        {"{,}", "key must be a string at line 1 column 7", same},
+        {"{]", "key must be a string at line 1 column 7", same},
+        {"{1:2}", "key must be a string at line 1 column 7", same},
+        {R"({"a" 1})", "expected `:` at line 1 column 11", same},
+        {R"({"a":1 "b":2})", "expected `,` or `}` at line 1 column 13", same},
+        {R"({"a":1])", "expected `,` or `}` at line 1 column 12", same},
+        {R"({"a")", "expected `:` at line 1 column 10", same},
+        {R"({"a":})", "expected value at line 1 column 11", same},
+        {R"({"\udc00":0})", "lone leading surrogate in hex escape at line 1 column 13", "ok"},
+        {"{\"\xff\":0}", "invalid unicode code point at line 1 column 9", "ok"},
+        {"{\"a\x1f\":0}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"},
+        {R"({"a":-1e999,"b":[{"c":"\udfff"}]})", "number out of range at line 1 column 16", "ok"},
+        {R"([{"a":[{"b":[]}]},{"c":{}}])", "ok", same},
     };
-    // Every byte after a backslash: the eight escapes and "u" (cut short here), the rest refused.
+    // Every byte after a backslash: the eight escapes, and "u" (cut short here), NUL and the rest
+    // refused alike.
     for (int c = 0; c < 256; ++c) {
         std::string verdict = "ok";
         if (c == 'u') {
@@ -205,29 +257,49 @@ TEST(ReaderSkip, RefusesExactlyWhatReadingRefuses) {
         } else if (std::string_view("\"\\/bfnrt").find(char(c)) == std::string_view::npos) {
             verdict = c == '\n' ? "invalid escape at line 2 column 0" : "invalid escape at line 1 column 8";
         }
-        cases.push_back({std::string("\"\\") + char(c) + '"', verdict});
+        rows.push_back({std::string("\"\\") + char(c) + '"', verdict, same});
     }
     // Every control character in a string; DEL is not one.
     for (int c = 0; c < 0x20; ++c) {
-        cases.push_back({std::string("\"a") + char(c) + '"',
-                         std::string("control character (\\u0000-\\u001F) found while parsing a string at line ") +
-                             (c == '\n' ? "2 column 0" : "1 column 8")});
+        const std::string text = "control character (\\u0000-\\u001F) found while parsing a string at line ";
+        rows.push_back({std::string("\"a") + char(c) + '"', text + (c == '\n' ? "2 column 0" : "1 column 8"), text + "1 column 7"});
     }
+    check_read_and_skip(rows, "}");
+}
 
-    const auto same = [](const std::string& read, const std::string& skipped) {
-        EXPECT_EQ(error_of<Holder>(skipped), error_of<Holder>(read)) << skipped;
-    };
-    for (const auto& [x, verdict] : cases) {
-        EXPECT_EQ(error_of<Holder>(R"({"v":)" + x + "}"), verdict) << x;
-        if (x[0] == '"') {
-            EXPECT_EQ(error_of<Holder>(R"({"s":)" + x + "}"), verdict) << x;
-        }
-        same(R"({"v":)" + x + "}", R"({"x":)" + x + "}");
-        same(R"({"v":)" + x, R"({"x":)" + x);
-        same(R"({"v":[)" + x + "]}", R"({"x":[)" + x + "]}");
-        same(R"({"v":{"k":)" + x + "}}", R"({"x":{"k":)" + x + "}}");
-        same(R"({"v":{)" + x + ":0}}", R"({"x":{)" + x + ":0}}");
-    }
+// The same, cut short by the end of the text.
+TEST(ReaderSkip, ValuesCutShort) {
+    check_read_and_skip({
+        {"", "EOF while parsing a value at line 1 column 5", same},
+        {"1", "EOF while parsing an object at line 1 column 6", same},
+        {"-", "EOF while parsing a value at line 1 column 6", "invalid number at line 1 column 6"},
+        {"1.", "EOF while parsing a value at line 1 column 7", "invalid number at line 1 column 7"},
+        {"1e", "EOF while parsing a value at line 1 column 7", "invalid number at line 1 column 7"},
+        {"1e-", "EOF while parsing a value at line 1 column 8", "invalid number at line 1 column 8"},
+        {"tr", "EOF while parsing a value at line 1 column 7", same},
+        {R"("ab)", "EOF while parsing a string at line 1 column 8", same},
+        {R"("a\)", "EOF while parsing a string at line 1 column 8", same},
+        {R"("\u00)", "EOF while parsing a string at line 1 column 10", same},
+        {"[", "EOF while parsing a list at line 1 column 6", same},
+        {"[1", "EOF while parsing a list at line 1 column 7", same},
+        {"[1,", "EOF while parsing a value at line 1 column 8", same},
+        {"{", "EOF while parsing an object at line 1 column 6", same},
+        {R"({"a")", "EOF while parsing an object at line 1 column 9", same},
+        {R"({"a":)", "EOF while parsing a value at line 1 column 10", same},
+        {R"({"a":1)", "EOF while parsing an object at line 1 column 11", same},
+        {R"({"a":1,)", "EOF while parsing a value at line 1 column 12", "EOF while parsing an object at line 1 column 12"},
+    }, "");
+}
+
+// A value read through try_read (kept only when known, else buffered) is read whole: what it
+// skips is checked as buffering it would be, so that a value the grammar passes but a read
+// refuses is refused there as anywhere it is read.
+TEST(ReaderSkip, TriedReadsCheckWhatTheySkip) {
+    using fixtures::MaybeFlag;
+    EXPECT_EQ(error_of<MaybeFlag>(R"({"type":"DATASET","note":1e400})"), "number out of range at line 1 column 30");
+    EXPECT_EQ(error_of<MaybeFlag>(R"({"note":[1,],"type":"DATASET"})"), "trailing comma at line 1 column 12");
+    EXPECT_EQ(error_of<MaybeFlag>(R"({"type":"DATASET","note":{"\udc00":1}})"),
+              "lone leading surrogate in hex escape at line 1 column 33");
 }
 
 }  // namespace

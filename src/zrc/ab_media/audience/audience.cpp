@@ -156,25 +156,29 @@ Audience read_audience(std::string_view text) {
     static constexpr auto alternatives = std::make_index_sequence<std::variant_size_v<Audience::variant>>{};
     const json::EnumInfo kinds = schema.info();
     if (const std::size_t kind = scan_kind(text, kinds); kind != kinds.count) {
-        // The object read as the member's record, as the union reads it once buffered.
+        // The object read as the member's record, as the union reads it once buffered: through
+        // try_read, which checks the members it skips as buffering them would.
         try {
             Audience audience;
-            json::read_document(text, [&](json::Source& source) {
-                json::detail::dispatch(
-                    kind,
-                    [&](auto I) {
-                        const auto& member = std::get<I>(schema.members);
-                        const json::RecordInfo info = json::detail::member_info(schema, member);
-                        const auto fields = json::detail::field_reader(audience.template emplace<I>(), member.fields);
-                        source.read_struct(
-                            json::Expected{info.prefix, info.owner, info.name},
-                            [](json::SeqAccess&) { throw json::Error("an array is the general reader's"); },
-                            [&](json::MapAccess& object) {
-                                KindChecked members(object, kinds, kind);
-                                json::visit_record_map(members, info, fields);
-                            });
-                    },
-                    alternatives);
+            json::read_document(text, [&](json::Source& document) {
+                if (document.try_read([&](json::Source& source) {
+                    json::detail::dispatch(
+                        kind,
+                        [&](auto I) {
+                            const auto& member = std::get<I>(schema.members);
+                            const json::RecordInfo info = json::detail::member_info(schema, member);
+                            const auto fields = json::detail::field_reader(audience.template emplace<I>(), member.fields);
+                            source.read_struct(
+                                json::Expected{info.prefix, info.owner, info.name},
+                                [](json::SeqAccess&) { throw json::Error("an array is the general reader's"); },
+                                [&](json::MapAccess& object) {
+                                    KindChecked members(object, kinds, kind);
+                                    json::visit_record_map(members, info, fields);
+                                });
+                        },
+                        alternatives);
+                })) return;
+                throw json::Error("left to the general reader");
             });
             return audience;
         } catch (const json::Error&) {
