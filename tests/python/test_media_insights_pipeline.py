@@ -168,9 +168,12 @@ def test_insights(room, version):
     sports = [d for d in insights["demographics"] if d["audience_type"] == "sports"]
     gender = [d for d in sports if d["attribute"] == "gender"]
     assert [d["value"] for d in gender] == ["f", "m"]
-    # An age group holds about 60 sports users: too few but from v4 on.
-    assert len(gender) == len(sports) or version in ("v4", "v5")
     assert all(abs(d["share"] - 0.5) < 0.05 for d in gender)
+    # The ages are the data lab's buckets, described as given: half the sports users are 25-34, a
+    # quarter in each other bucket, which holds 75 users: too few but from v4 on.
+    ages = {d["value"]: d["share"] for d in sports if d["attribute"] == "age_group"}
+    expected = {"25-34": 0.5} | ({"18-24": 0.25, "45-54": 0.25} if version in ("v4", "v5") else {})
+    assert ages.keys() == expected.keys() and all(abs(ages[a] - share) < 0.05 for a, share in expected.items())
 
 
 @pytest.mark.parametrize("version", ["v1", "v4"])
@@ -416,9 +419,10 @@ def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
     ({"audiences": "m1,sports,extra\n"}, None, "ingest_audiences",
      "The audiences table does not have 2 columns"),
     ({"matching": "u1\n"}, None, "ingest_matching", "The matching table does not have 2 columns"),
-    ({"embeddings": "u1,0.5\nu2,high\n"}, None, "ingest_embeddings",
+    # The data lab's layout: user_id, scope, then the values.
+    ({"embeddings": "u1,,0.5\nu2,web,high\n"}, None, "ingest_embeddings",
      "The embeddings table holds a value that is not a number"),
-    ({"embeddings": "u1\nu2\n"}, None, "ingest_embeddings", "The embeddings table has no embedding columns"),
+    ({"embeddings": "u1,web\nu2,\n"}, None, "ingest_embeddings", "The embeddings table has no embedding columns"),
     ({}, {"preScopeMerge": ["roc_curve"], "postScopeMerge": []}, "ingest_audiences",
      "The room configuration's modelEvaluation.preScopeMerge is not a list of ROC_CURVE, DISTANCE_TO_EMBEDDING, "
      "JACCARD"),
