@@ -12,7 +12,7 @@ from pathlib import Path
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
-from room import ASSETS, STAND_IN, redirect, standin_spark  # noqa: E402
+from room import ASSETS, RESULT_HASH, STAND_IN, redirect, standin_spark  # noqa: E402
 
 
 def _runs_the_package():
@@ -98,7 +98,7 @@ class Pipeline:
         for path, node in mounts.items():
             if node in shown:  # an optional table that was not published is not there
                 (inputs / path).symlink_to(shown[node])
-        env = dict(os.environ, PYTHONPATH=str(STAND_IN), PYTHONDONTWRITEBYTECODE="1")
+        env = dict(os.environ, PYTHONPATH=str(STAND_IN), PYTHONDONTWRITEBYTECODE="1", RESULT_HASH_HASH=RESULT_HASH)
         result = subprocess.run([sys.executable, str(inputs / "run.py")], cwd=folder, env=env, capture_output=True,
                                 text=True)
         result.output = folder / "output"

@@ -50,8 +50,9 @@ def tables():
 
 
 def embeddings_csv():
-    # The sports users sit near (1, 1), the others near (-1, -1).
-    rows = [f"{u},{1 + i / 100 if u in SPORTS else -1 - i / 100},{1.0 if u in SPORTS else -1.0}"
+    # The data lab's layout (user_id, scope, values): the sports users sit near (1, 1), the others
+    # near (-1, -1).
+    rows = [f"{u},,{1 + i / 100 if u in SPORTS else -1 - i / 100},{1.0 if u in SPORTS else -1.0}"
             for i, u in enumerate(USERS)]
     return ("\n".join(rows) + "\n").encode()
 

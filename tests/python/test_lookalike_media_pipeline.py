@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
 from lm_graph import ON_REQUEST, ROOMS, VIEWS, archive, containers, script  # noqa: E402
 from lm_room import LookalikeRoom  # noqa: E402
-from compiled import CompiledRoom, load_protos  # noqa: E402
+from compiled import CompiledRoom, execute_parameters, load_protos  # noqa: E402
 from room import ASSETS, SOURCE_DIR  # noqa: E402
 
 
@@ -100,9 +100,18 @@ def read_json(r, node, name):
         return json.load(f)
 
 
+def requested_audience(audience_type, reach):
+    """The parameters with which the driver runs "get_lookalike_audience" for the audience, as the
+    module compiles the request."""
+    import zantrel_dav_compiler._zrc_py as m
+    request = {"getLookalikeAudience": {"dataRoomIdHex": "00", "scopeIdHex": "0a",
+                                        "requestedAudience": {"audienceType": audience_type, "reach": reach}}}
+    return execute_parameters(m.compile_lookalike_media_request_serialized(json.dumps(request), b"\x00"),
+                              "get_lookalike_audience")
+
+
 def request(r, audience_type, reach):
-    return r.run("get_lookalike_audience",
-                 {"requested_audience.json": json.dumps({"audienceType": audience_type, "reach": reach})})
+    return r.run("get_lookalike_audience", requested_audience(audience_type, reach))
 
 
 @needs_the_package
@@ -122,6 +131,8 @@ def test_overlap_and_consentless_insights(ran, name):
     # Every sports user has fitness, 400 of the 1000 relevant users do (give or take the noise).
     assert abs(fitness["share"] - 1.0) <= (0.1 if name == "compute_v3" else 0)
     assert abs(fitness["affinity_ratio"] - 2.5) < 0.3
+    # The ages are the data lab's buckets, described as given; only "25-34" holds enough sports users.
+    assert [age["value"] for age in sports["age_group"]] == ["25-34"]
     statistics = read_json(r, "consentless_overlap_insights", "overlap.json")
     if name == "compute_v3":
         # Noisy counts near the exact ones, and the noisy publisher total.
@@ -163,8 +174,7 @@ def test_published_audience_without_its_users_file(ran, tmp_path):
     created.mkdir()
     (created / "activated_audience_users.json").write_text(json.dumps({"activated_audiences": [
         {"audience_type": "sports", "reach": 10, "users_file": "activated_audience_0.csv"}]}))
-    result = r.run("get_lookalike_audience", {"create_activated_audiences": created,
-                                              "requested_audience.json": '{"audienceType": "sports", "reach": 10}'})
+    result = r.run("get_lookalike_audience", {"create_activated_audiences": created, **requested_audience("sports", 10)})
     assert result.returncode == SAFE_ERROR
     assert result.stderr.startswith("safe error: No file '") and result.stderr.endswith(
         "/input/create_activated_audiences/activated_audience_0.csv' containing the requested audience users\n")
@@ -218,14 +228,19 @@ def test_noise_is_seeded_by_the_task(ran):
     r = ran("compute_v3")
     again = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
     assert again.returncode == 0, again.stderr
+    outcomes = {}
+    for result_hash in ("", "0b" * 32):
+        r.env = {"RESULT_HASH_HASH": result_hash}
+        try:
+            outcomes[result_hash] = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
+        finally:
+            del r.env
     for name in ("segments.json", "overlap.json"):
-        assert (again.output / name).read_text() == (r.output("consentless_overlap_insights") / name).read_text()
-    r.env = {"RESULT_HASH_HASH": ""}
-    try:
-        unseeded = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
-    finally:
-        del r.env
-    assert (unseeded.returncode, unseeded.stderr) == (
+        first = (r.output("consentless_overlap_insights") / name).read_text()
+        assert (again.output / name).read_text() == first
+        # Another task draws other noise.
+        assert (outcomes["0b" * 32].output / name).read_text() != first
+    assert (outcomes[""].returncode, outcomes[""].stderr) == (
         SAFE_ERROR, "safe error: The noise of the insights cannot be seeded: the task's result hash is missing\n")
 
 

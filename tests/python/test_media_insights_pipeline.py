@@ -14,9 +14,9 @@ import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 import datasets  # noqa: E402
-from compiled import CompiledRoom, load_protos  # noqa: E402
+from compiled import CompiledRoom, execute_parameters, load_protos  # noqa: E402
 from graph import containers  # noqa: E402
-from room import ASSETS, SOURCE_DIR, Room  # noqa: E402
+from room import ASSETS, RESULT_HASH, SOURCE_DIR, Room  # noqa: E402
 
 
 def _runs_the_package():
@@ -56,7 +56,12 @@ SAFE_ERROR = 3
 
 
 @pytest.fixture(scope="module")
-def room(tmp_path_factory):
+def pb(tmp_path_factory):
+    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
+
+
+@pytest.fixture(scope="module")
+def room(tmp_path_factory, pb):
     """room(version, kind): the room of FEATURES[kind] with every container run once."""
     rooms = {}
 
@@ -128,6 +133,30 @@ def test_overlap_statistics(room, version):
     else:
         assert (sports["advertiser_size"], sports["overlap_size"]) == (None, None)
         assert abs(sports["overlap_ratio"] - 350 / 400) < 0.03
+
+
+@pytest.mark.parametrize("version", VERSIONS + LATER)
+def test_noise_is_seeded_by_the_task(room, version):
+    """The noise of a task's counts follows from its result hash: running the same task again
+    draws the same noise (averaging runs reveals nothing), another task draws other noise, and a
+    task without a result hash publishes nothing."""
+    r = room(version, "retargeting")
+
+    def rerun(node, result_hash):
+        r.env = {} if result_hash is None else {"RESULT_HASH_HASH": result_hash}
+        try:
+            return r.run(node, {"ingest_audiences": r.output("ingest_audiences")})
+        finally:
+            del r.env
+
+    for node, name in (("overlap_basic", "overlap.json"), ("compute_insights", "insights.json")):
+        first = (r.output(node) / name).read_text()
+        again, other = rerun(node, RESULT_HASH), rerun(node, "0b" * 32)
+        assert again.returncode == other.returncode == 0, other.stderr
+        assert (again.output / name).read_text() == first, node
+        assert (other.output / name).read_text() != first, node
+        assert safe_error(rerun(node, None)) == refused(
+            "The noise of the insights cannot be seeded: the task's result hash is missing")
 
 
 @pytest.mark.parametrize("version", ["v1", "v4"])
@@ -230,10 +259,25 @@ def test_advertiser_view(room, activations, expected):
     assert shown["activated_audiences"] == [a for a in expected["activated_audiences"] if a["is_published"]]
 
 
+# The request that runs each user list computation.
+USER_LIST_REQUESTS = {"get_audience_user_list": "getAudienceUserList",
+                      "get_audience_user_list_for_advertiser": "getAudienceUserListForAdvertiser"}
+
+
+def requested_audience(node, audience_type, activation_type, reach=None):
+    """The parameters with which the driver runs NODE for the audience, as the module compiles the
+    request."""
+    import zantrel_dav_compiler._zrc_py as m
+    audience = {"audience_type": audience_type, "activation_type": activation_type}
+    if reach is not None:
+        audience["reach"] = reach
+    request = {USER_LIST_REQUESTS[node]: {"dataRoomIdHex": "00", "scopeIdHex": "0a", "requestedAudience": audience}}
+    return execute_parameters(m.compile_media_insights_request_serialized(json.dumps(request), b"\x00"), node)
+
+
 def download(r, node, audience_type, activation_type, reach=None):
     """The users of one audience as the node NODE writes them, or its safe error."""
-    request = {"audience_type": audience_type, "activation_type": activation_type, "reach": reach}
-    result = r.run(node, {"requested_audience.json": json.dumps(request)})
+    result = r.run(node, requested_audience(node, audience_type, activation_type, reach))
     if result.returncode != 0:
         return safe_error(result)
     with open(result.output / "audience_users.csv") as f:
@@ -344,11 +388,6 @@ def test_model_quality_report_without_evaluation(tmp_path, room):
 # ---- rooms compiled by the module ---------------------------------------------------------------
 # Their containers, scripts, package archive and worker configuration are taken from the compiled
 # room's own nodes, and run in the order of the room's graph.
-
-@pytest.fixture(scope="module")
-def pb(tmp_path_factory):
-    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
-
 
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 # The creation switches of each kind of room: between them the features of FEATURES.
@@ -569,8 +608,7 @@ def test_activated_lookalike_audience_without_model(room, version):
         assert json.load(f)["activated_audiences"] == [
             {"audience_type": "tiny", "reach": 5, "users_file": None},
             {"audience_type": "sports", "reach": 10, "users_file": "users_002.csv"}]
-    request = {"audience_type": "tiny", "activation_type": "lookalike", "reach": 5}
-    result = r.run("get_audience_user_list", {"requested_audience.json": json.dumps(request),
+    result = r.run("get_audience_user_list", {**requested_audience("get_audience_user_list", "tiny", "lookalike", 5),
                                               "activated_audiences.json": activations,
                                               "persist_lookalike_audience_users": persisted.output})
     assert safe_error(result) == refused("The requested lookalike audience has no lookalike model")
