@@ -4,26 +4,15 @@ audience payloads that the module makes; and the noise of what their tasks publi
 task's result hash seeds."""
 import json
 import os
-import subprocess
 import sys
 
 import pytest
-
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-# Under an interpreter without them the pipeline is skipped (the fixtures load pandas too): it runs
-# once, under the system python3.
-if not _runs_the_package():
-    pytest.skip("the package needs pandas and scikit-learn, which this Python cannot load", allow_module_level=True)
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 import datasets  # noqa: E402
 from ab_room import AbRoom  # noqa: E402
+from compiled import compiler  # noqa: E402
 from room import RESULT_HASH  # noqa: E402
 
 FEATURES = ["ENABLE_RULE_BASED_AUDIENCES", "ENABLE_INSIGHTS"]
@@ -44,8 +33,7 @@ AUDIENCES = [SPORTS, aged("rb-25-34", "25-34"), aged("rb-young-old", "18-24", "4
 
 def parameters(target):
     """The parameter files of a request for the audience TARGET, as the module makes them."""
-    import zantrel_dav_compiler._zrc_py as m
-    payloads = json.loads(m.get_parameter_payloads(target, [json.dumps(a) for a in AUDIENCES]))
+    payloads = json.loads(compiler().get_parameter_payloads(target, [json.dumps(a) for a in AUDIENCES]))
     assert payloads["lal"] is None
     return {"generate_audience.json": json.dumps(payloads["generate"])}
 
