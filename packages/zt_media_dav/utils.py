@@ -24,14 +24,15 @@ def input_size(path):
 def get_spark_config(paths):
     """The settings of a Spark session that reads the inputs PATHS (files or datasets, a missing
     one counting as empty): as many shuffle partitions as the inputs fill PARTITION_BYTES, at
-    least one, and input files split at that size."""
+    least one, and input files split at that size. A list of (name, value) pairs, as the worker's
+    `spark_session` takes them."""
     size = sum(input_size(path) for path in paths)
     partitions = min(MAX_PARTITIONS, max(1, math.ceil(size / PARTITION_BYTES)))
-    return {
-        "spark.sql.shuffle.partitions": str(partitions),
-        "spark.default.parallelism": str(partitions),
-        "spark.sql.files.maxPartitionBytes": str(PARTITION_BYTES),
-    }
+    return [
+        ("spark.sql.shuffle.partitions", str(partitions)),
+        ("spark.default.parallelism", str(partitions)),
+        ("spark.sql.files.maxPartitionBytes", str(PARTITION_BYTES)),
+    ]
 
 
 def read_csv(ss, path, table):

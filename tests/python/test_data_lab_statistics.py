@@ -40,12 +40,12 @@ def _fixture_module(name, file):
 
 
 standins = _fixture_module("data_lab_standins", "standins.py")
-parquet = _fixture_module("data_lab_parquet", "dl_parquet.py")
+parquet = _fixture_module("data_lab_parquet", "../enclave/worker/pyarrow/parquet.py")
 
 # The members that the statistics use, per build (the builds' other modules are the media
 # analyses). v13 carries the v11 module; the package's own __init__ imports every module of its
 # build, and this one only those below. A member assembled from parts names them in order.
-_COMMON = {"error.py": "error/data_lab_v7.py", "timing.py": "timing/data_lab_v7.py"}
+_COMMON = {"error.py": "error.py", "timing.py": "timing/data_lab_v7.py"}
 _LATER = dict(_COMMON, **{"logger.py": "logger/data_lab_v11.py", "spark.py": "spark.py"})
 BUILDS = {
     "v7": dict(_COMMON, **{"data_lab/__init__.py": ("data_lab/data_lab_v7.py", "data_lab/statistics/rules.py"), "utils.py": "utils/data_lab_v7.py",
