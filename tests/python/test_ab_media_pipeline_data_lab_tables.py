@@ -1,21 +1,23 @@
-"""Audience Builder rooms v0 and v1 on the tables as a data lab hands them over (ages as its
-buckets, embeddings as user_id, scope and values: fixtures/media_insights/datasets.py), with the
-audience payloads that the module makes; and the noise of what their tasks publish, which the
-task's result hash seeds."""
+"""Audience Builder rooms v0 and v1 on the tables as a data lab hands them over
+(ages as its buckets, embeddings as user_id, scope and values: fixtures/media_insights/datasets.py):
+each room created and compiled by the module, the audience payloads and requests made by the
+module, every container run by the enclave runner (fixtures/enclave/runner.py) with the bytes the
+room carries; and the noise of what the tasks publish, which the task's result hash seeds."""
 import json
 import os
 import sys
 
 import pytest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
+FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
+sys.path.insert(0, FIXTURES)
+sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 import datasets  # noqa: E402
-from ab_room import AbRoom  # noqa: E402
-from compiled import compiler  # noqa: E402
-from room import RESULT_HASH  # noqa: E402
+from compiled import compiler, execute_parameters  # noqa: E402
+from enclave.runner import Enclave, protos  # noqa: E402
 
-FEATURES = ["ENABLE_RULE_BASED_AUDIENCES", "ENABLE_INSIGHTS"]
+VERSIONS = ["v0", "v1"]
+ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 PUBLISHED = {"name": "x", "status": "published", "created_at": None}
 SPORTS = {"kind": "advertiser", "id": "a-sports", "audience_type": "sports", "audience_size": None,
           "mutable": PUBLISHED}
@@ -29,24 +31,37 @@ def aged(id_, *ages):
 
 
 AUDIENCES = [SPORTS, aged("rb-25-34", "25-34"), aged("rb-young-old", "18-24", "45-54")]
-
-
-def parameters(target):
-    """The parameter files of a request for the audience TARGET, as the module makes them."""
-    payloads = json.loads(compiler().get_parameter_payloads(target, [json.dumps(a) for a in AUDIENCES]))
-    assert payloads["lal"] is None
-    return {"generate_audience.json": json.dumps(payloads["generate"])}
+ODD_SPORTS = {i for i in datasets.SPORTS if i % 2}  # the sports users aged 25-34
 
 
 @pytest.fixture(scope="module")
-def room(tmp_path_factory):
+def pb(tmp_path_factory):
+    return protos(tmp_path_factory.mktemp("protos"))
+
+
+def compiled(version):
+    m = compiler()
+    payload = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
+                   publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
+                   enableDebugMode=False, enableInsights=True, enableLookalikeAudiences=False,
+                   enableRemarketing=False, enableDataPartner=False, enableHideAbsoluteValuesFromInsights=False,
+                   enableRuleBasedAudiences=True, authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
+                   driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
+                   pythonEnclaveSpecification=dict(ENCLAVE, id="python"))
+    return m.compile_ab_media_dav_serialized(m.create_ab_media_dav_serialized(json.dumps({version: payload})))
+
+
+@pytest.fixture(scope="module")
+def room(tmp_path_factory, pb):
     rooms = {}
 
     def get(version):
         if version not in rooms:
-            leaves = dict(parameters("a-sports"), **{"audiences.json": json.dumps({"version": 1, "audiences": AUDIENCES})})
-            rooms[version] = AbRoom(tmp_path_factory.mktemp(version), version, FEATURES,
-                                    datasets.published(**leaves)).run_all()
+            r = Enclave(tmp_path_factory.mktemp(version), compiled(version), pb)
+            for leaf, content in datasets.published().items():
+                r.upload(leaf, content)
+            r.upload("audiences.json", json.dumps({"version": 1, "audiences": AUDIENCES}))
+            rooms[version] = r
         return rooms[version]
     return get
 
@@ -56,37 +71,35 @@ def read_json(folder, name):
         return json.load(f)
 
 
-@pytest.mark.parametrize("version", ["v0", "v1"])
+def publisher_list(room, target):
+    """The users of the audience TARGET that the publisher downloads, with the payload and the
+    request that the module makes."""
+    m = compiler()
+    payloads = json.loads(m.get_parameter_payloads(target, [json.dumps(a) for a in AUDIENCES]))
+    request = {"getAudienceUserListForPublisher": {"dataRoomIdHex": "00", "scopeIdHex": "0a",
+                                                   "generateAudience": payloads["generate"]}}
+    data = m.compile_ab_media_request_serialized(json.dumps(request), b"\x00")
+    for name, payload in execute_parameters(data, "get_audience_user_list_for_publisher").items():
+        room.parameter(name, payload)
+    return (room.run("get_audience_user_list_for_publisher").output / "audience_users.csv").read_text().split()
+
+
+@pytest.mark.parametrize("version", VERSIONS)
 def test_age_buckets_are_attributes_and_filters(room, version):
     r = room(version)
     attributes = read_json(r.output("get_data_attributes"), "data_attributes.json")
     assert attributes["demographics"]["age"] == ["18-24", "25-34", "45-54"]
-    # Half the sports users are 25-34; the others are 18-24 or 45-54.
-    odd = {i for i in datasets.SPORTS if i % 2}
-    for target, numbers in (("rb-25-34", odd), ("rb-young-old", datasets.SPORTS - odd)):
-        created = r.run("create_audience_user_list", parameters(target))
-        assert created.returncode == 0, created.stderr
-        listed = r.run("get_audience_user_list_for_publisher",
-                       dict(parameters(target), create_audience_user_list=created.output))
-        assert listed.returncode == 0, listed.stderr
-        assert (listed.output / "audience_users.csv").read_text().split() == datasets.users(numbers), target
+    assert publisher_list(r, "rb-25-34") == datasets.users(ODD_SPORTS)
+    assert publisher_list(r, "rb-young-old") == datasets.users(datasets.SPORTS - ODD_SPORTS)
 
 
-@pytest.mark.parametrize("version", ["v0", "v1"])
+@pytest.mark.parametrize("version", VERSIONS)
 def test_noise_is_seeded_by_the_task(room, version):
     r = room(version)
-
-    def rerun(node, result_hash):
-        r.env = {} if result_hash is None else {"RESULT_HASH_HASH": result_hash}
-        try:
-            return r.run(node, {"ingest_matching": r.output("ingest_matching")})
-        finally:
-            del r.env
-
     for node, name in (("compute_overlap", "overlap.metadata.json"), ("compute_insights", "insights.json")):
         first = (r.output(node) / name).read_text()
-        again, other, unseeded = rerun(node, RESULT_HASH), rerun(node, "0b" * 32), rerun(node, None)
-        assert (again.output / name).read_text() == first, node
-        assert (other.output / name).read_text() != first, node
-        assert (unseeded.returncode, unseeded.stderr) == (
-            3, "safe error: The noise of the insights cannot be seeded: the task's result hash is missing\n")
+        assert (r.run(node).output / name).read_text() == first, node
+        assert (r.run(node, result_hash="0b" * 32).output / name).read_text() != first, node
+        assert r.run(node, expect=3, result_hash="").error == (
+            "The noise of the insights cannot be seeded: the task's result hash is missing")
+        r.run(node)
