@@ -188,14 +188,17 @@ def test_model_quality_report(ran):
 def test_noise_is_seeded_by_the_task(ran):
     r = ran("compute_v3")
     node = "consentless_overlap_insights"
-    for name in ("segments.json", "overlap.json"):
-        first = (r.output(node) / name).read_text()
-        assert (r.run(node).output / name).read_text() == first
-        # Another task draws other noise.
-        assert (r.run(node, result_hash="0b" * 32).output / name).read_text() != first
+    names = ("segments.json", "overlap.json")
+
+    def published(result):
+        return [(result.output / name).read_text() for name in names]
+
+    first = [(r.output(node) / name).read_text() for name in names]
+    assert published(r.run(node)) == first
+    # Another task draws other noise.
+    assert all(a != b for a, b in zip(published(r.run(node, result_hash="0b" * 32)), first))
     assert r.run(node, expect=3, result_hash="").error == (
         "The noise of the insights cannot be seeded: the task's result hash is missing")
-    r.run(node)
 
 
 @pytest.mark.parametrize("name, tables, node, message", [
