@@ -21,7 +21,8 @@ from enclave.runner import Enclave, protos  # noqa: E402
 from lm_graph import ROOMS, VIEWS, archive, containers, script  # noqa: E402
 from room import ASSETS  # noqa: E402
 
-# Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content.
+# Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content, but
+# for the lookalike audiences, which every room computes.
 DISTINCT = ["legacy_v0", "legacy_v1", "legacy_v2", "compute_v1", "compute_v3"]
 EVALUATION = {"preScopeMerge": ["ROC_CURVE", "JACCARD"], "postScopeMerge": ["DISTANCE_TO_EMBEDDING"]}
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
@@ -134,7 +135,7 @@ def test_overlap_and_consentless_insights(ran, name):
     assert not os.path.exists(r.output("consentless_overlap_insights") / "db.db")
 
 
-@pytest.mark.parametrize("name", DISTINCT)
+@pytest.mark.parametrize("name", ROOMS)
 def test_lookalike_audience(ran, name):
     r = ran(name)
     sizes = read_json(r, "compute_audience_sizes", "audience_sizes.json")["audience_sizes"]
