@@ -126,7 +126,7 @@ def refused(result, message):
 def table(output, name):
     """The dataset NAME of a node's output, as the Spark stand-in wrote it."""
     import pandas as pd
-    return pd.read_pickle(output / name / standin_spark().PART)
+    return standin_spark().read_parquet(output / name)
 
 
 def users_of(output):

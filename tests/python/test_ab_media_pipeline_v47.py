@@ -98,7 +98,7 @@ def read_json(folder, name):
 
 
 def users_of(folder):
-    return sorted(standin_spark().SparkSession("t", {}).read.parquet(str(folder / "users.parquet")).toPandas()["user_id"])
+    return sorted(standin_spark().read_parquet(folder / "users.parquet")["user_id"])
 
 
 def user_list(folder):

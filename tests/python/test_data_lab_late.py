@@ -1,14 +1,9 @@
 """Data labs of computations v7 to v15 through the module: labs created in every version and
-compiled with every dataset kind, read with the reference protobuf runtime; and the statistics of
-a compiled room (of these versions and of v3 to v6) run end to end, from the room's own archives, script and configuration, on small
-datasets (Spark, Parquet and the enclave's utility package are the stand-ins of
-fixtures/data_lab_statistics)."""
-import importlib.util
+compiled with every dataset kind, read with the reference protobuf runtime. Their statistics run
+end to end in test_data_lab_pipeline.py."""
 import json
 import os
-import subprocess
 import sys
-import tarfile
 from pathlib import Path
 
 import pytest
@@ -19,7 +14,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_in
 from compiled import CompiledRoom, load_protos  # noqa: E402
 
 SOURCE = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
-STATISTICS_FIXTURES = Path(__file__).resolve().parent / "fixtures" / "data_lab_statistics"
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 RECORD = dict(id="lab-1", name="Lab", publisherEmail="p@p", numEmbeddings=3, matchingIdFormat="STRING",
               authenticationRootCertificatePem="-----BEGIN CERTIFICATE-----",
@@ -132,107 +126,3 @@ def test_compilation_refusals():
     with pytest.raises(OSError) as raised:
         m.compile_data_lab_serialized(create("v9", pythonEnclaveSpecification=bad))
     assert str(raised.value) == message + "Failed to decode attestation specification: Invalid byte 95, offset 1."
-
-
-# ---------------------------------------------------------------------------------------------
-# The statistics of compiled rooms, run as the worker runs them
-
-def _runs_pandas():
-    return subprocess.run([sys.executable, "-c", "import pandas, psutil, sklearn, pydantic"],
-                          capture_output=True).returncode == 0
-
-
-def _parquet():
-    spec = importlib.util.spec_from_file_location("data_lab_late_parquet", STATISTICS_FIXTURES / "dl_parquet.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-# Matching: u1 with two matching ids, u2 and u3 with one; demographics: u1 (25-34, F), u2 (empty
-# age, no gender) and u4, who has no matching id.
-MATCHING = (["user_id", "matching_id"], [["u1", "m1"], ["u1", "m1b"], ["u2", "m2"], ["u3", "m3"]])
-DEMOGRAPHICS = (["user_id", "age", "gender"], [["u1", "25-34", "F"], ["u2", "", None], ["u4", "18-24", "M"]])
-
-
-needs_pandas = pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas, psutil, scikit-learn and "
-                                                            "pydantic, which this Python cannot load")
-
-
-def run_statistics(pb, tmp_path, version, datasets):
-    """The result of the statistics node of a VERSION lab compiled with the members of DATASETS
-    (configuration member -> (columns, rows)), run from the room's own script, configuration and
-    archives with the stand-ins; the output folder is tmp_path/output."""
-    kinds = [kind for kind, member in (("segments", "dataset_segments"), ("demographics", "dataset_demographics"),
-                                       ("embeddings", "dataset_embeddings")) if member in datasets]
-    room = compiled(pb, version, kinds)
-    image = room.image("publisher_data_statistics")
-    inputs = tmp_path / "input"
-    inputs.mkdir()
-    (tmp_path / "output").mkdir()
-    script = None
-    for path, node in ((mp.path, mp.dependency) for mp in image.mount_points):
-        if node in ("publisher_data_statistics_script", "data_lab_config", "zt_media_dav", "zt_media_dav_api"):
-            (inputs / path).write_bytes(room.static(node))
-            script = inputs / path if node == "publisher_data_statistics_script" else script
-    parquet = _parquet()
-    # The worker mounts each validated dataset at its path under /input; the runner's /input is
-    # below tmp_path, and so are the paths of the configuration.
-    config = json.loads((inputs / "datalab_config.json").read_text())
-    for member, dataset in datasets.items():
-        config[member]["path"] = str(tmp_path) + config[member]["path"]
-        Path(config[member]["path"]).parent.mkdir(parents=True)
-        parquet.write(config[member]["path"], *dataset)
-    (inputs / "datalab_config.json").write_text(json.dumps(config))
-    if number(version) >= 13:
-        # The environment's activation would put pydantic beside the package; here the worker's
-        # Python has it.
-        with tarfile.open(inputs / "zt_media_dav_api.tar.gz") as tar:
-            assert tar.getnames() == ["zt_media_dav_api/__init__.py"]
-    done = subprocess.run([sys.executable, str(STATISTICS_FIXTURES / "run_script.py"), str(script), str(tmp_path)],
-                          capture_output=True, text=True, env={**os.environ, "SPARK_MEMORY": str(4 << 30)},
-                          timeout=600)
-    assert done.returncode == 0, done.stderr
-    return json.loads((tmp_path / "output" / "statistics.json").read_text())
-
-
-@needs_pandas
-@pytest.mark.parametrize("version", ["v7", "v11", "v13", "v15"])
-def test_statistics_of_a_compiled_room(pb, tmp_path, version):
-    result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING, "dataset_demographics": DEMOGRAPHICS})
-    order = ["demographics", "matching"] if version == "v7" else ["matching", "demographics"]
-    assert list(result["original_number_of_unique_users"].items()) == [(order[0], 3), (order[1], 3), ("all", 4)]
-    assert result["filtered_number_of_unique_users"] == {"matching": 3, "demographics": 2, "all": 3}
-    assert result["errors"] == []
-    assert list(result["demographics_distributions"].values()) == [[0.3333, 0.3333], [0.6667, 0.6667]]
-    assert result["segments_per_user_distributions"] is None
-    assert (tmp_path / "output" / "timer_report.csv").read_text().startswith("scope,start_ts,end_ts")
-
-
-# Labs v3 to v6 carry the media insights builds of their time, whose data_lab module holds the
-# statistics beside the media rooms' table reader. The segments hold the considered users: u1, u2
-# and u5, of whom u1 and u2 are matchable. u5 has a gender but no age: these labs leave out a
-# demographics row with a missing value, so u5 counts in the bucket ("n/a", "n/a").
-DEMOGRAPHICS_WITH_A_GAP = (DEMOGRAPHICS[0], DEMOGRAPHICS[1] + [["u5", None, "M"]])
-SEGMENTS = (["user_id", "segment"], [["u1", f"s{i}"] for i in range(10)] + [["u2", "s0"], ["u5", "s1"]])
-
-
-@needs_pandas
-@pytest.mark.parametrize("version", ["v3", "v5", "v6"])
-def test_statistics_of_a_compiled_room_before_v7(pb, tmp_path, version):
-    result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING,
-                                                   "dataset_demographics": DEMOGRAPHICS_WITH_A_GAP,
-                                                   "dataset_segments": SEGMENTS})
-    assert list(result["original_number_of_unique_users"].items()) == [
-        ("demographics", 4), ("matching", 3), ("segments", 3), ("all", 5)]
-    assert result["filtered_number_of_unique_users"] == {"demographics": 3, "matching": 2, "segments": 3, "all": 3}
-    assert result["errors"] == []
-    assert result["demographics_distributions"] == {"25-34||F": [0.3333, 0.5], "n/a||n/a": [0.6667, 0.5]}
-    assert result["segments_per_user_distributions"] == {
-        "10": [0.3333, 0.5], "1": [0.6667, 0.5], "0": [0.0, 0.0], **{str(k): [0.0, 0.0] for k in range(2, 10)}}
-    assert result["share_of_users_per_segment_distribution"] == {
-        "s0": 0.6667, "s1": 0.6667, **{f"s{i}": 0.3333 for i in range(2, 10)}}
-    report = (tmp_path / "output" / "timer_report.csv").read_text().splitlines()
-    assert report[0] == "step,seconds" and report[-1].startswith("compute_statistics,")
-    assert "compute_statistics/compute_distributions" in {line.split(",")[0] for line in report}
-

@@ -1,7 +1,7 @@
 """The data lab statistics of the zt_media_dav builds (the module `data_lab` with the package's
 timers, error, logger, Spark session and Spark settings) and the statistics scripts of data lab
-rooms, run on generated datasets. Spark, Parquet and the enclave's utility package are stand-ins of
-ours (fixtures/data_lab_statistics): a session with the DataFrame operations the module uses, on
+rooms, run on generated datasets. Spark, Parquet and the enclave's utility package are the worker's
+stand-ins (fixtures/enclave/worker): a session with the DataFrame operations the module uses, on
 pandas, and Parquet datasets kept as JSON files."""
 import importlib.util
 import io
@@ -690,6 +690,7 @@ class Room:
         self.folder, self.build = folder, build
         self.input, self.output = folder / "input", folder / "output"
         self.output.mkdir(parents=True)
+        (folder / "scratch").mkdir()  # the worker's scratch space
         lay_out(build, folder / "package")
         package = folder / "package"
         self.input.mkdir()
@@ -764,9 +765,9 @@ def test_v7_script_sizes_spark_by_the_matching_dataset_alone(tmp_path):
     columns, rows = ONLY_MATCHING["matching"]
     size = sum(parquet.chunk_size([row[c] for row in rows]) for c in range(len(columns)))
     assert f"File size: {size}" in done.stdout.splitlines()
-    opened = [json.loads(line.split(": ", 1)[1]) for line in done.stderr.splitlines()
-              if line.startswith("runtime session: ")]
+    opened = [json.loads(line.split(" ", 1)[1]) for line in done.stdout.splitlines()
+              if line.startswith("spark_session ")]
     assert len(opened) == 1
-    assert (opened[0]["temp_dir"], opened[0]["name"]) == (str(tmp_path / "scratch"), "DataLab")
-    assert [key for key, _ in opened[0]["config"]] == [
+    assert opened[0]["args"] == [str(tmp_path / "scratch"), "DataLab"]
+    assert [key for key, _ in opened[0]["kwargs"]["config"]] == [
         "spark.sql.shuffle.partitions", "spark.default.parallelism", "spark.driver.cores", "spark.driver.memory"]

@@ -14,7 +14,7 @@ import pytest
 SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 SCRIPT = SOURCE_DIR / "assets" / "data_science" / "v9" / "match.py"
 SCRIPTS = {"v9": SCRIPT, "before v9": SOURCE_DIR / "assets" / "data_science" / "v7" / "match.py"}
-FIXTURES = Path(__file__).resolve().parent / "fixtures" / "ds_v9_match"
+FIXTURES = Path(__file__).resolve().parent / "fixtures" / "enclave" / "worker"  # the worker's zantrel_util
 
 
 def _python_with_pandas():

@@ -16,8 +16,8 @@ sys.path.insert(0, FIXTURES)
 sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
-from compiled import CompiledRoom, compiler, execute_parameters  # noqa: E402
-from enclave.runner import Enclave, protos  # noqa: E402
+from compiled import CompiledRoom, execute_parameters  # noqa: E402
+from enclave.runner import Enclave, compiler, protos  # noqa: E402
 from lm_graph import ROOMS, VIEWS, archive, containers, script  # noqa: E402
 from room import ASSETS  # noqa: E402
 

@@ -13,8 +13,8 @@ FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
 sys.path.insert(0, FIXTURES)
 sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 import datasets  # noqa: E402
-from compiled import compiler, execute_parameters  # noqa: E402
-from enclave.runner import Enclave, protos  # noqa: E402
+from compiled import execute_parameters  # noqa: E402
+from enclave.runner import Enclave, compiler, protos  # noqa: E402
 
 VERSIONS = ["v0", "v1", "v2", "v3", "v4", "v5"]
 LATER = ["v3", "v4", "v5"]  # exclusion targeting; from v4 on Parquet and a Spark session

@@ -10,7 +10,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "validation"))
-from support import ASSETS, FIXTURES, copy_script  # noqa: E402
+from support import ASSETS, FIXTURES, WORKER, copy_script  # noqa: E402
 
 
 def test_every_python_script_compiles(tmp_path):
@@ -80,7 +80,7 @@ def run_entry(tmp_path, options, data=""):
                          INPUT_DIR=str(tmp_path / "input"), OUTPUT_DIR=str(tmp_path / "output"),
                          SCRATCH_DIR=str(tmp_path / "scratch"))
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(
-        [str(FIXTURES)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
+        [str(FIXTURES), str(WORKER)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
     result = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, env=env)
     call_path = tmp_path / "output" / "run_call.json"
     call = json.loads(call_path.read_text()) if call_path.exists() else None

@@ -10,7 +10,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "validation"))
-from support import ASSETS, FIXTURES, PANDAS_PYTHON, SCRIPT_PYTHON, copy_script  # noqa: E402
+from support import ASSETS, FIXTURES, PANDAS_PYTHON, SCRIPT_PYTHON, WORKER, copy_script  # noqa: E402
 
 VERSIONS = ["v2", "v3", "v4", "v5", "v6", "v7"]
 NUMBERED = ["v4", "v5", "v6", "v7"]  # working on a copy of the input with row numbers
@@ -73,7 +73,7 @@ class Container:
                    "--types", str(out / "types"), *extra]
         env = dict(os.environ, PATH=f"{self.root / 'bin'}:{os.environ['PATH']}",
                    FAKE_VALIDATE_LOG=str(self.root / "log"),
-                   PYTHONPATH=f"{FIXTURES}:{os.environ.get('PYTHONPATH', '')}")
+                   PYTHONPATH=f"{FIXTURES}:{WORKER}:{os.environ.get('PYTHONPATH', '')}")
         return subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
 
     def report(self):
@@ -472,7 +472,7 @@ def test_merge_takes_chunks_in_order_and_caps_recorded_errors(tmp_path, version)
 
 def spark_request(result):
     """How the script asked the stand-in Spark helper for a session."""
-    [line] = [line for line in result.stderr.splitlines() if "spark_session {" in line]
+    [line] = [line for line in result.stdout.splitlines() if "spark_session {" in line]
     return json.loads(line.split("spark_session ", 1)[1])
 
 
@@ -485,7 +485,8 @@ def test_uniqueness_of_large_or_forced_tables_goes_to_spark(tmp_path, version, e
     box = Container(tmp_path, version)
     result = box.run(b"1\n2\n", {"columns": columns("INTEGER"), "table": unique([0])},
                      extra=extra)
-    assert result.returncode != 0
+    assert result.returncode == 0, result.stderr
+    assert box.report()["report"]["uniqueness"]["numErrorsTotal"] == 0
     request = spark_request(result)
     assert request["args"] == [str(tmp_path / "scratch"), "Validation"]
     if version in ("v4", "v5"):

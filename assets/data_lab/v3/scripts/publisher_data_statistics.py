@@ -24,7 +24,7 @@ if __name__ == "__main__":
                     config.dataset_segments]
         input_files = [dataset.get("path") for dataset in datasets if dataset]
         input_files = [path for path in input_files if path is not None]
-        with spark_session("/scratch", "DataLab", input_files) as ss:
+        with spark_session("/scratch", "DataLab", input_files=input_files) as ss:
             result = zt_media_dav.data_lab.compute_statistics("/output", ss, config)
             with open(RESULT_PATH, "w") as f:
                 f.write(json.dumps(result))
