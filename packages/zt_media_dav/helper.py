@@ -43,14 +43,19 @@ def write_json(path, value):
         f.write("\n")
 
 
-def noisy(counts):
-    """COUNTS (an array) with noise added, never below zero. The draws of one task follow one
-    another from a generator seeded by the task."""
+def task_generator():
+    """The task's random generator, seeded by its result hash: the draws of one task follow one
+    another from it."""
     global _rng
     if _rng is None:
         _rng = np.random.default_rng(task_seed())
+    return _rng
+
+
+def noisy(counts):
+    """COUNTS (an array) with noise added, never below zero."""
     counts = np.asarray(counts, dtype=np.int64)
-    return np.maximum(counts + _rng.integers(-NOISE_BOUND, NOISE_BOUND + 1, size=counts.shape), 0)
+    return np.maximum(counts + task_generator().integers(-NOISE_BOUND, NOISE_BOUND + 1, size=counts.shape), 0)
 
 
 def write_user_list(path, users):
