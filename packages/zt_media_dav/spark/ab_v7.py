@@ -22,6 +22,6 @@ def scratch_dir():
 def spark_session(name="zt_media_dav", temp_dir=None):
     """A session with the worker's sizing."""
     from zantrel_util.spark import spark_session as worker_session
-    config = {"spark.sql.files.maxPartitionBytes": str(utils.PARTITION_BYTES)}
+    config = [("spark.sql.files.maxPartitionBytes", str(utils.PARTITION_BYTES))]
     with worker_session(temp_dir or scratch_dir(), name, config) as ss:
         yield ss
