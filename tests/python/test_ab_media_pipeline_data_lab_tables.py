@@ -1,8 +1,9 @@
-"""Audience Builder rooms v0 and v1 on the tables as a data lab hands them over
-(ages as its buckets, embeddings as user_id, scope and values: fixtures/media_insights/datasets.py):
-each room created and compiled by the module, the audience payloads and requests made by the
-module, every container run by the enclave runner (fixtures/enclave/runner.py) with the bytes the
-room carries; and the noise of what the tasks publish, which the task's result hash seeds."""
+"""Audience Builder rooms, one of each build of the analysis package, on the tables as a data lab
+hands them over (ages as its buckets, embeddings as user_id, scope and values:
+fixtures/media_insights/datasets.py): each room created and compiled by the module, the audience
+payloads and requests made by the module, every container run by the enclave runner
+(fixtures/enclave/runner.py) with the bytes the room carries; and the noise of what the tasks
+publish, which the task's result hash seeds."""
 import json
 import os
 import sys
@@ -16,7 +17,7 @@ import datasets  # noqa: E402
 from compiled import execute_parameters  # noqa: E402
 from enclave.runner import Enclave, compiler, protos  # noqa: E402
 
-VERSIONS = ["v0", "v1"]
+VERSIONS = ["v0", "v1", "v2", "v4", "v7"]
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 PUBLISHED = {"name": "x", "status": "published", "created_at": None}
 SPORTS = {"kind": "advertiser", "id": "a-sports", "audience_type": "sports", "audience_size": None,
@@ -32,6 +33,10 @@ def aged(id_, *ages):
 
 AUDIENCES = [SPORTS, aged("rb-25-34", "25-34"), aged("rb-young-old", "18-24", "45-54")]
 ODD_SPORTS = {i for i in datasets.SPORTS if i % 2}  # the sports users aged 25-34
+# From v2 on the room validates the tables as a data lab does: each audience row once, no empty
+# segment.
+VALID = {"audiences": "".join(sorted(set(datasets.audiences().splitlines(keepends=True)))),
+         "segments": datasets.segments().replace("u0999,\n", "")}
 
 
 @pytest.fixture(scope="module")
@@ -58,7 +63,7 @@ def room(tmp_path_factory, pb):
     def get(version):
         if version not in rooms:
             r = Enclave(tmp_path_factory.mktemp(version), compiled(version), pb)
-            for leaf, content in datasets.published().items():
+            for leaf, content in datasets.published(**VALID).items():
                 r.upload(leaf, content)
             r.upload("audiences.json", json.dumps({"version": 1, "audiences": AUDIENCES}))
             rooms[version] = r
@@ -88,7 +93,11 @@ def publisher_list(room, target):
 def test_age_buckets_are_attributes_and_filters(room, version):
     r = room(version)
     attributes = read_json(r.output("get_data_attributes"), "data_attributes.json")
-    assert attributes["demographics"]["age"] == ["18-24", "25-34", "45-54"]
+    if "demographics" in attributes:  # to v3
+        ages = attributes["demographics"]["age"]
+    else:
+        ages = next(a["values"] for a in attributes["attributes"] if a["attribute"] == "age")
+    assert ages == ["18-24", "25-34", "45-54"]
     assert publisher_list(r, "rb-25-34") == datasets.users(ODD_SPORTS)
     assert publisher_list(r, "rb-young-old") == datasets.users(datasets.SPORTS - ODD_SPORTS)
 
