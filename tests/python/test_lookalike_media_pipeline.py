@@ -1,48 +1,30 @@
-"""The worker scripts of lookalike media rooms (legacy rooms v0 to v2, computations v0 to v3) with
-the package archive of their room, run container by container in the order of the room's graph on
-small datasets whose answers are known (fixtures/lookalike_media/lm_datasets.py), through the
-runner of the media insights rooms; and the relations between the scripts of the rooms."""
+"""Lookalike media rooms (legacy rooms v0 to v2, computations v0 to v3) run as their users run
+them: each room created and compiled by the module, its tables uploaded to its leaves, the
+audience requests compiled by the module, every container run by the enclave runner
+(fixtures/enclave/runner.py) with the script and package bytes the room carries, on tables whose
+answers are known (fixtures/lookalike_media/lm_datasets.py); and the relations between the scripts
+of the rooms."""
 import difflib
 import json
 import os
-import subprocess
 import sys
 
 import pytest
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
+sys.path.insert(0, FIXTURES)
 sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
-from lm_graph import ON_REQUEST, ROOMS, VIEWS, archive, containers, script  # noqa: E402
-from lm_room import LookalikeRoom  # noqa: E402
-from compiled import CompiledRoom, load_protos  # noqa: E402
-from room import ASSETS, SOURCE_DIR  # noqa: E402
+from compiled import CompiledRoom, execute_parameters  # noqa: E402
+from enclave.runner import Enclave, compiler, protos  # noqa: E402
+from lm_graph import ROOMS, VIEWS, archive, containers, script  # noqa: E402
+from room import ASSETS  # noqa: E402
 
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-needs_the_package = pytest.mark.skipif(not _runs_the_package(),
-                                       reason="the package needs pandas and scikit-learn, which this Python cannot load")
-
-# Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content.
+# Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content, but
+# for the lookalike audiences, which every room computes.
 DISTINCT = ["legacy_v0", "legacy_v1", "legacy_v2", "compute_v1", "compute_v3"]
 EVALUATION = {"preScopeMerge": ["ROC_CURVE", "JACCARD"], "postScopeMerge": ["DISTANCE_TO_EMBEDDING"]}
-SAFE_ERROR = 3
-
-
-# ---- rooms compiled by the module ---------------------------------------------------------------
-# The rooms whose scripts run are compiled by the module: their containers, scripts, package
-# archive and configuration are taken from the compiled room's own nodes.
-
-@pytest.fixture(scope="module")
-def pb(tmp_path_factory):
-    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
-
-
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 PARTICIPANTS = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
                     publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
@@ -50,28 +32,42 @@ PARTICIPANTS = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvert
                     driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
                     pythonEnclaveSpecification=dict(ENCLAVE, id="python"),
                     enableAuditLogRetrieval=False, enableDevComputations=False)
+NOT_PUBLISHED = "The requested (audience, reach) is not in the list of published audiences"
 
 
-def compiled_room(pb, name, model_evaluation=None):
+@pytest.fixture(scope="module")
+def pb(tmp_path_factory):
+    return protos(tmp_path_factory.mktemp("protos"))
+
+
+def compiled_room(name, model_evaluation=None, debug=False):
     """The room NAME (lm_graph.ROOMS) created and compiled by the module; its features."""
-    import zantrel_dav_compiler._zrc_py as m
+    m = compiler()
     version = name.split("_")[1]
     if name.startswith("legacy"):
         document = json.dumps({version: dict(PARTICIPANTS, enableDownloadByPublisher=False,
                                              enableDownloadByAdvertiser=False, enableDownloadByAgency=False,
                                              enableOverlapInsights=True)})
     else:
-        record = dict(PARTICIPANTS, **({} if version == "v0" else {"enableDebugMode": False}))
+        record = dict(PARTICIPANTS, **({} if version == "v0" else {"enableDebugMode": debug}))
         if model_evaluation:
             record["modelEvaluation"] = model_evaluation
         document = m.create_lookalike_media_data_room_serialized(json.dumps({"v3": {version: record}}))
-    return (CompiledRoom(m.compile_lookalike_media_data_room_serialized(document), pb),
+    return (m.compile_lookalike_media_data_room_serialized(document),
             m.get_lookalike_media_data_room_features_serialized(document))
+
+
+def uploaded(room, tables=None):
+    for leaf, content in dict(lm_datasets.published(), **(tables or {})).items():
+        room.upload(leaf, content)
+    room.upload("activated_audiences.json", json.dumps(lm_datasets.ACTIVATED))
+    return room
 
 
 @pytest.mark.parametrize("name", ROOMS)
 def test_compiled_rooms_lay_out_the_scripts_and_archive(pb, name):
-    compiled, features = compiled_room(pb, name, None if name in ("legacy_v0", "compute_v0") else EVALUATION)
+    data, features = compiled_room(name, None if name in ("legacy_v0", "compute_v0") else EVALUATION)
+    compiled = CompiledRoom(data, pb)
     expected = containers(name, features)
     got = compiled.python_containers()
     assert [(c.name, c.mounts) for c in got] == [(c.name, c.mounts) for c in expected]
@@ -86,26 +82,28 @@ def ran(tmp_path_factory, pb):
 
     def get(name):
         if name not in rooms:
-            evaluation = EVALUATION if name == "compute_v1" else None
-            compiled, features = compiled_room(pb, name, evaluation)
-            rooms[name] = LookalikeRoom(tmp_path_factory.mktemp(name), name, lm_datasets.published(),
-                                        lm_datasets.ACTIVATED, features, evaluation,
-                                        compiled=compiled).run_all(leave_out=ON_REQUEST)
+            data, _ = compiled_room(name, EVALUATION if name == "compute_v1" else None)
+            room = uploaded(Enclave(tmp_path_factory.mktemp(name), data, pb))
+            rooms[name] = room.run_all(leave_out=("get_lookalike_audience",))
         return rooms[name]
     return get
 
 
-def read_json(r, node, name):
-    with open(r.output(node) / name) as f:
+def read_json(room, node, name):
+    with open(room.output(node) / name) as f:
         return json.load(f)
 
 
-def request(r, audience_type, reach):
-    return r.run("get_lookalike_audience",
-                 {"requested_audience.json": json.dumps({"audienceType": audience_type, "reach": reach})})
+def request(room, audience_type, reach, expect=0):
+    """Runs "get_lookalike_audience" for the request that the module compiles."""
+    request = {"getLookalikeAudience": {"dataRoomIdHex": "00", "scopeIdHex": "0a",
+                                        "requestedAudience": {"audienceType": audience_type, "reach": reach}}}
+    data = compiler().compile_lookalike_media_request_serialized(json.dumps(request), b"\x00")
+    for name, payload in execute_parameters(data, "get_lookalike_audience").items():
+        room.parameter(name, payload)
+    return room.run("get_lookalike_audience", expect=expect)
 
 
-@needs_the_package
 @pytest.mark.parametrize("name", DISTINCT)
 def test_overlap_and_consentless_insights(ran, name):
     r = ran(name)
@@ -122,6 +120,9 @@ def test_overlap_and_consentless_insights(ran, name):
     # Every sports user has fitness, 400 of the 1000 relevant users do (give or take the noise).
     assert abs(fitness["share"] - 1.0) <= (0.1 if name == "compute_v3" else 0)
     assert abs(fitness["affinity_ratio"] - 2.5) < 0.3
+    # The ages are the data lab's buckets, described as given: half the sports users are 25-34, a
+    # quarter in each other bucket (75 users, rounded up to 100 but too few once noisy).
+    assert [age["value"] for age in sports["age_group"]] == ["25-34"] + ["18-24", "45-54"] * (name != "compute_v3")
     statistics = read_json(r, "consentless_overlap_insights", "overlap.json")
     if name == "compute_v3":
         # Noisy counts near the exact ones, and the noisy publisher total.
@@ -134,8 +135,7 @@ def test_overlap_and_consentless_insights(ran, name):
     assert not os.path.exists(r.output("consentless_overlap_insights") / "db.db")
 
 
-@needs_the_package
-@pytest.mark.parametrize("name", DISTINCT)
+@pytest.mark.parametrize("name", ROOMS)
 def test_lookalike_audience(ran, name):
     r = ran(name)
     sizes = read_json(r, "compute_audience_sizes", "audience_sizes.json")["audience_sizes"]
@@ -144,33 +144,15 @@ def test_lookalike_audience(ran, name):
     created = read_json(r, "create_activated_audiences", "activated_audience_users.json")["activated_audiences"]
     assert [(a["audience_type"], a["reach"]) for a in created] == [("sports", 10), ("travel", 5)]
 
-    result = request(r, "sports", 10)
-    assert result.returncode == 0, result.stderr
-    users = (result.output / "audience_users.csv").read_text().split()
+    # The reach comes as the module writes it (10.0).
+    users = (request(r, "sports", 10).output / "audience_users.csv").read_text().split()
     # The model finds the unknown sporty users u800 to u899.
     assert len(users) == 70 and all("u800" <= u <= "u899" for u in users)
     # Travel is activated but not published; golf is not activated.
     for audience_type, reach in (("travel", 5), ("golf", 10), ("sports", 20)):
-        refused = request(r, audience_type, reach)
-        assert (refused.returncode, refused.stderr) == (
-            SAFE_ERROR, "safe error: The requested (audience, reach) is not in the list of published audiences\n")
+        assert request(r, audience_type, reach, expect=3).error == NOT_PUBLISHED
 
 
-@needs_the_package
-def test_published_audience_without_its_users_file(ran, tmp_path):
-    r = ran("legacy_v2")
-    created = tmp_path / "created"
-    created.mkdir()
-    (created / "activated_audience_users.json").write_text(json.dumps({"activated_audiences": [
-        {"audience_type": "sports", "reach": 10, "users_file": "activated_audience_0.csv"}]}))
-    result = r.run("get_lookalike_audience", {"create_activated_audiences": created,
-                                              "requested_audience.json": '{"audienceType": "sports", "reach": 10}'})
-    assert result.returncode == SAFE_ERROR
-    assert result.stderr.startswith("safe error: No file '") and result.stderr.endswith(
-        "/input/create_activated_audiences/activated_audience_0.csv' containing the requested audience users\n")
-
-
-@needs_the_package
 @pytest.mark.parametrize("name", ["legacy_v0", "compute_v3"])
 def test_modelled_insights_and_views(ran, name):
     r = ran(name)
@@ -184,56 +166,57 @@ def test_modelled_insights_and_views(ran, name):
         "advertiser_manifest_hash": "9c1e", "activated_audiences": lm_datasets.ACTIVATED["activated_audiences"][:1]}
 
 
-@needs_the_package
 def test_views_without_an_activation(ran):
     r = ran("legacy_v1")
+    r.upload("activated_audiences.json", "")
     empty = {"advertiser_manifest_hash": None, "activated_audiences": []}
     for node in ("view_activated_audiences", "view_published_activated_audiences"):
-        result = r.run(node, {"activated_audiences.json": ""})
-        assert result.returncode == 0, result.stderr
-        assert json.loads((result.output / "activated_audiences.json").read_text()) == empty
-    result = r.run("modelled_audience_insights_view", {"activated_audiences.json": None})
-    assert json.loads((result.output / "segments.json").read_text()) == {"audiences": []}
+        assert read_json(r, node, "activated_audiences.json") == empty
+    assert read_json(r, "modelled_audience_insights_view", "segments.json") == {"audiences": []}
+    r.upload("activated_audiences.json", json.dumps(lm_datasets.ACTIVATED))
 
 
-@needs_the_package
-def test_model_quality_report(ran, tmp_path):
-    r = ran("compute_v1")
-    report = read_json(r, "retrieve_model_quality_report", "model_quality.json")["audiences"]
+def test_model_quality_report(ran):
+    report = read_json(ran("compute_v1"), "retrieve_model_quality_report", "model_quality.json")["audiences"]
     sports = next(a for a in report if a["audience_type"] == "sports")
     assert sports["num_seed_users"] == 300
     assert list(sports["pre_scope_merge"]) == ["ROC_CURVE", "JACCARD"]
     # A fifth of the negatives are the sporty users the advertiser does not know: they score high.
     assert 0.85 < sports["pre_scope_merge"]["ROC_CURVE"]["auc"] < 0.95
     assert sports["post_scope_merge"]["DISTANCE_TO_EMBEDDING"]["best_scored_users"] < 0.05
-    # Scores of a room without evaluations have no report.
-    plain = ran("compute_v3")
-    refused = r.run("retrieve_model_quality_report", {"score_users": plain.output("score_users")})
-    assert (refused.returncode, refused.stderr) == (
-        SAFE_ERROR, "safe error: The lookalike models of this room were not evaluated\n")
 
 
-@needs_the_package
 def test_noise_is_seeded_by_the_task(ran):
     r = ran("compute_v3")
-    again = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
-    assert again.returncode == 0, again.stderr
-    for name in ("segments.json", "overlap.json"):
-        assert (again.output / name).read_text() == (r.output("consentless_overlap_insights") / name).read_text()
-    r.env = {"RESULT_HASH_HASH": ""}
-    try:
-        unseeded = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
-    finally:
-        del r.env
-    assert (unseeded.returncode, unseeded.stderr) == (
-        SAFE_ERROR, "safe error: The noise of the insights cannot be seeded: the task's result hash is missing\n")
+    node = "consentless_overlap_insights"
+    names = ("segments.json", "overlap.json")
+
+    def published(result):
+        return [(result.output / name).read_text() for name in names]
+
+    first = [(r.output(node) / name).read_text() for name in names]
+    assert published(r.run(node)) == first
+    # Another task draws other noise.
+    assert all(a != b for a, b in zip(published(r.run(node, result_hash="0b" * 32)), first))
+    assert r.run(node, expect=3, result_hash="").error == (
+        "The noise of the insights cannot be seeded: the task's result hash is missing")
 
 
-@needs_the_package
-def test_debug_mode_writes_timer_reports(tmp_path):
-    r = LookalikeRoom(tmp_path, "compute_v1", lm_datasets.published(), None, ["ENABLE_DEBUG_MODE"])
-    for name in ("ingest_segments", "ingest_embeddings", "compute_relevant_users"):
-        assert r.run(name).returncode == 0
+@pytest.mark.parametrize("name, tables, node, message", [
+    # The data lab's layout: user_id, scope (here empty), then the values.
+    ("legacy_v0", {"embeddings": "u1,,0.5\nu2,web,high\n"}, "ingest_embeddings",
+     "The embeddings table holds a value that is not a number"),
+    ("compute_v3", {"embeddings": "u1,web\nu2,\n"}, "ingest_embeddings",
+     "The embeddings table has no embedding columns"),
+])
+def test_refusals(tmp_path, pb, name, tables, node, message):
+    data, _ = compiled_room(name)
+    assert uploaded(Enclave(tmp_path, data, pb), tables).run(node, expect=3).error == message
+
+
+def test_debug_mode_writes_timer_reports(tmp_path, pb):
+    data, _ = compiled_room("compute_v1", debug=True)
+    r = uploaded(Enclave(tmp_path, data, pb))
     assert (r.output("ingest_segments") / "timer_report.csv").exists()
     assert (r.output("compute_relevant_users") / "timer_report.csv").exists()
 

@@ -7,8 +7,9 @@ row, its cells read as text:
 - audiences: matching_id, audience_type;
 - matching: user_id, matching_id (a user may have several matching ids);
 - segments: user_id, segment (one row per segment; an empty segment is kept as missing);
-- demographics: user_id, age, gender;
-- embeddings: user_id, then one number per dimension, as many as the data lab produced.
+- demographics: user_id, age, gender (the age a text, such as the bucket "25-34");
+- embeddings: user_id, scope (which may be empty), then one number per dimension, as many as the
+  data lab produced, each of which may be empty; the data lab keys them by user and scope.
 """
 import pandas as pd
 
@@ -19,7 +20,7 @@ COLUMNS = {
     "matching": ["user_id", "matching_id"],
     "segments": ["user_id", "segment"],
     "demographics": ["user_id", "age", "gender"],
-    "embeddings": None,  # user_id and embedding_0, embedding_1, ...
+    "embeddings": None,  # user_id, scope, embedding_0, embedding_1, ...
 }
 
 
@@ -39,9 +40,9 @@ def name_columns(frame, table):
     """FRAME, whose columns are in their published order, with the names of TABLE's columns."""
     columns = COLUMNS[table]
     if columns is None:
-        if frame.shape[1] < 2:
+        if frame.shape[1] < 3:
             raise MediaDavError.from_safe("The embeddings table has no embedding columns")
-        columns = ["user_id"] + [f"embedding_{i}" for i in range(frame.shape[1] - 1)]
+        columns = ["user_id", "scope"] + [f"embedding_{i}" for i in range(frame.shape[1] - 2)]
     elif frame.shape[1] != len(columns):
         raise MediaDavError.from_safe(f"The {table} table does not have {len(columns)} columns")
     return frame.set_axis(columns, axis=1)
@@ -49,8 +50,8 @@ def name_columns(frame, table):
 
 def clean(frame, table):
     """The rows of TABLE that the analyses use: rows without a key dropped, each row once; one
-    row per user of the demographics and embeddings (the first one given); an age that is no
-    number is unknown; every embedding value a number."""
+    row per user of the demographics and embeddings (the first one given, whatever its scope);
+    the age as given; every embedding value a number or missing."""
     if table in ("audiences", "matching"):
         return frame.dropna().drop_duplicates()
     frame = frame[frame["user_id"].notna()]
@@ -58,9 +59,10 @@ def clean(frame, table):
         return frame.drop_duplicates()
     frame = frame.drop_duplicates("user_id")
     if table == "demographics":
-        return frame.assign(age=pd.to_numeric(frame["age"], errors="coerce"))
-    values = frame.iloc[:, 1:].apply(pd.to_numeric, errors="coerce")
-    if values.isna().to_numpy().any():
+        return frame
+    given = frame.iloc[:, 2:]
+    values = given.apply(pd.to_numeric, errors="coerce")
+    if (values.isna() & given.notna()).to_numpy().any():
         raise MediaDavError.from_safe("The embeddings table holds a value that is not a number")
     return pd.concat([frame["user_id"], values], axis=1)
 

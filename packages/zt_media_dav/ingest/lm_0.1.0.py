@@ -4,8 +4,9 @@ Uploaded tables are CSV files without a header row, their cells read as text:
 - audiences, the advertiser's (as validated by the room): matching_id, audience_type;
 - matching, the publisher's: user_id, matching_id (a user may have several matching ids);
 - segments: user_id, segment (a user has one row per segment; an empty segment is kept as NULL);
-- demographics: user_id, age, gender;
-- embeddings: user_id, then one number per dimension, as many as the data lab produced.
+- demographics: user_id, age, gender (the age a text, such as the bucket "25-34");
+- embeddings: user_id, scope (which may be empty), then one number per dimension, as many as the
+  data lab produced, each of which may be empty; the data lab keys them by user and scope.
 """
 import logging
 import os
@@ -50,22 +51,23 @@ def ingest_segments(output_dir, csv_path):
 
 
 def ingest_demographics(output_dir, csv_path):
-    """One row per user (the first one given); an age that is no number is unknown."""
+    """One row per user (the first one given), the age as given."""
     frame = read_csv(csv_path, "demographics", ["user_id", "age", "gender"])
     frame = frame[frame["user_id"].notna()].drop_duplicates("user_id")
-    frame = frame.assign(age=pd.to_numeric(frame["age"], errors="coerce"))
     db.write_table(os.path.join(output_dir, DEMOGRAPHICS_DB), "demographics", frame)
 
 
 def ingest_embeddings(output_dir, csv_path):
-    """One row per user (the first one given), the dimensions as columns embedding_0, ..."""
+    """One row per user (the first one given, whatever its scope), the dimensions as columns
+    embedding_0, ..., an empty value missing."""
     frame = read_csv(csv_path, "embeddings")
-    if frame.shape[1] < 2:
+    if frame.shape[1] < 3:
         raise MediaDavError.from_safe("The embeddings table has no embedding columns")
-    frame.columns = ["user_id"] + [f"embedding_{i}" for i in range(frame.shape[1] - 1)]
+    frame.columns = ["user_id", "scope"] + [f"embedding_{i}" for i in range(frame.shape[1] - 2)]
     frame = frame[frame["user_id"].notna()].drop_duplicates("user_id")
-    values = frame.iloc[:, 1:].apply(pd.to_numeric, errors="coerce")
-    if values.isna().to_numpy().any():
+    given = frame.iloc[:, 2:]
+    values = given.apply(pd.to_numeric, errors="coerce")
+    if (values.isna() & given.notna()).to_numpy().any():
         raise MediaDavError.from_safe("The embeddings table holds a value that is not a number")
     db.write_table(os.path.join(output_dir, EMBEDDINGS_DB), "embeddings", pd.concat([frame["user_id"], values], axis=1))
 

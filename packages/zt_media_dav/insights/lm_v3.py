@@ -14,6 +14,7 @@ import numpy as np
 from . import db, sql
 from .error import MediaDavError
 from .helper import is_non_empty_file, read_json, write_json
+from .helper import task_seed as generate_seed
 from .insights_pandas import describe, to_csv
 from .timing import task
 
@@ -22,8 +23,6 @@ log = logging.getLogger(__name__)
 SEGMENTS = "segments.json"
 SEGMENTS_CSV = "segments.csv"
 OVERLAP = "overlap.json"
-# The task's result hash, in hexadecimal, that seeds the noise.
-SEED_VARIABLE = "RESULT_HASH_HASH"
 ATTRIBUTES = {"segment": "segments", "age_group": "age_group", "gender": "gender"}
 
 
@@ -52,18 +51,6 @@ def prepare_advertiser_data_for_created_audiences(db_path, output_dir, created_a
     with db.connect(db_path) as connection:
         connection.execute(sql.ADVERTISER_USERS)
         connection.executemany("INSERT INTO advertiser_users VALUES (?, ?, ?)", rows)
-
-
-def generate_seed():
-    """The first 4 bytes of the task's result hash, read as a little-endian unsigned integer."""
-    try:
-        digest = bytes.fromhex(os.environ[SEED_VARIABLE])
-    except (KeyError, ValueError):
-        digest = b""
-    if len(digest) < 4:
-        # Unseeded noise would differ from run to run, and runs averaged would reveal the counts.
-        raise MediaDavError.from_safe("The noise of the insights cannot be seeded: the task's result hash is missing")
-    return int.from_bytes(digest[:4], "little")
 
 
 @task

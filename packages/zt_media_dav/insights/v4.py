@@ -29,11 +29,9 @@ FROM segments AS s JOIN relevant_users AS r ON r.user_id = s.user_id
 """
 # Demographics in long form, one row per user and attribute ("age_group", "gender"), NULL for an
 # unknown value: each attribute is described on its own, as the cells of both together are small.
+# The age group is the age as published: the data lab's bucket, such as "25-34".
 DEMOGRAPHIC_USERS = """
-SELECT d.user_id AS user_id, 'age_group' AS attribute,
-       CASE WHEN d.age IS NULL THEN NULL
-            WHEN d.age < 25 THEN '18-24' WHEN d.age < 35 THEN '25-34' WHEN d.age < 45 THEN '35-44'
-            WHEN d.age < 55 THEN '45-54' WHEN d.age < 65 THEN '55-64' ELSE '65+' END AS value
+SELECT d.user_id AS user_id, 'age_group' AS attribute, d.age AS value
 FROM demographics AS d JOIN relevant_users AS r ON r.user_id = d.user_id
 UNION ALL
 SELECT d.user_id, 'gender', d.gender

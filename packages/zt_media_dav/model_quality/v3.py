@@ -70,8 +70,7 @@ def features_table(users, tables):
         features.append(pd.crosstab(segments["user_id"], "segment=" + segments["segment"]).clip(upper=1))
     if "demographics" in tables:
         demographics = tables["demographics"].set_index("user_id")
-        features.append(demographics[["age"]].fillna(demographics["age"].median()))
-        features.append(pd.get_dummies(demographics["gender"], prefix="gender", dtype=int))
+        features.append(pd.get_dummies(demographics[["age", "gender"]], columns=["age", "gender"], dtype=int))
     if "embeddings" in tables:
         embeddings = tables["embeddings"].set_index("user_id")
         embedding_columns = list(embeddings.columns)

@@ -3,12 +3,14 @@
 An audience size is rounded down to a multiple of the audience rounding factor, a segment count to
 a multiple of the segment rounding factor; a size below its factor shows as the factor's floor, 0,
 so that small groups cannot be told apart. The noise is uniform integer noise around the count,
-never below zero; a fixed seed makes a node's noise repeat, so that the same request shows the same
-figures again.
+never below zero; a seed (by default the task's result hash) makes a node's noise repeat, so that
+the same request shows the same figures again.
 """
 import hashlib
 
 import numpy as np
+
+from .helper import task_generator
 
 DEFAULT_AUDIENCE_ROUNDING = 100
 DEFAULT_SEGMENT_ROUNDING = 10
@@ -39,7 +41,7 @@ def seed_of(*parts):
 
 def add_noise(counts, seed=None, bound=NOISE_BOUND):
     """COUNTS (array-like of integers) with uniform integer noise in [-BOUND, BOUND], never below
-    zero."""
+    zero, drawn from a generator seeded by SEED or else by the task's result hash."""
     counts = np.asarray(counts, dtype=np.int64)
-    rng = np.random.default_rng(seed)
+    rng = task_generator() if seed is None else np.random.default_rng(seed)
     return np.maximum(counts + rng.integers(-bound, bound + 1, size=counts.shape), 0)

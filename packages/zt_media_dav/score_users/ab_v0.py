@@ -31,7 +31,7 @@ STATISTICS = "model_statistics.json"
 def prepare_training_data(temp_dir, output_dir, ss, relevant_users_path, segments_file, matching_file,
                           embeddings_file, demographics_file, overlap_dir):
     """Writes the features of every relevant user: one 0/1 column per segment, the embedding,
-    the age (its median where unknown) and one 0/1 column per gender. A dataset given as None, or
+    one 0/1 column per age group and per gender. A dataset given as None, or
     missing, adds no columns."""
     users = utils.read_table(ss, relevant_users_path)[["user_id"]].sort_values("user_id").reset_index(drop=True)
     frame = users
@@ -43,11 +43,8 @@ def prepare_training_data(temp_dir, output_dir, ss, relevant_users_path, segment
         frame = frame.merge(utils.read_table(ss, embeddings_file), on="user_id", how="left")
     if demographics_file is not None:
         demographics = utils.read_table(ss, demographics_file)
-        age = pd.to_numeric(demographics["age"], errors="coerce")
-        parts = pd.DataFrame({"user_id": demographics["user_id"], "age": age})
-        parts = parts.join(pd.get_dummies(demographics["gender"], prefix="gender", dtype=float))
+        parts = pd.get_dummies(demographics[["user_id", "age", "gender"]], columns=["age", "gender"], dtype=float)
         frame = frame.merge(parts, on="user_id", how="left")
-        frame["age"] = frame["age"].fillna(frame["age"].median())
     features = [c for c in frame.columns if c != "user_id"]
     frame[features] = frame[features].apply(pd.to_numeric, errors="coerce").fillna(0.0).astype(float)
     utils.write_table(ss, frame, output_dir, FEATURES, temp_dir)

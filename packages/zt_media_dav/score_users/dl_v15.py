@@ -56,8 +56,8 @@ def prepare_training_data(temp_dir, output_dir, ss, relevant_users_path, segment
                           demographics_file, overlap_file, overlap_statistics_file):
     """Writes the features of every relevant user the publisher can reach, the seed users of each
     audience type whose overlap is shown and the users the advertiser knows into OUTPUT_DIR.
-    Segments become one 0/1 column each (a pivot in Spark SQL, whose column names are quoted), demographics the age (missing ages take the median) and
-    one 0/1 column per gender, embeddings their dimensions."""
+    Segments become one 0/1 column each (a pivot in Spark SQL, whose column names are quoted),
+    demographics one 0/1 column per age group and per gender, embeddings their dimensions."""
     optional = {"segments": segments_file, "demographics": demographics_file, "embeddings": embeddings_file}
     optional = {name: path for name, path in optional.items() if path is not None and os.path.exists(path)}
     utils.register(ss, relevant_users=relevant_users_path, matching=matching_file, overlap=overlap_file, **optional)

@@ -101,8 +101,8 @@ def score_users(output_dir, training_data_dir_path, model_evaluation_config=None
 def training_data(db_path, relevant_users_path, segments_path, matching_db_path, merged_db_path,
                   embeddings_path, demographics_path):
     """The features of every relevant user (by user id), the seed users (user_id, audience_type)
-    and the users the advertiser knows. Segments become one 0/1 column each, demographics the age
-    (missing ages take the median) and one 0/1 column per gender, embeddings their dimensions."""
+    and the users the advertiser knows. Segments become one 0/1 column each, demographics one 0/1
+    column per age group and per gender, embeddings their dimensions."""
     attach = {"relevant_users": relevant_users_path, "matching": matching_db_path, "overlap": merged_db_path}
     optional = {"segments": segments_path, "demographics": demographics_path, "embeddings": embeddings_path}
     attach.update((name, path) for name, path in optional.items() if is_non_empty_file(path))
@@ -116,8 +116,7 @@ def training_data(db_path, relevant_users_path, segments_path, matching_db_path,
             features.append(pd.crosstab(segments["user_id"], "segment=" + segments["segment"]).clip(upper=1))
         if "demographics" in attach:
             demographics = db.query(connection, sql.TRAINING_DEMOGRAPHICS).set_index("user_id")
-            features.append(demographics[["age"]].fillna(demographics["age"].median()))
-            features.append(pd.get_dummies(demographics["gender"], prefix="gender", dtype=int))
+            features.append(pd.get_dummies(demographics[["age", "gender"]], columns=["age", "gender"], dtype=int))
         if "embeddings" in attach:
             features.append(db.query(connection, sql.TRAINING_EMBEDDINGS).set_index("user_id"))
         seeds = db.query(connection, sql.SEED_USERS)

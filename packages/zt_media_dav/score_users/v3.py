@@ -32,8 +32,8 @@ def prepare_training_data(db_path, output_dir, relevant_users_path, segments_fil
                           embeddings_file, demographics_file, merged_db_path):
     """Writes the features of every relevant user, the seed users of each audience type and the
     users the advertiser knows into OUTPUT_DIR. Segments become one 0/1 column each, demographics
-    the age (missing ages take the median) and one 0/1 column per gender, embeddings their
-    dimensions. The tables are gathered in the working database DB_PATH."""
+    one 0/1 column per age group and per gender, embeddings their dimensions. The tables are
+    gathered in the working database DB_PATH."""
     attach = {"relevant_users": relevant_users_path, "matching": matching_db_path, "overlap": merged_db_path}
     optional = {"segments": segments_file, "demographics": demographics_file, "embeddings": embeddings_file}
     attach.update((name, path) for name, path in optional.items() if path is not None and os.path.exists(path))

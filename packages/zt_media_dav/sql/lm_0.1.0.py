@@ -53,10 +53,7 @@ FROM segments.segments AS s JOIN relevant_users.relevant_users AS r ON r.user_id
 """
 DEMOGRAPHIC_ATTRIBUTES = """
 INSERT INTO attributes
-SELECT d.user_id, 'age_group',
-       CASE WHEN d.age IS NULL THEN NULL
-            WHEN d.age < 25 THEN '18-24' WHEN d.age < 35 THEN '25-34' WHEN d.age < 45 THEN '35-44'
-            WHEN d.age < 55 THEN '45-54' WHEN d.age < 65 THEN '55-64' ELSE '65+' END
+SELECT d.user_id, 'age_group', d.age
 FROM demographics.demographics AS d JOIN relevant_users.relevant_users AS r ON r.user_id = d.user_id
 UNION ALL
 SELECT d.user_id, 'gender', d.gender
