@@ -16,11 +16,12 @@ phase "dependencies"
 
 jobs=${ZRC_JOBS:-$(nproc)}
 
-# What ships, built with GCC: the module for each Python, the interoperability tool and the
-# benchmarks. Line tables are debug information enough here and compile far faster than full debug
-# information. The C++ tests are built and run once, in the sanitizer build below.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DZRC_WERROR=ON -DZRC_BENCH=ON -DZRC_CPP_TESTS=OFF >/dev/null
+# Every library that a script or test imports must come from somewhere: a package of deps.sh, the
+# enclave's stand-ins or the project itself.
+/usr/bin/python3 tools/check_imports.py
+phase "import check"
+
+. tools/configure.sh
 cmake --build build -j"$jobs"
 phase "build"
 ctest --test-dir build -j"$jobs" --output-on-failure
