@@ -29,13 +29,10 @@ phase "Python tests"
 
 # The benchmarks, briefly, so that they keep running (their numbers are read by hand).
 for bin in build/bench_*; do "$bin" --benchmark_min_time=0.01 >/dev/null; done
-py310="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
-if [ -x "$py310" ]; then
-  PYTHONPATH=build/py310 "$py310" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/media_compile.py --participants 1 --seconds 0.05 >/dev/null
-fi
+PYTHONPATH=build/py$tag "$py" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/media_compile.py --participants 1 --seconds 0.05 >/dev/null
 phase "benchmarks"
 
 # The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
