@@ -6,21 +6,9 @@ audience, and the users 500 to 599 look like the sports users without being know
 advertiser."""
 import json
 import os
-import subprocess
 import sys
 
 import pytest
-
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-# Under an interpreter without them the pipeline is skipped (the fixtures load pandas too): it runs
-# once, under the system python3.
-if not _runs_the_package():
-    pytest.skip("the package needs pandas and scikit-learn, which this Python cannot load", allow_module_level=True)
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))

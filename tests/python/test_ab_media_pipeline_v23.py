@@ -14,17 +14,6 @@ import pytest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 from room import ASSETS, STAND_IN, redirect, standin_spark  # noqa: E402
 
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-# Under an interpreter without them (a pyenv Python sees Debian's packages but cannot load their
-# extensions) the pipeline is skipped: it runs once, under the system python3.
-pytestmark = pytest.mark.skipif(not _runs_the_package(),
-                                reason="the package needs pandas and scikit-learn, which this Python cannot load")
-
 ARCHIVE = ASSETS / "ab_media" / "v2" / "zt_media_dav.tar.gz"
 SCRIPTS = ASSETS / "ab_media" / "v2" / "scripts"
 GETTERS = ASSETS / "ab_media" / "v1" / "scripts"
@@ -98,7 +87,7 @@ class Pipeline:
         for path, node in mounts.items():
             if node in shown:  # an optional table that was not published is not there
                 (inputs / path).symlink_to(shown[node])
-        env = dict(os.environ, PYTHONPATH=str(STAND_IN), PYTHONDONTWRITEBYTECODE="1")
+        env = dict(os.environ, PYTHONPATH=str(STAND_IN))
         result = subprocess.run([sys.executable, str(inputs / "run.py")], cwd=folder, env=env, capture_output=True,
                                 text=True)
         result.output = folder / "output"
@@ -224,8 +213,6 @@ def test_rule_based_user_lists_need_the_data_they_filter_on(pipeline):
 @pytest.mark.parametrize("getter", ["get_audience_user_list_for_advertiser", "get_audience_user_list_for_publisher"])
 def test_user_list_downloads_refuse_advertiser_audiences_without_remarketing(pipeline, getter):
     script = GETTERS / f"{getter}.py"
-    if not script.exists():
-        pytest.skip("this build does not hold the user list scripts of v1")
     names = mounts("generate_audience.json", "audiences.json", "create_audience_user_list", "config.json")
     refused(pipeline.run(getter, script, names,
                          {"config.json": config(enableRemarketing=False),

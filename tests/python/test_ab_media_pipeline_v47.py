@@ -5,7 +5,6 @@ session is the pandas stand-in of the media insights pipeline tests."""
 import csv
 import json
 import os
-import subprocess
 import sys
 
 import pytest
@@ -17,15 +16,9 @@ sys.path.insert(0, str(MEDIA_INSIGHTS))
 from compiled import load_protos  # noqa: E402
 from room import SOURCE_DIR  # noqa: E402
 
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn, xgboost"], capture_output=True)
-    return probe.returncode == 0
-
-
-# Under an interpreter that cannot load them the pipeline is skipped: it runs once, under the system python3.
-pytestmark = pytest.mark.skipif(not _runs_the_package(),
-                                reason="the package needs pandas, scikit-learn and XGBoost, which this Python cannot load")
+# The package's libraries, which Debian builds for its python3 only: imported here, this file runs
+# once, under that python3 (cmake/python.cmake), and a missing one fails the run.
+import numpy, pandas, sklearn, xgboost  # noqa: E401,E402,F401
 
 SAFE_ERROR = 3
 USERS = [f"u{i:02}" for i in range(40)]
@@ -38,7 +31,7 @@ def tables():
     """The validated tables: matching ids m00.. of the users; segments "news" (even users) and
     "fans" (the sports users); age and gender; the advertiser's audiences with ids the
     publisher does not know."""
-    import pandas as pd  # only where the pipeline runs: see pytestmark
+    import pandas as pd
     matching = pd.DataFrame({"user_id": USERS, "matching_id": [u.replace("u", "m") for u in USERS]})
     audiences = pd.DataFrame(
         [(u.replace("u", "m"), "sports") for u in SPORTS] + [(u.replace("u", "m"), "travel") for u in TRAVEL]

@@ -137,11 +137,6 @@ def test_compilation_refusals():
 # ---------------------------------------------------------------------------------------------
 # The statistics of compiled rooms, run as the worker runs them
 
-def _runs_pandas():
-    return subprocess.run([sys.executable, "-c", "import pandas, psutil, sklearn, pydantic"],
-                          capture_output=True).returncode == 0
-
-
 def _parquet():
     spec = importlib.util.spec_from_file_location("data_lab_late_parquet", STATISTICS_FIXTURES / "dl_parquet.py")
     module = importlib.util.module_from_spec(spec)
@@ -155,8 +150,9 @@ MATCHING = (["user_id", "matching_id"], [["u1", "m1"], ["u1", "m1b"], ["u2", "m2
 DEMOGRAPHICS = (["user_id", "age", "gender"], [["u1", "25-34", "F"], ["u2", "", None], ["u4", "18-24", "M"]])
 
 
-needs_pandas = pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas, psutil, scikit-learn and "
-                                                            "pydantic, which this Python cannot load")
+# The worker's Python, with pandas, psutil, scikit-learn and pydantic: the one the build gives the
+# scripts, whichever interpreter runs this file.
+WORKER_PYTHON = os.environ.get("ZRC_SCRIPTS_PYTHON", sys.executable)
 
 
 def run_statistics(pb, tmp_path, version, datasets):
@@ -189,14 +185,13 @@ def run_statistics(pb, tmp_path, version, datasets):
         # Python has it.
         with tarfile.open(inputs / "zt_media_dav_api.tar.gz") as tar:
             assert tar.getnames() == ["zt_media_dav_api/__init__.py"]
-    done = subprocess.run([sys.executable, str(STATISTICS_FIXTURES / "run_script.py"), str(script), str(tmp_path)],
+    done = subprocess.run([WORKER_PYTHON, str(STATISTICS_FIXTURES / "run_script.py"), str(script), str(tmp_path)],
                           capture_output=True, text=True, env={**os.environ, "SPARK_MEMORY": str(4 << 30)},
                           timeout=600)
     assert done.returncode == 0, done.stderr
     return json.loads((tmp_path / "output" / "statistics.json").read_text())
 
 
-@needs_pandas
 @pytest.mark.parametrize("version", ["v7", "v11", "v13", "v15"])
 def test_statistics_of_a_compiled_room(pb, tmp_path, version):
     result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING, "dataset_demographics": DEMOGRAPHICS})
@@ -217,7 +212,6 @@ DEMOGRAPHICS_WITH_A_GAP = (DEMOGRAPHICS[0], DEMOGRAPHICS[1] + [["u5", None, "M"]
 SEGMENTS = (["user_id", "segment"], [["u1", f"s{i}"] for i in range(10)] + [["u2", "s0"], ["u5", "s1"]])
 
 
-@needs_pandas
 @pytest.mark.parametrize("version", ["v3", "v5", "v6"])
 def test_statistics_of_a_compiled_room_before_v7(pb, tmp_path, version):
     result = run_statistics(pb, tmp_path, version, {"dataset_users": MATCHING,

@@ -5,7 +5,6 @@ runner of the media insights rooms; and the relations between the scripts of the
 import difflib
 import json
 import os
-import subprocess
 import sys
 
 import pytest
@@ -19,14 +18,9 @@ from lm_room import LookalikeRoom  # noqa: E402
 from compiled import CompiledRoom, load_protos  # noqa: E402
 from room import ASSETS, SOURCE_DIR  # noqa: E402
 
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-needs_the_package = pytest.mark.skipif(not _runs_the_package(),
-                                       reason="the package needs pandas and scikit-learn, which this Python cannot load")
+# The package's libraries, which Debian builds for its python3 only: imported here, this file runs
+# once, under that python3 (cmake/python.cmake), and a missing one fails the run.
+import numpy, pandas, sklearn  # noqa: E401,E402,F401
 
 # Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content.
 DISTINCT = ["legacy_v0", "legacy_v1", "legacy_v2", "compute_v1", "compute_v3"]
@@ -105,7 +99,6 @@ def request(r, audience_type, reach):
                  {"requested_audience.json": json.dumps({"audienceType": audience_type, "reach": reach})})
 
 
-@needs_the_package
 @pytest.mark.parametrize("name", DISTINCT)
 def test_overlap_and_consentless_insights(ran, name):
     r = ran(name)
@@ -134,7 +127,6 @@ def test_overlap_and_consentless_insights(ran, name):
     assert not os.path.exists(r.output("consentless_overlap_insights") / "db.db")
 
 
-@needs_the_package
 @pytest.mark.parametrize("name", DISTINCT)
 def test_lookalike_audience(ran, name):
     r = ran(name)
@@ -156,7 +148,6 @@ def test_lookalike_audience(ran, name):
             SAFE_ERROR, "safe error: The requested (audience, reach) is not in the list of published audiences\n")
 
 
-@needs_the_package
 def test_published_audience_without_its_users_file(ran, tmp_path):
     r = ran("legacy_v2")
     created = tmp_path / "created"
@@ -170,7 +161,6 @@ def test_published_audience_without_its_users_file(ran, tmp_path):
         "/input/create_activated_audiences/activated_audience_0.csv' containing the requested audience users\n")
 
 
-@needs_the_package
 @pytest.mark.parametrize("name", ["legacy_v0", "compute_v3"])
 def test_modelled_insights_and_views(ran, name):
     r = ran(name)
@@ -184,7 +174,6 @@ def test_modelled_insights_and_views(ran, name):
         "advertiser_manifest_hash": "9c1e", "activated_audiences": lm_datasets.ACTIVATED["activated_audiences"][:1]}
 
 
-@needs_the_package
 def test_views_without_an_activation(ran):
     r = ran("legacy_v1")
     empty = {"advertiser_manifest_hash": None, "activated_audiences": []}
@@ -196,7 +185,6 @@ def test_views_without_an_activation(ran):
     assert json.loads((result.output / "segments.json").read_text()) == {"audiences": []}
 
 
-@needs_the_package
 def test_model_quality_report(ran, tmp_path):
     r = ran("compute_v1")
     report = read_json(r, "retrieve_model_quality_report", "model_quality.json")["audiences"]
@@ -213,7 +201,6 @@ def test_model_quality_report(ran, tmp_path):
         SAFE_ERROR, "safe error: The lookalike models of this room were not evaluated\n")
 
 
-@needs_the_package
 def test_noise_is_seeded_by_the_task(ran):
     r = ran("compute_v3")
     again = r.run("consentless_overlap_insights", {"ingest_segments": r.output("ingest_segments")})
@@ -229,7 +216,6 @@ def test_noise_is_seeded_by_the_task(ran):
         SAFE_ERROR, "safe error: The noise of the insights cannot be seeded: the task's result hash is missing\n")
 
 
-@needs_the_package
 def test_debug_mode_writes_timer_reports(tmp_path):
     r = LookalikeRoom(tmp_path, "compute_v1", lm_datasets.published(), None, ["ENABLE_DEBUG_MODE"])
     for name in ("ingest_segments", "ingest_embeddings", "compute_relevant_users"):

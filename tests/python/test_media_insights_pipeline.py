@@ -7,7 +7,6 @@ import csv
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 import pytest
@@ -18,16 +17,9 @@ from compiled import CompiledRoom, load_protos  # noqa: E402
 from graph import containers  # noqa: E402
 from room import ASSETS, SOURCE_DIR, Room  # noqa: E402
 
-
-def _runs_the_package():
-    probe = subprocess.run([sys.executable, "-c", "import numpy, pandas, sklearn"], capture_output=True)
-    return probe.returncode == 0
-
-
-# Under an interpreter without them (a pyenv Python sees Debian's packages but cannot load their
-# extensions) the pipeline is skipped: it runs once, under the system python3.
-pytestmark = pytest.mark.skipif(not _runs_the_package(),
-                                reason="the package needs pandas and scikit-learn, which this Python cannot load")
+# The package's libraries, which Debian builds for its python3 only: imported here, this file runs
+# once, under that python3 (cmake/python.cmake), and a missing one fails the run.
+import numpy, pandas, sklearn  # noqa: E401,E402,F401
 
 VERSIONS = ["v0", "v1", "v2"]
 # From v3 on: exclusion targeting, several model types, the available audiences by kind. v4 and v5
@@ -378,8 +370,6 @@ def created_room(version, kind):
                                           ("v2", "retargeting"), ("v3", "lookalike"), ("v4", "lookalike"),
                                           ("v5", "lookalike")])
 def test_compiled_room_runs_its_own_scripts(tmp_path, pb, room, version, kind):
-    if not (ASSETS / "media_insights" / version / "zt_media_dav.tar.gz").is_file():
-        pytest.skip(f"the package of {version} is not in this build")
     data, features = created_room(version, kind)
     compiled = CompiledRoom(data, pb)
     # The compiler lays the room out as the graph the scripts were written for.
