@@ -41,11 +41,11 @@ def placed(text, root):
 
 class Job:
     """The job's container in a folder: input/ as its mounts lay it out, output/, scratch/, and the
-    stand-in connector's scenario and call log. Runs under Python's default settings, so that the
-    interpreter writes its bytecode caches beside the imported modules as it does in the enclave."""
+    stand-in connector's scenario and call log; `script` is what the job runs. It runs under
+    Python's default settings, so that the interpreter writes its bytecode caches beside the
+    imported modules as it does in the enclave."""
 
     def __init__(self, tmp_path, scenario):
-        self.root = tmp_path
         self.input, self.output, self.scratch = tmp_path / "input", tmp_path / "output", tmp_path / "scratch"
         self.standin = tmp_path / "standin"
         for folder in (self.input / "code", self.output, self.scratch, self.standin):
@@ -59,13 +59,14 @@ class Job:
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(value if isinstance(value, str) else json.dumps(value))
 
-    def run(self, script):
+    def rerun(self):
+        """Runs the script (again) on the folder as it is now."""
         log = self.standin / "calls.jsonl"
         log.unlink(missing_ok=True)
         env = {k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"}
         env.update(SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
             [*map(str, STAND_INS)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
-        result = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, env=env)
+        result = subprocess.run([sys.executable, str(self.script)], capture_output=True, text=True, env=env)
         self.status, self.stdout, self.stderr = result.returncode, result.stdout, result.stderr
         self.calls = [json.loads(line) for line in log.read_text().splitlines()] if log.exists() else []
         return self
@@ -94,10 +95,6 @@ class Run(Job):
         self.script = tmp_path / "snowflake_import.py"
         self.script.write_text(placed((ASSETS / "snowflake_import.py").read_text(), tmp_path))
         self.rerun()
-
-    def rerun(self):
-        """Runs the script again on the folder as it is now."""
-        return self.run(self.script)
 
 
 def in_python(code, folder, *args):
@@ -318,9 +315,7 @@ class CompiledJob(Job):
                 self.write({f"{path}/packed.tar": "x"})
             else:
                 self.write({path: placed(room.static(node).decode(), tmp_path)})
-
-    def rerun(self):
-        return self.run(self.input / "script.py")
+        self.script = self.input / "script.py"
 
 
 @pytest.mark.parametrize("credentials_name", ["credentials", "Snowflake credentials"])
