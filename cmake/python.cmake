@@ -55,12 +55,22 @@ if(zrc_python_sources AND NOT ZRC_PYTHON_TAGS)
   message(FATAL_ERROR "No Python interpreter with development headers found")
 endif()
 
+# The Python tests run under Python's default bytecode behaviour, as the enclave's containers do,
+# whatever the calling environment says: a script that stumbles over the caches that its own
+# imports write fails here too.
+function(zrc_default_bytecode test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION PYTHONDONTWRITEBYTECODE=unset:)
+endfunction()
+
 # pytest, one run per test file: a file that names the package runs under every interpreter built
 # for; a file that never does tests the frozen scripts or files only (its outcome does not depend
-# on the interpreter the module was built for) and runs once. A file's module-scoped fixtures (the
-# compiled rooms whose scripts some files run end to end, for minutes of one core) are then built
-# once per run, and CTest spreads the files over the cores, the largest first. Debian's pytest and
-# protobuf live in dist-packages; they are pure Python and run under 3.10 as well.
+# on the interpreter the module was built for) and runs once, and so does a file that imports one
+# of the libraries that Debian builds for its own python3 only (numpy, pandas, scikit-learn,
+# XGBoost, psutil): it runs under that python3, with the module built for it. A file's
+# module-scoped fixtures (the compiled rooms whose scripts some files run end to end, for minutes
+# of one core) are then built once per run, and CTest spreads the files over the cores, the
+# largest first. Debian's pytest and protobuf live in dist-packages; they are pure Python and run
+# under 3.10 as well.
 function(zrc_python_tests)
   file(GLOB test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/python/test_*.py)
   set(pytest -m pytest -q -p no:cacheprovider)
@@ -79,7 +89,9 @@ function(zrc_python_tests)
     get_filename_component(stem ${file} NAME_WE)
     file(SIZE ${file} size)
     file(STRINGS ${file} uses_module LIMIT_COUNT 1 REGEX "zantrel_dav_compiler")
-    if(uses_module)
+    file(STRINGS ${file} uses_system_libraries LIMIT_COUNT 1
+         REGEX "^(import|from) +(numpy|pandas|sklearn|xgboost|psutil)[ .,]")
+    if(uses_module AND NOT uses_system_libraries)
       set(runs ${ZRC_PYTHON_TAGS})
     else()
       set(runs scripts)
@@ -96,8 +108,11 @@ function(zrc_python_tests)
       set(name python_${run}_${stem})
       add_test(NAME ${name} COMMAND ${py} ${pytest} ${file})
       # A file's size stands for its cost, so that the longest runs start first.
+      # ZRC_SCRIPTS_PYTHON is the worker's Python, for a test that runs a script in a process of
+      # its own.
       set_tests_properties(${name} PROPERTIES COST ${size} ENVIRONMENT
-        "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+        "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag}:/usr/lib/python3/dist-packages;PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python;ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZRC_SCRIPTS_PYTHON=${scripts_py}")
+      zrc_default_bytecode(${name})
     endforeach()
   endforeach()
   # Every module function called many times on inputs that succeed and fail must leave memory and
@@ -108,5 +123,6 @@ function(zrc_python_tests)
   add_test(NAME leak_check_${tag}
            COMMAND ${py} ${CMAKE_SOURCE_DIR}/tools/leak_check.py -n 2000 --heavy-n 500 --slow-n 200 --jobs 2)
   set_tests_properties(leak_check_${tag} PROPERTIES ENVIRONMENT
-    "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag};ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    "PYTHONPATH=${CMAKE_BINARY_DIR}/py${tag};ZRC_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  zrc_default_bytecode(leak_check_${tag})
 endfunction()

@@ -5,12 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-
-py="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
-[ -x "$py" ] || py=/usr/bin/python3
-tag=$("$py" -c 'import sys; print("%d%d" % sys.version_info[:2])')
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRC_WERROR=ON -DZRC_BENCH=ON >/dev/null
+. tools/configure.sh
 cmake --build build -j"$(nproc)" --target "_zrc_py_$tag"
 
 protos=$(mktemp -d)

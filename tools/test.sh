@@ -16,11 +16,12 @@ phase "dependencies"
 
 jobs=${ZRC_JOBS:-$(nproc)}
 
-# What ships, built with GCC: the module for each Python, the interoperability tool and the
-# benchmarks. Line tables are debug information enough here and compile far faster than full debug
-# information. The C++ tests are built and run once, in the sanitizer build below.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DZRC_WERROR=ON -DZRC_BENCH=ON -DZRC_CPP_TESTS=OFF >/dev/null
+# Every library that a script or test imports must come from somewhere: a package of deps.sh, the
+# enclave's stand-ins or the project itself.
+/usr/bin/python3 tools/check_imports.py
+phase "import check"
+
+. tools/configure.sh
 cmake --build build -j"$jobs"
 phase "build"
 ctest --test-dir build -j"$jobs" --output-on-failure
@@ -28,13 +29,10 @@ phase "Python tests"
 
 # The benchmarks, briefly, so that they keep running (their numbers are read by hand).
 for bin in build/bench_*; do "$bin" --benchmark_min_time=0.01 >/dev/null; done
-py310="$(pyenv prefix 3.10.13 2>/dev/null || true)/bin/python3.10"
-if [ -x "$py310" ]; then
-  PYTHONPATH=build/py310 "$py310" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
-  PYTHONPATH=build/py310 "$py310" bench/media_compile.py --participants 1 --seconds 0.05 >/dev/null
-fi
+PYTHONPATH=build/py$tag "$py" bench/ds_compile.py --sizes 10,100 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/ab_audiences.py --sizes 10,100 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/media_insights_compile.py --participants 1 --seconds 0.05 >/dev/null
+PYTHONPATH=build/py$tag "$py" bench/media_compile.py --participants 1 --seconds 0.05 >/dev/null
 phase "benchmarks"
 
 # The package installed as its users install it: pip builds it offline (for release, in build-wheel/)

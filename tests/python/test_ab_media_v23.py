@@ -134,13 +134,7 @@ def test_creation_refusals(version):
 # ---- compiled rooms --------------------------------------------------------------------------------
 
 def compiled(pb, room):
-    try:
-        data = m.compile_ab_media_dav_serialized(room)
-    except OSError as e:
-        if "does not hold the asset" in str(e):
-            pytest.skip("this build does not hold every script of v2 and v3 rooms")
-        raise
-    return delimited(pb.data_room.DataRoom, data)
+    return delimited(pb.data_room.DataRoom, m.compile_ab_media_dav_serialized(room))
 
 
 def ids(data_room):
@@ -180,7 +174,7 @@ def test_compiled_rooms(pb, version, members, present, absent):
 
 @pytest.mark.parametrize("version", VERSIONS)
 def test_compile_refusals(pb, version):
-    compiled(pb, created(version))  # skips where the build lacks the room's scripts
+    compiled(pb, created(version))
     assert error_of(m.compile_ab_media_dav_serialized, created(version, enableDataPartner=True)) == (
         "Failed to compile Audience Builder DAV: Data partner emails not provided")
     assert error_of(m.compile_ab_media_dav_serialized, created(version, mainAdvertiserEmail="A@a")) == (

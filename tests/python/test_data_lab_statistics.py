@@ -21,16 +21,6 @@ SCRIPTS = SOURCE_DIR / "assets" / "data_lab"
 FIXTURES = Path(__file__).resolve().parent / "fixtures" / "data_lab_statistics"
 
 
-def _runs_pandas():
-    return subprocess.run([sys.executable, "-c", "import pandas, psutil"], capture_output=True).returncode == 0
-
-
-# A pyenv Python sees Debian's pandas but cannot load its extensions: these tests run under the
-# system python3.
-pytestmark = pytest.mark.skipif(not _runs_pandas(), reason="the statistics need pandas and psutil, "
-                                                           "which this Python cannot load")
-
-
 
 def _fixture_module(name, file):
     spec = importlib.util.spec_from_file_location(name, FIXTURES / file)

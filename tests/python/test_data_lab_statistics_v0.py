@@ -7,17 +7,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-import pytest
-
 SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 SCRIPTS = SOURCE_DIR / "assets" / "data_lab"
-
-
-def _runs_pandas():
-    return subprocess.run([sys.executable, "-c", "import pandas"], capture_output=True).returncode == 0
-
-
-pytestmark = pytest.mark.skipif(not _runs_pandas(), reason="the scripts need pandas, which this Python cannot load")
 
 # u0 has three segments, u1 two, u2 none of the ten but s9; u3 is only matched.
 SEGMENTS = [("u0", "s0"), ("u0", "s1"), ("u0", "s2"), ("u1", "s3"), ("u1", "s4"), ("u2", "s5"), ("u2", "s6"),

@@ -1,77 +1,72 @@
 """The Snowflake import job's texts: the import script, run on small scenarios against a stand-in
-connector, and the SQL worker schema module it writes the table schema with."""
+connector, both on its own and as the job of a room that the module compiled, and the SQL worker
+schema module it writes the table schema with."""
 import hashlib
 import json
 import os
-import re
-import shutil
 import subprocess
 import sys
 from pathlib import Path
 
 import pytest
 
+import zantrel_dav_compiler._zrc_py as m
+
 SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 ASSETS = SOURCE_DIR / "assets" / "data_science" / "v14" / "snowflake"
-FIXTURES = Path(__file__).resolve().parent / "fixtures" / "ds_snowflake_import"
-
-
-def _python_with_protobuf():
-    for exe in (sys.executable, "/usr/bin/python3"):
-        if os.path.exists(exe) and subprocess.run([exe, "-c", "import google.protobuf"],
-                                                  capture_output=True).returncode == 0:
-            return exe
-    return None
-
-
-PYTHON = _python_with_protobuf()
-pytestmark = pytest.mark.skipif(PYTHON is None, reason="protobuf is not installed")
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+sys.path.insert(0, str(FIXTURES / "media_insights"))
+from compiled import CompiledRoom, load_protos  # noqa: E402
 
 PASSWORD = "pa55-w0rd'\"secret"
 CREDENTIALS = {"username": "loader", "password": PASSWORD, "accountId": "xy12345.eu-west-1"}
+OTHER_CREDENTIALS = {"username": "someone", "password": "n0t-these", "accountId": "zz99999"}
 NAMES = {"warehouseName": "WH", "databaseName": "Db_1", "schemaName": "PUBLIC", "tableName": "orders",
          "stageName": "orders_stage"}
+# The stand-ins: the Snowflake connector, and the worker's utility package that the room's wrapper
+# script imports.
+STAND_INS = [FIXTURES / "ds_snowflake_import", FIXTURES / "enclave" / "worker"]
 
 
 def settings(**names):
     return {"credentialsDependency": "creds", **NAMES, **names}
 
 
-class Run:
-    """One run of the import script in a folder laid out like the job's container: input/ with the
-    settings and the schema module under code/ and the credentials at their node's name, output/,
-    scratch/, and the stand-in connector's scenario and call log."""
+def placed(text, root):
+    """TEXT with the container's folders /input, /output and /scratch moved below ROOT."""
+    for folder in ("input", "output", "scratch"):
+        text = text.replace(f'"/{folder}', f'"{root}/{folder}')
+    return text
 
-    def __init__(self, tmp_path, scenario, config=None, credentials=CREDENTIALS,
-                 credentials_file="Snowflake credentials"):
+
+class Job:
+    """The job's container in a folder: input/ as its mounts lay it out, output/, scratch/, and the
+    stand-in connector's scenario and call log; `script` is what the job runs. It runs under
+    Python's default settings, so that the interpreter writes its bytecode caches beside the
+    imported modules as it does in the enclave."""
+
+    def __init__(self, tmp_path, scenario):
         self.input, self.output, self.scratch = tmp_path / "input", tmp_path / "output", tmp_path / "scratch"
         self.standin = tmp_path / "standin"
         for folder in (self.input / "code", self.output, self.scratch, self.standin):
-            folder.mkdir(parents=True)
-        config = settings() if config is None else config
-        (self.input / "code" / "snowflake-config").write_text(json.dumps(config, sort_keys=True, separators=(",", ":")))
-        shutil.copy(ASSETS / "compute_sql_pb2.py", self.input / "code" / "compute_sql_pb2.py")
-        if credentials_file is not None:
-            text = credentials if isinstance(credentials, str) else json.dumps(credentials)
-            (self.input / credentials_file).write_text(text)
+            folder.mkdir(parents=True, exist_ok=True)
         (self.standin / "scenario.json").write_text(json.dumps(scenario))
 
-        text = (ASSETS / "snowflake_import.py").read_text()
-        for constant, value in (("INPUT_DIR", self.input), ("OUTPUT_DIR", self.output),
-                                ("SCRATCH_DIR", self.scratch)):
-            text, count = re.subn(rf"^{constant} = .*$", f"{constant} = {str(value)!r}", text, flags=re.M)
-            assert count == 1
-        self.script = tmp_path / "snowflake_import.py"
-        self.script.write_text(text)
-        self.rerun()
+    def write(self, files):
+        """Writes each file of FILES (path under input/ -> JSON value, or text as it is)."""
+        for name, value in files.items():
+            path = self.input / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(value if isinstance(value, str) else json.dumps(value))
 
     def rerun(self):
-        """Runs the script again on the folder as it is now."""
+        """Runs the script (again) on the folder as it is now."""
         log = self.standin / "calls.jsonl"
         log.unlink(missing_ok=True)
-        env = dict(os.environ, SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
-            [str(FIXTURES)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
-        result = subprocess.run([PYTHON, str(self.script)], capture_output=True, text=True, env=env)
+        env = {k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"}
+        env.update(SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
+            [*map(str, STAND_INS)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
+        result = subprocess.run([sys.executable, str(self.script)], capture_output=True, text=True, env=env)
         self.status, self.stdout, self.stderr = result.returncode, result.stdout, result.stderr
         self.calls = [json.loads(line) for line in log.read_text().splitlines()] if log.exists() else []
         return self
@@ -84,15 +79,31 @@ class Run:
 
     def schema(self):
         """The columns of the length-delimited schema in output/types, as (name, type, nullable)."""
-        return [tuple(column) for column in in_python(DECODE_SCHEMA, self.output / "types")]
+        return [tuple(column) for column in in_python(DECODE_SCHEMA, self.input / "code", self.output / "types")]
 
 
-def in_python(code, *args):
-    """What CODE, run under the interpreter that has protobuf with ARGS as sys.argv[1:], prints as
-    JSON. A process of its own keeps this one's default descriptor pool clean."""
-    path = [str(ASSETS)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)
+class Run(Job):
+    """One run of the import script on its own: input/ holds the settings and the schema module
+    under code/ and FILES (by default the credentials at a name other than their node's id)."""
+
+    def __init__(self, tmp_path, scenario, config=None, files=None):
+        super().__init__(tmp_path, scenario)
+        config = settings() if config is None else config
+        (self.input / "code" / "snowflake-config").write_text(json.dumps(config, sort_keys=True, separators=(",", ":")))
+        (self.input / "code" / "compute_sql_pb2.py").write_bytes((ASSETS / "compute_sql_pb2.py").read_bytes())
+        self.write({"Snowflake credentials": CREDENTIALS} if files is None else files)
+        self.script = tmp_path / "snowflake_import.py"
+        self.script.write_text(placed((ASSETS / "snowflake_import.py").read_text(), tmp_path))
+        self.rerun()
+
+
+def in_python(code, folder, *args):
+    """What CODE, run with ARGS as sys.argv[1:] and FOLDER first on the module search path, prints
+    as JSON. A process of its own keeps this one's default descriptor pool clean; FOLDER holds a copy
+    of the schema module, so that its bytecode cache is not written among the assets."""
+    path = [str(folder)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(path))
-    result = subprocess.run([PYTHON, "-c", code, *map(str, args)], capture_output=True, text=True, env=env)
+    result = subprocess.run([sys.executable, "-c", code, *map(str, args)], capture_output=True, text=True, env=env)
     assert result.returncode == 0, result.stderr
     return json.loads(result.stdout)
 
@@ -221,49 +232,112 @@ def test_a_staged_file_that_is_not_delivered_fails_and_closes_the_connection(tmp
     assert run.closes() == ["cursor", "connection"]
 
 
-@pytest.mark.parametrize("scenario, credentials, credentials_file, message", [
+NOT_FOUND = ("FileNotFoundError: Expected the Snowflake credentials at {input}/creds or as the one file under {input} "
+             "that holds a JSON object with exactly the keys accountId, password, username; found ")
+
+
+@pytest.mark.parametrize("scenario, files, message", [
     # The connector's message repeats what it was given: the credentials are masked.
     ({"connect_error": f"250001: user loader with password {PASSWORD} rejected for account xy12345.eu-west-1"},
-     CREDENTIALS, "Snowflake credentials",
+     {"creds": CREDENTIALS},
      "ConnectionError: Failed to connect to Snowflake: 250001: user *** with password *** rejected for account ***"),
-    ({}, '{"username": "loader", "password": "' + PASSWORD.replace('"', ''), "Snowflake credentials",
+    # At the node's id the file is the credentials, and its shape is reported.
+    ({}, {"creds": '{"username": "loader", "password": "' + PASSWORD.replace('"', '')},
      "ValueError: The Snowflake credentials are not a JSON object"),
-    ({}, {"username": "loader", "password": PASSWORD}, "Snowflake credentials",
+    ({}, {"creds": [CREDENTIALS]}, "ValueError: The Snowflake credentials are not a JSON object"),
+    ({}, {"creds": {"username": "loader", "password": PASSWORD}},
      "ValueError: The Snowflake credentials must hold exactly the keys accountId, password, username"),
-    ({}, dict(CREDENTIALS, role="r"), "Snowflake credentials",
+    ({}, {"creds": dict(CREDENTIALS, role="r")},
      "ValueError: The Snowflake credentials must hold exactly the keys accountId, password, username"),
+    # Elsewhere a file of another shape is no candidate; two that fit are named, never read out.
+    ({}, {"Snowflake credentials": dict(CREDENTIALS, role="r")}, NOT_FOUND + "0"),
+    ({}, {"a": CREDENTIALS, "b b": OTHER_CREDENTIALS, "c": {"username": "loader"}}, NOT_FOUND + "2: a, b b"),
 ])
-def test_credential_failures_never_show_the_secrets(tmp_path, scenario, credentials, credentials_file, message):
-    run = Run(tmp_path, scenario, credentials=credentials, credentials_file=credentials_file)
+def test_credential_failures_never_show_the_secrets(tmp_path, scenario, files, message):
+    run = Run(tmp_path, scenario, files=files)
     assert run.status != 0
-    assert run.stderr.rstrip().endswith(message)
+    assert run.stderr.rstrip().endswith(message.format(input=run.input))
     output = run.stdout + run.stderr
-    assert PASSWORD not in output and PASSWORD.replace('"', '') not in output
-    assert "loader" not in output and "xy12345" not in output
+    for secret in [*CREDENTIALS.values(), *OTHER_CREDENTIALS.values(), PASSWORD.replace('"', '')]:
+        assert secret not in output
+    if "connect_error" not in scenario:
+        assert run.calls == []
 
 
-def test_credentials_are_the_one_file_besides_the_jobs_own(tmp_path):
-    # Mounted under the credentials node's name, even in a folder; the packed environment is not
-    # looked into.
-    run = Run(tmp_path, {"stage": [], "columns": []}, credentials_file=None)
-    nested = tmp_path / "input" / "creds folder"
-    nested.mkdir()
-    (nested / "Snowflake credentials").write_text(json.dumps(CREDENTIALS))
-    env = tmp_path / "input" / "custom_environment"
-    env.mkdir()
-    (env / "packed.tar").write_text("x")
-    again = run.rerun()
-    assert again.status == 0, again.stderr
-    # A second stray file leaves the credentials unknown: nothing is guessed.
-    (tmp_path / "input" / "other").write_text("{}")
-    again = run.rerun()
-    assert again.status != 0 and "found 2" in again.stderr
-    assert again.calls == []
+@pytest.mark.parametrize("files", [
+    # At the node's id: that file, whatever else holds credentials.
+    {"creds": CREDENTIALS, "copy": OTHER_CREDENTIALS, "code/creds": OTHER_CREDENTIALS},
+    # Under a name of its own: the one top-level file that holds credentials. Other files, other
+    # JSON, folders (the environment, bytecode caches, credentials in a folder) are passed over.
+    {"Snowflake credentials": CREDENTIALS, "stray.json": {"username": "x", "password": "y"}, "notes": "not JSON",
+     "deep": "[" * 100000, "custom_environment/packed.tar": "x", "__pycache__/creds.cpython-311.pyc": "\0",
+     "folder/nested": OTHER_CREDENTIALS, "script.py": json.dumps(OTHER_CREDENTIALS)},
+])
+def test_the_credentials_are_found_by_their_id_or_their_shape(tmp_path, files):
+    run = Run(tmp_path, {"stage": [], "columns": []}, files=files)
+    assert run.status == 0, run.stderr
+    assert run.calls[0]["connect"]["password"] == PASSWORD
+
+
+def snowflake_room(credentials_name):
+    """The example v16 room, whose Snowflake import "import_orders" reads the raw leaf "credentials",
+    with that leaf named CREDENTIALS_NAME."""
+    room = json.loads((SOURCE_DIR / "examples" / "ds_v16_room.json").read_text())
+    body = room["v16"]["interactive"]
+    for node in body["initialConfiguration"]["nodes"]:
+        if node["id"] == "credentials":
+            node["name"] = credentials_name
+    body["commits"] = []
+    return json.dumps(room)
+
+
+@pytest.fixture(scope="module")
+def pb(tmp_path_factory):
+    return load_protos(SOURCE_DIR, tmp_path_factory.mktemp("protos"))
+
+
+class CompiledJob(Job):
+    """The Snowflake job of a room compiled by the module, its input/ laid out from the job
+    container's mount points: the room's own static contents, the credentials at their mount point,
+    a folder for the packed environment. It runs the container's script as the enclave does (the
+    environment's activation aside)."""
+
+    def __init__(self, pb, tmp_path, credentials_name, scenario):
+        super().__init__(tmp_path, scenario)
+        room = CompiledRoom(m.compile_data_science_data_room(snowflake_room(credentials_name)).data_room, pb)
+        image = room.image("import_orders_container")
+        assert list(image.command) == ["bash", "/input/env_activation.sh", "/input/script.py"]
+        self.mounts = {mount.path: mount.dependency for mount in image.mount_points}
+        for path, node in self.mounts.items():
+            if node == "credentials":
+                self.write({path: CREDENTIALS})
+            elif node == "snowflake-python-environment_env_create":
+                self.write({f"{path}/packed.tar": "x"})
+            else:
+                self.write({path: placed(room.static(node).decode(), tmp_path)})
+        self.script = self.input / "script.py"
+
+
+@pytest.mark.parametrize("credentials_name", ["credentials", "Snowflake credentials"])
+def test_the_job_of_a_compiled_room_runs_beside_its_bytecode_and_stray_files(pb, tmp_path, credentials_name):
+    job = CompiledJob(pb, tmp_path, credentials_name, {"stage": [["ORDERS_EXPORT/a.csv", "1,x\n"]],
+                                                       "columns": [["ID", "NUMBER(38,0)", "COLUMN", "N"]]})
+    assert job.mounts[credentials_name] == "credentials"
+    job.write({"stray.json": {"note": "not the credentials"}, "notes.txt": "-", "__pycache__/old.pyc": "\0"})
+    # The second run finds the bytecode caches that the first one wrote under input/.
+    for _ in range(2):
+        job.rerun()
+        assert job.status == 0, job.stderr
+        assert job.calls[0]["connect"] == {"user": "loader", "password": PASSWORD, "account": "xy12345.eu-west-1",
+                                           "warehouse": "ANALYTICS_WH", "database": "SALES", "schema": "PUBLIC"}
+        assert (job.output / "dataset.csv").read_bytes() == b"1,x\n"
+        assert job.schema() == [("ID", "INT64", False)]
+    assert any(p.name.startswith("__main_script.") for p in (job.input / "__pycache__").iterdir())
+    assert any(p.name.startswith("compute_sql_pb2.") for p in (job.input / "code" / "__pycache__").iterdir())
 
 
 COMPARE_MODULES = """
-import json, sys
-sys.path.insert(0, sys.argv[1])
+import json
 import sql_worker_pb2 as reference  # registered in the default pool, package compute_sql too
 import compute_sql_pb2 as ours
 from google.protobuf import descriptor_pool
@@ -291,10 +365,9 @@ print(json.dumps({
 def test_schema_module_matches_the_sql_worker_messages(tmp_path):
     # The module is our frozen text: its messages must be the SQL worker's, field by field, and it
     # must load beside another file of the same package in the default pool.
-    if shutil.which("protoc") is None:
-        pytest.skip("protoc is not installed")
     subprocess.run(["protoc", f"--python_out={tmp_path}", "-I", str(SOURCE_DIR / "tests" / "proto"),
                     "sql_worker.proto"], check=True)
+    (tmp_path / "compute_sql_pb2.py").write_bytes((ASSETS / "compute_sql_pb2.py").read_bytes())
     assert in_python(COMPARE_MODULES, tmp_path) == {
         "same_shape": True,
         "own_pool": True,
@@ -308,7 +381,7 @@ def test_schema_module_matches_the_sql_worker_messages(tmp_path):
 # the verification of rooms compiled before it.
 @pytest.mark.parametrize("name, digest", [
     ("snowflake_import.py",
-     "c5bbe1bf1871895b32260c5d72e0a06e882bd2e99111f26b92da62f83ef54df2"),
+     "69577492f861bb6bcf04ea161d2b91994f2b9607696099400c9775e1fb75de4e"),
     ("compute_sql_pb2.py",
      "921b476296bcf37ab9190030ed31ee31718d99bfe4639ea98411516444341c65"),
 ])

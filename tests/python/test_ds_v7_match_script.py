@@ -6,9 +6,7 @@ import json
 
 import pytest
 
-from test_ds_v9_match_script import PYTHON, SCRIPTS, Run, eq
-
-pytestmark = pytest.mark.skipif(PYTHON is None, reason="pandas is not installed")
+from test_ds_v9_match_script import SCRIPTS, Run, eq
 
 
 def run(tmp_path, query, inputs):

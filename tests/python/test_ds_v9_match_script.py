@@ -17,15 +17,8 @@ SCRIPTS = {"v9": SCRIPT, "before v9": SOURCE_DIR / "assets" / "data_science" / "
 FIXTURES = Path(__file__).resolve().parent / "fixtures" / "enclave" / "worker"  # the worker's zantrel_util
 
 
-def _python_with_pandas():
-    for exe in (sys.executable, "/usr/bin/python3"):
-        if os.path.exists(exe) and subprocess.run([exe, "-c", "import pandas"], capture_output=True).returncode == 0:
-            return exe
-    return None
-
-
-PYTHON = _python_with_pandas()
-pytestmark = pytest.mark.skipif(PYTHON is None, reason="pandas is not installed")
+# The worker's Python, with pandas: this file runs under the system python3, for which Debian builds it.
+PYTHON = sys.executable
 
 
 @pytest.fixture(params=list(SCRIPTS))

@@ -10,8 +10,6 @@ import subprocess
 import sys
 from pathlib import Path
 
-import pytest
-
 SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 ASSETS = SOURCE_DIR / "assets" / "python_env" / "v0"
 CREATION = ASSETS / "env_creation.py"
@@ -75,15 +73,16 @@ def test_creation_failure_carries_both_logs(tmp_path):
     assert not (tmp_path / "output" / "report.json").exists()
 
 
-@pytest.mark.skipif(shutil.which("zstd") is None, reason="zstd is not installed")
 def test_environment_is_built_packed_and_run_in(tmp_path):
+    real_zstd = shutil.which("zstd")
+    assert real_zstd, "zstd is not installed"
     for d in ("bin", "input", "output", "scratch", "tmp"):
         (tmp_path / d).mkdir()
     (tmp_path / "bin" / "python").symlink_to(sys.executable)
     # The strongest compression level takes most of the test's time and changes nothing it checks.
     zstd = tmp_path / "bin" / "zstd"
     zstd.write_text(f'#!/bin/sh\nfor a; do shift; [ "$a" = -19 ] && a=-1; set -- "$@" "$a"; done\n'
-                    f'exec {shutil.which("zstd")} "$@"\n')
+                    f'exec {real_zstd} "$@"\n')
     zstd.chmod(0o755)
     env = dict(os.environ, PATH=f"{tmp_path}/bin:{os.environ['PATH']}", PIP_NO_INDEX="1",
                PIP_DISABLE_PIP_VERSION_CHECK="1")

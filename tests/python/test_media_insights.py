@@ -28,12 +28,6 @@ VERSIONS = ["v0", "v1", "v2", "v3", "v4", "v5"]
 NEWEST = "v5"
 
 
-def compiles(version):
-    """Whether this build holds the package of VERSION: those of v3 to v5 land apart from their
-    compiler, which refuses their rooms until then."""
-    return (SOURCE / "assets" / "media_insights" / version / "zt_media_dav.tar.gz").is_file()
-
-
 @pytest.fixture(scope="module")
 def pb(tmp_path_factory):
     return load_protos(SOURCE, tmp_path_factory.mktemp("protos"))
@@ -60,11 +54,6 @@ def test_created_room_compiles(pb, version):
     document = created(version, enableLookalike=True, enableInsights=True, enableDebugMode=True,
                        modelEvaluation={"preScopeMerge": ["ROC_CURVE"], "postScopeMerge": []})
     assert list(json.loads(document)["v0"]["compute"]) == [version]
-    if not compiles(version):
-        assert error_of(m.compile_media_insights_dav_serialized, document) == (
-            f"Failed to compile Media Insights DAV: this build does not hold the asset "
-            f"media_insights/{version}/zt_media_dav.tar.gz of the room's computation version")
-        pytest.skip(f"the package of {version} has not landed")
     data = m.compile_media_insights_dav_serialized(document)
     room = CompiledRoom(data, pb)
     assert (room.data_room.id, room.data_room.name, room.data_room.description) == ("room-1", "Room", "Room")
@@ -102,8 +91,6 @@ def test_created_room_compiles(pb, version):
 
 @pytest.mark.parametrize("version", ["v2", "v5"])
 def test_data_partners_from_v2(pb, version):
-    if not compiles(version):
-        pytest.skip(f"the package of {version} has not landed")
     document = created(version, enableDataPartner=True, dataPartnerEmails=["d@d"])
     room = CompiledRoom(m.compile_media_insights_dav_serialized(document), pb)
     assert room.ids()[-1] == "permission_data_partner_d@d"

@@ -1,6 +1,6 @@
 """The table validation scripts v2 to v7 and their parallel driver, run on small CSV tables with a
 stand-in validation executable. Spark and pyarrow exist only in the enclave: their paths are not run
-here."""
+here, but the Parquet schema is built with a stand-in of pyarrow's types."""
 import ast
 import json
 import os
@@ -10,14 +10,13 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "validation"))
-from support import ASSETS, FIXTURES, PANDAS_PYTHON, SCRIPT_PYTHON, WORKER, copy_script  # noqa: E402
+from support import ASSETS, FIXTURES, SCRIPT_PYTHON, WORKER, copy_script  # noqa: E402
 
 VERSIONS = ["v2", "v3", "v4", "v5", "v6", "v7"]
 NUMBERED = ["v4", "v5", "v6", "v7"]  # working on a copy of the input with row numbers
 # v3 is v2 and v7 is v6 but for their comments and docstrings (see the first test): the scripts are
 # run in these versions.
 RUN = ["v2", "v4", "v5", "v6"]
-needs_pandas = pytest.mark.skipif(PANDAS_PYTHON is None, reason="pandas is not installed")
 
 
 def asset(version):
@@ -25,10 +24,11 @@ def asset(version):
 
 
 class Container:
-    """The validation container of one test: the script's fixed directories, the cgroup files and
-    the validation executable are stand-ins under the test's directory."""
+    """The validation container of one test: the script's fixed directories, the cgroup files, the
+    validation executable and the processor count ("nproc", 3 unless given: two workers) are
+    stand-ins under the test's directory, so that no run depends on the machine's processors."""
 
-    def __init__(self, root, version, chunk_size=None, memory="8589934592", processors=None,
+    def __init__(self, root, version, chunk_size=None, memory="8589934592", processors=3,
                  merge_interval=None):
         self.root, self.version = root, version
         for name in ("input", "output", "tmp", "scratch", "cgroup", "bin", "log"):
@@ -48,8 +48,7 @@ class Container:
         if memory is not None:
             (root / "cgroup" / "memory.max").write_text(memory + "\n")
         (root / "bin" / "python3").symlink_to(SCRIPT_PYTHON)
-        if processors is not None:
-            self.executable(root / "bin" / "nproc", f"echo {processors}")
+        self.executable(root / "bin" / "nproc", f"echo {processors}")
         self.validate = self.executable(
             root / "validate", f'exec "{SCRIPT_PYTHON}" -S -E "{FIXTURES}/fake_validate.py" "$@"')
 
@@ -97,11 +96,6 @@ def columns(*formats, allow_null=True):
 
 def unique(*keys):
     return {"uniqueness": {"uniqueKeys": [{"columns": list(key)} for key in keys]}}
-
-
-def needs_psutil():
-    if subprocess.run([SCRIPT_PYTHON, "-c", "import psutil"], capture_output=True).returncode:
-        pytest.skip("psutil is not installed")
 
 
 def numbered_size(data):
@@ -192,7 +186,6 @@ INVALID = b"1,a\nx,b\n1,c\n"
 
 
 @pytest.mark.parametrize("version", ["v2", "v5", "v6"])
-@needs_pandas
 def test_failed_validation_ends_well_with_the_report(tmp_path, version):
     box = Container(tmp_path, version)
     result = box.run(INVALID, {"columns": columns("INTEGER", "STRING"), "table": unique([0])})
@@ -239,7 +232,6 @@ UNIQUENESS_CASES = {
 
 @pytest.mark.parametrize("version", ["v2", "v5", "v6"])
 @pytest.mark.parametrize("case", sorted(UNIQUENESS_CASES))
-@needs_pandas
 def test_uniqueness_check(tmp_path, version, case):
     data, keys, old, new = UNIQUENESS_CASES[case]
     records, total = old if version in ("v2", "v3") else new
@@ -275,15 +267,20 @@ def test_missing_input_fails(tmp_path, version, error):
     assert box.calls() == []
 
 
-@pytest.mark.parametrize("chunk_size", [None, 4])
+# The executable fails on one run of a small table, or on one chunk of a large one with one worker
+# or several. A failed chunk posts "error" to the merge and to the task queue: with one worker the
+# next chunk takes that "error" and the splitting, with it the driver, ends at once, whether or not
+# the merge has printed its own message by then; with free slots the driver waits for the merge.
+# What the script promises is its own failure, whichever way the driver went.
+@pytest.mark.parametrize("chunk_size, processors, parallelism", [(None, 3, None), (4, 1, 1), (4, 8, 7)])
 @pytest.mark.parametrize("version", RUN)
-def test_failing_executable_fails_the_script(tmp_path, version, chunk_size):
-    box = Container(tmp_path, version, chunk_size=chunk_size)
+def test_failing_executable_fails_the_script(tmp_path, version, chunk_size, processors, parallelism):
+    box = Container(tmp_path, version, chunk_size=chunk_size, processors=processors)
     result = box.run(b"1\n2\nCRASH\n3\n", {"columns": columns("INTEGER")})
     assert result.returncode != 0
     assert result.stderr.splitlines()[-1] == "Validation command error"
-    if chunk_size:
-        assert "Error during validation" in result.stderr
+    assert (f"Parallelism is {parallelism}\n" in result.stdout) == (parallelism is not None)
+    assert not (tmp_path / "output" / "dataset.csv").exists()
     assert os.listdir(tmp_path / "scratch") == []
 
 
@@ -372,8 +369,6 @@ def test_row_count_rule_holds_for_the_whole_chunked_table(tmp_path, version, bou
     ("max", 3, 2),                 # no limit: the processors decide
 ])
 def test_parallelism(tmp_path, version, memory, processors, parallelism):
-    if memory == "max" and version in ("v6", "v7"):
-        needs_psutil()
     box = Container(tmp_path, version, chunk_size=8, memory=memory, processors=processors)
     data = b"".join(b"%d\n" % i for i in range(6))
     result = box.run(data, {"columns": columns("INTEGER")})
@@ -399,8 +394,6 @@ def test_large_table_without_memory_information_fails(tmp_path, version):
     ("max", None, False),                  # what psutil reports as available
 ])
 def test_spark_settings(tmp_path, version, memory, driver_memory, message):
-    if memory == "max":
-        needs_psutil()
     box = Container(tmp_path, version, memory=memory)
     data = b"1\n2\n"
     result = box.run(data, {"columns": columns("INTEGER")})
@@ -499,7 +492,6 @@ def test_uniqueness_of_large_or_forced_tables_goes_to_spark(tmp_path, version, e
 
 
 @pytest.mark.parametrize("version", ["v5", "v6"])
-@needs_pandas
 def test_small_tables_stay_out_of_spark(tmp_path, version):
     box = Container(tmp_path, version)
     result = box.run(b"1\n2\n", {"columns": columns("INTEGER"), "table": unique([0])},
@@ -528,11 +520,11 @@ def test_table_schema_of_the_parquet_output(tmp_path, version):
 
 @pytest.mark.parametrize("version", ["v5", "v6"])
 def test_arrow_types_of_the_parquet_output(tmp_path, version):
-    if subprocess.run([SCRIPT_PYTHON, "-c", "import pyarrow"], capture_output=True).returncode:
-        pytest.skip("pyarrow is not installed")
+    # pyarrow is the enclave's: its stand-in shows the types as pyarrow does.
     box = Container(tmp_path, version)
     code = ("from run_validation import arrow_schema; print(arrow_schema(["
             "('a', 'INTEGER', False), ('b', 'FLOAT', True), ('c', 'DATE_ISO8601', True)]))")
+    env = dict(os.environ, PYTHONPATH=f"{FIXTURES / 'arrow'}:{os.environ.get('PYTHONPATH', '')}")
     result = subprocess.run([SCRIPT_PYTHON, "-c", code], check=True, cwd=box.script.parent,
-                            capture_output=True, text=True)
+                            capture_output=True, text=True, env=env)
     assert result.stdout.splitlines() == ["a: int32 not null", "b: float", "c: string"]

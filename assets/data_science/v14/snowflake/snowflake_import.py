@@ -49,10 +49,9 @@ class Settings:
 
 CREDENTIAL_KEYS = ("accountId", "password", "username")
 
-# What the job mounts besides the credentials. The credentials node's output is mounted under that
-# node's name, which the settings do not carry: it is the one other file under /input.
-JOB_FILES = {"script.py", "__main_script.py", "env_activation.sh", "code/snowflake-config", "code/compute_sql_pb2.py"}
-ENVIRONMENT_DIR = "custom_environment"
+# What the job mounts at the top of /input besides the credentials (its folders, code/ and the
+# packed environment, are never looked into).
+JOB_FILES = {"script.py", "__main_script.py", "env_activation.sh"}
 
 
 def read_settings():
@@ -69,33 +68,47 @@ def read_settings():
     return settings
 
 
-def credentials_path():
-    found = []
-    for root, dirs, files in os.walk(INPUT_DIR):
-        relative = os.path.relpath(root, INPUT_DIR)
-        if relative == ".":
-            dirs[:] = [d for d in dirs if d != ENVIRONMENT_DIR]
-        for name in files:
-            path = os.path.normpath(os.path.join(relative, name))
-            if path not in JOB_FILES:
-                found.append(path)
-    if len(found) != 1:
-        raise FileNotFoundError(f"Expected the credentials as the one file under {INPUT_DIR} besides the job's own, "
-                                f"found {len(found)}")
-    return f"{INPUT_DIR}/{found[0]}"
-
-
-def read_credentials():
-    path = credentials_path()
-    with open(path) as f:
+def json_file(path):
+    """The JSON value in the file PATH, or None when the file holds no JSON text."""
+    with open(path, "rb") as f:
         try:
-            credentials = json.load(f)
-        except ValueError:
-            # Only the shape is reported, never a part of the file: it holds secrets.
-            raise ValueError("The Snowflake credentials are not a JSON object") from None
-    if not isinstance(credentials, dict) or set(credentials) != set(CREDENTIAL_KEYS):
-        raise ValueError("The Snowflake credentials must hold exactly the keys " + ", ".join(CREDENTIAL_KEYS))
-    return credentials
+            return json.load(f)
+        except (ValueError, RecursionError):
+            return None
+
+
+def are_credentials(value):
+    return isinstance(value, dict) and set(value) == set(CREDENTIAL_KEYS)
+
+
+def read_credentials(settings):
+    """The credentials node's output. The job mounts it under that node's name, which the settings
+    do not carry: where the name is the node's id, that is the file; otherwise it is the one file at
+    the top of /input, besides the job's own, that holds a JSON object with exactly the credentials'
+    keys. Whatever else lies there (the interpreter's bytecode caches, other files) is passed over,
+    and nothing is guessed when no file or several fit."""
+    named = f"{INPUT_DIR}/{settings.credentialsDependency}"
+    if settings.credentialsDependency not in JOB_FILES and os.path.isfile(named):
+        credentials = json_file(named)
+        # Only the shape is reported, never a part of the file: it holds secrets.
+        if not isinstance(credentials, dict):
+            raise ValueError("The Snowflake credentials are not a JSON object")
+        if not are_credentials(credentials):
+            raise ValueError("The Snowflake credentials must hold exactly the keys " + ", ".join(CREDENTIAL_KEYS))
+        return credentials
+    found = {}
+    with os.scandir(INPUT_DIR) as entries:
+        for entry in entries:
+            if entry.name not in JOB_FILES and entry.is_file():
+                value = json_file(entry.path)
+                if are_credentials(value):
+                    found[entry.name] = value
+    if len(found) != 1:
+        raise FileNotFoundError(
+            f"Expected the Snowflake credentials at {named} or as the one file under {INPUT_DIR} that holds a JSON "
+            f"object with exactly the keys {', '.join(CREDENTIAL_KEYS)}; found {len(found)}"
+            + (f": {', '.join(sorted(found))}" if found else ""))
+    return found.popitem()[1]
 
 
 def connect(settings, credentials):
@@ -181,7 +194,7 @@ def write_length_delimited(path, schema: message.Message):
 
 
 settings = read_settings()
-credentials = read_credentials()
+credentials = read_credentials(settings)
 connection = connect(settings, credentials)
 try:
     cursor = connection.cursor()
