@@ -72,10 +72,10 @@ function(_zrc_layer_closure out layer)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# A test that keeps the layers' dependencies pointing down: a file of a layer (src/<folder>, or a
-# core layer src/zrc/<name>) may include headers of its own folder and of the layers it links or
-# names, directly or through others. Every sub-folder and file of src/zrc belongs to a core layer.
-function(zrc_layer_test)
+# OUT: the rules of cmake/check_layers.cmake, "layer=allowed+allowed|layer=...": for every layer
+# (src/<folder>, or a core layer zrc/<name>) itself and the layers it links or names, directly or
+# through others.
+function(zrc_layer_rules out)
   get_property(layers GLOBAL PROPERTY ZRC_LAYERS)
   get_property(core_layers GLOBAL PROPERTY ZRC_CORE_LAYERS)
   set(rules "")
@@ -92,8 +92,19 @@ function(zrc_layer_test)
     list(APPEND rules "${own}=${allowed}")
   endforeach()
   string(JOIN "|" rules ${rules})
+  set(${out} "${rules}" PARENT_SCOPE)
+endfunction()
+
+# A test that keeps the layers' dependencies pointing down: a file of a layer may include headers
+# of its own folder and of the layers it links or names, directly or through others. Every
+# sub-folder and file of src/zrc belongs to a core layer. A second test runs the check on a small
+# tree that breaks each rule once (tests/layers).
+function(zrc_layer_test)
+  zrc_layer_rules(rules)
   add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DPARTITIONED=zrc
                                  -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+  add_test(NAME layers_check COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
+                                       -P ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_test.cmake)
 endfunction()
 
 # Every file below DIR (a frozen script or package archive) is embedded byte for byte into one
