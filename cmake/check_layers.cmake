@@ -1,23 +1,59 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a file under SOURCE/src/<folder> includes "<other>/..." for a folder that RULES does
-# not allow it: RULES is "folder=allowed+allowed|folder=...", as zrc_layer_test writes it.
+# Fails when a file of a layer includes a header of a layer that RULES does not allow it. RULES is
+# "layer=allowed+allowed|layer=...", as zrc_layer_test writes it. A layer is a folder below
+# SOURCE/src ("json"), or a layer inside one ("zrc/media": the folder src/zrc/media, or the files
+# src/zrc/media.* where there is no such folder). A layer's files are checked against the
+# includes of its own depth: "json" against the first folder of every include, "zrc/media" against
+# the first two parts of the includes below "zrc/" ("zrc/assets.hpp" is the layer "zrc/assets").
+# Every folder and file directly below src/<P> for P in PARTITIONED must belong to a layer.
 string(REPLACE "|" ";" rules "${RULES}")
 set(found "")
+set(layers "")
 foreach(rule IN LISTS rules)
   string(REPLACE "=" ";" parts "${rule}")
-  list(GET parts 0 folder)
+  list(GET parts 0 layer)
   list(GET parts 1 allowed)
   string(REPLACE "+" ";" allowed "${allowed}")
-  file(GLOB_RECURSE files ${SOURCE}/src/${folder}/*.hpp ${SOURCE}/src/${folder}/*.cpp)
+  list(APPEND layers ${layer})
+  if(IS_DIRECTORY ${SOURCE}/src/${layer})
+    file(GLOB_RECURSE files ${SOURCE}/src/${layer}/*.hpp ${SOURCE}/src/${layer}/*.cpp)
+  else()
+    file(GLOB files ${SOURCE}/src/${layer}.hpp ${SOURCE}/src/${layer}.cpp)
+  endif()
+  # The part of an include path that names a layer at this depth, below PARENT.
+  string(REGEX MATCHALL "/" slashes "${layer}")
+  list(LENGTH slashes depth)
+  get_filename_component(parent "${layer}" DIRECTORY)
+  if(parent)
+    string(APPEND parent "/")
+  endif()
+  string(REPEAT "[^\"/.]+/" ${depth} prefix)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(line IN LISTS includes)
-      string(REGEX MATCH "\"([^\"/]+)/" _ "${line}")
-      if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+      string(REGEX MATCH "\"(${prefix}[^\"/.]+)/" _ "${line}")
+      set(target "${CMAKE_MATCH_1}")
+      if(NOT target AND depth GREATER 0)  # a file directly below the parent folder
+        string(REGEX MATCH "\"(${prefix}[^\"/.]+)\\.[^\"/]*\"" _ "${line}")
+        set(target "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT target OR (parent AND NOT target MATCHES "^${parent}"))
+        continue()  # a header of the same folder, or one outside PARENT: another depth's rule
+      endif()
+      if(NOT target IN_LIST allowed)
         file(RELATIVE_PATH name ${SOURCE} ${file})
         string(APPEND found "\n  ${name}: ${line}")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+foreach(partitioned IN LISTS PARTITIONED)
+  file(GLOB entries RELATIVE ${SOURCE}/src/${partitioned} ${SOURCE}/src/${partitioned}/*)
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "\\.[^.]*$" "" layer "${partitioned}/${entry}")
+    if(NOT layer IN_LIST layers)
+      string(APPEND found "\n  src/${partitioned}/${entry}: in no layer (declare it with zrc_core_layer)")
+    endif()
   endforeach()
 endforeach()
 if(found)

@@ -19,35 +19,92 @@ function(zrc_library name dir)
   set_property(GLOBAL PROPERTY ZRC_LAYER_DEPS_${name} ${ARGN})
 endfunction()
 
-# A test that keeps the layers' dependencies pointing down: a file of a layer (src/<folder>) may
-# include headers of its own folder and of the layers it links, directly or through others.
-function(zrc_layer_test)
+# A layer inside the core: the sub-folder src/zrc/NAME (or, for a name that is no folder, the
+# files src/zrc/NAME.*), which may include its own headers and those of the core layers named
+# after it, directly or through them. A layer names only layers declared before it, so that the
+# core's layers form no cycle and nothing includes upward. The room kinds (zrc_room_kind) stand
+# side by side: a room kind names no other room kind, not even through a shared layer.
+function(zrc_core_layer name)
+  set(deps "")
+  foreach(d IN LISTS ARGN)
+    get_property(declared GLOBAL PROPERTY ZRC_CORE_LAYERS)
+    if(NOT zrc_core_${d} IN_LIST declared)
+      message(FATAL_ERROR "core layer ${name} names ${d}, which is not declared before it")
+    endif()
+    list(APPEND deps zrc_core_${d})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ZRC_CORE_LAYERS zrc_core_${name})
+  set_property(GLOBAL PROPERTY ZRC_LAYER_DIR_zrc_core_${name} src/zrc/${name})
+  set_property(GLOBAL PROPERTY ZRC_LAYER_DEPS_zrc_core_${name} ${deps})
+endfunction()
+
+function(zrc_room_kind name)
+  zrc_core_layer(${name} ${ARGN})
+  get_property(kinds GLOBAL PROPERTY ZRC_ROOM_KINDS)
+  _zrc_layer_closure(below zrc_core_${name})
+  foreach(l IN LISTS below)
+    if(l IN_LIST kinds)
+      string(REGEX REPLACE "^zrc_core_" "" kind ${l})
+      message(FATAL_ERROR "room kind ${name} stands on the room kind ${kind}: what two kinds share "
+                          "belongs to a shared layer, what spans two kinds above them")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ZRC_ROOM_KINDS zrc_core_${name})
+endfunction()
+
+# OUT: LAYER and every layer it links or names, directly or through others, LAYER first.
+function(_zrc_layer_closure out layer)
   get_property(layers GLOBAL PROPERTY ZRC_LAYERS)
+  get_property(core_layers GLOBAL PROPERTY ZRC_CORE_LAYERS)
+  list(APPEND layers ${core_layers})
+  set(seen ${layer})
+  set(todo ${layer})
+  while(todo)
+    list(POP_FRONT todo l)
+    get_property(deps GLOBAL PROPERTY ZRC_LAYER_DEPS_${l})
+    foreach(d IN LISTS deps)
+      if(d IN_LIST layers AND NOT d IN_LIST seen)
+        list(APPEND seen ${d})
+        list(APPEND todo ${d})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# OUT: the rules of cmake/check_layers.cmake, "layer=allowed+allowed|layer=...": for every layer
+# (src/<folder>, or a core layer zrc/<name>) itself and the layers it links or names, directly or
+# through others.
+function(zrc_layer_rules out)
+  get_property(layers GLOBAL PROPERTY ZRC_LAYERS)
+  get_property(core_layers GLOBAL PROPERTY ZRC_CORE_LAYERS)
   set(rules "")
-  foreach(layer IN LISTS layers)
+  foreach(layer IN LISTS layers core_layers)
+    _zrc_layer_closure(closure ${layer})
     set(allowed "")
-    set(seen ${layer})
-    set(todo ${layer})
-    while(todo)
-      list(POP_FRONT todo l)
+    foreach(l IN LISTS closure)
       get_property(dir GLOBAL PROPERTY ZRC_LAYER_DIR_${l})
       string(REGEX REPLACE "^src/" "" folder "${dir}")
       list(APPEND allowed ${folder})
-      get_property(deps GLOBAL PROPERTY ZRC_LAYER_DEPS_${l})
-      foreach(d IN LISTS deps)
-        if(d IN_LIST layers AND NOT d IN_LIST seen)
-          list(APPEND seen ${d})
-          list(APPEND todo ${d})
-        endif()
-      endforeach()
-    endwhile()
+    endforeach()
     list(GET allowed 0 own)
     string(JOIN "+" allowed ${allowed})
     list(APPEND rules "${own}=${allowed}")
   endforeach()
   string(JOIN "|" rules ${rules})
-  add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DRULES=${rules}
+  set(${out} "${rules}" PARENT_SCOPE)
+endfunction()
+
+# A test that keeps the layers' dependencies pointing down: a file of a layer may include headers
+# of its own folder and of the layers it links or names, directly or through others. Every
+# sub-folder and file of src/zrc belongs to a core layer. A second test runs the check on a small
+# tree that breaks each rule once (tests/layers).
+function(zrc_layer_test)
+  zrc_layer_rules(rules)
+  add_test(NAME layers COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DPARTITIONED=zrc
                                  -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
+  add_test(NAME layers_check COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
+                                       -P ${CMAKE_SOURCE_DIR}/tests/layers/check_layers_test.cmake)
 endfunction()
 
 # Every file below DIR (a frozen script or package archive) is embedded byte for byte into one

@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
         case 6: {
             using Check = bool (*)(std::string_view, std::string_view);
-            static constexpr Check checks[] = {dl::is_data_lab_compatible_with_lookalike_media_dav_serialized,
-                                               dl::is_data_lab_compatible_with_media_insights_dav_serialized,
-                                               dl::is_data_lab_compatible_with_ab_media_dav_serialized};
+            namespace ops = zrc::operations;
+            static constexpr Check checks[] = {ops::is_data_lab_compatible_with_lookalike_media_dav_serialized,
+                                               ops::is_data_lab_compatible_with_media_insights_dav_serialized,
+                                               ops::is_data_lab_compatible_with_ab_media_dav_serialized};
             const std::string lab = in.text(), room = in.rest_text();
             fuzz::run([&] { checks[op - 4](lab, room); });
             break;

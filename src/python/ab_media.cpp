@@ -4,7 +4,6 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/request/request.hpp"
 #include "zrc/ab_media/response/response.hpp"
-#include "zrc/data_lab/compiler/data_lab.hpp"
 #include "zrc/operations/operations.hpp"
 
 namespace zantrel_dav_compiler {
@@ -17,8 +16,8 @@ std::string create_ab_media_dav_serialized(std::string input) { return ab_room::
 
 bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string serialized_data_lab,
                                                          std::string serialized_ab_media_dav) {
-    return zrc::data_lab::compiler::is_data_lab_compatible_with_ab_media_dav_serialized(serialized_data_lab,
-                                                                                      serialized_ab_media_dav);
+    return zrc::operations::is_data_lab_compatible_with_ab_media_dav_serialized(serialized_data_lab,
+                                                                                serialized_ab_media_dav);
 }
 
 std::vector<std::string> get_ab_media_dav_features_serialized(std::string input) {

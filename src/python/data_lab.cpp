@@ -33,7 +33,7 @@ std::vector<std::string> get_data_lab_features_serialized(std::string input) {
 
 bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string serialized_data_lab,
                                                                 std::string serialized_lm_dav) {
-    return dl::is_data_lab_compatible_with_lookalike_media_dav_serialized(serialized_data_lab, serialized_lm_dav);
+    return zrc::operations::is_data_lab_compatible_with_lookalike_media_dav_serialized(serialized_data_lab, serialized_lm_dav);
 }
 
 std::string update_data_lab_enclave_specifications_serialized(std::string data_lab, std::string driver_spec,
@@ -49,7 +49,7 @@ std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string i
 
 bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string serialized_data_lab,
                                                                std::string serialized_mi_dav) {
-    return dl::is_data_lab_compatible_with_media_insights_dav_serialized(serialized_data_lab, serialized_mi_dav);
+    return zrc::operations::is_data_lab_compatible_with_media_insights_dav_serialized(serialized_data_lab, serialized_mi_dav);
 }
 
 }  // namespace zantrel_dav_compiler

@@ -27,8 +27,6 @@ std::string_view get(std::string_view path) {
     return entry->bytes;
 }
 
-bool contains(std::string_view path) { return find(path) != nullptr; }
-
 std::span<const std::uint8_t> static_content_config(std::string_view path) {
     // Embedded files live as long as the process, so their address names them.
     static std::mutex mutex;

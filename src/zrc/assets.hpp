@@ -19,8 +19,6 @@ extern const std::size_t table_size;
 // The content of the asset at PATH; a missing asset is a violated invariant (the build embeds
 // every file a compiler names).
 std::string_view get(std::string_view path);
-// Whether the build embeds an asset at PATH: for the compilers whose assets land apart from them.
-bool contains(std::string_view path);
 
 // The configuration of a static content worker holding the asset at PATH, length-delimited (the
 // `config` of a node that serves it). Encoded once per process: package archives and scripts are

@@ -1,9 +1,7 @@
 #pragma once
 // The Audience Builder computation versions, v0 to v7, in the order of their keys: the one list
 // from which the computation member of room documents, the creation payloads and the upgrade
-// derive. A version whose records have not landed is a placeholder: a payload of it is refused
-// with "Audience Builder version vN is not built yet", and so is a room whose computation names it
-// (docs/adding-a-version.md).
+// derive (docs/adding-a-version.md).
 //
 // A version is its descriptor (vN/version.hpp: key, record names, Compute and Create records,
 // see shared/records.hpp) and two functions in its namespace, found by the front end from the
@@ -12,10 +10,9 @@
 //     data_room::AbMediaDav create_wrapper(CreateAbMediaVN create);
 //     kelvo_data_room_api::proto::data_room::DataRoom compile(
 //         const AbMediaComputeVN& compute, const std::vector<std::string>& features,
-//         const media_insights::compatibility::ConsumerRequirements& consumes);
+//         const media::compatibility::ConsumerRequirements& consumes);
 //
-// both throwing error::CompileError. Until a version declares one of them, the front end refuses
-// that operation with the placeholder's text.
+// both throwing error::CompileError.
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/ab_media/v1/version.hpp"
 #include "zrc/ab_media/v1/compiler.hpp"  // v0 and v1 compile
@@ -30,15 +27,12 @@
 
 namespace zrc::ab_media {
 
-template <versioned::Key Version>
-using NotBuilt = versioned::NotBuilt<"Audience Builder", Version>;
-
 using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7>;
 
-// The version rooms upgrade to: the newest whose compiler is built.
+// The version rooms upgrade to: the newest.
 using Latest = v7::V7;
 
-// A version's document types; a placeholder stands in for each of them.
+// A version's document types.
 using versioned::ComputeOf;
 using versioned::CreateOf;
 

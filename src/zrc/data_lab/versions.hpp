@@ -1,8 +1,6 @@
 #pragma once
 // The data lab computation versions, v0 to v15, in the order of their keys: the one list from
-// which the computation member of data lab documents and the creation inputs derive. A version
-// whose compiler has not landed is a placeholder: a creation input of it is refused with "data
-// lab version vN is not built yet", and so is a document whose computation names it
+// which the computation member of data lab documents and the creation inputs derive
 // (docs/adding-a-version.md).
 //
 // A version is a descriptor struct (vN/version.hpp):
@@ -25,13 +23,10 @@
 
 namespace zrc::data_lab {
 
-template <versioned::Key Version>
-using NotBuilt = versioned::NotBuilt<"data lab", Version>;
-
 using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7, v8::V8, v9::V9,
                                  v10::V10, v11::V11, v12::V12, v13::V13, v14::V14, v15::V15>;
 
-// A version's document types; a placeholder stands in for each of them.
+// A version's document types.
 using versioned::ComputeOf;
 using versioned::CreateOf;
 

@@ -1,9 +1,7 @@
 #pragma once
 // The data science schema versions, v4 to v16, in the order of their keys: the one list from which
 // the versioned room and commit documents, the commit compile contexts and the upgrade chain
-// derive. A version that has landed is its descriptor; one that has not is a placeholder, and a
-// document of it is refused with "data science version vN is not built yet". Adding a version
-// replaces its placeholder here (docs/adding-a-version.md).
+// derive. Adding a version adds its descriptor here (docs/adding-a-version.md).
 #include "zrc/data_science/v10/version.hpp"
 #include "zrc/data_science/v11/version.hpp"
 #include "zrc/data_science/v12/version.hpp"
@@ -17,26 +15,13 @@
 
 namespace zrc::data_science {
 
-template <versioned::Key Version>
-using NotBuilt = versioned::NotBuilt<"data science", Version>;
-
 using Versions = versioned::List<v4::V4, v5::V5, v6::V6, v7::V7, v8::V8, v9::V9, v10::V10, v11::V11, v12::V12, v13::V13,
                                  v14::V14, v15::V15, v16::V16>;
 
-// A version's document types; a placeholder stands in for each of them.
+// A version's document types.
 template <class Version>
-struct DocumentsOf {
-    using Room = typename Version::Room;
-    using Commit = typename Version::Commit;
-};
-template <versioned::Key K>
-struct DocumentsOf<NotBuilt<K>> {
-    using Room = NotBuilt<K>;
-    using Commit = NotBuilt<K>;
-};
+using RoomOf = typename Version::Room;
 template <class Version>
-using RoomOf = typename DocumentsOf<Version>::Room;
-template <class Version>
-using CommitOf = typename DocumentsOf<Version>::Commit;
+using CommitOf = typename Version::Commit;
 
 }  // namespace zrc::data_science

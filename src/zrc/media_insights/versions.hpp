@@ -1,9 +1,7 @@
 #pragma once
 // The media insights computation versions, v0 to v5, in the order of their keys: the one list
 // from which the computation member of room documents, the creation payloads and the upgrade
-// chain derive. A version whose compiler has not landed is a placeholder: a payload of it is
-// refused with "media insights version vN is not built yet", and so is a room whose computation
-// names it (docs/adding-a-version.md). v5 is the newest version: rooms upgrade to it.
+// chain derive (docs/adding-a-version.md). v5 is the newest version: rooms upgrade to it.
 #include "zrc/media_insights/v0/version.hpp"
 #include "zrc/media_insights/v1/version.hpp"
 #include "zrc/media_insights/v2/version.hpp"
@@ -15,12 +13,9 @@
 
 namespace zrc::media_insights {
 
-template <versioned::Key Version>
-using NotBuilt = versioned::NotBuilt<"media insights", Version>;
-
 using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5>;
 
-// A version's document types; a placeholder stands in for each of them.
+// A version's document types.
 using versioned::ComputeOf;
 using versioned::CreateOf;
 

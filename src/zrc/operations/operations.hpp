@@ -41,6 +41,13 @@ bool does_audience_depend_on_lookalike_audience(std::string_view target_ref, std
 std::vector<std::string> get_audience_dependencies(std::string_view target_ref,
                                                    std::span<const std::string_view> audiences);
 
+// Whether the data lab in DATA_LAB can feed the room in the other text, a lookalike media room
+// (by their requirement flags) or a media insights or Audience Builder room (by what the room
+// consumes). The lab is read first.
+bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav);
+bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav);
+bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav);
+
 // The lookalike media node that holds a data lab's dataset of the given requirement flag, or
 // "Unknown".
 std::string get_lookalike_media_node_names_from_data_lab_data_type(std::string_view input);

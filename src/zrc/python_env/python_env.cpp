@@ -6,7 +6,7 @@
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
-#include "zrc/validation/container.hpp"
+#include "zrc/container/container.hpp"
 
 namespace zrc::python_env {
 
@@ -47,14 +47,14 @@ void add_static_content(List& elements, std::string id, elements::Config config,
 // A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
 template <elements::List List>
 void add_container(List& elements, std::string id, std::span<const std::string_view> command,
-                   std::span<const validation::Mount> mounts, const validation::ContainerSettings& settings,
+                   std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
                    Specification spec) {
     std::vector<std::string> dependencies;
     dependencies.reserve(mounts.size());
     for (const auto& mount : mounts) dependencies.emplace_back(mount.dependency);
     elements::add_branch(elements, {
                                        .id = std::move(id),
-                                       .config = validation::encode_container_configuration(command, mounts, settings),
+                                       .config = container::encode_container_configuration(command, mounts, settings),
                                        .dependencies = std::move(dependencies),
                                        .output_format = dr::ComputeNodeOutputFormat::Zip,
                                        .protocol = spec.worker_protocol,
@@ -78,7 +78,7 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
     add_static_content(elements, script_id, assets::static_content_config(creation_script_asset), static_content);
     add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
 
-    validation::ContainerSettings settings{
+    container::ContainerSettings settings{
         .logs_on_success = true,
         .minimum_memory_size = minimum_container_memory_size,
         .extra_chunk_cache_size_to_available_memory_ratio = extra_chunk_cache_size_to_available_memory_ratio,
@@ -86,11 +86,11 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
         .allow_all_requests = true,
     };
     static constexpr std::string_view create[] = {"python", "/input/env_creation.py"};
-    const validation::Mount create_mounts[] = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}};
+    const container::Mount create_mounts[] = {{"env_creation.py", script_id}, {"requirements.txt", requirements_id}};
     add_container(elements, create_id, create, create_mounts, settings, python);
 
     static constexpr std::string_view report[] = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
-    const validation::Mount report_mounts[] = {{"custom_environment", create_id}};
+    const container::Mount report_mounts[] = {{"custom_environment", create_id}};
     settings.allow_all_requests = false;
     add_container(elements, get_env_report_id(environment_id), report, report_mounts, settings, python);
 

@@ -10,10 +10,10 @@
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/container/container.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/elements/elements.hpp"
 #include "zrc/error/convert.hpp"
-#include "zrc/validation/container.hpp"
 
 namespace zrc::validation::frame {
 
@@ -50,6 +50,8 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
     "creation and an activation node!";
 
 using text::concat;
+using container::encode_container_configuration;
+using container::Mount;
 
 // One branch node, its parts seen where they are: a writer copies them straight into its
 // encoding, a list of messages takes copies of its own.

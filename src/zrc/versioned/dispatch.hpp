@@ -1,7 +1,6 @@
 #pragma once
 // What a front end does with its family's list of versions (versioned::List): run code for the
-// version a document names, refuse documents of versions not built, and read or write documents
-// with the compile error of a failure.
+// version a document names, and read or write documents with the compile error of a failure.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,46 +24,25 @@ decltype(auto) with_version(std::size_t index, F&& f) {
     });
 }
 
-// Fails with FAMILY's not-built text when VALUE is a one-key object naming a version of VERSIONS
-// that is a placeholder: such a document is refused, not taken for one this build does not know.
-template <class Versions>
-void refuse_not_built(const json::Value& value, std::string_view family) {
-    if (value.kind() != json::Value::Kind::object || value.members().size() != 1) return;
-    const std::string& key = value.members()[0].key;
-    for (std::size_t i = 0; i < Versions::count; ++i) {
-        if (Versions::keys[i] != key) continue;
-        with_version<Versions>(i, [family]<class V>(std::type_identity<V>, auto) {
-            if constexpr (is_not_built<V>) fail_not_built(family, V::key);
-        });
-    }
-}
-
-// Calls F as with_version does, for a version that is built. A placeholder is never reached (no
-// document of one reads) and fails with its not-built text all the same.
+// Calls F as with_version does, its result as R: versions whose code gives results of different
+// types (a room kind's room and its data room) give them as one.
 template <class Versions, class R, class F>
-R with_built_version(std::size_t index, F&& f) {
+R with_version_as(std::size_t index, F&& f) {
     return with_version<Versions>(index, [&f]<class V>(std::type_identity<V> version, auto I) -> R {
-        if constexpr (is_not_built<V>) {
-            throw error::CompileError(V::text());
-        } else {
-            return f(version, I);
-        }
+        return f(version, I);
     });
 }
 
-// Reads the computation member of a room into KNOWN: a computation of VERSIONS, or nothing
-// (Unknown) when the member is well-formed JSON but no computation this build reads. A syntax
-// error inside the member is the reader's error, where it stands. A computation of a version not
-// built is refused with FAMILY's text, not taken for Unknown: writing the room back would lose it.
-template <class Versions, class Compute>
-void read_known_or_unknown(json::Source& source, std::optional<Compute>& known, std::string_view family) {
-    // A computation that reads as one this build knows needs no buffering (a version not built
-    // never reads). Anything else is read again as a buffered value, which decides between a
-    // refusal, the forms only buffered values take, and Unknown, and fails as before on a text
-    // that is no JSON.
+// Reads the computation member of a room into KNOWN: a computation this build reads, or nothing
+// (Unknown) when the member is well-formed JSON but no such computation. A syntax error inside
+// the member is the reader's error, where it stands.
+template <class Compute>
+void read_known_or_unknown(json::Source& source, std::optional<Compute>& known) {
+    // A computation that reads as one this build knows needs no buffering. Anything else is read
+    // again as a buffered value, which decides between the forms only buffered values take and
+    // Unknown, and fails as before on a text that is no JSON.
     if (source.try_read([&known](json::Source& text) { json_read(text, known.emplace()); })) return;
-    json::with_buffered(source, [&known, family](const json::Value& buffered) {
-        refuse_not_built<Versions>(buffered, family);
+    json::with_buffered(source, [&known](const json::Value& buffered) {
         try {
             known = json::from_value<Compute>(buffered);
         } catch (const json::Error&) {

@@ -4,13 +4,11 @@
 // commits, media insights, lookalike media, data labs, Audience Builder), and each lists its
 // versions once, as a versioned::List of version descriptors in key order:
 //
-//     using Versions = versioned::List<NotBuilt<"v4">, ..., v9::V9, v10::V10, NotBuilt<"v11">, ...>;
+//     using Versions = versioned::List<v4::V4, ..., v9::V9, v10::V10, v11::V11, ...>;
 //     struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceDataRoom"> {...};
 //
 // A descriptor is a type with `static constexpr std::string_view key` and whatever its family
 // reads from it (its document types, record names, builders, texts, the version it upgrades to).
-// A version whose compiler has not landed is a NotBuilt placeholder: reading a document of it
-// fails, so no placeholder ever reaches a compiler.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -28,35 +26,13 @@
 
 namespace zrc::versioned {
 
-// A text usable as a template argument: NotBuilt<"data science", "v4">, Document<..., "Name">.
+// A text usable as a template argument: Document<..., "Name">.
 template <std::size_t N>
 struct Key {
     char text[N]{};
     constexpr Key(const char (&s)[N]) { std::copy_n(s, N, text); }  // NOLINT: implicit by design
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
-
-// "<family> version <key> is not built yet".
-std::string not_built_text(std::string_view family, std::string_view key);
-// Throws json::Error with not_built_text (no position).
-[[noreturn]] void fail_not_built(std::string_view family, std::string_view key);
-
-// The placeholder of a version of FAMILY ("data science") whose compiler has not landed. It
-// stands in for each of the version's document types.
-template <Key Family, Key Version>
-struct NotBuilt {
-    static constexpr std::string_view key = Version.view();
-    static std::string text() { return not_built_text(Family.view(), key); }
-    bool operator==(const NotBuilt&) const = default;
-
-    friend void json_read(json::Source&, NotBuilt&) { fail_not_built(Family.view(), key); }
-    friend void json_write(json::Writer&, const NotBuilt&) { fail_not_built(Family.view(), key); }
-};
-
-template <class T>
-inline constexpr bool is_not_built = false;
-template <Key F, Key V>
-inline constexpr bool is_not_built<NotBuilt<F, V>> = true;
 
 // The versions of a family, in the order of their keys.
 template <class... Versions>

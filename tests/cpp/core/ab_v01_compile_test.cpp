@@ -16,7 +16,7 @@ using namespace mi_test;
 using Strings = std::vector<std::string>;
 namespace v0 = zrc::ab_media::v0;
 namespace v1 = zrc::ab_media::v1;
-using Record = zrc::media_insights::shared::ComputeFieldsV2;
+using Record = zrc::media::ComputeFieldsV2;
 
 Record record() {
     Record r;
@@ -38,7 +38,7 @@ Record record() {
 }
 
 dr::DataRoom compile(const Strings& features, const Record& r = record(), const v0::Graph& graph = v0::GRAPH) {
-    return v0::compile(zrc::media_insights::shared::view(r), features, graph);
+    return v0::compile(zrc::media::view(r), features, graph);
 }
 
 std::string compile_error(const Strings& features, const Record& r) {
@@ -290,8 +290,8 @@ TEST(AbMediaV01Graph, HashedMatchingIdsAreValidatedAsHashes) {
 
 TEST(AbMediaV01Graph, RoomConfigurationFile) {
     Record r = record();
-    r.modelEvaluation = zrc::media_insights::v0::ModelEvaluationConfig{
-        {zrc::media_insights::v0::ModelEvaluationType::JACCARD}, {}};
+    r.modelEvaluation = zrc::media::ModelEvaluationConfig{
+        {zrc::media::ModelEvaluationType::JACCARD}, {}};
     EXPECT_EQ(content(compile({"ENABLE_REMARKETING", "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES", "ENABLE_DATA_PARTNER",
                                "ENABLE_REMARKETING", "enable_insights"},
                               r),
@@ -366,7 +366,7 @@ TEST(AbMediaV01Permissions, EveryFlagButDebugAndDataPartners) {
                     exec_retrieve({"estimate_audience_size_for_advertiser_lal", "get_audiences_for_advertiser",
                                    "estimate_audience_size_for_advertiser"})}));
     // The model quality service is the last participant, with its report and the room.
-    const auto service = "permission_zantrel_" + std::string(zrc::media_insights::shared::MODEL_QUALITY_SERVICE_EMAIL);
+    const auto service = "permission_zantrel_" + std::string(zrc::media::MODEL_QUALITY_SERVICE_EMAIL);
     EXPECT_EQ(ids(room).back(), service);
     EXPECT_EQ(permissions(room, service),
               join({exec_retrieve({"retrieve_model_quality_report"}),
@@ -397,7 +397,7 @@ TEST(AbMediaV01Permissions, DebugGrantsComeFirstAndTheParticipantsReadTheModelQu
         EXPECT_EQ(std::ranges::count(granted, std::string("RetrieveDataRoom")), 2) << user;
         EXPECT_EQ(granted.back(), "RetrievePublishedDatasets") << user;
     }
-    const auto service = "permission_zantrel_" + std::string(zrc::media_insights::shared::MODEL_QUALITY_SERVICE_EMAIL);
+    const auto service = "permission_zantrel_" + std::string(zrc::media::MODEL_QUALITY_SERVICE_EMAIL);
     EXPECT_EQ(permissions(room, service).size(), 4U);
 }
 

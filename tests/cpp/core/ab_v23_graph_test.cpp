@@ -1,9 +1,6 @@
 // The compute graph of Audience Builder v2 and v3 rooms: the room's Python environment around
 // every computation, the validated tables, the node builders, the debug companions and the
 // grants of each role.
-//
-// Scripts of v0 and v1 and the package archive land apart from this graph: where this build
-// lacks one, a v2 script stands in for it. What is tested is the graph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +10,6 @@
 #include "json/json.hpp"
 #include "mi_support.hpp"
 #include "zrc/ab_media/v2/graph_versions.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/media_insights/v3/version.hpp"
 
 namespace {
@@ -22,39 +18,15 @@ using namespace mi_test;
 namespace v2 = zrc::ab_media::v2;
 using Strings = std::vector<std::string>;
 
-constexpr std::string_view STAND_IN = "ab_media/v2/scripts/compute_overlap.py";
 constexpr std::string_view SERVICE = "permission_zantrel_model-quality-service@zantrel.com";
 
-v2::Graph with_stand_ins(v2::Graph graph) {
-    auto replace = [](std::string_view& asset) {
-        if (!zrc::assets::contains(asset)) asset = STAND_IN;
-    };
-    replace(graph.archive);
-    v2::Scripts& s = graph.scripts;
-    for (std::string_view* asset :
-         {&s.ingest_embeddings, &s.compute_relevant_users, &s.compute_overlap, &s.compute_overlap_statistics,
-          &s.get_data_attributes, &s.prepare_user_data, &s.score_users, &s.score_users_for_model_evaluation,
-          &s.estimate_audience_size_for_advertiser, &s.estimate_audience_size_for_advertiser_lal,
-          &s.estimate_audience_size_for_publisher, &s.estimate_audience_size_for_publisher_lal,
-          &s.get_lookalike_audience_statistics, &s.get_audience_user_list_for_publisher,
-          &s.get_audience_user_list_for_publisher_lal, &s.get_audience_user_list_for_advertiser,
-          &s.get_audience_user_list_for_advertiser_lal, &s.create_audience_user_list, &s.create_audience_user_list_lal,
-          &s.run_create_audience_user_list, &s.compute_insights, &s.get_audiences_for_advertiser,
-          &s.get_audiences_for_publisher, &s.retrieve_model_quality_report})
-        replace(*asset);
-    return graph;
-}
-
-const v2::Graph& graph_of(std::string_view version) {
-    static const v2::Graph v2_graph = with_stand_ins(v2::GRAPH_V2), v3_graph = with_stand_ins(v2::GRAPH_V3);
-    return version == "v2" ? v2_graph : v3_graph;
-}
+const v2::Graph& graph_of(std::string_view version) { return version == "v2" ? v2::GRAPH_V2 : v2::GRAPH_V3; }
 
 // The computation record has the members of media insights' from v2 on.
 dr::DataRoom compiled(std::string_view version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(with(compute_members("v2"), overrides)));
-    return v2::compile_room(zrc::media_insights::shared::view(record), R"({"config":true})", features, graph_of(version));
+    return v2::compile_room(zrc::media::view(record), R"({"config":true})", features, graph_of(version));
 }
 
 const Strings ALL_FEATURES = {"ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",
@@ -162,7 +134,7 @@ TEST(AbV23Graph, ComputationsRunInTheRoomsEnvironment) {
 TEST(AbV23Graph, AContainerWhoseScriptPathNamesNoFileIsRefused) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(compute_members("v2")));
-    const auto view = zrc::media_insights::shared::view(record);
+    const auto view = zrc::media::view(record);
     const Strings features;
     struct Case {
         std::string path;

@@ -18,7 +18,7 @@ namespace {
 
 using namespace mi_test;
 namespace ab = zrc::ab_media;
-namespace ms = zrc::media_insights::shared;
+namespace ms = zrc::media;
 
 ms::ComputeFieldsV2 record() {
     ms::ComputeFieldsV2 r;

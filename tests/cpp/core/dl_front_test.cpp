@@ -8,7 +8,6 @@
 #include "json/json.hpp"
 #include "json/support.hpp"
 #include "zrc/data_lab/compiler/data_lab.hpp"
-#include "zrc/data_lab/compiler/limits.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/error/error.hpp"
@@ -122,7 +121,7 @@ TEST(DlValidationConfigs, ColumnsAndUniqueness) {
 }
 
 TEST(DlLimits, NumEmbeddingsAboveTheLimitIsRefused) {
-    EXPECT_NO_THROW(dl::compiler::check_num_embeddings(65536));
+    EXPECT_NO_THROW(zrc::media::check_num_embeddings(65536));
     for (std::uint64_t n : {65537ULL, 18446744073709551615ULL}) {
         try {
             dl::v5::embeddings_validation_config(n);

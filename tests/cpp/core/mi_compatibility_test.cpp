@@ -6,14 +6,14 @@
 
 #include "json/json.hpp"
 #include "json/support.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 
 namespace {
 
 namespace json = zrc::json;
 using zrc::feature::RequirementFlag;
 using zrc::feature::Requirements;
-using namespace zrc::media_insights::compatibility;
+using namespace zrc::media::compatibility;
 using json_test::error_of;
 
 // Flags by their names: "M" is the dataset M, "P=v" the property v of P, "S!" M supported, "U?"

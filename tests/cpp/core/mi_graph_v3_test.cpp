@@ -1,9 +1,5 @@
 // The compute graph of media insights computations v3 to v5: excluded audiences, model
 // evaluation for the platform's model quality service, and from v4 on tables as Parquet.
-//
-// The packages and scripts of these versions land apart from their compiler. The graphs are
-// compiled here with the assets of the version each descriptor names where this build holds
-// them, and with a stand-in (an asset of v0) where it does not: what is tested is the graph.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +7,6 @@
 
 #include "json/json.hpp"
 #include "mi_support.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/media_insights/versions.hpp"
 
 namespace {
@@ -23,28 +18,9 @@ namespace v4 = zrc::media_insights::v4;
 namespace v5 = zrc::media_insights::v5;
 using Strings = std::vector<std::string>;
 
-constexpr std::string_view STAND_IN = "media_insights/v0/scripts/ingest_segments.py";
-
-shared::Graph with_stand_ins(shared::Graph graph) {
-    auto replace = [](std::string_view& asset) {
-        if (!zrc::assets::contains(asset)) asset = STAND_IN;
-    };
-    replace(graph.archive);
-    shared::Scripts& s = graph.scripts;
-    for (std::string_view* asset :
-         {&s.ingest_demographics, &s.ingest_segments, &s.ingest_embeddings, &s.ingest_audiences, &s.ingest_matching,
-          &s.compute_relevant_users, &s.overlap_basic, &s.compute_overlap_statistics, &s.prepare_training_data,
-          &s.score_users, &s.score_users_for_model_evaluation, &s.persist_lookalike_audience_users, &s.compute_insights,
-          &s.get_audiences_for_advertiser, &s.get_audiences_for_publisher, &s.compute_available_audiences,
-          &s.get_audience_user_list, &s.get_audience_user_list_for_advertiser, &s.retrieve_model_quality_report})
-        replace(*asset);
-    return graph;
-}
-
 const shared::Graph& graph_of(const std::string& version) {
-    static const shared::Graph graphs[] = {with_stand_ins(v3::V3::graph), with_stand_ins(v4::V4::graph),
-                                           with_stand_ins(v5::V5::graph)};
-    return graphs[version[1] - '3'];
+    static const shared::Graph* const graphs[] = {&v3::V3::graph, &v4::V4::graph, &v5::V5::graph};
+    return *graphs[version[1] - '3'];
 }
 
 dr::DataRoom compiled(const std::string& version, const Strings& features, const Members& overrides = {}) {
@@ -190,14 +166,7 @@ TEST(MediaInsightsGraphV3, Assets) {
     EXPECT_EQ(v4s.ingest_matching, "media_insights/v4/scripts/ingest_matching.py");
     EXPECT_EQ(v5::V5::graph.archive, "media_insights/v5/zt_media_dav.tar.gz");
     EXPECT_TRUE(v5::V5::graph.scripts.score_users == v4s.score_users);
-    // A build without them refuses the room rather than compile half of it.
-    if (!zrc::assets::contains(v3::V3::graph.archive)) {
-        EXPECT_EQ(compile_error(room("v3")),
-                  "this build does not hold the asset media_insights/v3/zt_media_dav.tar.gz of the room's computation "
-                  "version");
-    } else {
-        EXPECT_EQ(compile_error(room("v3")), "ok");
-    }
+    EXPECT_EQ(compile_error(room("v3")), "ok");
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include "messages/data_room/data_room.hpp"
 #include "wire/message.hpp"
 #include "mi_support.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/compiler.hpp"
+#include "zrc/media/room.hpp"
 
 namespace {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
-using zrc::media_insights::shared::Participants;
-using zrc::media_insights::shared::Room;
+using zrc::media::Participants;
+using zrc::media::Room;
 
 std::vector<dr::Permission> permission_list(std::size_t count) {
     std::vector<dr::Permission> out{{dr::RetrieveDataRoomPermission{}}};
@@ -26,7 +26,7 @@ std::vector<dr::Permission> permission_list(std::size_t count) {
 
 std::vector<std::uint8_t> permissions(std::size_t count) {
     std::vector<std::uint8_t> out;
-    for (const dr::Permission& p : permission_list(count)) zrc::media_insights::shared::append_permission(out, p);
+    for (const dr::Permission& p : permission_list(count)) zrc::media::append_permission(out, p);
     return out;
 }
 
@@ -65,7 +65,7 @@ TEST(MediaRoom, PermissionEntriesAreTheEnginesEncoding) {
     for (const dr::Permission& p : all) {
         SCOPED_TRACE(p.permission.index());
         std::vector<std::uint8_t> written;
-        zrc::media_insights::shared::append_permission(written, p);
+        zrc::media::append_permission(written, p);
         std::vector<std::uint8_t> expected = {2 << 3 | 2};  // UserPermission.permissions
         const auto encoded = zrc::wire::encode_length_delimited(p);
         expected.insert(expected.end(), encoded.begin(), encoded.end());
@@ -117,7 +117,7 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
             const auto& first = std::get<dr::UserPermission>(elements[1].element);
             EXPECT_EQ(elements[1].id, std::string(c.participants[0].prefix) + c.participants[0].emails[0]);
             std::vector<std::uint8_t> listed;
-            for (const dr::Permission& p : first.permissions) zrc::media_insights::shared::append_permission(listed, p);
+            for (const dr::Permission& p : first.permissions) zrc::media::append_permission(listed, p);
             EXPECT_EQ(listed, c.participants[0].permissions);
             EXPECT_EQ(first.authentication_method_id, "authentication_method");
         }

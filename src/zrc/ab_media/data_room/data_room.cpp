@@ -8,7 +8,7 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 // The versions' own operations, found through their records (ab_media/versions.hpp). Looked up
@@ -16,8 +16,8 @@
 // version's.
 namespace zrc::ab_media::version_ops {
 
-using media_insights::compatibility::ConsumerRequirements;
-using media_insights::shared::Room;
+using media::compatibility::ConsumerRequirements;
+using media::Room;
 
 template <class Version>
 concept Creates = requires(typename Version::Create create) {
@@ -32,21 +32,15 @@ concept Compiles = requires(const typename Version::Compute& compute, const std:
 
 template <class Version>
 data_room::AbMediaDav create_room(typename Version::Create&& payload) {
-    if constexpr (Creates<Version>) {
-        return create_wrapper(std::move(payload));
-    } else {
-        throw error::CompileError(versioned::not_built_text("Audience Builder", Version::key));
-    }
+    static_assert(Creates<Version>, "a version declares create_wrapper for its creation payload");
+    return create_wrapper(std::move(payload));
 }
 
 template <class Version>
 Room compile_room(const typename Version::Compute& compute, const std::vector<std::string>& features,
-                      const ConsumerRequirements& consumes) {
-    if constexpr (Compiles<Version>) {
-        return compile(compute, features, consumes);
-    } else {
-        throw error::CompileError(versioned::not_built_text("Audience Builder", Version::key));
-    }
+                  const ConsumerRequirements& consumes) {
+    static_assert(Compiles<Version>, "a version declares compile for its computation");
+    return compile(compute, features, consumes);
 }
 
 }  // namespace zrc::ab_media::version_ops
@@ -57,7 +51,7 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 
 void json_read(json::Source& source, AbMediaComputeOrUnknown& value) {
-    versioned::read_known_or_unknown<Versions>(source, value.known, "Audience Builder");
+    versioned::read_known_or_unknown(source, value.known);
 }
 
 void json_write(json::Writer& writer, const AbMediaComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -70,7 +64,7 @@ ZRC_JSON_DEFINE(AbMediaDavInner, json::record("AbMediaDavInner",
 ZRC_JSON_DEFINE(AbMediaDav, json::one_key_union("AbMediaDav", json::newtype("v0")));
 
 AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
-    return versioned::with_built_version<Versions, AbMediaDav>(
+    return versioned::with_version_as<Versions, AbMediaDav>(
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
             return version_ops::create_room<V>(std::get<I>(std::move(payload)));
         });
@@ -83,12 +77,12 @@ std::string create_serialized(std::string_view payload) {
 
 namespace {
 
-media_insights::shared::Room compile_room(const AbMediaDav& room) {
+media::Room compile_room(const AbMediaDav& room) {
     const AbMediaDavInner& inner = room.inner();
     // The media insights text: callers match it for both room kinds.
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const AbMediaCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, media_insights::shared::Room>(
+    return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return version_ops::compile_room<V>(std::get<I>(compute), inner.features, inner.consumes);
         });
@@ -119,12 +113,10 @@ AbMediaDav convert_any_to_latest(AbMediaDav room) {
     AbMediaCompute& known = *compute.known;
     if (known.index() >= latest) return room;
     versioned::with_version<Versions>(known.index(), [&known]<class V>(std::type_identity<V>, auto I) {
-        if constexpr (!versioned::is_not_built<V>) {
-            shared::ComputeFields fields = std::move(std::get<I>(known));
-            typename Latest::Compute upgraded;
-            static_cast<shared::ComputeFields&>(upgraded) = std::move(fields);
-            known = AbMediaCompute(std::in_place_index<latest>, std::move(upgraded));
-        }
+        shared::ComputeFields fields = std::move(std::get<I>(known));
+        typename Latest::Compute upgraded;
+        static_cast<shared::ComputeFields&>(upgraded) = std::move(fields);
+        known = AbMediaCompute(std::in_place_index<latest>, std::move(upgraded));
     });
     return room;
 }

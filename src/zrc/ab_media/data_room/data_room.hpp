@@ -15,7 +15,7 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/versions.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 
 namespace zrc::ab_media::data_room {
 
@@ -35,7 +35,7 @@ ZRC_JSON_TYPE(AbMediaComputeOrUnknown);
 
 struct AbMediaDavInner {
     std::vector<std::string> features;
-    media_insights::compatibility::ConsumerRequirements consumes;
+    media::compatibility::ConsumerRequirements consumes;
     AbMediaComputeOrUnknown compute;
     bool operator==(const AbMediaDavInner&) const = default;
 };
@@ -75,7 +75,7 @@ AbMediaDav convert_any_to_latest(AbMediaDav room);
 // create_wrapper returns.
 template <class Version>
 AbMediaDav room_of(typename Version::Compute compute, std::vector<std::string> features,
-                   media_insights::compatibility::ConsumerRequirements consumes) {
+                   media::compatibility::ConsumerRequirements consumes) {
     AbMediaCompute known(std::in_place_index<Versions::index_of<Version>()>, std::move(compute));
     return AbMediaDav(AbMediaDavInner{std::move(features), std::move(consumes), {std::move(known)}});
 }

@@ -7,9 +7,9 @@
 
 #include "json/nesting.hpp"
 #include "json/schema.hpp"
-#include "zrc/media_insights/request/member_lists.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
+#include "zrc/media/member_lists.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
 
@@ -62,10 +62,10 @@ constexpr Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == std::variant_size_v<AbMediaRequest::variant>);
 
-using media_insights::request::computation;
-using media_insights::request::dataset;
-using media_insights::request::room;
-using media_insights::request::room_id;
+using media::request::computation;
+using media::request::dataset;
+using media::request::room;
+using media::request::room_id;
 
 // The kinds of this room with audiences; each named in errors by its key capitalised.
 constexpr auto audience(std::string_view key, std::string_view name) {
@@ -154,7 +154,7 @@ rnx::ExecuteComputeRequest mk_compute_request(std::string_view node, std::string
     // written is the failure reported.
     const std::optional<std::string> generate_json = generate ? std::optional(payload_json(*generate)) : std::nullopt;
     const std::optional<std::string> lal_json = lal ? std::optional(payload_json(*lal)) : std::nullopt;
-    rnx::ExecuteComputeRequest out = media_insights::request::compile_execution(node, data_room_id_hex, scope_id_hex);
+    rnx::ExecuteComputeRequest out = media::request::compile_execution(node, data_room_id_hex, scope_id_hex);
     if (generate_json) out.parameters.emplace("generate_audience.json", wire::to_bytes(*generate_json));
     if (lal_json) out.parameters.emplace("lal_audience.json", wire::to_bytes(*lal_json));
     return out;
@@ -167,16 +167,16 @@ struct Compiler {
 
     rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
         constexpr std::int32_t audience_builder_room = 5;
-        return media_insights::request::publish_request(
+        return media::request::publish_request(
             r, audience_builder_room, [](const data_room::AbMediaDav& room) { return data_room::compile(room); });
     }
 
     rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        return media_insights::request::compile_room_id(kind.action, kind.target, r);
+        return media::request::compile_room_id(kind.action, kind.target, r);
     }
 
     rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        return media_insights::request::compile_dataset(kind.target, r);
+        return media::request::compile_dataset(kind.target, r);
     }
 
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
@@ -206,7 +206,7 @@ std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<co
     } catch (const json::Error& e) {
         throw error::from(e);
     }
-    return media_insights::request::with_user_auth(compile(request), user_auth);
+    return media::request::with_user_auth(compile(request), user_auth);
 }
 
 }  // namespace zrc::ab_media::request

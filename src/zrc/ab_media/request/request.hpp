@@ -14,15 +14,15 @@
 #include "messages/rnx/rnx.hpp"
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/request/audience_payload.hpp"
-#include "zrc/media_insights/request/request.hpp"
+#include "zrc/media/request.hpp"
 
 namespace zrc::ab_media::request {
 
 // The member lists of the kinds; the lists every media room has are the media insights ones.
-using PublishDataRoom = media_insights::request::PublishRoom<data_room::AbMediaDav>;
-using media_insights::request::Computation;
-using media_insights::request::DataRoomId;
-using media_insights::request::Dataset;
+using PublishDataRoom = media::request::PublishRoom<data_room::AbMediaDav>;
+using media::request::Computation;
+using media::request::DataRoomId;
+using media::request::Dataset;
 struct AudienceComputation {
     std::string dataRoomIdHex;
     std::string scopeIdHex;
@@ -54,7 +54,7 @@ struct AbMediaRequest
 ZRC_JSON_TYPE(AbMediaRequest);
 
 // What a kind asks of the driver: the media rooms' actions.
-using media_insights::request::Action;
+using media::request::Action;
 
 // How a computation's node is named from the kind's target.
 enum class Node : std::uint8_t {

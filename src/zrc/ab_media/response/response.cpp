@@ -8,13 +8,13 @@
 #include "zrc/ab_media/request/request.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/response/response.hpp"
+#include "zrc/media/response.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::ab_media::response {
 
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
-namespace answers = media_insights::response::answers;
+namespace answers = media::answers;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/records.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
-#include "zrc/media_insights/shared/create.hpp"
+#include "zrc/media/compatibility.hpp"
+#include "zrc/media/create.hpp"
 
 namespace zrc::ab_media::shared {
 
@@ -43,8 +43,8 @@ std::vector<std::string> features_v0(const Payload& p) {
 // may use, and the tree of those it needs (matching data in the room's id format, segments for
 // insights, segments or embeddings for lookalike audiences). Throws error::CompileError.
 template <class Payload>
-media_insights::compatibility::ConsumerRequirements consumer_requirements(const Payload& p) {
-    return media_insights::shared::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
+media::compatibility::ConsumerRequirements consumer_requirements(const Payload& p) {
+    return media::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
 }
 
 // The room of a v0 or v1 payload (the 26-member form) as VERSION's: features, then requirements,
@@ -53,7 +53,7 @@ template <class Version, class Payload>
 data_room::AbMediaDav create_v0(Payload&& p) {
     auto features = features_v0(p);
     auto consumes = consumer_requirements(p);
-    auto compute = media_insights::shared::compute_of<typename Version::Compute>(std::move(p));
+    auto compute = media::compute_of<typename Version::Compute>(std::move(p));
     return data_room::room_of<Version>(std::move(compute), std::move(features), std::move(consumes));
 }
 

@@ -1,6 +1,7 @@
 #include "zrc/ab_media/shared/records.hpp"
 
 #include "json/schema.hpp"
+#include "zrc/media/record_fields.hpp"
 
 namespace zrc::ab_media::shared {
 
@@ -8,14 +9,7 @@ namespace zrc::ab_media::shared {
 // not share. A missing "modelEvaluation" element ends nothing in the array form: it is left unset
 // and the next element is still required.
 #define ZRC_AB_CREATE_HEAD(T)                                                \
-    json::field("id", &T::id),                                               \
-    json::field("name", &T::name),                                           \
-    json::field("mainPublisherEmail", &T::mainPublisherEmail),               \
-    json::field("mainAdvertiserEmail", &T::mainAdvertiserEmail),             \
-    json::field("publisherEmails", &T::publisherEmails),                     \
-    json::field("advertiserEmails", &T::advertiserEmails),                   \
-    json::field("observerEmails", &T::observerEmails),                       \
-    json::field("agencyEmails", &T::agencyEmails),                           \
+    ZRC_MEDIA_PARTICIPANTS(T),                                               \
     json::field("dataPartnerEmails", &T::dataPartnerEmails),                 \
     json::field("enableDebugMode", &T::enableDebugMode),                     \
     json::field("enableInsights", &T::enableInsights),                       \
@@ -30,9 +24,7 @@ namespace zrc::ab_media::shared {
     json::field("rateLimitPublishDataWindowSeconds", &T::rateLimitPublishDataWindowSeconds),      \
     json::field("rateLimitPublishDataNumPerWindow", &T::rateLimitPublishDataNumPerWindow),        \
     json::field("enableAdvertiserAudienceDownload", &T::enableAdvertiserAudienceDownload),        \
-    json::field("authenticationRootCertificatePem", &T::authenticationRootCertificatePem),        \
-    json::field("driverEnclaveSpecification", &T::driverEnclaveSpecification),                    \
-    json::field("pythonEnclaveSpecification", &T::pythonEnclaveSpecification),                    \
+    ZRC_MEDIA_ENCLAVES(T),                                                                        \
     json::field("matchingIdFormat", &T::matchingIdFormat),                                        \
     json::field("hashMatchingIdWith", &T::hashMatchingIdWith)
 

@@ -20,8 +20,7 @@
 #include "json/json.hpp"
 #include "zrc/ab_media/v0/model_evaluation.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/lookalike_media/v0/enclave_specification.hpp"
-#include "zrc/media_insights/shared/records.hpp"
+#include "zrc/media/records.hpp"
 
 namespace zrc::ab_media::shared {
 
@@ -32,15 +31,15 @@ struct RecordNames {
 };
 
 using Emails = std::vector<std::string>;
-using lookalike_media::v0::EnclaveSpecificationV0;
+using media::EnclaveSpecificationV0;
 using v0::ModelEvaluationConfig;
 
-// The computation record is the 17-member record of the media insights computations v2 to v5:
+// The computation record is the 17-member media record of the media insights computations v2 to v5:
 // the same members, order, defaults ("rateLimitPublishDataWindowSeconds" 604800 and
 // "rateLimitPublishDataNumPerWindow" 10 when left out) and JSON form.
-using ComputeFields = media_insights::shared::ComputeFieldsV2;
-using media_insights::shared::DEFAULT_PUBLISH_WINDOW_SECONDS;
-using media_insights::shared::DEFAULT_PUBLISHES_PER_WINDOW;
+using ComputeFields = media::ComputeFieldsV2;
+using media::DEFAULT_PUBLISH_WINDOW_SECONDS;
+using media::DEFAULT_PUBLISHES_PER_WINDOW;
 
 // The creation payload of v0 and v1 (26 members). Nothing is defaulted here: an unset optional
 // member stays distinct from every value, for creation to tell unset from false.

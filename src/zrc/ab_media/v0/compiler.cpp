@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "zrc/ab_media/v0/config.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
 
@@ -375,54 +374,14 @@ void AbMediaCompiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-std::vector<std::string_view> Graph::assets() const {
-    const Scripts& s = scripts;
-    return {archive,
-            s.ingest_demographics,
-            s.ingest_segments,
-            s.ingest_embeddings,
-            s.ingest_audiences,
-            s.ingest_matching,
-            s.compute_relevant_users,
-            s.compute_overlap,
-            s.compute_overlap_statistics,
-            s.get_data_attributes,
-            s.prepare_user_data,
-            s.score_users,
-            s.compute_insights,
-            s.get_audiences_for_advertiser,
-            s.get_audiences_for_publisher,
-            s.estimate_audience_size_for_advertiser,
-            s.estimate_audience_size_for_advertiser_lal,
-            s.estimate_audience_size_for_publisher,
-            s.estimate_audience_size_for_publisher_lal,
-            s.get_lookalike_audience_statistics,
-            s.create_audience_user_list,
-            s.create_audience_user_list_lal,
-            s.run_create_audience_user_list,
-            s.score_users_for_model_evaluation,
-            s.retrieve_model_quality_report,
-            s.get_audience_user_list_for_publisher,
-            s.get_audience_user_list_for_publisher_lal,
-            s.get_audience_user_list_for_advertiser,
-            s.get_audience_user_list_for_advertiser_lal};
-}
-
 mi::Room compile(const mi::RecordView& record, const Features& features, const Graph& version) {
-    // A build without a version's package refuses its rooms rather than fail half-way.
-    for (std::string_view asset : version.assets()) {
-        if (!assets::contains(asset)) {
-            throw error::CompileError("this build does not hold the asset " + std::string(asset) +
-                                      " of the room's computation version");
-        }
-    }
     AbMediaCompiler c(record, features, version);
     c.add_compute_nodes();
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
 }
 
 mi::Room compile(const AbMediaComputeV0& compute, const Features& features,
-                     const media_insights::compatibility::ConsumerRequirements&) {
+                     const media::compatibility::ConsumerRequirements&) {
     return compile(mi::view(compute), features, GRAPH);
 }
 

@@ -15,12 +15,12 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/trigger.hpp"
 #include "zrc/ab_media/v0/version.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compatibility.hpp"
+#include "zrc/media/compiler.hpp"
 
 namespace zrc::ab_media::v0 {
 
-namespace mi = media_insights::shared;
+namespace mi = media;  // the layer of every media room kind
 using mi::Features;
 namespace cc = mi::cc;
 
@@ -62,8 +62,6 @@ struct Graph {
     std::string_view archive;  // the package zt_media_dav
     Scripts scripts;
 
-    // Every asset the graph may place.
-    std::vector<std::string_view> assets() const;
 };
 
 // The compile state of one room, with the builders of its Python computations. Each builder adds
@@ -119,15 +117,14 @@ using mi::P::leaf_crud;
 using mi::P::retrieve_compute_result;
 }  // namespace P
 
-// The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
-// VERSION.
-media_insights::shared::Room compile(const mi::RecordView& record, const Features& features,
-                                                       const Graph& version);
+// The data room of RECORD. Throws error::CompileError.
+media::Room compile(const mi::RecordView& record, const Features& features,
+                    const Graph& version);
 
 // The data room of a v0 room. Throws error::CompileError. The consumer requirements shape
 // nothing of it.
-media_insights::shared::Room compile(const AbMediaComputeV0& compute, const Features& features,
-                                                       const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV0& compute, const Features& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 // The assets of v0 rooms.
 inline constexpr Graph GRAPH = {

@@ -2,8 +2,8 @@
 
 namespace zrc::ab_media::v1 {
 
-media_insights::shared::Room compile(const AbMediaComputeV1& compute, const Features& features,
-                                                       const media_insights::compatibility::ConsumerRequirements&) {
+media::Room compile(const AbMediaComputeV1& compute, const Features& features,
+                    const media::compatibility::ConsumerRequirements&) {
     return v0::compile(v0::mi::view(compute), features, GRAPH);
 }
 

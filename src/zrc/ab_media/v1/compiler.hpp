@@ -23,7 +23,7 @@ inline constexpr v0::Graph GRAPH = [] {
 }();
 
 // The data room of a v1 room: v0's graph with v1's assets. Throws error::CompileError.
-media_insights::shared::Room compile(const AbMediaComputeV1& compute, const Features& features,
-                                                       const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV1& compute, const Features& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v1

@@ -22,7 +22,7 @@ data_room::AbMediaDav create_room(Payload&& p, std::initializer_list<std::string
     for (std::string_view f : later_features) features.emplace_back(f);
     auto consumes = shared::consumer_requirements(p);
     consumes.optional.insert(consumes.optional.begin(), feature::RequirementFlag::from_supported("DROP_INVALID_ROWS"));
-    auto compute = media_insights::shared::compute_of<typename Version::Compute>(std::forward<Payload>(p));
+    auto compute = media::compute_of<typename Version::Compute>(std::forward<Payload>(p));
     return data_room::room_of<Version>(std::move(compute), std::move(features), std::move(consumes));
 }
 

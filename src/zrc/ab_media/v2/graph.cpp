@@ -6,18 +6,17 @@
 
 #include "text/concat.hpp"
 #include "zrc/ab_media/v2/features.hpp"
-#include "zrc/assets.hpp"
-#include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::ab_media::v2 {
 
 namespace fn = feature_name;
-namespace P = media_insights::shared::P;
-using media_insights::shared::Grant;
-using media_insights::shared::Roles;
+namespace P = media::P;
+using media::Grant;
+using media::Roles;
 using validation_config::ValidationConfig;
 using validation_config::v0::ColumnTuple;
 using validation_config::v0::UniquenessValidationRule;
@@ -26,9 +25,9 @@ using format_types::v0::FormatType;
 
 namespace {
 
-constexpr Roles A = media_insights::shared::ADVERTISER, Pu = media_insights::shared::PUBLISHER,
-                O = media_insights::shared::OBSERVER, G = media_insights::shared::AGENCY,
-                D = media_insights::shared::DATA_PARTNER, S = media_insights::shared::SERVICE;
+constexpr Roles A = media::ADVERTISER, Pu = media::PUBLISHER,
+                O = media::OBSERVER, G = media::AGENCY,
+                D = media::DATA_PARTNER, S = media::SERVICE;
 constexpr Roles USERS = A | Pu | O | G | D;
 
 constexpr std::string_view CONFIG = "config.json";
@@ -77,35 +76,6 @@ std::string_view environment_requirements() {
            "# With version 30.1.0 or later they start importinv ReadOnly from typing_extensions\n"
            "# which does not exist in v4.7.1\n"
            "howso-engine==30.0.8";
-}
-
-std::vector<std::string_view> Graph::assets() const {
-    const Scripts& s = scripts;
-    return {archive,
-            s.ingest_embeddings,
-            s.compute_relevant_users,
-            s.compute_overlap,
-            s.compute_overlap_statistics,
-            s.get_data_attributes,
-            s.prepare_user_data,
-            s.score_users,
-            s.score_users_for_model_evaluation,
-            s.estimate_audience_size_for_advertiser,
-            s.estimate_audience_size_for_advertiser_lal,
-            s.estimate_audience_size_for_publisher,
-            s.estimate_audience_size_for_publisher_lal,
-            s.get_lookalike_audience_statistics,
-            s.get_audience_user_list_for_publisher,
-            s.get_audience_user_list_for_publisher_lal,
-            s.get_audience_user_list_for_advertiser,
-            s.get_audience_user_list_for_advertiser_lal,
-            s.create_audience_user_list,
-            s.create_audience_user_list_lal,
-            s.run_create_audience_user_list,
-            s.compute_insights,
-            s.get_audiences_for_advertiser,
-            s.get_audiences_for_publisher,
-            s.retrieve_model_quality_report};
 }
 
 AbMediaCompilerV2::AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& g)
@@ -279,9 +249,9 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
         record.hashMatchingIdWith ? FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
     // The publisher's tables are validated as data labs validate them.
     const ValidationConfig configs[] = {advertiser_validation_config(format),
-                                        data_lab::v1::matching_validation_config(format, std::nullopt),
-                                        data_lab::v6::segments_validation_config(),
-                                        data_lab::v6::demographics_validation_config()};
+                                        media::matching_validation_config(format, std::nullopt),
+                                        media::segments_validation_config(),
+                                        media::demographics_validation_config()};
     const bool drop_invalid_rows = has(fn::DROP_INVALID_ROWS);
     for (std::size_t t = 0; t < std::size(TABLES); ++t) {
         const std::string_view table = TABLES[t];
@@ -430,23 +400,15 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     add_authentication_method();
 }
 
-media_insights::shared::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                     const Graph& version) {
-    // The packages and scripts land apart from the compiler: a build without them refuses the
-    // room rather than fail half-way.
-    for (std::string_view asset : version.assets()) {
-        if (!assets::contains(asset)) {
-            throw error::CompileError("this build does not hold the asset " + std::string(asset) +
-                                      " of the room's computation version");
-        }
-    }
+media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
+                         const Graph& version) {
     AbMediaCompilerV2 c(record, features, version);
     c.add_compute_nodes(config_json);
     return std::move(c).finish(c.has(fn::DATA_PARTNER));
 }
 
 ValidationConfig advertiser_validation_config(FormatType matching_id_format) {
-    ValidationConfig config = media_insights::shared::advertiser_validation_config(matching_id_format);
+    ValidationConfig config = media::advertiser_validation_config(matching_id_format);
     std::get<ValidationConfigV0>(config).table->uniqueness = UniquenessValidationRule{{ColumnTuple{{0, 1}}}};
     return config;
 }

@@ -3,7 +3,7 @@
 // computation runs in the room's own virtual environment "zt_media_dav_python", the four uploaded
 // tables reach the computations only through their validated outputs, and the embeddings alone
 // are ingested. The compile state, the participants and the role checks are those of media
-// insights rooms (media_insights::shared::Compiler); this adds the environment's container
+// insights rooms (media::Compiler); this adds the environment's container
 // primitive, the node builders and the graph with its grants.
 //
 // A version is a Graph value: its package archive, the asset of each worker script and the
@@ -15,16 +15,16 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compiler.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::ab_media::v2 {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-using media_insights::shared::ContainerNode;
-using media_insights::shared::Features;
-using media_insights::shared::RecordView;
+using media::ContainerNode;
+using media::Features;
+using media::RecordView;
 
 // The room's Python environment, and the pinned requirements it is created from.
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";
@@ -69,14 +69,12 @@ struct Graph {
     Scripts scripts;
     Validation validation = Validation::shared;
 
-    // Every asset the graph may place.
-    std::vector<std::string_view> assets() const;
 };
 
 // The compile state of one room: media insights' state with the graph's assets, the room's
 // environment and the Audience Builder node builders. Every builder appends its script node, the
 // script's environment activation node and the container, in this order.
-class AbMediaCompilerV2 : public media_insights::shared::Compiler {
+class AbMediaCompilerV2 : public media::Compiler {
 public:
     AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& graph);
 
@@ -123,10 +121,9 @@ private:
     void add_lookalike_list(std::string_view name, std::string_view script);
 };
 
-// The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError,
-// also when this build lacks an asset of VERSION.
-media_insights::shared::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                     const Graph& version);
+// The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError.
+media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
+                         const Graph& version);
 
 // The validation rules of the advertiser's audiences table: media insights' two columns, unique
 // as a pair.

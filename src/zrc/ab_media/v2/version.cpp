@@ -10,11 +10,11 @@ namespace zrc::ab_media::v2 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV2 create) { return create_room<V2>(std::move(create)); }
 
-media_insights::shared::Room compile(const AbMediaComputeV2& compute,
-                                                        const std::vector<std::string>& features,
-                                                        const media_insights::compatibility::ConsumerRequirements&) {
+media::Room compile(const AbMediaComputeV2& compute,
+                    const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements&) {
     const std::string config = v0::AbMediaConfigV0::of_room(compute.modelEvaluation, features).to_json();
-    return compile_room(media_insights::shared::view(compute), config, features, GRAPH_V2);
+    return compile_room(media::view(compute), config, features, GRAPH_V2);
 }
 
 }  // namespace zrc::ab_media::v2

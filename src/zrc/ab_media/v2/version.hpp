@@ -8,8 +8,8 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/records.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/compatibility.hpp"
+#include "zrc/media/room.hpp"
 
 namespace zrc::ab_media::data_room {
 struct AbMediaDav;
@@ -32,8 +32,8 @@ using CreateAbMediaV2 = V2::Create;
 data_room::AbMediaDav create_wrapper(CreateAbMediaV2 create);
 
 // The data room of a v2 computation. Throws error::CompileError.
-media_insights::shared::Room compile(
+media::Room compile(
     const AbMediaComputeV2& compute, const std::vector<std::string>& features,
-    const media_insights::compatibility::ConsumerRequirements& consumes);
+    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v2

@@ -7,8 +7,8 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/records.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/compatibility.hpp"
+#include "zrc/media/room.hpp"
 
 namespace zrc::ab_media::data_room {
 struct AbMediaDav;
@@ -31,8 +31,8 @@ using CreateAbMediaV3 = V3::Create;
 data_room::AbMediaDav create_wrapper(CreateAbMediaV3 create);
 
 // The data room of a v3 computation. Throws error::CompileError.
-media_insights::shared::Room compile(
+media::Room compile(
     const AbMediaComputeV3& compute, const std::vector<std::string>& features,
-    const media_insights::compatibility::ConsumerRequirements& consumes);
+    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v3

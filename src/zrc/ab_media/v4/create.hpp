@@ -23,7 +23,7 @@ data_room::AbMediaDav create(typename Version::Create p) {
     if (Version::fixed_pandas_duplicates) features.emplace_back("FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS");
     auto consumes = shared::consumer_requirements(p);
     consumes.optional.insert(consumes.optional.begin(), feature::RequirementFlag::from_supported("DROP_INVALID_ROWS"));
-    return data_room::room_of<Version>(media_insights::shared::compute_of<typename Version::Compute>(std::move(p)), std::move(features),
+    return data_room::room_of<Version>(media::compute_of<typename Version::Compute>(std::move(p)), std::move(features),
                                        std::move(consumes));
 }
 

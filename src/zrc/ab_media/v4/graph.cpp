@@ -8,8 +8,8 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/v0/config.hpp"
 #include "zrc/assets.hpp"
-#include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/error/error.hpp"
+#include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 
 namespace zrc::ab_media::v4 {
@@ -17,17 +17,16 @@ namespace zrc::ab_media::v4 {
 namespace {
 
 using error::CompileError;
-using media_insights::shared::Grant;
-using media_insights::shared::Roles;
-namespace P = media_insights::shared::P;
-namespace ms = media_insights::shared;
+using media::Grant;
+using media::Roles;
+namespace P = media::P;
 
-constexpr Roles ADVERTISER = ms::ADVERTISER;
-constexpr Roles PUBLISHER = ms::PUBLISHER;
-constexpr Roles OBSERVER = ms::OBSERVER;
-constexpr Roles AGENCY = ms::AGENCY;
-constexpr Roles DATA_PARTNER = ms::DATA_PARTNER;
-constexpr Roles SERVICE = ms::SERVICE;
+constexpr Roles ADVERTISER = media::ADVERTISER;
+constexpr Roles PUBLISHER = media::PUBLISHER;
+constexpr Roles OBSERVER = media::OBSERVER;
+constexpr Roles AGENCY = media::AGENCY;
+constexpr Roles DATA_PARTNER = media::DATA_PARTNER;
+constexpr Roles SERVICE = media::SERVICE;
 constexpr Roles PARTICIPANTS = ADVERTISER | PUBLISHER | OBSERVER | AGENCY | DATA_PARTNER;
 
 namespace feature {
@@ -240,7 +239,7 @@ const std::string_view PYTHON_REQUIREMENTS =
     "howso-engine==30.0.8";
 
 Compiler::Compiler(const Graph& g, const RecordView& record, const Features& features)
-    : media_insights::shared::Compiler(record, features), graph(g) {}
+    : media::Compiler(record, features), graph(g) {}
 
 void Compiler::add_python_node(PythonNode node) {
     python_env::add_python_env_activation(node.name, elements, {driver_attestation_id, driver_worker_protocol});
@@ -283,9 +282,9 @@ void Compiler::add_compute_nodes() {
     // Hashed matching ids are hex digests, whatever their format before hashing.
     const auto format = record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
     const validation_config::ValidationConfig configs[] = {advertiser_validation_config(format),
-                                                           data_lab::v1::matching_validation_config(format, std::nullopt),
-                                                           data_lab::v6::segments_validation_config(),
-                                                           data_lab::v6::demographics_validation_config()};
+                                                           media::matching_validation_config(format, std::nullopt),
+                                                           media::segments_validation_config(),
+                                                           media::demographics_validation_config()};
     const bool drop_invalid_rows = has(DROP_INVALID_ROWS);
     for (std::size_t i = 0; i < VALIDATED_LEAVES.size(); ++i) {
         const std::string_view leaf = VALIDATED_LEAVES[i];
@@ -339,7 +338,7 @@ void Compiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-media_insights::shared::Room compile_room(const Graph& graph, const RecordView& record, const Features& features) {
+media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features) {
     Compiler c(graph, record, features);
     c.add_compute_nodes();
     const bool data_partners = c.has(feature::DATA_PARTNER);

@@ -18,7 +18,7 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
@@ -26,8 +26,8 @@ namespace zrc::ab_media::v4 {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-using media_insights::shared::Features;
-using media_insights::shared::RecordView;
+using media::Features;
+using media::RecordView;
 
 // The asset paths of a version's computation scripts, one per computation (both run-create
 // triggers run one script).
@@ -74,7 +74,7 @@ extern const std::string_view PYTHON_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
-media_insights::shared::Room compile_room(const Graph& graph, const RecordView& record, const Features& features);
+media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features);
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.
@@ -85,7 +85,7 @@ struct PythonNode {
 };
 
 // The compile state of one room: the media insights state with the Audience Builder primitives.
-class Compiler : public media_insights::shared::Compiler {
+class Compiler : public media::Compiler {
 public:
     Compiler(const Graph& graph, const RecordView& record, const Features& features);
 

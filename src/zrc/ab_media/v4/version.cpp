@@ -8,9 +8,9 @@ namespace zrc::ab_media::v4 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV4 create) { return v4::create<V4>(std::move(create)); }
 
-media_insights::shared::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V4::graph, media_insights::shared::view(compute), features);
+media::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements&) {
+    return v4::compile_room(V4::graph, media::view(compute), features);
 }
 
 }  // namespace zrc::ab_media::v4

@@ -9,7 +9,7 @@
 #include "zrc/ab_media/shared/records.hpp"
 #include "zrc/ab_media/shared/trigger.hpp"
 #include "zrc/ab_media/v4/graph.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 
 namespace zrc::ab_media::data_room {
 struct AbMediaDav;
@@ -68,7 +68,7 @@ using CreateAbMediaV4 = V4::Create;
 // The room of a creation payload: its features, consumer requirements and v4 computation.
 data_room::AbMediaDav create_wrapper(CreateAbMediaV4 create);
 // The data room of a v4 computation. Throws error::CompileError.
-media_insights::shared::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
-                     const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v4

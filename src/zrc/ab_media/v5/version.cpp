@@ -8,9 +8,9 @@ namespace zrc::ab_media::v5 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV5 create) { return v4::create<V5>(std::move(create)); }
 
-media_insights::shared::Room compile(const AbMediaComputeV5& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V5::graph, media_insights::shared::view(compute), features);
+media::Room compile(const AbMediaComputeV5& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements&) {
+    return v4::compile_room(V5::graph, media::view(compute), features);
 }
 
 }  // namespace zrc::ab_media::v5

@@ -22,7 +22,7 @@ using AbMediaComputeV5 = V5::Compute;
 using CreateAbMediaV5 = V5::Create;
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV5 create);
-media_insights::shared::Room compile(const AbMediaComputeV5& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV5& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v5

@@ -8,9 +8,9 @@ namespace zrc::ab_media::v6 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV6 create) { return v4::create<V6>(std::move(create)); }
 
-media_insights::shared::Room compile(const AbMediaComputeV6& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V6::graph, media_insights::shared::view(compute), features);
+media::Room compile(const AbMediaComputeV6& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements&) {
+    return v4::compile_room(V6::graph, media::view(compute), features);
 }
 
 }  // namespace zrc::ab_media::v6

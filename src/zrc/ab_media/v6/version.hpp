@@ -21,7 +21,7 @@ using AbMediaComputeV6 = V6::Compute;
 using CreateAbMediaV6 = V6::Create;
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV6 create);
-media_insights::shared::Room compile(const AbMediaComputeV6& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV6& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v6

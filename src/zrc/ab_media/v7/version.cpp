@@ -8,9 +8,9 @@ namespace zrc::ab_media::v7 {
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV7 create) { return v4::create<V7>(std::move(create)); }
 
-media_insights::shared::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V7::graph, media_insights::shared::view(compute), features);
+media::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements&) {
+    return v4::compile_room(V7::graph, media::view(compute), features);
 }
 
 }  // namespace zrc::ab_media::v7

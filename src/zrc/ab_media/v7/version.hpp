@@ -39,7 +39,7 @@ using AbMediaComputeV7 = V7::Compute;
 using CreateAbMediaV7 = V7::Create;
 
 data_room::AbMediaDav create_wrapper(CreateAbMediaV7 create);
-media_insights::shared::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
-                         const media_insights::compatibility::ConsumerRequirements& consumes);
+media::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
+                    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v7

@@ -5,11 +5,8 @@
 #include <utility>
 
 #include "json/schema.hpp"
-#include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
-#include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::data_lab::compiler {
@@ -103,7 +100,7 @@ DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s,
 }
 
 void json_read(json::Source& source, DataLabComputeOrUnknown& value) {
-    versioned::read_known_or_unknown<Versions>(source, value.known, "data lab");
+    versioned::read_known_or_unknown(source, value.known);
 }
 
 void json_write(json::Writer& writer, const DataLabComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -116,7 +113,7 @@ ZRC_JSON_DEFINE(DataLabV0, json::record("DataLabV0",
 ZRC_JSON_DEFINE(DataLab, json::one_key_union("DataLab", json::newtype("v0")));
 
 DataLab DataLab::create(CreateDataLab&& input) {
-    return versioned::with_built_version<Versions, DataLab>(
+    return versioned::with_version_as<Versions, DataLab>(
         input.index(), [&input]<class V>(std::type_identity<V>, auto I) {
             auto& record = std::get<I>(input);
             DataLabV0 lab = offer_of_new_lab(I, shared::switches_of(record), record.matchingIdFormat,
@@ -139,8 +136,8 @@ bool DataLab::is_compatible_with_lookalike_requirements(const feature::Requireme
     return room_takes_what_lab_requires && lab_gives_what_room_requires;
 }
 
-bool DataLab::is_compatible_with_ab_media_dav(const media_insights::compatibility::ConsumerRequirements& room) const {
-    return media_insights::compatibility::ConsumerRequirements::is_compatible_with(room, inner().provides);
+bool DataLab::is_compatible_with_ab_media_dav(const media::compatibility::ConsumerRequirements& room) const {
+    return media::compatibility::ConsumerRequirements::is_compatible_with(room, inner().provides);
 }
 
 shared::Room compile_data_lab(const DataLab& lab) {
@@ -148,7 +145,7 @@ shared::Room compile_data_lab(const DataLab& lab) {
     shared::FeatureSet features = shared::feature_set(inner.features);
     if (!inner.compute.known) throw CompileError(std::string(UNKNOWN_COMPUTE));
     const DataLabCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, shared::Room>(
+    return versioned::with_version_as<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return V::compile_compute(std::get<I>(compute), std::move(features), inner.provides);
         });
@@ -175,39 +172,23 @@ std::string create_data_lab_serialized(std::string_view input) {
 }
 
 std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input) {
-    return compile_data_lab(versioned::read_or_throw<DataLab>(input, kNesting)).encode();
+    return compile_data_lab(read_data_lab(input)).encode();
 }
 
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input) {
-    return std::move(versioned::read_or_throw<DataLab>(input, kNesting).inner().features);
+    return std::move(read_data_lab(input).inner().features);
 }
+
+DataLab read_data_lab(std::string_view text) { return versioned::read_or_throw<DataLab>(text, kNesting); }
 
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem) {
-    DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
+    DataLab lab = read_data_lab(data_lab);
     EnclaveSpecification driver = versioned::read_or_throw<EnclaveSpecification>(driver_spec);
     EnclaveSpecification python = versioned::read_or_throw<EnclaveSpecification>(python_spec);
     return update_enclave_specifications(std::move(lab), std::move(driver), std::move(python),
                                          std::move(root_certificate_pem))
         .to_json();
-}
-
-bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
-    const auto room = versioned::read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
-    return lab.is_compatible_with_lookalike_requirements(room.get_requirements());
-}
-
-bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
-    const auto room = versioned::read_or_throw<media_insights::data_room::MediaInsightsDav>(mi_dav);
-    return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
-}
-
-bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav) {
-    const DataLab lab = versioned::read_or_throw<DataLab>(data_lab, kNesting);
-    const auto room = versioned::read_or_throw<ab_media::data_room::AbMediaDav>(ab_media_dav);
-    return lab.is_compatible_with_ab_media_dav(room.inner().consumes);
 }
 
 }  // namespace zrc::data_lab::compiler

@@ -2,8 +2,9 @@
 // The data lab document, {"v0": {"features": [...], "provides": {...}, "compute": {"v3": {...}}}},
 // and the front end's operations on it: create a lab from a creation input, compile it by the
 // version of its computation, list its features, replace its enclave specifications, and tell
-// whether it can feed a lookalike media, media insights or Audience Builder room. The front end
-// holds no compiler logic: the versions do (data_lab/versions.hpp).
+// whether it can feed a room of the given requirements (the checks against a lookalike media,
+// media insights or Audience Builder room document, which read both, are the module's operations).
+// The front end holds no compiler logic: the versions do (data_lab/versions.hpp).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@
 #include "zrc/data_lab/shared/records.hpp"
 #include "zrc/data_lab/versions.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 
 namespace zrc::data_lab::compiler {
 
@@ -64,7 +65,7 @@ struct DataLab : std::variant<DataLabV0>, versioned::JsonText<DataLab> {
     // is one the room names, and each flag the room requires is one the lab provides.
     bool is_compatible_with_lookalike_requirements(const feature::Requirements& room) const;
     // Whether this lab can feed a media insights or Audience Builder room consuming ROOM.
-    bool is_compatible_with_ab_media_dav(const media_insights::compatibility::ConsumerRequirements& room) const;
+    bool is_compatible_with_ab_media_dav(const media::compatibility::ConsumerRequirements& room) const;
 };
 ZRC_JSON_TYPE(DataLab);
 
@@ -85,14 +86,15 @@ shared::Room compile_data_lab(const DataLab& lab);
 DataLab update_enclave_specifications(DataLab lab, EnclaveSpecification driver, EnclaveSpecification python,
                                       std::string root_certificate_pem);
 
+// The lab in TEXT (a key of no member may hold a value nested deeper than the reader's limit).
+// Throws error::CompileError.
+DataLab read_data_lab(std::string_view text);
+
 // The operations of the Python functions; each throws error::CompileError.
 std::string create_data_lab_serialized(std::string_view input);
 std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input);
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input);
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem);
-bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav);
-bool is_data_lab_compatible_with_media_insights_dav_serialized(std::string_view data_lab, std::string_view mi_dav);
-bool is_data_lab_compatible_with_ab_media_dav_serialized(std::string_view data_lab, std::string_view ab_media_dav);
 
 }  // namespace zrc::data_lab::compiler

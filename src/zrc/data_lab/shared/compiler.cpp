@@ -84,15 +84,15 @@ void Compiler::allow_room() {
     for (const dr::Permission& p : {dr::Permission{dr::UpdateDataRoomStatusPermission{}},
                                     dr::Permission{dr::RetrieveDataRoomPermission{}},
                                     dr::Permission{dr::RetrieveAuditLogPermission{}}}) {
-        media_insights::shared::append_permission(permissions, p);
+        media::append_permission(permissions, p);
     }
 }
 
 void Compiler::add_attestation_specifications() {
     elements.add(
-        {driver_attestation_id, media_insights::shared::decode_attestation(compute.driverEnclaveSpecification.attestationProtoBase64)});
+        {driver_attestation_id, media::decode_attestation(compute.driverEnclaveSpecification.attestationProtoBase64)});
     elements.add(
-        {python_attestation_id, media_insights::shared::decode_attestation(compute.pythonEnclaveSpecification.attestationProtoBase64)});
+        {python_attestation_id, media::decode_attestation(compute.pythonEnclaveSpecification.attestationProtoBase64)});
 }
 
 void Compiler::add_leaf(std::string_view name) { elements.add_leaf(name, name, true); }
@@ -147,7 +147,7 @@ void Compiler::add_authentication_method() {
 }
 
 Room Compiler::finish() && {
-    std::vector<media_insights::shared::Participants> publisher;
+    std::vector<media::Participants> publisher;
     publisher.push_back({PERMISSION_PREFIX, {compute.publisherEmail}, std::move(permissions)});
     return Room(std::move(room_), std::move(elements).take(), gap_, std::move(publisher), node::AUTHENTICATION_METHOD);
 }

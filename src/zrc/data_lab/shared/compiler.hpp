@@ -19,8 +19,8 @@
 #include "zrc/data_lab/shared/records.hpp"
 #include "zrc/elements/writer.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/compiler.hpp"
+#include "zrc/media/room.hpp"
 
 namespace zrc::data_lab::shared {
 
@@ -33,16 +33,16 @@ using FeatureSet = std::unordered_set<std::string_view>;
 FeatureSet feature_set(const std::vector<std::string>& features);
 
 // The permissions that name a node (one constructor for every room kind).
-namespace P = media_insights::shared::P;
+namespace P = media::P;
 
 // A compiled room: its encoding, or the data room message where one is read.
-using Room = media_insights::shared::Room;
+using Room = media::Room;
 
 // The permissions that name a node, by their case of the Permission message.
 enum class NodePermission : std::uint8_t { execute_compute = 1, leaf_crud = 2, retrieve_compute_result = 12 };
 
 // Appends the permission KIND on NODE to OUT as an entry of the permissions field of a user
-// permission, the bytes media_insights::shared::append_permission writes for it. A lab grants a
+// permission, the bytes media::append_permission writes for it. A lab grants a
 // dozen of these per dataset: building each as a message only to encode it cost more than the
 // bytes.
 void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node);

@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "zrc/data_lab/shared/config.hpp"
-#include "zrc/data_lab/shared/validation_configs.hpp"
+#include "zrc/media/validation_configs.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::data_lab::shared {
+
+using media::demographics_validation_config;
+using media::embeddings_validation_config;
+using media::matching_validation_config;
+using media::segments_validation_config;
+using media::users_validation_config;
 
 namespace {
 
@@ -60,7 +66,7 @@ public:
                                            {"datalab_config.json", std::string(node::CONFIG)}};
         std::vector<std::string> dependencies{std::string(node::CONFIG), std::string(node::STATISTICS_SCRIPT)};
         if (!p_.archive.empty()) {
-            mounts.push_back(media_insights::shared::archive_mount());
+            mounts.push_back(media::archive_mount());
             dependencies.emplace_back(node::ARCHIVE);
         }
         for (std::string_view id : validated_) {

@@ -5,7 +5,6 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "text/concat.hpp"
-#include "zrc/data_lab/compiler/limits.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/data_lab/validation_configs.hpp"
 #include "zrc/validation/builders.hpp"
@@ -84,7 +83,7 @@ void add_statistics_node(shared::Compiler& c, const Graph& graph, const std::vec
 std::string shared_validation_env_report_id(std::string_view) { return validation::common::get_validation_env_report_id(); }
 
 validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
-    compiler::check_num_embeddings(num_embeddings);
+    media::check_num_embeddings(num_embeddings);
     vc::ValidationConfigV0 config{
         .columns = {{"user_id", FormatType::STRING, false, {}, {}}, {"scope", FormatType::STRING, false, {}, {}}},
         .table = vc::TableValidationV0{.uniqueness = vc::UniquenessValidationRule{{vc::ColumnTuple{{0, 1}}}}},

@@ -20,11 +20,7 @@ template <class F>
 void with_version(const DataScienceCommit& commit, shared::CommitCompileContext& context, F&& f) {
     versioned::with_index<Versions::count>(commit.index(), [&](auto I) {
         using V = Versions::At<I>;
-        if constexpr (versioned::is_not_built<V>) {
-            f(std::type_identity<V>{}, std::get<I>(commit), static_cast<void*>(nullptr));
-        } else {
-            f(std::type_identity<V>{}, std::get<I>(commit), &context.get<typename V::Context>());
-        }
+        f(std::type_identity<V>{}, std::get<I>(commit), &context.get<typename V::Context>());
     });
 }
 
@@ -41,13 +37,9 @@ DataScienceCommitCompileOutput DataScienceCommit::compile(const DataScienceCommi
     // A context serves only commits of its own version; nothing converts either to another.
     if (commit.index() != context.index()) throw CompileError("Incompatible compile context");
     with_version(commit, context, [&]<class V>(std::type_identity<V>, const auto& c, auto* own) {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());
-        } else {
-            auto compiled = V::compile_commit(c, std::move(*own));
-            out.commit = std::move(compiled.commit);
-            out.commit_context = shared::CommitCompileContext(commit.index(), std::move(compiled.context));
-        }
+        auto compiled = V::compile_commit(c, std::move(*own));
+        out.commit = std::move(compiled.commit);
+        out.commit_context = shared::CommitCompileContext(commit.index(), std::move(compiled.context));
     });
     return out;
 }
@@ -68,11 +60,7 @@ DataScienceCommit DataScienceCommit::verify(std::span<const std::uint8_t> low_le
     }
     if (commit.index() != context.index()) throw fail("Incompatible commit version");
     with_version(commit, context, [&]<class V>(std::type_identity<V>, const auto& c, auto* own) {
-        if constexpr (versioned::is_not_built<V>) {
-            throw fail(V::text());
-        } else {
-            V::verify_commit(expected, c, std::move(*own));
-        }
+        V::verify_commit(expected, c, std::move(*own));
     });
     return commit;
 }

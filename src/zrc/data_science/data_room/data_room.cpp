@@ -30,27 +30,23 @@ decltype(auto) with_version(Room&& room, F&& f) {
 bool compiles_to(DataScienceDataRoom room, std::span<const std::uint8_t> data_room,
                  std::span<const std::span<const std::uint8_t>> commits) {
     return with_version(std::move(room), [&]<class V>(std::type_identity<V>, auto&& r) {
-        if constexpr (versioned::is_not_built<V>) {
+        typename V::RoomOutput compiled;
+        try {
+            compiled = V::compile_room(std::move(r));
+        } catch (const CompileError&) {
             return false;
-        } else {
-            typename V::RoomOutput compiled;
-            try {
-                compiled = V::compile_room(std::move(r));
-            } catch (const CompileError&) {
-                return false;
-            } catch (const json::Error&) {
-                return false;
-            }
-            if (compiled.commits.size() != commits.size()) return false;
-            auto starts_with = [](std::span<const std::uint8_t> given, const wire::Bytes& encoded) {
-                return given.size() >= encoded.size() && std::equal(encoded.begin(), encoded.end(), given.begin());
-            };
-            if (!starts_with(data_room, compiled.data_room)) return false;
-            for (std::size_t i = 0; i < commits.size(); ++i) {
-                if (!starts_with(commits[i], compiled.commits[i])) return false;
-            }
-            return true;
+        } catch (const json::Error&) {
+            return false;
         }
+        if (compiled.commits.size() != commits.size()) return false;
+        auto starts_with = [](std::span<const std::uint8_t> given, const wire::Bytes& encoded) {
+            return given.size() >= encoded.size() && std::equal(encoded.begin(), encoded.end(), given.begin());
+        };
+        if (!starts_with(data_room, compiled.data_room)) return false;
+        for (std::size_t i = 0; i < commits.size(); ++i) {
+            if (!starts_with(commits[i], compiled.commits[i])) return false;
+        }
+        return true;
     });
 }
 
@@ -92,11 +88,7 @@ DataScienceDataRoom verify_fully(std::span<const std::uint8_t> low_level_data_ro
         throw fail("Failed to decode input: " + e.debug());
     }
     with_version(std::as_const(room), [&]<class V>(std::type_identity<V>, const auto& r) {
-        if constexpr (versioned::is_not_built<V>) {
-            throw fail(V::text());
-        } else {
-            V::verify_room(data_room, commits, r);
-        }
+        V::verify_room(data_room, commits, r);
     });
     return room;
 }
@@ -112,14 +104,10 @@ DataScienceDataRoomCompileOutput DataScienceDataRoom::compile(DataScienceDataRoo
     }
     const std::size_t index = room.index();
     with_version(std::move(room), [&]<class V>(std::type_identity<V>, auto&& r) {
-        if constexpr (versioned::is_not_built<V>) {
-            throw CompileError(V::text());
-        } else {
-            auto compiled = V::compile_room(std::move(r));
-            out.data_room = std::move(compiled.data_room);
-            out.commits = std::move(compiled.commits);
-            out.commit_context = shared::CommitCompileContext(index, std::move(compiled.context));
-        }
+        auto compiled = V::compile_room(std::move(r));
+        out.data_room = std::move(compiled.data_room);
+        out.commits = std::move(compiled.commits);
+        out.commit_context = shared::CommitCompileContext(index, std::move(compiled.context));
     });
     return out;
 }

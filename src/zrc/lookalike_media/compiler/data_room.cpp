@@ -6,8 +6,8 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/shared/room.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
+#include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::lookalike_media::compiler {
@@ -119,7 +119,7 @@ feature::RequirementList LookalikeMediaDataRoom::get_consumed_datasets() const {
 
 namespace {
 
-media_insights::shared::Room compile_room(const LookalikeMediaDataRoom& room) {
+media::Room compile_room(const LookalikeMediaDataRoom& room) {
     return versioned::with_index<Versions::count>(room.index(), [&room](auto I) {
         using V = Versions::At<I>;
         const auto& content = std::get<I>(room);

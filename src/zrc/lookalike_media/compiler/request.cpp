@@ -5,7 +5,7 @@
 #include "json/schema.hpp"
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
-#include "zrc/media_insights/request/member_lists.hpp"
+#include "zrc/media/member_lists.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::lookalike_media::compiler {
@@ -51,11 +51,11 @@ constexpr Kind KINDS[] = {
 static_assert(std::size(KINDS) == std::variant_size_v<LookalikeMediaRequest::variant>);
 
 // Each kind's member list, under the kind's key; its name in errors is the key capitalised.
-using media_insights::request::audience;
-using media_insights::request::computation;
-using media_insights::request::dataset;
-using media_insights::request::room;
-using media_insights::request::room_id;
+using media::request::audience;
+using media::request::computation;
+using media::request::dataset;
+using media::request::room;
+using media::request::room_id;
 
 }  // namespace
 
@@ -88,7 +88,7 @@ ZRC_JSON_DEFINE(LookalikeMediaRequest, json::one_key_union("LookalikeMediaReques
 
 const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
 
-namespace mir = media_insights::request;
+namespace mir = media::request;
 
 rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMediaRequest& request) {
     constexpr std::int32_t lookalike_media_room = 3;

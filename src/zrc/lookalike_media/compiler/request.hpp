@@ -12,7 +12,7 @@
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
 #include "zrc/lookalike_media/compiler/data_room.hpp"
-#include "zrc/media_insights/request/request.hpp"
+#include "zrc/media/request.hpp"
 
 namespace zrc::lookalike_media::compiler {
 
@@ -29,11 +29,11 @@ ZRC_JSON_TYPE(RequestedAudiencePayload);
 
 // The member lists of the kinds.
 // The member lists every media room's requests share.
-using PublishDataRoom = media_insights::request::PublishRoom<LookalikeMediaDataRoom>;
-using media_insights::request::Computation;
-using media_insights::request::DataRoomId;
-using media_insights::request::Dataset;
-using LookalikeAudience = media_insights::request::AudienceRequest<RequestedAudiencePayload>;
+using PublishDataRoom = media::request::PublishRoom<LookalikeMediaDataRoom>;
+using media::request::Computation;
+using media::request::DataRoomId;
+using media::request::Dataset;
+using LookalikeAudience = media::request::AudienceRequest<RequestedAudiencePayload>;
 
 // The 25 kinds, in declaration order (the order the reader's errors list them in).
 struct LookalikeMediaRequest
@@ -47,8 +47,8 @@ struct LookalikeMediaRequest
 ZRC_JSON_TYPE(LookalikeMediaRequest);
 
 // What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
-using media_insights::request::Action;
-using media_insights::request::Kind;
+using media::request::Action;
+using media::request::Kind;
 const Kind& kind_of(const LookalikeMediaRequest& request);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.

@@ -16,10 +16,9 @@ namespace zrc::lookalike_media::shared {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-namespace mis = media_insights::shared;
 namespace fn = feature_name;
-using mis::Compiler;
-using mis::Roles;
+using media::Compiler;
+using media::Roles;
 
 namespace {
 
@@ -27,7 +26,7 @@ namespace {
 
 enum class Kind : std::uint8_t { retrieve_data_room, retrieve_published_datasets, update_status, execute, retrieve, leaf_crud };
 
-constexpr Roles A = mis::ADVERTISER, Pu = mis::PUBLISHER, O = mis::OBSERVER, G = mis::AGENCY;
+constexpr Roles A = media::ADVERTISER, Pu = media::PUBLISHER, O = media::OBSERVER, G = media::AGENCY;
 constexpr Roles ALL = A | Pu | O | G;
 
 struct Row {
@@ -79,15 +78,15 @@ dr::Permission permission(Kind kind, std::string_view node) {
         case Kind::retrieve_data_room: return {dr::RetrieveDataRoomPermission{}};
         case Kind::retrieve_published_datasets: return {dr::RetrievePublishedDatasetsPermission{}};
         case Kind::update_status: return {dr::UpdateDataRoomStatusPermission{}};
-        case Kind::execute: return mis::P::execute_compute(node);
-        case Kind::retrieve: return mis::P::retrieve_compute_result(node);
-        case Kind::leaf_crud: return mis::P::leaf_crud(node);
+        case Kind::execute: return media::P::execute_compute(node);
+        case Kind::retrieve: return media::P::retrieve_compute_result(node);
+        case Kind::leaf_crud: return media::P::leaf_crud(node);
     }
     return {};
 }
 
-std::vector<mis::Grant> grants_of(std::span<const Row> rows, bool narrow) {
-    std::vector<mis::Grant> out;
+std::vector<media::Grant> grants_of(std::span<const Row> rows, bool narrow) {
+    std::vector<media::Grant> out;
     out.reserve(rows.size());
     for (const Row& row : rows) out.push_back({permission(row.kind, row.node), narrow ? row.narrow_roles : row.roles});
     return out;
@@ -101,7 +100,7 @@ constexpr std::string_view DEBUGGED[] = {
 
 // ---- nodes -------------------------------------------------------------------------------------
 
-cc::MountPoint own(std::string_view node) { return mis::own_mount(node); }
+cc::MountPoint own(std::string_view node) { return media::own_mount(node); }
 
 // "lm_dav_config.json": the model evaluations and the debug switch the scripts read.
 std::string worker_config(const Input& input) {
@@ -130,7 +129,7 @@ struct Nodes {
         mounts.reserve(inputs.size() + 2);
         mounts.push_back({std::string(script_mount), std::move(script_node)});
         for (cc::MountPoint& m : inputs) mounts.push_back(std::move(m));
-        if (g.worker_config) mounts.push_back(mis::config_mount());
+        if (g.worker_config) mounts.push_back(media::config_mount());
         c.add_container_node({
             .name = name,
             .script_path = script_mount == "ingest.py" ? "/input/ingest.py"
@@ -174,7 +173,7 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
     // Hashed matching ids are validated as hashes, whatever their format was before hashing.
     const auto format = c.record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX
                                                     : c.record.matchingIdFormat;
-    auto config = mis::advertiser_validation_config(format);
+    auto config = media::advertiser_validation_config(format);
     if (g.unique_audiences) {
         std::get<validation_config::v0::ValidationConfigV0>(config).table->uniqueness =
             validation_config::v0::UniquenessValidationRule{{validation_config::v0::ColumnTuple{{0, 1}}}};
@@ -278,9 +277,9 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
     }
     c.add_permissions(grants);
     if (model_quality) c.add_permissions(grants_of(MODEL_QUALITY_GRANTS, false));
-    if (c.has(fn::AUDIT_LOG_RETRIEVAL)) c.add_permissions(std::vector<mis::Grant>{{{dr::RetrieveAuditLogPermission{}}, ALL}});
+    if (c.has(fn::AUDIT_LOG_RETRIEVAL)) c.add_permissions(std::vector<media::Grant>{{{dr::RetrieveAuditLogPermission{}}, ALL}});
     if (c.has(fn::DEV_COMPUTATIONS)) {
-        c.add_permissions(std::vector<mis::Grant>{{{dr::ExecuteDevelopmentComputePermission{}}, Pu}});
+        c.add_permissions(std::vector<media::Grant>{{{dr::ExecuteDevelopmentComputePermission{}}, Pu}});
     }
     c.add_authentication_method();
 }
@@ -299,28 +298,28 @@ const std::optional<ModelEvaluationConfig> NO_MODEL_EVALUATION;
 
 }  // namespace
 
-mis::Room compile(const Input& input, const Features& features, const Graph& graph) {
+media::Room compile(const Input& input, const Features& features, const Graph& graph) {
     const Features room_features = tested(features, graph);
     Compiler c(input.record, room_features);
     add_compute_nodes(c, input, graph);
     return std::move(c).finish(false);
 }
 
-mis::RecordView view(const LegacyRoomFields& r) {
+media::RecordView view(const LegacyRoomFields& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
             r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, NO_MODEL_EVALUATION,
             r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
             DEFAULT_PUBLISH_WINDOW_SECONDS, DEFAULT_PUBLISHES_PER_WINDOW};
 }
 
-mis::RecordView view(const ComputeFieldsV0& r) {
+media::RecordView view(const ComputeFieldsV0& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
             r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, NO_MODEL_EVALUATION,
             r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
             r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
 }
 
-mis::RecordView view(const ComputeFieldsV1& r) {
+media::RecordView view(const ComputeFieldsV1& r) {
     return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
             r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
             r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,

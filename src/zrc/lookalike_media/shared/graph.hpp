@@ -11,7 +11,7 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/lookalike_media/shared/records.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compiler.hpp"
 
 namespace zrc::lookalike_media::shared {
 
@@ -70,17 +70,17 @@ struct Graph {
 
 // What the node set reads of a room record besides its view: the scripts' debug switch.
 struct Input {
-    media_insights::shared::RecordView record;
+    media::RecordView record;
     bool enableDebugMode = false;
 };
 
 // The data room of INPUT with the feature names FEATURES (a legacy room's are made from its
 // switches). Throws error::CompileError, also when this build lacks an asset of the graph.
-media_insights::shared::Room compile(const Input& input, const Features& features, const Graph& graph);
+media::Room compile(const Input& input, const Features& features, const Graph& graph);
 
 // The view of the legacy room record and of the computation records.
-media_insights::shared::RecordView view(const LegacyRoomFields& record);
-media_insights::shared::RecordView view(const ComputeFieldsV0& record);
-media_insights::shared::RecordView view(const ComputeFieldsV1& record);
+media::RecordView view(const LegacyRoomFields& record);
+media::RecordView view(const ComputeFieldsV0& record);
+media::RecordView view(const ComputeFieldsV1& record);
 
 }  // namespace zrc::lookalike_media::shared

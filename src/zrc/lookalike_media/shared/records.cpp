@@ -3,23 +3,10 @@
 #include <utility>
 
 #include "json/schema.hpp"
+#include "zrc/media/record_fields.hpp"
 
 namespace zrc::lookalike_media::shared {
 
-// Every record starts with the room and its participants.
-#define ZRC_LM_PARTICIPANTS(T)                                       \
-    json::field("id", &T::id),                                       \
-    json::field("name", &T::name),                                   \
-    json::field("mainPublisherEmail", &T::mainPublisherEmail),       \
-    json::field("mainAdvertiserEmail", &T::mainAdvertiserEmail),     \
-    json::field("publisherEmails", &T::publisherEmails),             \
-    json::field("advertiserEmails", &T::advertiserEmails),           \
-    json::field("observerEmails", &T::observerEmails),               \
-    json::field("agencyEmails", &T::agencyEmails)
-#define ZRC_LM_ENCLAVES(T)                                                                 \
-    json::field("authenticationRootCertificatePem", &T::authenticationRootCertificatePem), \
-    json::field("driverEnclaveSpecification", &T::driverEnclaveSpecification),             \
-    json::field("pythonEnclaveSpecification", &T::pythonEnclaveSpecification)
 #define ZRC_LM_MATCHING_ID(T)                                 \
     json::field("matchingIdFormat", &T::matchingIdFormat),    \
     json::field("hashMatchingIdWith", &T::hashMatchingIdWith)
@@ -34,51 +21,49 @@ namespace zrc::lookalike_media::shared {
     json::field("rateLimitPublishDataNumPerWindow", &T::rateLimitPublishDataNumPerWindow)
 
 ZRC_JSON_DEFINE_FIELDS(LegacyRoomFields, json::record("",
-    ZRC_LM_PARTICIPANTS(LegacyRoomFields),
+    ZRC_MEDIA_PARTICIPANTS(LegacyRoomFields),
     json::field("enableDownloadByPublisher", &LegacyRoomFields::enableDownloadByPublisher),
     json::field("enableDownloadByAdvertiser", &LegacyRoomFields::enableDownloadByAdvertiser),
     json::field("enableDownloadByAgency", &LegacyRoomFields::enableDownloadByAgency),
     json::field("enableOverlapInsights", &LegacyRoomFields::enableOverlapInsights),
     json::field("enableAuditLogRetrieval", &LegacyRoomFields::enableAuditLogRetrieval),
     json::field("enableDevComputations", &LegacyRoomFields::enableDevComputations),
-    ZRC_LM_ENCLAVES(LegacyRoomFields),
+    ZRC_MEDIA_ENCLAVES(LegacyRoomFields),
     ZRC_LM_MATCHING_ID(LegacyRoomFields)));
 
 ZRC_JSON_DEFINE_FIELDS(ComputeFieldsV0, json::record("",
-    ZRC_LM_PARTICIPANTS(ComputeFieldsV0),
+    ZRC_MEDIA_PARTICIPANTS(ComputeFieldsV0),
     ZRC_LM_MATCHING_ID(ComputeFieldsV0),
-    ZRC_LM_ENCLAVES(ComputeFieldsV0),
+    ZRC_MEDIA_ENCLAVES(ComputeFieldsV0),
     ZRC_LM_COMPUTE_RATE_LIMITS(ComputeFieldsV0)));
 
 ZRC_JSON_DEFINE_FIELDS(ComputeFieldsV1, json::record("",
-    ZRC_LM_PARTICIPANTS(ComputeFieldsV1),
+    ZRC_MEDIA_PARTICIPANTS(ComputeFieldsV1),
     json::field("enableDebugMode", &ComputeFieldsV1::enableDebugMode),
     ZRC_LM_MATCHING_ID(ComputeFieldsV1),
     json::field("modelEvaluation", &ComputeFieldsV1::modelEvaluation),
-    ZRC_LM_ENCLAVES(ComputeFieldsV1),
+    ZRC_MEDIA_ENCLAVES(ComputeFieldsV1),
     ZRC_LM_COMPUTE_RATE_LIMITS(ComputeFieldsV1)));
 
 ZRC_JSON_DEFINE_FIELDS(CreateFieldsV0, json::record("",
-    ZRC_LM_PARTICIPANTS(CreateFieldsV0),
+    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV0),
     json::field("enableAuditLogRetrieval", &CreateFieldsV0::enableAuditLogRetrieval),
     json::field("enableDevComputations", &CreateFieldsV0::enableDevComputations),
     ZRC_LM_CREATE_RATE_LIMITS(CreateFieldsV0),
-    ZRC_LM_ENCLAVES(CreateFieldsV0),
+    ZRC_MEDIA_ENCLAVES(CreateFieldsV0),
     ZRC_LM_MATCHING_ID(CreateFieldsV0)));
 
 // The array form may leave out modelEvaluation alone.
 ZRC_JSON_DEFINE_FIELDS(CreateFieldsV1, json::record("",
-    ZRC_LM_PARTICIPANTS(CreateFieldsV1),
+    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV1),
     json::field("enableAuditLogRetrieval", &CreateFieldsV1::enableAuditLogRetrieval),
     json::field("enableDevComputations", &CreateFieldsV1::enableDevComputations),
     json::field("enableDebugMode", &CreateFieldsV1::enableDebugMode),
     json::field("modelEvaluation", &CreateFieldsV1::modelEvaluation, json::defaulted),
     ZRC_LM_CREATE_RATE_LIMITS(CreateFieldsV1),
-    ZRC_LM_ENCLAVES(CreateFieldsV1),
+    ZRC_MEDIA_ENCLAVES(CreateFieldsV1),
     ZRC_LM_MATCHING_ID(CreateFieldsV1)));
 
-#undef ZRC_LM_PARTICIPANTS
-#undef ZRC_LM_ENCLAVES
 #undef ZRC_LM_MATCHING_ID
 #undef ZRC_LM_COMPUTE_RATE_LIMITS
 #undef ZRC_LM_CREATE_RATE_LIMITS

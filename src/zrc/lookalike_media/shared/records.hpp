@@ -11,8 +11,7 @@
 
 #include "json/json.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/lookalike_media/v0/enclave_specification.hpp"
-#include "zrc/media_insights/v0/model_evaluation.hpp"
+#include "zrc/media/records.hpp"
 
 namespace zrc::lookalike_media::shared {
 
@@ -27,10 +26,10 @@ inline constexpr std::uint32_t DEFAULT_PUBLISH_WINDOW_SECONDS = 604800;  // seve
 inline constexpr std::uint32_t DEFAULT_PUBLISHES_PER_WINDOW = 10;
 
 using Emails = std::vector<std::string>;
-using v0::EnclaveSpecificationV0;
-// The model evaluations of computations v1 to v3 have the media insights rooms' form.
-using ModelEvaluationConfig = media_insights::v0::ModelEvaluationConfig;
-using ModelEvaluationType = media_insights::v0::ModelEvaluationType;
+using media::EnclaveSpecificationV0;
+// The model evaluations of computations v1 to v3 have the other media rooms' form.
+using media::ModelEvaluationConfig;
+using media::ModelEvaluationType;
 
 // The 19 members of the legacy room record (documents v0, v1 and v2).
 struct LegacyRoomFields {

@@ -10,16 +10,16 @@ namespace compute {
 
 // Every computation version is built: nothing is refused, and the family's name is never written.
 void json_read(json::Source& source, LookalikeMediaDavComputeOrUnknown& value) {
-    versioned::read_known_or_unknown<Versions>(source, value.known, "lookalike media");
+    versioned::read_known_or_unknown(source, value.known);
 }
 
 void json_write(json::Writer& writer, const LookalikeMediaDavComputeOrUnknown& value) {
     json_write(writer, value.known);
 }
 
-media_insights::shared::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
-                                                                         const std::vector<std::string>& features,
-                                                                         const feature::Requirements&) {
+media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
+                                      const std::vector<std::string>& features,
+                                      const feature::Requirements&) {
     if (!compute.known) {
         throw error::CompileError("Encountered an unknown compute version that is not known to this version of the compiler");
     }

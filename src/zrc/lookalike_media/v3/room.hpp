@@ -10,7 +10,7 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/lookalike_media/v3/compute/v3/version.hpp"
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/room.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::lookalike_media::v3::compute {
@@ -42,9 +42,9 @@ ZRC_JSON_TYPE(LookalikeMediaDavComputeOrUnknown);
 
 // The data room of COMPUTE with the room's FEATURES. Throws error::CompileError, for an unknown
 // computation too. The requirements reach the compilers, which read none of them.
-media_insights::shared::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
-                                                                         const std::vector<std::string>& features,
-                                                                         const feature::Requirements& requirements);
+media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& compute,
+                                      const std::vector<std::string>& features,
+                                      const feature::Requirements& requirements);
 
 }  // namespace zrc::lookalike_media::v3::compute
 

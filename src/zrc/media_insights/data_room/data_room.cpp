@@ -7,9 +7,9 @@
 #include "wire/message.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/shared/room.hpp"
-#include "zrc/versioned/dispatch.hpp"
+#include "zrc/media/room.hpp"
 #include "zrc/media_insights/shared/create.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::media_insights::data_room {
 
@@ -17,7 +17,7 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
 
 void json_read(json::Source& source, MediaInsightsComputeOrUnknown& value) {
-    versioned::read_known_or_unknown<Versions>(source, value.known, "media insights");
+    versioned::read_known_or_unknown(source, value.known);
 }
 
 void json_write(json::Writer& writer, const MediaInsightsComputeOrUnknown& value) { json_write(writer, value.known); }
@@ -30,7 +30,7 @@ ZRC_JSON_DEFINE(MediaInsightsDavInner, json::record("MediaInsightsDavInner",
 ZRC_JSON_DEFINE(MediaInsightsDav, json::one_key_union("MediaInsightsDav", json::newtype("v0")));
 
 MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
-    return versioned::with_built_version<Versions, MediaInsightsDav>(
+    return versioned::with_version_as<Versions, MediaInsightsDav>(
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
             return MediaInsightsDav(shared::create<V>(std::get<I>(std::move(payload)), V::features));
         });
@@ -47,7 +47,7 @@ shared::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsDavInner& inner = room.inner();
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const MediaInsightsCompute& compute = *inner.compute.known;
-    return versioned::with_built_version<Versions, shared::Room>(
+    return versioned::with_version_as<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
             return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
         });
@@ -78,7 +78,7 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
                 if constexpr (requires { typename V::Next; }) {
                     using Next = typename V::Next;
                     typename Next::Compute next;
-                    shared::move_into(std::get<I>(std::move(compute)), next);
+                    media::move_into(std::get<I>(std::move(compute)), next);
                     compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
                     return true;
                 } else {
@@ -87,24 +87,6 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
             });
         if (!upgraded) return room;
     }
-}
-
-namespace flatten {
-void add_field(std::string& out, std::string_view label, const std::optional<std::string>& value) {
-    if (!value) return;
-    out.append(", ").append(label).append(": ").append(*value);
-}
-}  // namespace flatten
-
-std::string flatten_validation_error(const kelvo_rnx_driver_api::proto::rnx::DataRoomValidationError& error) {
-    std::string out = error.message;
-    flatten::add_field(out, "compute_node_id", error.compute_node_id);
-    flatten::add_field(out, "user_permission_id", error.user_permission_id);
-    if (error.permission_index) flatten::add_field(out, "permission_index", std::to_string(*error.permission_index));
-    flatten::add_field(out, "attestation_specification_id", error.attestation_specification_id);
-    // The label's spelling is part of the texts callers match.
-    flatten::add_field(out, "authentication_method_iid", error.authentication_method_id);
-    return out;
 }
 
 }  // namespace zrc::media_insights::data_room

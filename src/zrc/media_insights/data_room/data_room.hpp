@@ -15,7 +15,7 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/rnx/rnx.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 #include "zrc/media_insights/versions.hpp"
 
 namespace zrc::media_insights::data_room {
@@ -36,7 +36,7 @@ ZRC_JSON_TYPE(MediaInsightsComputeOrUnknown);
 
 struct MediaInsightsDavInner {
     std::vector<std::string> features;
-    compatibility::ConsumerRequirements consumes;
+    media::compatibility::ConsumerRequirements consumes;
     MediaInsightsComputeOrUnknown compute;
     bool operator==(const MediaInsightsDavInner&) const = default;
 };
@@ -71,12 +71,5 @@ kelvo_data_room_api::proto::data_room::DataRoom compile(const MediaInsightsDav& 
 // ROOM with its computation converted version by version to the newest one; features and
 // requirements unchanged. Throws error::CompileError for an unknown computation.
 MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room);
-
-// The driver's refusal of a new room as one line: its message, then each field it points at.
-std::string flatten_validation_error(const kelvo_rnx_driver_api::proto::rnx::DataRoomValidationError& error);
-namespace flatten {
-// Appends ", LABEL: VALUE" when VALUE is present.
-void add_field(std::string& out, std::string_view label, const std::optional<std::string>& value);
-}  // namespace flatten
 
 }  // namespace zrc::media_insights::data_room

@@ -2,15 +2,19 @@
 
 #include <utility>
 
-#include "codec/hex.hpp"
 #include "json/schema.hpp"
-#include "zrc/media_insights/request/member_lists.hpp"
-#include "wire/message.hpp"
-#include "zrc/error/convert.hpp"
+#include "zrc/media/member_lists.hpp"
 
 namespace zrc::media_insights::request {
 
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
+using media::request::audience;
+using media::request::computation;
+using media::request::dataset;
+using media::request::KindCompiler;
+using media::request::room;
+using media::request::room_id;
+using media::request::with_user_auth;
 
 // A user list of two elements has no reach.
 ZRC_JSON_DEFINE(RequestedAudiencePayload, json::record("RequestedAudiencePayload",
@@ -80,52 +84,6 @@ ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest"
     computation("retrieveModelQualityReport", "RetrieveModelQualityReport")));
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
-
-std::vector<std::uint8_t> decode_hex(std::string_view text) {
-    try {
-        return codec::hex_decode(text);
-    } catch (const codec::HexError& e) {
-        throw error::from(e);
-    }
-}
-
-rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf, const DataRoomId& r) {
-    switch (action) {
-        case Action::retrieve_room: return rnx::RetrieveDataRoomRequest{decode_hex(r.dataRoomIdHex)};
-        case Action::list_datasets: return rnx::RetrievePublishedDatasetsRequest{decode_hex(r.dataRoomIdHex)};
-        default: return rnx::UnpublishDatasetRequest{decode_hex(r.dataRoomIdHex), std::string(leaf)};
-    }
-}
-
-rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r) {
-    rnx::PublishDatasetRequest out;
-    out.dataset_hash = decode_hex(r.datasetHashHex);
-    out.data_room_id = decode_hex(r.dataRoomIdHex);
-    out.leaf_id = std::string(leaf);
-    out.encryption_key = decode_hex(r.encryptionKeyHex);
-    out.scope_id = decode_hex(r.scopeIdHex);
-    return out;
-}
-
-rnx::ExecuteComputeRequest compile_execution(std::string_view node, std::string_view data_room_id_hex,
-                                             std::string_view scope_id_hex) {
-    rnx::ExecuteComputeRequest out;
-    out.data_room_id = decode_hex(data_room_id_hex);
-    out.compute_node_ids = {std::string(node)};
-    out.scope_id = decode_hex(scope_id_hex);
-    return out;
-}
-
-std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
-    rnx::RnxRequest out;
-    out.rnx_request = std::move(request);
-    try {
-        out.user_auth = wire::decode_length_delimited<rnx::UserAuth>(user_auth);
-    } catch (const wire::DecodeError& e) {
-        throw error::from(e);  // "failed to decode Protobuf message: ..."
-    }
-    return wire::encode_length_delimited(out);
-}
 
 rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request) {
     constexpr std::int32_t media_insights_room = 4;

@@ -13,6 +13,7 @@
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
 #include "wire/message.hpp"
+#include "zrc/media/request.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
@@ -30,41 +31,13 @@ struct RequestedAudiencePayload {
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
-// Publishing a media room whose document is a ROOM: the member list of every media room kind.
-template <class Room>
-struct PublishRoom {
-    Room dataRoom;
-    bool showOrganizationLogo = false;
-    bool requirePassword = false;
-    bool operator==(const PublishRoom&) const = default;
-};
-
-// The five member lists of the kinds.
-using PublishDataRoom = PublishRoom<data_room::MediaInsightsDav>;
-struct DataRoomId {
-    std::string dataRoomIdHex;
-    bool operator==(const DataRoomId&) const = default;
-};
-struct Dataset {
-    std::string dataRoomIdHex;
-    std::string datasetHashHex;
-    std::string encryptionKeyHex;
-    std::string scopeIdHex;
-    bool operator==(const Dataset&) const = default;
-};
-struct Computation {
-    std::string dataRoomIdHex;
-    std::string scopeIdHex;
-    bool operator==(const Computation&) const = default;
-};
-// A computation run for the audience it asks for, PAYLOAD: the room kind's audience record.
-template <class Payload>
-struct AudienceRequest {
-    std::string dataRoomIdHex;
-    std::string scopeIdHex;
-    Payload requestedAudience;
-    bool operator==(const AudienceRequest&) const = default;
-};
+// The five member lists of the kinds: the media rooms' own (zrc/media/request.hpp) and the
+// room's document and audience.
+using media::request::AudienceRequest;
+using media::request::Computation;
+using media::request::DataRoomId;
+using media::request::Dataset;
+using PublishDataRoom = media::request::PublishRoom<data_room::MediaInsightsDav>;
 using AudienceList = AudienceRequest<RequestedAudiencePayload>;
 
 // The 24 kinds, in declaration order (the order the reader's errors list them in).
@@ -77,98 +50,10 @@ struct MediaInsightsRequest
 };
 ZRC_JSON_TYPE(MediaInsightsRequest);
 
-// What a kind asks of the driver.
-enum class Action : std::uint8_t {
-    publish_room,       // CreateDataRoomRequest
-    retrieve_room,      // RetrieveDataRoomRequest
-    publish_dataset,    // PublishDatasetRequest on the kind's leaf
-    unpublish_dataset,  // UnpublishDatasetRequest on the kind's leaf
-    list_datasets,      // RetrievePublishedDatasetsRequest
-    execute,            // ExecuteComputeRequest of the kind's node
-};
-
-struct Kind {
-    std::string_view key;     // "publishAdvertiserDataset"
-    Action action;
-    std::string_view target;  // the leaf or compute node, where the action has one
-};
+// What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
+using media::request::Action;
+using media::request::Kind;
 const Kind& kind_of(const MediaInsightsRequest& request);
-
-// The request publishing the room of R (a kind's publishing record: its room document and the two
-// settings) as a room of KIND (the driver's number for a room kind), compiled by COMPILE; the
-// document travels as written, as the room's high-level representation. Throws
-// error::CompileError.
-template <class Publish, class Compile>
-kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest publish_request(const Publish& r, std::int32_t kind,
-                                                                        Compile&& compile) {
-    kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest out;
-    out.data_room = compile(r.dataRoom);
-    out.high_level_representation = wire::to_bytes(versioned::write_or_throw(r.dataRoom));
-    out.creation_settings = wire::encode_length_delimited(kelvo_rnx_driver_api::proto::rnx::CreationRequestSettings{
-        .visibility = 0,
-        .show_organization_logo = r.showOrganizationLogo,
-        .require_password = r.requirePassword,
-        .data_room_kind = kind,
-    });
-    return out;
-}
-
-// The bytes a member ending in Hex spells. Throws error::CompileError.
-std::vector<std::uint8_t> decode_hex(std::string_view text);
-
-// The driver requests of the kinds every media room has: retrieving the room or its published
-// datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
-// members decoded hash, room, key, scope: the first bad one is reported). Throw
-// error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_room_id(Action action, std::string_view leaf,
-                                                                          const DataRoomId& r);
-kelvo_rnx_driver_api::proto::rnx::PublishDatasetRequest compile_dataset(std::string_view leaf, const Dataset& r);
-// Running the compute node NODE of the room in the scope, without parameters; the room's id is
-// decoded before the scope's.
-kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_execution(std::string_view node,
-                                                                          std::string_view data_room_id_hex,
-                                                                          std::string_view scope_id_hex);
-
-// Running the compute node NODE of the room in the scope with the audience R asks for, as the
-// parameter "requested_audience.json".
-template <class Payload>
-kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_audience(std::string_view node,
-                                                                         const AudienceRequest<Payload>& r) {
-    auto out = compile_execution(node, r.dataRoomIdHex, r.scopeIdHex);
-    out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
-    return out;
-}
-
-// The driver request of each kind of a media room whose document is a ROOM, published as a room of
-// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM: the kinds media
-// insights and lookalike rooms share.
-template <class Room, std::int32_t RoomKind,
-          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&)>
-struct KindCompiler {
-    const Kind& kind;
-
-    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const PublishRoom<Room>& r) const {
-        return publish_request(r, RoomKind, CompileRoom);
-    }
-    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        return compile_room_id(kind.action, kind.target, r);
-    }
-    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        return compile_dataset(kind.target, r);
-    }
-    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
-        return compile_execution(kind.target, r.dataRoomIdHex, r.scopeIdHex);
-    }
-    template <class Payload>
-    kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const AudienceRequest<Payload>& r) const {
-        return compile_audience(kind.target, r);
-    }
-};
-
-// The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
-// error::CompileError.
-std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
-                                         std::span<const std::uint8_t> user_auth);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
 kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "zrc/media/create.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/media_insights/shared/records.hpp"
 #include "zrc/media_insights/shared/version.hpp"
@@ -43,38 +44,6 @@ bool holds(const Payload& p, When when) {
     return false;
 }
 
-// The datasets every room may use, and the tree of those it needs: the matching data in the
-// room's id format, the segments for insights, segments or embeddings for lookalike models.
-compatibility::ConsumerRequirements consumer_requirements(bool insights, bool lookalike,
-                                                          format_types::v0::FormatType matching_id_format,
-                                                          std::optional<format_types::v0::HashingAlgorithm> hashing);
-
-// The computation record of a creation payload (of a media insights or Audience Builder room):
-// its members moved over, each unset rate limit at its default; the switches live on only as
-// features.
-template <class Compute, class Payload>
-Compute compute_of(Payload&& p) {
-    Compute c;
-    c.id = std::move(p.id);
-    c.name = std::move(p.name);
-    c.mainPublisherEmail = std::move(p.mainPublisherEmail);
-    c.mainAdvertiserEmail = std::move(p.mainAdvertiserEmail);
-    c.publisherEmails = std::move(p.publisherEmails);
-    c.advertiserEmails = std::move(p.advertiserEmails);
-    c.observerEmails = std::move(p.observerEmails);
-    c.agencyEmails = std::move(p.agencyEmails);
-    if constexpr (requires { c.dataPartnerEmails; }) c.dataPartnerEmails = std::move(p.dataPartnerEmails);
-    c.matchingIdFormat = p.matchingIdFormat;
-    c.hashMatchingIdWith = p.hashMatchingIdWith;
-    c.modelEvaluation = std::move(p.modelEvaluation);
-    c.authenticationRootCertificatePem = std::move(p.authenticationRootCertificatePem);
-    c.driverEnclaveSpecification = std::move(p.driverEnclaveSpecification);
-    c.pythonEnclaveSpecification = std::move(p.pythonEnclaveSpecification);
-    c.rateLimitPublishDataWindowSeconds = p.rateLimitPublishDataWindowSeconds.value_or(DEFAULT_PUBLISH_WINDOW_SECONDS);
-    c.rateLimitPublishDataNumPerWindow = p.rateLimitPublishDataNumPerWindow.value_or(DEFAULT_PUBLISHES_PER_WINDOW);
-    return c;
-}
-
 // The room body of PAYLOAD for VERSION: features by RULES, requirements, and the computation,
 // whose rate limits default to a seven-day window of ten publications.
 template <class Version, class Payload>
@@ -83,8 +52,8 @@ data_room::MediaInsightsDavInner create(Payload&& p, std::span<const FeatureRule
     for (const FeatureRule& rule : rules) {
         if (holds(p, rule.when)) features.emplace_back(rule.name);
     }
-    auto consumes = consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
-    auto c = compute_of<typename Version::Compute>(std::forward<Payload>(p));
+    auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
+    auto c = media::compute_of<typename Version::Compute>(std::forward<Payload>(p));
     data_room::MediaInsightsCompute compute(std::in_place_index<Versions::index_of<Version>()>, std::move(c));
     return {std::move(features), std::move(consumes), {std::move(compute)}};
 }

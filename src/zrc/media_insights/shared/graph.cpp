@@ -6,14 +6,29 @@
 #include <vector>
 
 #include "json/writer.hpp"
-#include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/media/features.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::media_insights::shared {
 
 namespace {
+
+namespace cc = kelvo_container_worker_api::proto::compute_container;
+using media::ADVERTISER;
+using media::advertiser_validation_config;
+using media::AGENCY;
+using media::archive_mount;
+using media::Compiler;
+using media::config_mount;
+using media::DATA_PARTNER;
+using media::Grant;
+using media::OBSERVER;
+using media::own_mount;
+using media::PermissionKind;
+using media::PUBLISHER;
+using media::Roles;
+using media::SERVICE;
 
 // ---- permissions -------------------------------------------------------------------------------
 
@@ -333,28 +348,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
 
 }  // namespace
 
-std::vector<std::string_view> Graph::assets() const {
-    const Scripts& s = scripts;
-    std::vector<std::string_view> all = {
-        archive, s.ingest_demographics, s.ingest_segments, s.ingest_embeddings, s.ingest_audiences, s.ingest_matching,
-        s.compute_relevant_users, s.overlap_basic, s.compute_overlap_statistics, s.prepare_training_data,
-        s.score_users, s.persist_lookalike_audience_users, s.compute_insights, s.get_audiences_for_advertiser,
-        s.get_audiences_for_publisher, s.compute_available_audiences, s.get_audience_user_list,
-        s.retrieve_model_quality_report};
-    if (model_quality_service) all.push_back(s.score_users_for_model_evaluation);
-    if (data_partners) all.push_back(s.get_audience_user_list_for_advertiser);
-    return all;
-}
-
 Room compile(const RecordView& record, const Features& room_features, const Graph& version) {
-    // The packages and scripts of the newest versions land apart from their compiler: a build
-    // without them refuses to compile their rooms rather than fail half-way.
-    for (std::string_view asset : version.assets()) {
-        if (!assets::contains(asset)) {
-            throw error::CompileError("this build does not hold the asset " + std::string(asset) +
-                                      " of the room's computation version");
-        }
-    }
     Compiler c(record, room_features);
     add_compute_nodes(c, version);
     return std::move(c).finish(version.data_partners && c.has(feature_name::DATA_PARTNER));

@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compiler.hpp"
+#include "zrc/media/features.hpp"
 
 namespace zrc::media_insights::shared {
+
+using media::Features;
+using media::RecordView;
+using media::Room;
+using media::view;
+namespace feature_name = media::feature_name;
 
 // The asset (a path below assets/) of the script of each Python node.
 struct Scripts {
@@ -52,12 +59,9 @@ struct Graph {
     // container asks for more than the worker's default resources (from v4 on).
     bool parquet = false;
 
-    // Every asset the graph may place.
-    std::vector<std::string_view> assets() const;
 };
 
-// The data room of RECORD. Throws error::CompileError, also when this build lacks an asset of
-// VERSION.
+// The data room of RECORD. Throws error::CompileError.
 Room compile(const RecordView& record, const Features& features, const Graph& version);
 
 }  // namespace zrc::media_insights::shared

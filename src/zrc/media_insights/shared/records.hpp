@@ -1,6 +1,7 @@
 #pragma once
 // The records of media insights rooms that several computation versions share: the computation
-// records (the member "compute" of a room document) and the creation payloads. Records that
+// records (the member "compute" of a room document, in zrc/media/records.hpp, as Audience Builder
+// rooms have them too) and the creation payloads. Records that
 // differ only by their name in reader errors are one set of fields, named per version through
 // json::Named (see the versions' version.hpp).
 #include <cstdint>
@@ -11,8 +12,7 @@
 
 #include "json/json.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/lookalike_media/v0/enclave_specification.hpp"
-#include "zrc/media_insights/v0/model_evaluation.hpp"
+#include "zrc/media/records.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -22,63 +22,14 @@ struct RecordNames {
     std::string_view create;   // "CreateMediaInsightsV1"
 };
 
-inline constexpr std::uint32_t DEFAULT_PUBLISH_WINDOW_SECONDS = 604800;  // seven days
-inline constexpr std::uint32_t DEFAULT_PUBLISHES_PER_WINDOW = 10;
-
-using Emails = std::vector<std::string>;
-using lookalike_media::v0::EnclaveSpecificationV0;
-using v0::ModelEvaluationConfig;
-
-// The 16 members of the computations v0 and v1.
-struct ComputeFieldsV0 {
-    std::string id;
-    std::string name;
-    std::string mainPublisherEmail;
-    std::string mainAdvertiserEmail;
-    Emails publisherEmails;
-    Emails advertiserEmails;
-    Emails observerEmails;
-    Emails agencyEmails;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
-    std::optional<ModelEvaluationConfig> modelEvaluation;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecificationV0 driverEnclaveSpecification;
-    EnclaveSpecificationV0 pythonEnclaveSpecification;
-    std::uint32_t rateLimitPublishDataWindowSeconds = DEFAULT_PUBLISH_WINDOW_SECONDS;
-    std::uint32_t rateLimitPublishDataNumPerWindow = DEFAULT_PUBLISHES_PER_WINDOW;
-    bool operator==(const ComputeFieldsV0&) const = default;
-};
-ZRC_JSON_FIELDS_TYPE(ComputeFieldsV0);
-
-// The 17 members of the computations v2 to v5: v1's with the data partners after the agencies.
-struct ComputeFieldsV2 {
-    std::string id;
-    std::string name;
-    std::string mainPublisherEmail;
-    std::string mainAdvertiserEmail;
-    Emails publisherEmails;
-    Emails advertiserEmails;
-    Emails observerEmails;
-    Emails agencyEmails;
-    std::optional<Emails> dataPartnerEmails;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
-    std::optional<ModelEvaluationConfig> modelEvaluation;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecificationV0 driverEnclaveSpecification;
-    EnclaveSpecificationV0 pythonEnclaveSpecification;
-    std::uint32_t rateLimitPublishDataWindowSeconds = DEFAULT_PUBLISH_WINDOW_SECONDS;
-    std::uint32_t rateLimitPublishDataNumPerWindow = DEFAULT_PUBLISHES_PER_WINDOW;
-    bool operator==(const ComputeFieldsV2&) const = default;
-};
-ZRC_JSON_FIELDS_TYPE(ComputeFieldsV2);
-
-// The upgrade of a computation to the next version's record: every member moves unchanged; a v1
-// computation becoming v2 has no data partners.
-void move_into(ComputeFieldsV0&& from, ComputeFieldsV0& to);
-void move_into(ComputeFieldsV0&& from, ComputeFieldsV2& to);
-void move_into(ComputeFieldsV2&& from, ComputeFieldsV2& to);
+using media::ComputeFieldsV0;
+using media::ComputeFieldsV2;
+using media::DEFAULT_PUBLISH_WINDOW_SECONDS;
+using media::DEFAULT_PUBLISHES_PER_WINDOW;
+using media::Emails;
+using media::EnclaveSpecificationV0;
+using media::ModelEvaluationConfig;
+using media::move_into;
 
 // The creation payload of v0 (21 members).
 struct CreateFieldsV0 {

@@ -19,9 +19,9 @@
 
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
-#include "zrc/media_insights/compatibility/compatibility.hpp"
-#include "zrc/media_insights/shared/compiler.hpp"
-#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/media/compatibility.hpp"
+#include "zrc/media/compiler.hpp"
+#include "zrc/media/features.hpp"
 #include "zrc/media_insights/shared/graph.hpp"
 #include "zrc/media_insights/shared/records.hpp"
 
@@ -32,7 +32,7 @@ struct MediaInsightsDavInner;
 namespace zrc::media_insights::shared {
 
 using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
-using compatibility::ConsumerRequirements;
+using media::compatibility::ConsumerRequirements;
 
 // A version's record of FIELDS under the version's name for it.
 template <class Fields, class Version>

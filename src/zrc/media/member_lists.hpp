@@ -1,13 +1,13 @@
 #pragma once
-// The member lists of the request kinds every media room has (media insights and Audience
-// Builder), as union members of a request: each under the kind's key, named in errors by the
-// key capitalised. Included by the request readers' .cpp only (it instantiates schemas).
+// The member lists of the request kinds every media room has (media insights, lookalike media
+// and Audience Builder), as union members of a request: each under the kind's key, named in
+// errors by the key capitalised. Included by the request readers' .cpp only (it instantiates schemas).
 #include <string_view>
 
 #include "json/schema.hpp"
-#include "zrc/media_insights/request/request.hpp"
+#include "zrc/media/request.hpp"
 
-namespace zrc::media_insights::request {
+namespace zrc::media::request {
 
 // PUBLISH is the room kind's publishing record: its room document and the two settings.
 template <class Publish>
@@ -41,4 +41,4 @@ constexpr auto computation(std::string_view key, std::string_view name) {
         .named(name);
 }
 
-}  // namespace zrc::media_insights::request
+}  // namespace zrc::media::request

@@ -8,29 +8,29 @@
 #include <vector>
 
 #include "messages/container_worker/container_worker.hpp"
-#include "zrc/validation/container.hpp"
+#include "zrc/container/container.hpp"
 
 namespace {
 
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-namespace val = zrc::validation;
+namespace con = zrc::container;
 namespace w = zrc::wire;
 
-TEST(ValidationContainer, BytesAreTheEnginesEncodingOfTheImage) {
+TEST(Container, BytesAreTheEnginesEncodingOfTheImage) {
     const std::string long_word(200, 'w');    // a two-byte length
     const std::string long_node(20000, 'n');  // three bytes, and the image's own length too
-    const val::ContainerSettings logs_on_success{.logs_on_success = true};
-    const val::ContainerSettings resources{.logs_on_error = false,
+    const con::ContainerSettings logs_on_success{.logs_on_success = true};
+    const con::ContainerSettings resources{.logs_on_error = false,
                                            .minimum_memory_size = 2147483648,
                                            .extra_chunk_cache_size_to_available_memory_ratio = 1.0F,
                                            .allow_all_requests = true};
-    const val::ContainerSettings zero_resources{.minimum_memory_size = 0,
+    const con::ContainerSettings zero_resources{.minimum_memory_size = 0,
                                                 .extra_chunk_cache_size_to_available_memory_ratio = 0.0F};
     struct Case {
         const char* name;
         std::vector<std::string_view> command;
-        std::vector<val::Mount> mounts;
-        val::ContainerSettings settings;
+        std::vector<con::Mount> mounts;
+        con::ContainerSettings settings;
     };
     const Case cases[] = {
         {"nothing to run", {}, {}, {}},
@@ -53,9 +53,9 @@ TEST(ValidationContainer, BytesAreTheEnginesEncodingOfTheImage) {
                 c.settings.extra_chunk_cache_size_to_available_memory_ratio,
         };
         if (c.settings.allow_all_requests) image.proxy_configuration = cc::ProxyConfiguration{cc::AllowAll{}};
-        for (const val::Mount& m : c.mounts)
+        for (const con::Mount& m : c.mounts)
             image.mount_points.push_back({std::string(m.path), std::string(m.dependency)});
-        EXPECT_EQ(val::encode_container_configuration(c.command, c.mounts, c.settings),
+        EXPECT_EQ(con::encode_container_configuration(c.command, c.mounts, c.settings),
                   w::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}));
     }
 }

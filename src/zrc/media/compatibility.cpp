@@ -1,10 +1,10 @@
-#include "zrc/media_insights/compatibility/compatibility.hpp"
+#include "zrc/media/compatibility.hpp"
 
 #include <algorithm>
 
 #include "json/schema.hpp"
 
-namespace zrc::media_insights::compatibility {
+namespace zrc::media::compatibility {
 
 using feature::RequirementFlag;
 
@@ -88,4 +88,4 @@ bool ConsumerRequirements::is_compatible_with(const ConsumerRequirements& consum
     });
 }
 
-}  // namespace zrc::media_insights::compatibility
+}  // namespace zrc::media::compatibility

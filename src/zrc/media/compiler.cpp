@@ -1,4 +1,4 @@
-#include "zrc/media_insights/shared/compiler.hpp"
+#include "zrc/media/compiler.hpp"
 
 #include <algorithm>
 #include <span>
@@ -12,13 +12,13 @@
 #include "wire/message.hpp"
 #include "wire/varint.hpp"
 #include "zrc/assets.hpp"
+#include "zrc/container/container.hpp"
 #include "zrc/elements/writer.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media_insights/shared/features.hpp"
+#include "zrc/media/features.hpp"
 #include "zrc/validation/builders.hpp"
-#include "zrc/validation/container.hpp"
 
-namespace zrc::media_insights::shared {
+namespace zrc::media {
 
 namespace at = kelvo_attestation_api::proto::attestation;
 using error::CompileError;
@@ -191,16 +191,16 @@ void Compiler::add_container_node(ContainerNode node, std::vector<std::string> c
     for (const cc::MountPoint& mount : node.mount_points) dependencies.push_back(mount.dependency);
     for (std::string& d : node.dependencies) dependencies.push_back(std::move(d));
     const bool debug = has(feature_name::DEBUG_MODE);
-    validation::ContainerSettings settings{.logs_on_error = debug, .logs_on_success = debug};
+    container::ContainerSettings settings{.logs_on_error = debug, .logs_on_success = debug};
     if (!node.skip_resource_settings) {
         settings.minimum_memory_size = MINIMUM_CONTAINER_MEMORY;
         settings.extra_chunk_cache_size_to_available_memory_ratio = EXTRA_CHUNK_CACHE_RATIO;
     }
     const std::vector<std::string_view> words(command.begin(), command.end());
-    std::vector<validation::Mount> mounts;
+    std::vector<container::Mount> mounts;
     mounts.reserve(node.mount_points.size());
     for (const cc::MountPoint& m : node.mount_points) mounts.push_back({m.path, m.dependency});
-    add_branch(node.name, validation::encode_container_configuration(words, mounts, settings), dependencies,
+    add_branch(node.name, container::encode_container_configuration(words, mounts, settings), dependencies,
                dr::ComputeNodeOutputFormat::Zip, python_worker_protocol, python_attestation_id, node.rate_limiting);
 }
 
@@ -273,8 +273,8 @@ void Compiler::add_ingestion_node(std::string_view name, std::string_view script
 
 void Compiler::add_upstream_copy(std::string_view name, std::span<const std::string_view> command,
                                  const std::string& upstream) {
-    const validation::Mount mounts[] = {{"upstream", upstream}};
-    add_branch(name, validation::encode_container_configuration(command, mounts, {.logs_on_success = true}),
+    const container::Mount mounts[] = {{"upstream", upstream}};
+    add_branch(name, container::encode_container_configuration(command, mounts, {.logs_on_success = true}),
                std::span(&upstream, 1), dr::ComputeNodeOutputFormat::Zip, python_worker_protocol,
                python_attestation_id, std::nullopt);
 }
@@ -359,15 +359,4 @@ Room Compiler::finish(bool data_partners) && {
     return Room(std::move(room_), std::move(elements).take(), gap_, std::move(participants), AUTHENTICATION_METHOD_ID);
 }
 
-validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format) {
-    using validation_config::v0::ColumnValidationV0;
-    return validation_config::v0::ValidationConfigV0{
-        .columns = {ColumnValidationV0{.name = "matching_id", .formatType = matching_id_format, .allowNull = false},
-                    ColumnValidationV0{.name = "audience_type",
-                                       .formatType = format_types::v0::FormatType::STRING,
-                                       .allowNull = false}},
-        .table = validation_config::v0::TableValidationV0{},
-    };
-}
-
-}  // namespace zrc::media_insights::shared
+}  // namespace zrc::media

@@ -1,4 +1,4 @@
-#include "zrc/validation/container.hpp"
+#include "zrc/container/container.hpp"
 
 #include <bit>
 #include <cassert>
@@ -7,7 +7,7 @@
 
 #include "wire/varint.hpp"
 
-namespace zrc::validation {
+namespace zrc::container {
 
 namespace {
 
@@ -103,4 +103,4 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
     return out;
 }
 
-}  // namespace zrc::validation
+}  // namespace zrc::container

@@ -1,4 +1,4 @@
-#include "zrc/media_insights/shared/room.hpp"
+#include "zrc/media/room.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +12,7 @@
 #include "wire/varint.hpp"
 #include "zrc/elements/writer.hpp"
 
-namespace zrc::media_insights::shared {
+namespace zrc::media {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 
@@ -200,4 +200,4 @@ std::vector<std::uint8_t> Room::encode() && {
     return out;
 }
 
-}  // namespace zrc::media_insights::shared
+}  // namespace zrc::media

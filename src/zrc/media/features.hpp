@@ -1,9 +1,9 @@
 #pragma once
-// The feature names of media insights rooms: room creation writes them into a room's feature
-// list, and the compilers test that list for them, by exact whole-name search.
+// The feature names of media rooms (media insights first, lookalike media and Audience Builder
+// rooms use some of them): room creation writes them into a room's feature list, and the compilers test that list for them, by exact whole-name search.
 #include <string_view>
 
-namespace zrc::media_insights::shared::feature_name {
+namespace zrc::media::feature_name {
 
 inline constexpr std::string_view LOOKALIKE = "ENABLE_LOOKALIKE";
 inline constexpr std::string_view INSIGHTS = "ENABLE_INSIGHTS";
@@ -24,4 +24,4 @@ inline constexpr std::string_view BATCHED_XGB_TRAINING = "ENABLE_BATCHED_XGB_TRA
 inline constexpr std::string_view UPDATED_INSIGHTS_PRIVACY_POLICY = "ENABLE_UPDATED_INSIGHTS_PRIVACY_POLICY";
 inline constexpr std::string_view FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG = "FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG";
 
-}  // namespace zrc::media_insights::shared::feature_name
+}  // namespace zrc::media::feature_name

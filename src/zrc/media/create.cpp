@@ -1,6 +1,6 @@
-#include "zrc/media_insights/shared/create.hpp"
+#include "zrc/media/create.hpp"
 
-namespace zrc::media_insights::shared {
+namespace zrc::media {
 
 using compatibility::And;
 using compatibility::Or;
@@ -34,4 +34,4 @@ compatibility::ConsumerRequirements consumer_requirements(bool insights, bool lo
     return out;
 }
 
-}  // namespace zrc::media_insights::shared
+}  // namespace zrc::media

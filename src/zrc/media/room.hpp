@@ -13,7 +13,7 @@
 
 #include "messages/data_room/data_room.hpp"
 
-namespace zrc::media_insights::shared {
+namespace zrc::media {
 
 // The participants that hold one permission list, each with the user permission element
 // PREFIX + email.
@@ -64,4 +64,4 @@ private:
     std::string_view authentication_method_id_;
 };
 
-}  // namespace zrc::media_insights::shared
+}  // namespace zrc::media

@@ -1,13 +1,13 @@
-#include "zrc/data_lab/shared/validation_configs.hpp"
+#include "zrc/media/validation_configs.hpp"
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "zrc/data_lab/compiler/limits.hpp"
+#include "zrc/error/error.hpp"
 
-namespace zrc::data_lab::shared {
+namespace zrc::media {
 
 namespace vc = validation_config::v0;
 using format_types::v0::FormatType;
@@ -38,6 +38,20 @@ std::vector<vc::ColumnValidationV0> matching_columns(FormatType format,
 
 }  // namespace
 
+void check_num_embeddings(std::uint64_t num_embeddings) {
+    if (num_embeddings <= MAX_NUM_EMBEDDINGS) return;
+    throw error::CompileError("numEmbeddings " + std::to_string(num_embeddings) + " exceeds the limit of " +
+                              std::to_string(MAX_NUM_EMBEDDINGS));
+}
+
+ValidationConfig advertiser_validation_config(FormatType matching_id_format) {
+    return vc::ValidationConfigV0{
+        .columns = {vc::ColumnValidationV0{.name = "matching_id", .formatType = matching_id_format, .allowNull = false},
+                    vc::ColumnValidationV0{.name = "audience_type", .formatType = FormatType::STRING, .allowNull = false}},
+        .table = vc::TableValidationV0{},
+    };
+}
+
 ValidationConfig users_validation_config(FormatType format, std::optional<format_types::v0::HashingAlgorithm> hashing) {
     return config(matching_columns(format, hashing), {{0}, {1}});
 }
@@ -59,7 +73,7 @@ ValidationConfig demographics_validation_config() {
 }
 
 ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
-    compiler::check_num_embeddings(num_embeddings);
+    check_num_embeddings(num_embeddings);
     std::vector<vc::ColumnValidationV0> columns{column("user_id", FormatType::STRING, false),
                                                 column("scope", FormatType::STRING, true)};
     columns.reserve(2 + num_embeddings);
@@ -67,4 +81,4 @@ ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
     return config(std::move(columns), {{0, 1}});
 }
 
-}  // namespace zrc::data_lab::shared
+}  // namespace zrc::media

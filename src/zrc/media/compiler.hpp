@@ -1,6 +1,6 @@
 #pragma once
-// The compile state of a media insights room and the builders every version's compute graph is
-// made of: static and container nodes, leaves, the attestation specifications and the
+// The compile state of a media room (media insights, lookalike media, Audience Builder, and the
+// data labs' own builders) and the builders every version's compute graph is made of: static and container nodes, leaves, the attestation specifications and the
 // authentication method, the debug companions of the containers, the role permission lists, and
 // the room itself with one user permission per participant.
 //
@@ -21,12 +21,11 @@
 #include "wire/message.hpp"
 #include "zrc/elements/writer.hpp"
 #include "zrc/format_types/format_types.hpp"
-#include "zrc/lookalike_media/v0/enclave_specification.hpp"
-#include "zrc/media_insights/shared/records.hpp"
-#include "zrc/media_insights/shared/room.hpp"
-#include "zrc/validation_config/validation_config.hpp"
+#include "zrc/media/records.hpp"
+#include "zrc/media/room.hpp"
+#include "zrc/media/validation_configs.hpp"
 
-namespace zrc::media_insights::shared {
+namespace zrc::media {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
@@ -212,7 +211,4 @@ cc::MountPoint config_mount();
 // A node mounted under its own id.
 cc::MountPoint own_mount(std::string_view node);
 
-// The validation rules of the advertiser's audiences table.
-validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
-
-}  // namespace zrc::media_insights::shared
+}  // namespace zrc::media

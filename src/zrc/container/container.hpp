@@ -10,7 +10,7 @@
 
 #include "wire/message.hpp"
 
-namespace zrc::validation {
+namespace zrc::container {
 
 // The result of node `dependency`, mounted at "/input/" + `path`.
 struct Mount {
@@ -34,4 +34,4 @@ struct ContainerSettings {
 wire::Bytes encode_container_configuration(std::span<const std::string_view> command, std::span<const Mount> mounts,
                                            const ContainerSettings& settings);
 
-}  // namespace zrc::validation
+}  // namespace zrc::container

@@ -10,7 +10,7 @@
 #include "json/json.hpp"
 #include "zrc/feature/requirement.hpp"
 
-namespace zrc::media_insights::compatibility {
+namespace zrc::media::compatibility {
 
 struct RequirementOp;
 
@@ -57,4 +57,4 @@ ZRC_JSON_TYPE(ConsumerRequirements);
 // Whether A and B are the same known flag.
 bool same_flag(const feature::RequirementFlag& a, const feature::RequirementFlag& b);
 
-}  // namespace zrc::media_insights::compatibility
+}  // namespace zrc::media::compatibility

@@ -1,0 +1,5 @@
+#pragma once
+#include <vector>
+#include "b_own.hpp"
+#include "zrc/shared/s.hpp"
+#include "json/json.hpp"

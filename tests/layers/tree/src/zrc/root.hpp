@@ -1,0 +1,2 @@
+#pragma once
+#include "zrc/shared/s.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+#include "zrc/root.hpp"
+#include "zrc/kind_a/a.hpp"
+#include "zrc/late.hpp"
