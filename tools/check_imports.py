@@ -33,17 +33,18 @@ DEBIAN = {
     "psutil": "python3-psutil",
     "pydantic": "python3-pydantic",
     "pytest": "python3-pytest",
+    "tomli": "python3-tomli",
     "sklearn": "python3-sklearn",
     "xgboost": "python3-xgboost",
 }
 
 # Module (or dotted prefix) -> what stands in for it in the tests. Debian has none of these.
 ENCLAVE = {
-    "pyspark": "tests/python/fixtures/data_lab_statistics/pyspark",
-    "pyarrow": "tests/python/fixtures/validation/arrow/pyarrow",
+    "pyspark": "tests/python/fixtures/enclave/worker/pyspark",
+    "pyarrow": "tests/python/fixtures/enclave/worker/pyarrow",
     "snowflake.connector": "tests/python/fixtures/ds_snowflake_import/snowflake",
-    "zantrel_util": "tests/python/fixtures/*/zantrel_util",
-    "zt_validation": "tests/python/fixtures/validation/zt_validation",
+    "zantrel_util": "tests/python/fixtures/enclave/worker/zantrel_util",
+    "zt_validation": "tests/python/fixtures/enclave/worker/zt_validation",
     "howso": None,  # the synthetic data engine of one analysis, which no test runs
 }
 
@@ -67,6 +68,7 @@ def own_modules(root, files):
     and the analysis packages that tools/build_archives.py assembles from packages/."""
     names = {p.stem for p in files}
     names |= {p.parent.name for p in files if p.name == "__init__.py"}
+    names |= {p.name for p in (root / "tests" / "python" / "fixtures").iterdir() if p.is_dir()}
     names |= {p.name for p in (root / "packages").iterdir() if p.is_dir()}
     names |= {p.stem + "_pb2" for p in (root / "tests" / "proto").glob("*.proto")}
     return names
