@@ -68,7 +68,7 @@ def own_modules(root, files):
     and the analysis packages that tools/build_archives.py assembles from packages/."""
     names = {p.stem for p in files}
     names |= {p.parent.name for p in files if p.name == "__init__.py"}
-    names |= {p.name for p in (root / "tests" / "python" / "fixtures").iterdir() if p.is_dir()}
+    names |= {p.name for p in (root / "tests" / "python" / "fixtures").glob("*") if p.is_dir()}
     names |= {p.name for p in (root / "packages").iterdir() if p.is_dir()}
     names |= {p.stem + "_pb2" for p in (root / "tests" / "proto").glob("*.proto")}
     return names
