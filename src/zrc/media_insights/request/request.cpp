@@ -81,7 +81,7 @@ ZRC_JSON_DEFINE(MediaInsightsRequest, json::one_key_union("MediaInsightsRequest"
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
-std::vector<std::uint8_t> decode_hex(std::string_view text) {
+wire::Bytes decode_hex(std::string_view text) {
     try {
         return codec::hex_decode(text);
     } catch (const codec::HexError& e) {
@@ -116,7 +116,7 @@ rnx::ExecuteComputeRequest compile_execution(std::string_view node, std::string_
     return out;
 }
 
-std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
+wire::Bytes with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
     rnx::RnxRequest out;
     out.rnx_request = std::move(request);
     try {
@@ -133,7 +133,7 @@ rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request) {
     return std::visit(Compiler{kind_of(request)}, static_cast<const MediaInsightsRequest::variant&>(request));
 }
 
-std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     return with_user_auth(compile(versioned::read_or_throw<MediaInsightsRequest>(text)), user_auth);
 }
 

@@ -114,7 +114,7 @@ kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest publish_request(const Pu
 }
 
 // The bytes a member ending in Hex spells. Throws error::CompileError.
-std::vector<std::uint8_t> decode_hex(std::string_view text);
+wire::Bytes decode_hex(std::string_view text);
 
 // The driver requests of the kinds every media room has: retrieving the room or its published
 // datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
@@ -167,7 +167,7 @@ struct KindCompiler {
 
 // The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
 // error::CompileError.
-std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
+wire::Bytes with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
                                          std::span<const std::uint8_t> user_auth);
 
 // REQUEST as the driver request kind of its action. Throws error::CompileError.
@@ -175,6 +175,6 @@ kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaIns
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
-std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
 
 }  // namespace zrc::media_insights::request
