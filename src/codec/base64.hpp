@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 
 namespace zrc::codec {
 

@@ -11,6 +11,7 @@
 
 #include "json/string_scan.hpp"
 #include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 
 namespace zrc::json {
 

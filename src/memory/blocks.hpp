@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace zrc::memory {
 
@@ -29,44 +28,21 @@ void give(void* p) noexcept;
 // The bytes of freed blocks this thread keeps.
 std::size_t kept() noexcept;
 
-// An allocator that serves large requests from the blocks above. Stateless: a block taken on one
-// thread may be given back on another, whose store keeps it.
-template <class T>
-struct Allocator {
-    using value_type = T;
-
-    Allocator() = default;
-    template <class U>
-    Allocator(const Allocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        const std::size_t bytes = n * sizeof(T);
-        return static_cast<T*>(bytes >= LARGE ? take(bytes) : ::operator new(bytes));
+// Storage of SIZE bytes: a block above for LARGE bytes or more, else from operator new.
+inline void* allocate(std::size_t size) { return size >= LARGE ? take(size) : ::operator new(size); }
+inline void deallocate(void* p, std::size_t size) noexcept {
+    if (size >= LARGE) {
+        give(p);
+    } else {
+        ::operator delete(p, size);
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes >= LARGE) {
-            give(p);
-        } else {
-            ::operator delete(p, bytes);
-        }
-    }
-
-    template <class U>
-    bool operator==(const Allocator<U>&) const noexcept {
-        return true;
-    }
-};
-
-// Bytes that may grow large: encodings, outputs.
-using Bytes = std::vector<std::uint8_t, Allocator<std::uint8_t>>;
+}
 
 // An uninitialised buffer of a fixed size, owned.
 class Buffer {
 public:
     Buffer() = default;
-    explicit Buffer(std::size_t size) : data_(Allocator<char>().allocate(size)), size_(size) {}
+    explicit Buffer(std::size_t size) : data_(static_cast<char*>(allocate(size))), size_(size) {}
     Buffer(Buffer&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
     Buffer& operator=(Buffer&& other) noexcept {
@@ -74,7 +50,7 @@ public:
         return *this;
     }
     ~Buffer() {
-        if (data_ != nullptr) Allocator<char>().deallocate(data_, size_);
+        if (data_ != nullptr) deallocate(data_, size_);
     }
 
     char* data() const noexcept { return data_; }

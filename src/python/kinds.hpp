@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 #include "python/python.hpp"
 
 namespace zantrel_dav_compiler {

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 #include "wire/decode_error.hpp"
 
 namespace zrc::wire {
