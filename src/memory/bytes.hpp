@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "memory/blocks.hpp"
 
@@ -35,6 +36,8 @@ public:
         assign(first, last);
     }
     Bytes(std::initializer_list<std::uint8_t> init) { assign(init.begin(), init.end()); }
+    // A copy of bytes held in a std::vector, as tests and callers outside the engines hold them.
+    Bytes(const std::vector<std::uint8_t>& bytes) { assign(bytes.begin(), bytes.end()); }
     Bytes(const Bytes& other) { assign(other.begin(), other.end()); }
     Bytes(Bytes&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
@@ -157,6 +160,9 @@ public:
 
     friend bool operator==(const Bytes& a, const Bytes& b) noexcept {
         return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_) == 0);
+    }
+    friend bool operator==(const Bytes& a, const std::vector<std::uint8_t>& b) noexcept {
+        return a.size_ == b.size() && (a.size_ == 0 || std::memcmp(a.data_, b.data(), a.size_) == 0);
     }
     friend std::strong_ordering operator<=>(const Bytes& a, const Bytes& b) noexcept {
         return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
