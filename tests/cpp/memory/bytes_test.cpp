@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "memory/blocks.hpp"
@@ -91,6 +94,33 @@ TEST(Blocks, FreedBlocksAreKeptUpToTheLimit) {
     const std::size_t kept = memory::kept();
     memory::give(huge);
     EXPECT_EQ(memory::kept(), kept);  // larger than the limit: never kept
+}
+
+// Whether the process maps the page at P (/proc/self/maps lists each mapping's range).
+bool mapped(const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream(line) >> std::hex >> start >> dash >> end;
+        if (start <= at && at < end) return true;
+    }
+    return false;
+}
+
+// A thread that ends gives its kept blocks back to the system.
+TEST(Blocks, AThreadsBlocksGoWhenItEnds) {
+    void* block = nullptr;
+    std::size_t kept = 0;
+    std::thread([&] {
+        block = memory::take(memory::LARGE * 3);
+        memory::give(block);
+        kept = memory::kept();
+    }).join();
+    EXPECT_GE(kept, memory::LARGE * 3);
+    EXPECT_FALSE(mapped(block));
 }
 
 }  // namespace
