@@ -13,12 +13,13 @@ import pytest
 FIXTURES = os.path.join(os.path.dirname(__file__), "fixtures")
 sys.path.insert(0, FIXTURES)
 sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
+sys.path.insert(0, os.path.join(FIXTURES, "ab_media"))
 import datasets  # noqa: E402
+import enclave_room  # noqa: E402
 from compiled import execute_parameters  # noqa: E402
 from enclave.runner import Enclave, compiler, protos  # noqa: E402
 
 VERSIONS = ["v0", "v1", "v2", "v4", "v7"]
-ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}
 PUBLISHED = {"name": "x", "status": "published", "created_at": None}
 SPORTS = {"kind": "advertiser", "id": "a-sports", "audience_type": "sports", "audience_size": None,
           "mutable": PUBLISHED}
@@ -45,15 +46,7 @@ def pb(tmp_path_factory):
 
 
 def compiled(version):
-    m = compiler()
-    payload = dict(id="room", name="Room", mainPublisherEmail="p@p", mainAdvertiserEmail="a@a",
-                   publisherEmails=["p@p"], advertiserEmails=["a@a"], observerEmails=[], agencyEmails=[],
-                   enableDebugMode=False, enableInsights=True, enableLookalikeAudiences=False,
-                   enableRemarketing=False, enableDataPartner=False, enableHideAbsoluteValuesFromInsights=False,
-                   enableRuleBasedAudiences=True, authenticationRootCertificatePem="PEM", matchingIdFormat="STRING",
-                   driverEnclaveSpecification=dict(ENCLAVE, id="driver"),
-                   pythonEnclaveSpecification=dict(ENCLAVE, id="python"))
-    return m.compile_ab_media_dav_serialized(m.create_ab_media_dav_serialized(json.dumps({version: payload})))
+    return enclave_room.compiled(version, enableInsights=True, enableRuleBasedAudiences=True)
 
 
 @pytest.fixture(scope="module")
