@@ -4,14 +4,16 @@ read back with the reference protobuf runtime, and the upgrade to v7."""
 import json
 import os
 import sys
+from pathlib import Path
 
 import pytest
 
 import zantrel_dav_compiler._zrc_py as m
 
+SOURCE_DIR = Path(os.environ.get("ZRC_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "media_insights"))
 from compiled import CompiledRoom, load_protos  # noqa: E402
-from room import SOURCE_DIR  # noqa: E402
 
 VERSIONS = ["v4", "v5", "v6", "v7"]
 ENCLAVE = {"attestationProtoBase64": "AA==", "workerProtocol": 1}

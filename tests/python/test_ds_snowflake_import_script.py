@@ -63,8 +63,7 @@ class Job:
         """Runs the script (again) on the folder as it is now."""
         log = self.standin / "calls.jsonl"
         log.unlink(missing_ok=True)
-        env = {k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"}
-        env.update(SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
+        env = dict(os.environ, SNOWFLAKE_STANDIN=str(self.standin), PYTHONPATH=os.pathsep.join(
             [*map(str, STAND_INS)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
         result = subprocess.run([sys.executable, str(self.script)], capture_output=True, text=True, env=env)
         self.status, self.stdout, self.stderr = result.returncode, result.stdout, result.stderr

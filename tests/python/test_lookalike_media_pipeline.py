@@ -17,9 +17,10 @@ sys.path.insert(0, os.path.join(FIXTURES, "media_insights"))
 sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
 from compiled import CompiledRoom, execute_parameters  # noqa: E402
-from enclave.runner import Enclave, compiler, protos  # noqa: E402
+from enclave.runner import SOURCE_DIR, Enclave, compiler, protos  # noqa: E402
 from lm_graph import ROOMS, VIEWS, archive, containers, script  # noqa: E402
-from room import ASSETS  # noqa: E402
+
+ASSETS = SOURCE_DIR / "assets"
 
 # Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content, but
 # for the lookalike audiences, which every room computes.
