@@ -1,6 +1,6 @@
 """The table validation scripts v2 to v7 and their parallel driver, run on small CSV tables with a
 stand-in validation executable. Spark and pyarrow exist only in the enclave: their paths are not run
-here, but the Parquet schema is built with a stand-in of pyarrow's types."""
+here, but the Parquet schema is built with the worker's stand-in of pyarrow (fixtures/enclave/worker)."""
 import ast
 import json
 import os
@@ -524,7 +524,7 @@ def test_arrow_types_of_the_parquet_output(tmp_path, version):
     box = Container(tmp_path, version)
     code = ("from run_validation import arrow_schema; print(arrow_schema(["
             "('a', 'INTEGER', False), ('b', 'FLOAT', True), ('c', 'DATE_ISO8601', True)]))")
-    env = dict(os.environ, PYTHONPATH=f"{FIXTURES / 'arrow'}:{os.environ.get('PYTHONPATH', '')}")
+    env = dict(os.environ, PYTHONPATH=f"{WORKER}:{os.environ.get('PYTHONPATH', '')}")
     result = subprocess.run([SCRIPT_PYTHON, "-c", code], check=True, cwd=box.script.parent,
                             capture_output=True, text=True, env=env)
     assert result.stdout.splitlines() == ["a: int32 not null", "b: float", "c: string"]
