@@ -2,7 +2,7 @@
 json.loads of the same text as the baseline.
 
     PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v4,v5,...,v16]
-        [--sizes 10,100,1000,10000] [--seconds 1]
+        [--sizes 10,100,1000,10000] [--seconds 1] [--layout pinned]
 
 Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
 SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes; rooms before
@@ -14,8 +14,13 @@ configuration are those it has. For each version and size
 the script prints the median time of json.loads, of compile_data_science_data_room and
 of verify_data_room, the median ratios of the two to the baseline (the three take turns, so
 that a machine whose speed drifts affects them alike) and the time per node.
+
+Run it in a process that sets no allocator variable (MALLOC_*_, GLIBC_TUNABLES). With --layout
+pinned, glibc's heap is first laid out as it was where a compile that kept its memory in the heap
+gave it back to the system at every call: see pin_heap_top.
 """
 import argparse
+import ctypes
 import hashlib
 import json
 import statistics
@@ -124,6 +129,22 @@ def generate(size, version="v10"):
                                                "enableAutomergeFeature": False}}})
 
 
+PINNED = []
+
+
+def pin_heap_top():
+    """A small room compiled, then a small block kept on top of the heap, in a process that has
+    freed no large block yet: glibc's trim threshold stays at its start (128 KiB), and what a later
+    call frees on top of the heap goes back to the system at once, to be faulted in again by the
+    next call (a compile that took its buffers from the heap ran 3 times slower on 100-node v4
+    rooms)."""
+    m.compile_data_science_data_room(generate(10, "v16"))
+    libc = ctypes.CDLL(None)
+    libc.malloc.restype = ctypes.c_void_p
+    libc.malloc.argtypes = [ctypes.c_size_t]
+    PINNED.append(libc.malloc(64))
+
+
 def measure(runs, seconds):
     """Median time of each run, and the median ratio of each later run to the first, the runs
     taking turns so that all of them see the same machine (its speed drifts on shared hosts)."""
@@ -143,7 +164,11 @@ def main():
     parser.add_argument("--versions", default=",".join(VERSIONS))
     parser.add_argument("--sizes", default="10,100,1000,10000")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
+    parser.add_argument("--layout", choices=("fresh", "pinned"), default="fresh",
+                        help="the heap as the process left it, or laid out by pin_heap_top")
     args = parser.parse_args()
+    if args.layout == "pinned":
+        pin_heap_top()
     print(f"{'room':>4} {'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
           f"{'compile/json':>13} {'verify/json':>12} {'compile/node':>13}")
     for version, size in ((v, int(s)) for v in args.versions.split(",") for s in args.sizes.split(",")):

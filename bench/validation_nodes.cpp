@@ -42,7 +42,7 @@ void BM_ValidationAsMessages(benchmark::State& state) {
     for (auto _ : state) {
         dr::DataRoomConfiguration configuration;
         add_tables(configuration.elements, config, static_cast<int>(state.range(0)));
-        std::vector<std::uint8_t> out;
+        zrc::wire::Bytes out;
         zrc::wire::encode_fields(configuration, out);
         benchmark::DoNotOptimize(out.data());
     }

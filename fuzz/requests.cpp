@@ -12,7 +12,7 @@
 namespace lm = zrc::lookalike_media::compiler;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Compile = std::vector<std::uint8_t> (*)(std::string_view, std::span<const std::uint8_t>);
+    using Compile = zrc::wire::Bytes (*)(std::string_view, std::span<const std::uint8_t>);
     using Decompile = std::string (*)(std::string_view, std::span<const std::uint8_t>);
     static constexpr Compile compiles[] = {zrc::media_insights::request::compile_serialized,
                                            lm::compile_lookalike_media_request_serialized,

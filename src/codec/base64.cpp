@@ -25,7 +25,7 @@ constexpr std::array<std::uint8_t, 256> kDecode = [] {
 // the last one (the final 8, or the final 1 to 7 when the length is not a multiple of 8) may end
 // in padding, which may only stand at the third and fourth places of a group of four and may be
 // followed by nothing but padding.
-std::vector<std::uint8_t> base64_decode(std::string_view text) {
+memory::Bytes base64_decode(std::string_view text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     if (n % 4 == 1) {
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> base64_decode(std::string_view text) {
     }
     const std::size_t tail = n == 0 ? 0 : (n % 8 == 0 ? n - 8 : n - n % 8);
 
-    std::vector<std::uint8_t> out;
+    memory::Bytes out;
     out.reserve(n / 4 * 3 + 2);
     std::uint32_t bits = 0;
     int count = 0;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/bytes.hpp"
+
 namespace zrc::codec {
 
 class Base64Error : public std::exception {
@@ -22,6 +24,6 @@ private:
 };
 
 // Throws Base64Error.
-std::vector<std::uint8_t> base64_decode(std::string_view text);
+memory::Bytes base64_decode(std::string_view text);
 
 }  // namespace zrc::codec

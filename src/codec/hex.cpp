@@ -45,9 +45,9 @@ void decode(std::string_view text, std::uint8_t* out) {
 
 }  // namespace
 
-std::vector<std::uint8_t> hex_decode(std::string_view text) {
+memory::Bytes hex_decode(std::string_view text) {
     check_even(text);
-    std::vector<std::uint8_t> out(text.size() / 2);
+    memory::Bytes out(text.size() / 2);
     decode(text, out.data());
     return out;
 }

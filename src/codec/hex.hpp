@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/bytes.hpp"
+
 namespace zrc::codec {
 
 class HexError : public std::exception {
@@ -24,7 +26,7 @@ private:
 };
 
 // Throws HexError. The length is checked before any digit.
-std::vector<std::uint8_t> hex_decode(std::string_view text);
+memory::Bytes hex_decode(std::string_view text);
 // Decodes into exactly OUT.size() bytes; a text of another (even) length fails with
 // "Invalid string length".
 void hex_decode_into(std::string_view text, std::span<std::uint8_t> out);

@@ -221,7 +221,7 @@ std::string to_string(const T& value) {
 
 // The same text as bytes, copied once from the writer (where bytes of to_string() copy it twice).
 template <class T>
-std::vector<std::uint8_t> to_bytes(const T& value) {
+memory::Bytes to_bytes(const T& value) {
     Writer w;
     json_write(w, value);
     return w.take_bytes();

@@ -130,16 +130,16 @@ void append_quoted(std::string& out, std::string_view s) {
 }
 
 void Writer::next_chunk(std::size_t n) {
-    const auto previous = static_cast<std::size_t>(end_ - chunk_.get());
-    if (p_ != chunk_.get()) {
+    const auto previous = static_cast<std::size_t>(end_ - chunk_.data());
+    if (p_ != chunk_.data()) {
         last_before_chunk_ = p_[-1];
-        const auto size = static_cast<std::size_t>(p_ - chunk_.get());
+        const auto size = static_cast<std::size_t>(p_ - chunk_.data());
         full_size_ += size;
         full_.push_back(Chunk{std::move(chunk_), size});
     }
     const std::size_t capacity = std::max({previous * 2, n, std::size_t{1024}});
-    chunk_ = std::make_unique_for_overwrite<char[]>(capacity);
-    p_ = chunk_.get();
+    chunk_ = memory::Buffer(capacity);
+    p_ = chunk_.data();
     end_ = p_ + capacity;
 }
 
@@ -150,8 +150,8 @@ std::string Writer::take() {
     return text;
 }
 
-std::vector<std::uint8_t> Writer::take_bytes() {
-    std::vector<std::uint8_t> bytes;
+memory::Bytes Writer::take_bytes() {
+    memory::Bytes bytes;
     bytes.reserve(size());
     take_pieces([&bytes](const char* piece, std::size_t n) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(piece);

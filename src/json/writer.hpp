@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "json/string_scan.hpp"
+#include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 
 namespace zrc::json {
 
@@ -92,7 +94,7 @@ public:
     // The text written, in one string (the writer starts anew).
     std::string take();
     // The same as bytes, for a caller that keeps them so: one copy of the text, not two.
-    std::vector<std::uint8_t> take_bytes();
+    memory::Bytes take_bytes();
 
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
@@ -112,12 +114,12 @@ private:
     // Calls APPEND with each piece of the text in order, then starts anew.
     template <class Append>
     void take_pieces(Append&& append) {
-        for (const Chunk& c : full_) append(c.bytes.get(), c.size);
-        append(chunk_.get(), static_cast<std::size_t>(p_ - chunk_.get()));
+        for (const Chunk& c : full_) append(c.bytes.data(), c.size);
+        append(chunk_.data(), static_cast<std::size_t>(p_ - chunk_.data()));
         *this = Writer();
     }
-    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.get()); }
-    char last() const noexcept { return p_ != chunk_.get() ? p_[-1] : last_before_chunk_; }
+    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.data()); }
+    char last() const noexcept { return p_ != chunk_.data() ? p_[-1] : last_before_chunk_; }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
     [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
@@ -126,12 +128,12 @@ private:
     // buffer regrown by doubling would copy the text again at every doubling, and a string's
     // buffer is zero-filled as it grows.
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        memory::Buffer bytes;
         std::size_t size;
     };
     std::vector<Chunk> full_;
     std::size_t full_size_ = 0;  // the bytes in full_
-    std::unique_ptr<char[]> chunk_;  // the current one: its text is [chunk_, p_), its room [p_, end_)
+    memory::Buffer chunk_;  // the current one: its text is [chunk_, p_), its room [p_, end_)
     char* p_ = nullptr;
     char* end_ = nullptr;
     char last_before_chunk_ = '\0';

@@ -26,8 +26,8 @@ bool extract_byte(PyObject* item, std::uint8_t& out) {
 
 // The rule every list-like argument shares: a str is never split into its characters, the object
 // must be a sequence, and its items are read in iteration order by EXTRACT_ITEM(item, out.back()).
-template <class T, class Extract>
-bool extract_sequence(PyObject* obj, std::vector<T>& out, Extract extract_item) {
+template <class Sequence, class Extract>
+bool extract_sequence(PyObject* obj, Sequence& out, Extract extract_item) {
     if (PyUnicode_Check(obj)) {
         PyErr_SetString(PyExc_TypeError, "Can't extract `str` to `Vec`");
         return false;

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/bytes.hpp"
 #include "python/python.hpp"
 
 namespace zantrel_dav_compiler {
 
-using Bytes = std::vector<std::uint8_t>;       // owned bytes: "byte sequence" arguments, bytes results
+using Bytes = zrc::memory::Bytes;             // owned bytes: "byte sequence" arguments, bytes results
 using BytesView = std::span<const std::uint8_t>;  // a `bytes` argument, read in place during the call
 
 // A byte sequence read in place when it is a bytes object, which the reference held keeps alive;

@@ -1,13 +1,7 @@
 // The module: its definition, the table of its 37 functions, and its initialisation.
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <string_view>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "python/binding.hpp"
 #include "python/classes.hpp"
@@ -193,27 +187,6 @@ PyModuleDef definition = {
     PyModuleDef_HEAD_INIT, "_zrc_py", "", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
-// A compile allocates and frees some megabytes. glibc adapts its thresholds to that only as the
-// heap's layout happens to allow: until then (or again, after an unlucky layout) each call's freed
-// memory goes back to the system and the next call faults every page in anew, which doubles the
-// time of a large room on hosts where page faults are dear. The thresholds are set to where glibc's
-// own adaptation ends (blocks under 32 MiB from the heap, up to twice that kept), unless the process
-// chose its own allocator settings.
-void keep_freed_memory_for_the_next_compile() {
-#if defined(__GLIBC__)
-    for (const char* name : {"MALLOC_TRIM_THRESHOLD_", "MALLOC_MMAP_THRESHOLD_", "MALLOC_TOP_PAD_", "MALLOC_MMAP_MAX_"}) {
-        if (std::getenv(name) != nullptr) return;
-    }
-    if (const char* tunables = std::getenv("GLIBC_TUNABLES");
-        tunables != nullptr && std::string_view(tunables).find("glibc.malloc.") != std::string_view::npos) {
-        return;
-    }
-    constexpr int mmap_threshold = 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, mmap_threshold);
-    mallopt(M_TRIM_THRESHOLD, 2 * mmap_threshold);
-#endif
-}
-
 // The module is made once per process and never torn down. Its classes and the compiler's state
 // are process-wide, so only the first interpreter that imports it may own it.
 PyObject* initialise() {
@@ -233,7 +206,6 @@ PyObject* initialise() {
         Ref created(PyModule_Create2(&definition, PYTHON_API_VERSION));
         if (!created || !run_module_body(created.get())) return nullptr;
         module = created.release();
-        keep_freed_memory_for_the_next_compile();
     }
     return Py_NewRef(module);
 }

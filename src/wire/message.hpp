@@ -31,11 +31,13 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/bytes.hpp"
 #include "wire/decode_error.hpp"
 
 namespace zrc::wire {
 
-using Bytes = std::vector<std::uint8_t>;
+// Large encodings come from the call's memory blocks (memory/blocks.hpp).
+using Bytes = memory::Bytes;
 
 // The bytes of TEXT. Copying through byte pointers moves the block at once, where an element-wise
 // conversion from char would copy it one byte at a time.

@@ -10,7 +10,7 @@ namespace zrc::media::request {
 
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
 
-std::vector<std::uint8_t> decode_hex(std::string_view text) {
+wire::Bytes decode_hex(std::string_view text) {
     try {
         return codec::hex_decode(text);
     } catch (const codec::HexError& e) {
@@ -45,7 +45,7 @@ rnx::ExecuteComputeRequest compile_execution(std::string_view node, std::string_
     return out;
 }
 
-std::vector<std::uint8_t> with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
+wire::Bytes with_user_auth(rnx::rnx_request::RnxRequest request, std::span<const std::uint8_t> user_auth) {
     rnx::RnxRequest out;
     out.rnx_request = std::move(request);
     try {

@@ -90,7 +90,7 @@ kelvo_rnx_driver_api::proto::rnx::CreateDataRoomRequest publish_request(const Pu
 }
 
 // The bytes a member ending in Hex spells. Throws error::CompileError.
-std::vector<std::uint8_t> decode_hex(std::string_view text);
+wire::Bytes decode_hex(std::string_view text);
 
 // The driver requests of the kinds every media room has: retrieving the room or its published
 // datasets, or withdrawing the dataset of LEAF, by ACTION; publishing a dataset to LEAF (its
@@ -143,7 +143,7 @@ struct KindCompiler {
 
 // The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
 // error::CompileError.
-std::vector<std::uint8_t> with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
+wire::Bytes with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
                                          std::span<const std::uint8_t> user_auth);
 
 }  // namespace zrc::media::request

@@ -142,7 +142,7 @@ dr::DataRoom Room::data_room() && {
     return std::move(room_);
 }
 
-std::vector<std::uint8_t> Room::encode() && {
+wire::Bytes Room::encode() && {
     // What each participant of a group shares: its permissions and the authentication method,
     // the fields that follow the email.
     std::vector<wire::Bytes> shared;

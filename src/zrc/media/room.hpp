@@ -22,11 +22,11 @@ struct Participants {
     std::vector<std::string> emails;
     // The list as the permissions field of a user permission encodes it (append_permission): a
     // role's list is written once, however many roles and participants share a permission.
-    std::vector<std::uint8_t> permissions;
+    wire::Bytes permissions;
 };
 
 // Appends PERMISSION to OUT as an entry of the permissions field of a user permission.
-void append_permission(std::vector<std::uint8_t>& out, const kelvo_data_room_api::proto::data_room::Permission& permission);
+void append_permission(wire::Bytes& out, const kelvo_data_room_api::proto::data_room::Permission& permission);
 
 class Room {
 public:
@@ -37,7 +37,7 @@ public:
     // The same, with the elements before the user permissions given as ELEMENTS from its byte
     // GAP on, the encoded fields of a configuration that holds them (ROOM's initial configuration
     // is left out). The encoding writes the room's other fields into the gap.
-    Room(kelvo_data_room_api::proto::data_room::DataRoom room, std::vector<std::uint8_t> elements, std::size_t gap,
+    Room(kelvo_data_room_api::proto::data_room::DataRoom room, wire::Bytes elements, std::size_t gap,
          std::vector<Participants> participants, std::string_view authentication_method_id);
 
     // The gap in front of the elements that the encoding of ROOM (without its initial
@@ -54,11 +54,11 @@ public:
     operator kelvo_data_room_api::proto::data_room::DataRoom() && { return std::move(*this).data_room(); }
     operator kelvo_data_room_api::proto::data_room::DataRoom() const& { return Room(*this).data_room(); }
     // The length-delimited encoding of data_room(), byte for byte.
-    std::vector<std::uint8_t> encode() &&;
+    wire::Bytes encode() &&;
 
 private:
     kelvo_data_room_api::proto::data_room::DataRoom room_;  // without its initial configuration
-    std::vector<std::uint8_t> elements_;
+    wire::Bytes elements_;
     std::size_t gap_ = 0;  // unused bytes in front of the elements
     std::vector<Participants> participants_;
     std::string_view authentication_method_id_;

@@ -102,7 +102,7 @@ struct JsonText {
     }
     std::string to_json() const { return json::to_string(static_cast<const Self&>(*this)); }
     // The same text as bytes, written there without a copy through a string.
-    std::vector<std::uint8_t> to_json_bytes() const { return json::to_bytes(static_cast<const Self&>(*this)); }
+    memory::Bytes to_json_bytes() const { return json::to_bytes(static_cast<const Self&>(*this)); }
 };
 
 }  // namespace zrc::versioned

@@ -14,7 +14,7 @@ namespace {
 using namespace ab_front_test;
 namespace rq = zrc::ab_media::request;
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = zrc::wire::Bytes;
 using Cases = std::vector<std::pair<std::string, std::string>>;
 
 std::string read_error(const std::string& text) {

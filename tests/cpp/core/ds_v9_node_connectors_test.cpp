@@ -78,7 +78,7 @@ const std::string raw = R"({"raw":[]})";
 const std::string single = R"({"zipSingleFile":"f"})";
 const std::string all = R"({"zipAllFiles":[]})";
 
-s3::S3SinkWorkerConfiguration sink_config(const std::vector<std::uint8_t>& element_config) {
+s3::S3SinkWorkerConfiguration sink_config(const zrc::wire::Bytes& element_config) {
     return zrc::wire::decode_length_delimited<s3::S3SinkWorkerConfiguration>(element_config);
 }
 

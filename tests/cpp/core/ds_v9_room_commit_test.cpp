@@ -112,7 +112,7 @@ TEST(CommitCompileV9, Failures) {
         {commit("c", pin.substr(2), sql_node("q")), "History pin does not refer to an existing history"},
         {commit("c", std::string(64, '0'), sql_node("q")), "History pin does not refer to an existing history"},
         // The pin of the room id's text, not of its bytes.
-        {commit("c", hex_encode(zrc::data_science::v4::shared::sha256(std::vector<std::uint8_t>(room_id.begin(), room_id.end()))),
+        {commit("c", hex_encode(zrc::data_science::v4::shared::sha256(zrc::wire::Bytes(room_id.begin(), room_id.end()))),
                 sql_node("q")),
          "History pin does not refer to an existing history"},
         {commit("c", pin, sql_node("a")), "Node with id a already exists"},
@@ -262,7 +262,7 @@ TEST(CommitCompileContextV9, ParticipantsAtHistoryPins) {
     };
     EXPECT_EQ(fails(room, std::span(pins[1]).first(31)), "History pin does not refer to an existing history");
     // Under another room id the initial pin is unknown, the commits' pins still known.
-    const std::vector<std::uint8_t> other = {1};
+    const zrc::wire::Bytes other = {1};
     EXPECT_EQ(fails(other, pins[0]), "History pin does not refer to an existing history");
     EXPECT_EQ(fails(other, pins[1]), "found");
 }
@@ -274,19 +274,19 @@ TEST(CommitCompileContextV9, NextPinFollowsTheHistory) {
     using zrc::data_science::v4::shared::history_pin_from_digests;
     using zrc::data_science::v4::shared::sha256;
     v9::shared::CommitCompileState state;
-    const std::vector<std::uint8_t> room = hex_decode(room_id);
+    const zrc::wire::Bytes room = hex_decode(room_id);
     std::vector<v9::shared::HistoryPin> digests;
     for (std::uint8_t i = 0; i < 5; ++i) {
-        const auto digest = sha256(std::vector<std::uint8_t>{i});
+        const auto digest = sha256(zrc::wire::Bytes{i});
         digests.push_back(digest);
         const auto pin = state.next_pin(room, digest);
         EXPECT_EQ(pin, history_pin_from_digests(room, digests)) << int(i);
         state.commits.push_back({{pin}, digest});
     }
-    const auto dropped = sha256(std::vector<std::uint8_t>{9});
+    const auto dropped = sha256(zrc::wire::Bytes{9});
     state.next_pin(room, dropped);
     auto appended = digests;
-    appended.push_back(sha256(std::vector<std::uint8_t>{8}));
+    appended.push_back(sha256(zrc::wire::Bytes{8}));
     EXPECT_EQ(state.next_pin(room, appended.back()), history_pin_from_digests(room, appended));
     // Another commit appended than the one the last pin was taken for.
     state.commits.push_back({{}, dropped});

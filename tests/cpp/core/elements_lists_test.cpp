@@ -19,8 +19,8 @@ namespace env = zrc::python_env;
 using zrc::elements::Messages;
 using zrc::elements::Writer;
 
-std::vector<std::uint8_t> encoding(const Messages& elements) {
-    std::vector<std::uint8_t> out;
+zrc::wire::Bytes encoding(const Messages& elements) {
+    zrc::wire::Bytes out;
     zrc::wire::encode_fields(dr::DataRoomConfiguration{elements}, out);
     return out;
 }

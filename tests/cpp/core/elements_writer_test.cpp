@@ -20,21 +20,21 @@ namespace {
 namespace dr = kelvo_data_room_api::proto::data_room;
 using zrc::elements::Writer;
 
-std::vector<std::uint8_t> engine_encoding(const std::vector<dr::ConfigurationElement>& elements, std::size_t gap) {
-    std::vector<std::uint8_t> out(gap, 0);
+zrc::wire::Bytes engine_encoding(const std::vector<dr::ConfigurationElement>& elements, std::size_t gap) {
+    zrc::wire::Bytes out(gap, 0);
     zrc::wire::encode_fields(dr::DataRoomConfiguration{elements}, out);
     return out;
 }
 
 TEST(ElementsWriter, BranchesEncodeAsTheirMessage) {
-    const std::vector<std::uint8_t> long_config(300, 7);  // lengths of two varint bytes
-    const std::vector<std::uint8_t> config = {1, 2, 3};
+    const zrc::wire::Bytes long_config(300, 7);  // lengths of two varint bytes
+    const zrc::wire::Bytes config = {1, 2, 3};
     const dr::RateLimitingConfig limit{dr::WindowRateLimitingConfig{3600, 10}};
     const struct {
         const char* label;
         std::string id;
         std::string name;
-        std::vector<std::uint8_t> config;
+        zrc::wire::Bytes config;
         std::vector<std::string> dependencies;
         dr::ComputeNodeOutputFormat format;
         std::uint32_t protocol;
@@ -101,10 +101,10 @@ TEST(ElementsWriter, LeavesAndEngineElementsKeepTheirOrderAndIds) {
     ASSERT_EQ(writer.size(), elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
         EXPECT_EQ(writer.id(i), elements[i].id);
-        std::vector<std::uint8_t> fields;
+        zrc::wire::Bytes fields;
         zrc::wire::encode_fields(elements[i], fields);
         const auto element = writer.element(i);
-        EXPECT_EQ(std::vector<std::uint8_t>(element.begin(), element.end()), fields);
+        EXPECT_EQ(zrc::wire::Bytes(element.begin(), element.end()), fields);
     }
     std::size_t hint = 99;
     EXPECT_TRUE(writer.contains("authentication_method", hint));
@@ -138,7 +138,7 @@ TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<std::uint8_t> permissions;
+        zrc::wire::Bytes permissions;
         std::vector<dr::Permission> messages;
         for (const auto& [kind, node] : c.rights) {
             zrc::elements::append_permission(permissions, kind, node);
@@ -158,12 +158,12 @@ TEST(ElementsWriter, FramedRoomsEncodeAsTheirMessage) {
         SCOPED_TRACE(content);
         dr::DataRoom room{"room", "Title", std::string(content == 100 ? 300 : 0, 'd'),
                           dr::GovernanceProtocol{dr::StaticDataRoomPolicy{}}, std::nullopt};
-        std::vector<std::uint8_t> head;
+        zrc::wire::Bytes head;
         zrc::wire::encode_fields(room, head);
         Writer writer(Writer::gap_for(head.size()));
         room.initial_configuration.emplace();
         if (content > 0) {
-            const std::vector<std::uint8_t> config(content, 1);
+            const zrc::wire::Bytes config(content, 1);
             writer.add_branch({.id = "b", .name = "b", .config = config});
             writer.add_leaf("l", "l", true);
             room.initial_configuration->elements = {

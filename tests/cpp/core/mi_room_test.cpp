@@ -24,8 +24,8 @@ std::vector<dr::Permission> permission_list(std::size_t count) {
     return out;
 }
 
-std::vector<std::uint8_t> permissions(std::size_t count) {
-    std::vector<std::uint8_t> out;
+zrc::wire::Bytes permissions(std::size_t count) {
+    zrc::wire::Bytes out;
     for (const dr::Permission& p : permission_list(count)) zrc::media::append_permission(out, p);
     return out;
 }
@@ -64,9 +64,9 @@ TEST(MediaRoom, PermissionEntriesAreTheEnginesEncoding) {
     }
     for (const dr::Permission& p : all) {
         SCOPED_TRACE(p.permission.index());
-        std::vector<std::uint8_t> written;
+        zrc::wire::Bytes written;
         zrc::media::append_permission(written, p);
-        std::vector<std::uint8_t> expected = {2 << 3 | 2};  // UserPermission.permissions
+        zrc::wire::Bytes expected = {2 << 3 | 2};  // UserPermission.permissions
         const auto encoded = zrc::wire::encode_length_delimited(p);
         expected.insert(expected.end(), encoded.begin(), encoded.end());
         EXPECT_EQ(written, expected);
@@ -98,12 +98,12 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
         // The elements given encoded behind a gap: none, the one the room's fields fill when
         // their lengths take three bytes, and one the fields leave partly unused.
         dr::DataRoom fields = base(c.id);
-        std::vector<std::uint8_t> encoded;
+        zrc::wire::Bytes encoded;
         zrc::wire::encode_fields(*fields.initial_configuration, encoded);
         fields.initial_configuration.reset();
         for (const std::size_t gap : {std::size_t{0}, Room::gap_for(fields), Room::gap_for(fields) + 7}) {
             SCOPED_TRACE(gap);
-            std::vector<std::uint8_t> behind(gap, 0xFF);
+            zrc::wire::Bytes behind(gap, 0xFF);
             behind.insert(behind.end(), encoded.begin(), encoded.end());
             const Room gapped(fields, behind, gap, c.participants, "authentication_method");
             EXPECT_EQ(Room(gapped).encode(), expected);
@@ -116,7 +116,7 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
         if (users) {
             const auto& first = std::get<dr::UserPermission>(elements[1].element);
             EXPECT_EQ(elements[1].id, std::string(c.participants[0].prefix) + c.participants[0].emails[0]);
-            std::vector<std::uint8_t> listed;
+            zrc::wire::Bytes listed;
             for (const dr::Permission& p : first.permissions) zrc::media::append_permission(listed, p);
             EXPECT_EQ(listed, c.participants[0].permissions);
             EXPECT_EQ(first.authentication_method_id, "authentication_method");

@@ -556,8 +556,8 @@ TEST(ValidationBuilders, ReportIdsNameTheAppendedNodes) {
 
 // What a writer holds after the same elements: the engine's encoding of them as a configuration's
 // fields.
-std::vector<std::uint8_t> encoding(const Elements& elements) {
-    std::vector<std::uint8_t> out;
+zrc::wire::Bytes encoding(const Elements& elements) {
+    zrc::wire::Bytes out;
     w::encode_fields(dr::DataRoomConfiguration{elements}, out);
     return out;
 }

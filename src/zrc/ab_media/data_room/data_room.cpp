@@ -92,7 +92,7 @@ media::Room compile_room(const AbMediaDav& room) {
 
 dr::DataRoom compile(const AbMediaDav& room) { return compile_room(room); }
 
-std::vector<std::uint8_t> compile_serialized(std::string_view room) {
+wire::Bytes compile_serialized(std::string_view room) {
     return compile_room(versioned::read_or_throw<AbMediaDav>(room)).encode();
 }
 

@@ -60,7 +60,7 @@ ZRC_JSON_TYPE(AbMediaDav);
 
 // The operations of the Python functions; each throws error::CompileError.
 std::string create_serialized(std::string_view payload);
-std::vector<std::uint8_t> compile_serialized(std::string_view room);
+wire::Bytes compile_serialized(std::string_view room);
 std::vector<std::string> get_features_serialized(std::string_view room);
 std::string get_requirements_serialized(std::string_view room);
 

@@ -199,7 +199,7 @@ rnx::rnx_request::RnxRequest compile(const AbMediaRequest& request) {
     return std::visit(Compiler{kind_of(request)}, static_cast<const AbMediaRequest::variant&>(request));
 }
 
-std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     AbMediaRequest request;
     try {
         request = AbMediaRequest::from_json(text);

@@ -90,6 +90,6 @@ kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const AbMediaR
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
-std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
 
 }  // namespace zrc::ab_media::request

@@ -171,7 +171,7 @@ std::string create_data_lab_serialized(std::string_view input) {
     return DataLab::create(versioned::read_or_throw<CreateDataLab>(input, kNesting)).to_json();
 }
 
-std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input) {
+wire::Bytes compile_data_lab_serialized(std::string_view input) {
     return compile_data_lab(read_data_lab(input)).encode();
 }
 

@@ -92,7 +92,7 @@ DataLab read_data_lab(std::string_view text);
 
 // The operations of the Python functions; each throws error::CompileError.
 std::string create_data_lab_serialized(std::string_view input);
-std::vector<std::uint8_t> compile_data_lab_serialized(std::string_view input);
+wire::Bytes compile_data_lab_serialized(std::string_view input);
 std::vector<std::string> get_data_lab_features_serialized(std::string_view input);
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem);

@@ -136,7 +136,7 @@ media::Room compile_room(const LookalikeMediaDataRoom& room) {
 
 dr::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& room) { return compile_room(room); }
 
-std::vector<std::uint8_t> compile_lookalike_media_data_room_serialized(std::string_view room) {
+wire::Bytes compile_lookalike_media_data_room_serialized(std::string_view room) {
     return compile_room(versioned::read_or_throw<LookalikeMediaDataRoom>(room)).encode();
 }
 

@@ -57,7 +57,7 @@ feature::Requirements consumer_list(format_types::v0::FormatType format,
 kelvo_data_room_api::proto::data_room::DataRoom compile_lookalike_media_data_room(const LookalikeMediaDataRoom& room);
 
 // The operations of the Python functions; each throws error::CompileError.
-std::vector<std::uint8_t> compile_lookalike_media_data_room_serialized(std::string_view room);
+wire::Bytes compile_lookalike_media_data_room_serialized(std::string_view room);
 std::string create_lookalike_media_data_room_serialized(std::string_view payload);
 std::vector<std::string> get_lookalike_media_data_room_features_serialized(std::string_view room);
 std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::string_view room);

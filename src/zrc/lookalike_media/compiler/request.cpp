@@ -97,7 +97,7 @@ rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMedi
     return std::visit(Compiler{kind_of(request)}, static_cast<const LookalikeMediaRequest::variant&>(request));
 }
 
-std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string_view text,
+wire::Bytes compile_lookalike_media_request_serialized(std::string_view text,
                                                                      std::span<const std::uint8_t> user_auth) {
     return mir::with_user_auth(compile_lookalike_media_request(versioned::read_or_throw<LookalikeMediaRequest>(text)),
                               user_auth);

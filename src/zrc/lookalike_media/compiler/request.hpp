@@ -56,7 +56,7 @@ kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_lookalike_medi
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
-std::vector<std::uint8_t> compile_lookalike_media_request_serialized(std::string_view text,
+wire::Bytes compile_lookalike_media_request_serialized(std::string_view text,
                                                                      std::span<const std::uint8_t> user_auth);
 
 // The JSON answer to the request TEXT in the length-delimited driver response BYTES. Throws

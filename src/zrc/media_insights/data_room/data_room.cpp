@@ -57,7 +57,7 @@ shared::Room compile_room(const MediaInsightsDav& room) {
 
 dr::DataRoom compile(const MediaInsightsDav& room) { return compile_room(room); }
 
-std::vector<std::uint8_t> compile_serialized(std::string_view room) {
+wire::Bytes compile_serialized(std::string_view room) {
     return compile_room(versioned::read_or_throw<MediaInsightsDav>(room)).encode();
 }
 

@@ -91,7 +91,7 @@ rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request) {
     return std::visit(Compiler{kind_of(request)}, static_cast<const MediaInsightsRequest::variant&>(request));
 }
 
-std::vector<std::uint8_t> compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     return with_user_auth(compile(versioned::read_or_throw<MediaInsightsRequest>(text)), user_auth);
 }
 

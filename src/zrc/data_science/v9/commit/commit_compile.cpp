@@ -19,7 +19,7 @@ using data_science::shared::Participant;
 
 namespace {
 
-std::vector<std::uint8_t> decode_hex(const std::string& text, const char* what) {
+wire::Bytes decode_hex(const std::string& text, const char* what) {
     try {
         return codec::hex_decode(text);
     } catch (const codec::HexError& e) {

@@ -101,7 +101,7 @@ private:
     // its caller appends next (`last` tells whether it did). Kept for the last room id asked
     // about; rebuilt when a call brings another.
     struct PinChain {
-        std::vector<std::uint8_t> room_id;
+        wire::Bytes room_id;
         HistoryPin initial{};
         v4::shared::Sha256 outer;
         std::size_t absorbed = 0;
