@@ -1,7 +1,8 @@
 #pragma once
 // The JSON fields that the records of media rooms (media insights, lookalike media, Audience
-// Builder) hold alike, for the sources that define those records' schemas (it needs
-// json/schema.hpp, included before it).
+// Builder) hold alike, and the schema of a version's member list, for the sources that define
+// those records' schemas (it needs json/schema.hpp, included before it).
+#include <tuple>
 
 // The room and its participants.
 #define ZRC_MEDIA_PARTICIPANTS(T)                                    \
@@ -18,3 +19,50 @@
     json::field("authenticationRootCertificatePem", &T::authenticationRootCertificatePem), \
     json::field("driverEnclaveSpecification", &T::driverEnclaveSpecification),             \
     json::field("pythonEnclaveSpecification", &T::pythonEnclaveSpecification)
+
+namespace zrc::media {
+
+template <class C>
+constexpr auto participants() {
+    return std::tuple(ZRC_MEDIA_PARTICIPANTS(C));
+}
+template <class C>
+constexpr auto enclaves() {
+    return std::tuple(ZRC_MEDIA_ENCLAVES(C));
+}
+
+// FIELDS where the list HAS them: the fields that a version brought.
+template <bool Has, class... F>
+constexpr auto only_if([[maybe_unused]] const F&... fields) {
+    if constexpr (Has) {
+        return std::tuple(fields...);
+    } else {
+        return std::tuple();
+    }
+}
+
+namespace detail {
+// A field of C, whose member C may have from a base.
+template <class C, class B, class M>
+constexpr json::Field<C, M> field_of(const json::Field<B, M>& f) {
+    return {f.key, static_cast<M C::*>(f.member), f.options, f.written};
+}
+template <class C, class B, class M>
+constexpr auto fields_of(const json::Field<B, M>& f) {
+    return std::tuple(field_of<C>(f));
+}
+template <class C, class... F>
+constexpr auto fields_of(const std::tuple<F...>& group) {
+    return std::apply([](const auto&... f) { return std::tuple(field_of<C>(f)...); }, group);
+}
+}  // namespace detail
+
+// The schema of a member list of the superset C: its fields (json::field, or tuples of them as
+// participants() gives), in their written order.
+template <class C, class... Fields>
+constexpr auto members(const Fields&... fields) {
+    return std::apply([](const auto&... f) { return json::partial_record<C>({}, f...); },
+                      std::tuple_cat(detail::fields_of<C>(fields)...));
+}
+
+}  // namespace zrc::media

@@ -16,7 +16,7 @@ using namespace mi_test;
 using Strings = std::vector<std::string>;
 namespace v0 = zrc::ab_media::v0;
 namespace v1 = zrc::ab_media::v1;
-using Record = zrc::media::ComputeFieldsV2;
+using Record = zrc::media::ComputeFields;
 
 Record record() {
     Record r;
@@ -38,7 +38,7 @@ Record record() {
 }
 
 dr::DataRoom compile(const Strings& features, const Record& r = record(), const v0::Graph& graph = v0::GRAPH) {
-    return v0::compile(zrc::media::view(r), features, graph);
+    return v0::compile(r, features, graph);
 }
 
 std::string compile_error(const Strings& features, const Record& r) {

@@ -26,7 +26,7 @@ const v2::Graph& graph_of(std::string_view version) { return version == "v2" ? v
 dr::DataRoom compiled(std::string_view version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(with(compute_members("v2"), overrides)));
-    return v2::compile_room(zrc::media::view(record), R"({"config":true})", features, graph_of(version));
+    return v2::compile_room(record, R"({"config":true})", features, graph_of(version));
 }
 
 const Strings ALL_FEATURES = {"ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",
@@ -134,7 +134,7 @@ TEST(AbV23Graph, ComputationsRunInTheRoomsEnvironment) {
 TEST(AbV23Graph, AContainerWhoseScriptPathNamesNoFileIsRefused) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(compute_members("v2")));
-    const auto view = zrc::media::view(record);
+    const auto& view = record;
     const Strings features;
     struct Case {
         std::string path;

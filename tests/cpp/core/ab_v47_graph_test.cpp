@@ -20,8 +20,8 @@ using namespace mi_test;
 namespace ab = zrc::ab_media;
 namespace ms = zrc::media;
 
-ms::ComputeFieldsV2 record() {
-    ms::ComputeFieldsV2 r;
+ms::ComputeFields record() {
+    ms::ComputeFields r;
     r.id = "room-id";
     r.name = "Room";
     r.mainPublisherEmail = "pub@p";
@@ -38,7 +38,7 @@ ms::ComputeFieldsV2 record() {
     return r;
 }
 
-dr::DataRoom compile(const ms::ComputeFieldsV2& r, const std::vector<std::string>& features,
+dr::DataRoom compile(const ms::ComputeFields& r, const std::vector<std::string>& features,
                      const ab::v4::Graph& graph = ab::v7::V7::graph) {
     return ab::v4::compile_room(graph, ms::view(r), features);
 }
@@ -270,7 +270,7 @@ TEST(AbV47Graph, DebugMode) {
 }
 
 TEST(AbV47Graph, LeavesAndValidation) {
-    ms::ComputeFieldsV2 r = record();
+    ms::ComputeFields r = record();
     r.hashMatchingIdWith = format_types::v0::HashingAlgorithm::SHA256_HEX;
     r.rateLimitPublishDataWindowSeconds = 0;
     const dr::DataRoom room = compile(r, {"ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET"});
@@ -320,7 +320,7 @@ TEST(AbV47Graph, VersionsDifferInValidationPackageAndScripts) {
 
 TEST(AbV47Graph, Failures) {
     const auto attestation = [](std::string driver, std::string python) {
-        ms::ComputeFieldsV2 r = record();
+        ms::ComputeFields r = record();
         r.driverEnclaveSpecification.attestationProtoBase64 = std::move(driver);
         r.pythonEnclaveSpecification.attestationProtoBase64 = std::move(python);
         return error_of([&] { compile(r, {}); });
@@ -330,7 +330,7 @@ TEST(AbV47Graph, Failures) {
     EXPECT_EQ(attestation("", "AA=="), "failed to decode Protobuf message: invalid varint");
 
     const auto roles = [](auto change, std::vector<std::string> features = {}) {
-        ms::ComputeFieldsV2 r = record();
+        ms::ComputeFields r = record();
         change(r);
         return error_of([&] { compile(r, features); });
     };
@@ -346,7 +346,7 @@ TEST(AbV47Graph, Failures) {
               "Failed to decode attestation specification: Encoded text cannot have a 6-bit remainder.");
 
     // A computation whose script path names no file.
-    ms::ComputeFieldsV2 r = record();
+    ms::ComputeFields r = record();
     const std::vector<std::string> features;
     ab::v4::Compiler c(ab::v7::V7::graph, ms::view(r), features);
     for (const char* path : {"", "/", "/input/.."}) {

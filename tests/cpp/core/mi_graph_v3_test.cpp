@@ -25,7 +25,7 @@ const shared::Graph& graph_of(const std::string& version) {
 
 dr::DataRoom compiled(const std::string& version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<v3::MediaInsightsComputeV3>(object(with(compute_members("v2"), overrides)));
-    return shared::compile(shared::view(record), features, graph_of(version));
+    return shared::compile(record, features, graph_of(version));
 }
 
 const Strings& ALWAYS = ALWAYS_CONTAINERS;
@@ -150,7 +150,7 @@ TEST(MediaInsightsGraphV3, UpgradedRoomsGainTheService) {
     EXPECT_EQ(ids(compile(room("v0", features))).back(), "permission_agency_agency@g");
     auto upgraded = mi::convert_any_to_latest(std::move(mi::MediaInsightsDav::from_json(room("v0", features)).inner()));
     const auto& record = std::get<v5::V5::Compute>(*upgraded.compute.known);
-    const auto compiled_room = shared::compile(shared::view(record), upgraded.features, graph_of("v5"));
+    const auto compiled_room = shared::compile(record, upgraded.features, graph_of("v5"));
     EXPECT_EQ(ids(compiled_room).back(), "permission_zantrel_model-quality-service@zantrel.com");
 }
 

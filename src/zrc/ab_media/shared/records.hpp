@@ -37,7 +37,7 @@ using v0::ModelEvaluationConfig;
 // The computation record is the 17-member media record of the media insights computations v2 to v5:
 // the same members, order, defaults ("rateLimitPublishDataWindowSeconds" 604800 and
 // "rateLimitPublishDataNumPerWindow" 10 when left out) and JSON form.
-using ComputeFields = media::ComputeFieldsV2;
+using ComputeFields = media::ComputeFields;
 using media::DEFAULT_PUBLISH_WINDOW_SECONDS;
 using media::DEFAULT_PUBLISHES_PER_WINDOW;
 
@@ -110,7 +110,7 @@ ZRC_JSON_FIELDS_TYPE(CreateFieldsDropInvalidRows);
 
 // A version's record of FIELDS under the version's name for it.
 template <class Version>
-using ComputeOf = json::Named<ComputeFields, Version, &RecordNames::compute>;
+using ComputeOf = media::Record<ComputeFields, media::ComputeMembers::v2, Version, &RecordNames::compute>;
 template <class Fields, class Version>
 using CreateOf = json::Named<Fields, Version, &RecordNames::create>;
 

@@ -159,7 +159,7 @@ struct Switches {
 
 // ---- the state and its switches ----------------------------------------------------------------
 
-AbMediaCompiler::AbMediaCompiler(const mi::RecordView& record, const Features& features, const Graph& graph)
+AbMediaCompiler::AbMediaCompiler(const RecordView& record, const Features& features, const Graph& graph)
     : mi::Compiler(record, features), version(graph) {
     config_file = CONFIG_FILE;
 }
@@ -374,7 +374,7 @@ void AbMediaCompiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-mi::Room compile(const mi::RecordView& record, const Features& features, const Graph& version) {
+mi::Room compile(const RecordView& record, const Features& features, const Graph& version) {
     AbMediaCompiler c(record, features, version);
     c.add_compute_nodes();
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
@@ -382,7 +382,7 @@ mi::Room compile(const mi::RecordView& record, const Features& features, const G
 
 mi::Room compile(const AbMediaComputeV0& compute, const Features& features,
                      const media::compatibility::ConsumerRequirements&) {
-    return compile(mi::view(compute), features, GRAPH);
+    return compile(compute, features, GRAPH);
 }
 
 }  // namespace zrc::ab_media::v0

@@ -21,6 +21,7 @@
 namespace zrc::ab_media::v0 {
 
 namespace mi = media;  // the layer of every media room kind
+using RecordView = media::ComputeFields;
 using mi::Features;
 namespace cc = mi::cc;
 
@@ -68,7 +69,7 @@ struct Graph {
 // the computation's script node (its id + "_script.py") and its container.
 class AbMediaCompiler : public mi::Compiler {
 public:
-    AbMediaCompiler(const mi::RecordView& record, const Features& features, const Graph& version);
+    AbMediaCompiler(const RecordView& record, const Features& features, const Graph& version);
 
     const Graph& version;
 
@@ -118,7 +119,7 @@ using mi::P::retrieve_compute_result;
 }  // namespace P
 
 // The data room of RECORD. Throws error::CompileError.
-media::Room compile(const mi::RecordView& record, const Features& features,
+media::Room compile(const RecordView& record, const Features& features,
                     const Graph& version);
 
 // The data room of a v0 room. Throws error::CompileError. The consumer requirements shape

@@ -24,7 +24,7 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ContainerNode;
 using media::Features;
-using media::RecordView;
+using RecordView = media::ComputeFields;
 
 // The room's Python environment, and the pinned requirements it is created from.
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";

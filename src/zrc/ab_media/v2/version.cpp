@@ -14,7 +14,7 @@ media::Room compile(const AbMediaComputeV2& compute,
                     const std::vector<std::string>& features,
                     const media::compatibility::ConsumerRequirements&) {
     const std::string config = v0::AbMediaConfigV0::of_room(compute.modelEvaluation, features).to_json();
-    return compile_room(media::view(compute), config, features, GRAPH_V2);
+    return compile_room(compute, config, features, GRAPH_V2);
 }
 
 }  // namespace zrc::ab_media::v2

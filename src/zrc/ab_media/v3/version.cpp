@@ -16,7 +16,7 @@ media::Room compile(const AbMediaComputeV3& compute,
                     const std::vector<std::string>& features,
                     const media::compatibility::ConsumerRequirements&) {
     const std::string config = v0::AbMediaConfigV0::of_room(compute.modelEvaluation, features).to_json();
-    return v2::compile_room(media::view(compute), config, features, v2::GRAPH_V3);
+    return v2::compile_room(compute, config, features, v2::GRAPH_V3);
 }
 
 }  // namespace zrc::ab_media::v3

@@ -27,7 +27,7 @@ namespace zrc::ab_media::v4 {
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::Features;
-using media::RecordView;
+using RecordView = media::ComputeFields;
 
 // The asset paths of a version's computation scripts, one per computation (both run-create
 // triggers run one script).

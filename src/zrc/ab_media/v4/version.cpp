@@ -10,7 +10,7 @@ data_room::AbMediaDav create_wrapper(CreateAbMediaV4 create) { return v4::create
 
 media::Room compile(const AbMediaComputeV4& compute, const std::vector<std::string>& features,
                     const media::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V4::graph, media::view(compute), features);
+    return v4::compile_room(V4::graph, compute, features);
 }
 
 }  // namespace zrc::ab_media::v4

@@ -10,7 +10,7 @@ data_room::AbMediaDav create_wrapper(CreateAbMediaV5 create) { return v4::create
 
 media::Room compile(const AbMediaComputeV5& compute, const std::vector<std::string>& features,
                     const media::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V5::graph, media::view(compute), features);
+    return v4::compile_room(V5::graph, compute, features);
 }
 
 }  // namespace zrc::ab_media::v5

@@ -10,7 +10,7 @@ data_room::AbMediaDav create_wrapper(CreateAbMediaV7 create) { return v4::create
 
 media::Room compile(const AbMediaComputeV7& compute, const std::vector<std::string>& features,
                     const media::compatibility::ConsumerRequirements&) {
-    return v4::compile_room(V7::graph, media::view(compute), features);
+    return v4::compile_room(V7::graph, compute, features);
 }
 
 }  // namespace zrc::ab_media::v7

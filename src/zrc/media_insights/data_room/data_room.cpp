@@ -49,7 +49,7 @@ shared::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
+            return shared::compile(std::get<I>(compute), inner.features, V::graph);
         });
 }
 
@@ -77,8 +77,9 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
             versioned::with_version<Versions>(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
                 if constexpr (requires { typename V::Next; }) {
                     using Next = typename V::Next;
+                    // The next version's list holds every member of this one's.
                     typename Next::Compute next;
-                    media::move_into(std::get<I>(std::move(compute)), next);
+                    static_cast<shared::ComputeFields&>(next) = std::move(std::get<I>(compute));
                     compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
                     return true;
                 } else {

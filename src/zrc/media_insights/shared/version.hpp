@@ -34,12 +34,6 @@ namespace zrc::media_insights::shared {
 using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
 using media::compatibility::ConsumerRequirements;
 
-// A version's record of FIELDS under the version's name for it.
-template <class Fields, class Version>
-using ComputeOf = json::Named<Fields, Version, &RecordNames::compute>;
-template <class Fields, class Version>
-using CreateOf = json::Named<Fields, Version, &RecordNames::create>;
-
 // When a feature name is written into a new room.
 enum class When : std::uint8_t {
     always,

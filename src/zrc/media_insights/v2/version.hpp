@@ -14,8 +14,8 @@ using shared::When;
 struct V2 {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V2>;
-    using Create = shared::CreateOf<shared::CreateFieldsV2, V2>;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V2>;
+    using Create = shared::CreateOf<shared::CreateMembers::v2, V2>;
     using Next = v3::V3;
 
     // v1's graph with the new package, data partners, and the publisher's list of published
@@ -23,8 +23,7 @@ struct V2 {
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
-        g.scripts.get_audience_user_list = "media_insights/v2/scripts/get_audience_user_list.py";
-        g.scripts.get_audience_user_list_for_advertiser = "media_insights/v2/scripts/get_audience_user_list_for_advertiser.py";
+        g.scripts = g.scripts.with("v2", {"get_audience_user_list", "get_audience_user_list_for_advertiser"});
         g.data_partners = true;
         return g;
     }();
