@@ -75,12 +75,14 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
     for (;;) {
         const bool upgraded =
             versioned::with_version<Versions>(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
-                if constexpr (requires { typename V::Next; }) {
-                    using Next = typename V::Next;
+                // Versions runs oldest to newest: a computation becomes the next version's.
+                constexpr std::size_t next_index = decltype(I)::value + 1;
+                if constexpr (next_index < Versions::count) {
+                    using Next = Versions::At<next_index>;
                     // The next version's list holds every member of this one's.
                     typename Next::Compute next;
                     static_cast<shared::ComputeFields&>(next) = std::move(std::get<I>(compute));
-                    compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
+                    compute = MediaInsightsCompute(std::in_place_index<next_index>, std::move(next));
                     return true;
                 } else {
                     return false;

@@ -333,6 +333,9 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     } else {
         grant(c, on, GRANTS_V0);
     }
+    for (AddNodes add : version.added) {
+        if (add) add(c, version);
+    }
     c.add_authentication_method();
 }
 

@@ -4,6 +4,7 @@
 // ingestion, the analyses and audience activations the features switch on, the debug companions,
 // and the permissions of every role. A version is a Graph value: its assets and the switches by
 // which it differs from the first version.
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,12 @@ using media::Features;
 using media::ComputeFields;
 using media::Room;
 namespace feature_name = media::feature_name;
+
+struct Graph;
+
+// Nodes that a version adds to the graph of its predecessor, with their permissions: code of the
+// version's own (vN/), run after the shared graph's nodes, debug companions and grants.
+using AddNodes = void (*)(media::Compiler& c, const Graph& version);
 
 struct Graph {
     std::string_view archive;  // the package zt_media_dav
@@ -38,6 +45,8 @@ struct Graph {
     // Tables handed between the nodes as Parquet: no container asks for more than the worker's
     // default resources (from v4 on, whose validation writes the audiences as Parquet).
     bool parquet = false;
+    // The nodes the versions added, in the order they were added.
+    std::array<AddNodes, 4> added{};
 };
 
 // The data room of RECORD. Throws error::CompileError.

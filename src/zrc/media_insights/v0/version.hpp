@@ -2,10 +2,6 @@
 // Media insights v0: the first computation, four roles; its worker configuration does not know hidden absolute values.
 #include "zrc/media_insights/shared/version.hpp"
 
-namespace zrc::media_insights::v1 {
-struct V1;
-}  // namespace zrc::media_insights::v1
-
 namespace zrc::media_insights::v0 {
 
 namespace fn = shared::feature_name;
@@ -16,7 +12,6 @@ struct V0 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV0", "CreateMediaInsightsV0"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V0>;
     using Create = shared::CreateOf<shared::CreateMembers::v0, V0>;
-    using Next = v1::V1;
 
     static constexpr shared::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",

@@ -2,10 +2,6 @@
 // Media insights v1: v0's computation, whose insights may hide absolute values.
 #include "zrc/media_insights/v0/version.hpp"
 
-namespace zrc::media_insights::v2 {
-struct V2;
-}  // namespace zrc::media_insights::v2
-
 namespace zrc::media_insights::v1 {
 
 namespace fn = shared::feature_name;
@@ -16,7 +12,6 @@ struct V1 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV1", "CreateMediaInsightsV1"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V1>;
     using Create = shared::CreateOf<shared::CreateMembers::v1, V1>;
-    using Next = v2::V2;
 
     // v0's graph with the new package, the hidden absolute values in the worker configuration, and
     // the two scripts that hide them.

@@ -2,10 +2,6 @@
 // Media insights v2: data partners, who may own the advertiser's audiences table, and the advertiser's own audience download.
 #include "zrc/media_insights/v1/version.hpp"
 
-namespace zrc::media_insights::v3 {
-struct V3;
-}  // namespace zrc::media_insights::v3
-
 namespace zrc::media_insights::v2 {
 
 namespace fn = shared::feature_name;
@@ -16,7 +12,6 @@ struct V2 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V2>;
     using Create = shared::CreateOf<shared::CreateMembers::v2, V2>;
-    using Next = v3::V3;
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.

@@ -2,10 +2,6 @@
 // Media insights v3: audiences to exclude, and model evaluation for the platform's model quality service alone.
 #include "zrc/media_insights/v2/version.hpp"
 
-namespace zrc::media_insights::v4 {
-struct V4;
-}  // namespace zrc::media_insights::v4
-
 namespace zrc::media_insights::v3 {
 
 namespace fn = shared::feature_name;
@@ -16,7 +12,6 @@ struct V3 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV3", "CreateMediaInsightsV3"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V3>;
     using Create = shared::CreateOf<shared::CreateMembers::v3, V3>;
-    using Next = v4::V4;
 
     // v2's graph with the new package and the scripts that know excluded audiences and the
     // separate scoring for model evaluation.

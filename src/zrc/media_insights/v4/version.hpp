@@ -2,10 +2,6 @@
 // Media insights v4: v3's rooms with their tables handed between the nodes as Parquet, in Spark sessions.
 #include "zrc/media_insights/v3/version.hpp"
 
-namespace zrc::media_insights::v5 {
-struct V5;
-}  // namespace zrc::media_insights::v5
-
 namespace zrc::media_insights::v4 {
 
 namespace fn = shared::feature_name;
@@ -16,7 +12,6 @@ struct V4 {
     static constexpr shared::RecordNames names{"MediaInsightsComputeV4", "CreateMediaInsightsV4"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V4>;
     using Create = shared::CreateOf<shared::CreateMembers::v3, V4>;
-    using Next = v5::V5;
 
     // v3's graph with the new package and every script that reads or writes a table rewritten;
     // the views of the activated audiences, the overlap statistics and the model quality report
