@@ -20,6 +20,24 @@
     json::field("driverEnclaveSpecification", &T::driverEnclaveSpecification),             \
     json::field("pythonEnclaveSpecification", &T::pythonEnclaveSpecification)
 
+// Defines the reader and writer that ZRC_MEDIA_MEMBER_LISTS(Lists, Fields) declares, from
+// SCHEMA<List>(), the schema of a list (media::members).
+#define ZRC_MEDIA_DEFINE_MEMBER_LISTS(Lists, Fields, schema)                                   \
+    template <Lists List>                                                                      \
+    void read_members(::zrc::json::Source& source, Fields& record, ::std::string_view name) { \
+        static constexpr auto list = schema<List>();                                           \
+        ::zrc::json::read_schema(source, record, list, name);                                  \
+    }                                                                                          \
+    template <Lists List>                                                                      \
+    void write_members(::zrc::json::Writer& writer, const Fields& record) {                   \
+        static constexpr auto list = schema<List>();                                           \
+        ::zrc::json::write_schema(writer, record, list);                                       \
+    }
+// The reader and writer of the list LIST, for the lists' declarations.
+#define ZRC_MEDIA_MEMBER_LIST(Lists, Fields, List)                                                                 \
+    template void read_members<Lists::List>(::zrc::json::Source&, Fields&, ::std::string_view); \
+    template void write_members<Lists::List>(::zrc::json::Writer&, const Fields&);
+
 namespace zrc::media {
 
 template <class C>

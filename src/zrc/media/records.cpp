@@ -38,21 +38,8 @@ constexpr auto compute_record() {
 
 }  // namespace
 
-template <ComputeMembers List>
-void read_members(json::Source& source, ComputeFields& record, std::string_view name) {
-    static constexpr auto schema = compute_record<List>();
-    json::read_schema(source, record, schema, name);
-}
-
-template <ComputeMembers List>
-void write_members(json::Writer& writer, const ComputeFields& record) {
-    static constexpr auto schema = compute_record<List>();
-    json::write_schema(writer, record, schema);
-}
-
-template void read_members<ComputeMembers::v0>(json::Source&, ComputeFields&, std::string_view);
-template void read_members<ComputeMembers::v2>(json::Source&, ComputeFields&, std::string_view);
-template void write_members<ComputeMembers::v0>(json::Writer&, const ComputeFields&);
-template void write_members<ComputeMembers::v2>(json::Writer&, const ComputeFields&);
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(ComputeMembers, ComputeFields, compute_record)
+ZRC_MEDIA_MEMBER_LIST(ComputeMembers, ComputeFields, v0)
+ZRC_MEDIA_MEMBER_LIST(ComputeMembers, ComputeFields, v2)
 
 }  // namespace zrc::media

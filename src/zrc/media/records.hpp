@@ -43,10 +43,14 @@ using Emails = std::vector<std::string>;
 // A version's record: the members of the list LIST of the superset FIELDS, named in reader errors
 // by the name NAME of VERSION's names. The members out of the list keep their defaults, so that a
 // record becomes the next version's by a move of its fields. Each family declares, in the
-// namespace of its FIELDS, the reader and writer of its lists (defined where the lists are):
-//
-//     template <ComputeMembers List> void read_members(json::Source&, ComputeFields&, std::string_view name);
-//     template <ComputeMembers List> void write_members(json::Writer&, const ComputeFields&);
+// namespace of its FIELDS, the reader and writer of its lists, ZRC_MEDIA_MEMBER_LISTS(Lists,
+// Fields), and defines them where the lists' schemas are (zrc/media/record_fields.hpp).
+#define ZRC_MEDIA_MEMBER_LISTS(Lists, Fields)                                                  \
+    template <Lists List>                                                                      \
+    void read_members(::zrc::json::Source& source, Fields& record, ::std::string_view name); \
+    template <Lists List>                                                                      \
+    void write_members(::zrc::json::Writer& writer, const Fields& record)
+
 template <class Fields, auto List, class Version, auto Name>
 struct Record : Fields {
     bool operator==(const Record&) const = default;
@@ -87,9 +91,6 @@ enum class ComputeMembers : std::uint8_t {
     v0,  // the 16 of media insights v0 and v1: all but dataPartnerEmails
     v2,  // all 17: media insights v2 to v5, every Audience Builder version
 };
-template <ComputeMembers List>
-void read_members(json::Source& source, ComputeFields& record, std::string_view name);
-template <ComputeMembers List>
-void write_members(json::Writer& writer, const ComputeFields& record);
+ZRC_MEDIA_MEMBER_LISTS(ComputeMembers, ComputeFields);
 
 }  // namespace zrc::media

@@ -57,39 +57,14 @@ constexpr auto create_record() {
 
 }  // namespace
 
-template <RoomMembers List>
-void read_members(json::Source& source, RoomFields& record, std::string_view name) {
-    static constexpr auto schema = room_record<List>();
-    json::read_schema(source, record, schema, name);
-}
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(RoomMembers, RoomFields, room_record)
 
-template <RoomMembers List>
-void write_members(json::Writer& writer, const RoomFields& record) {
-    static constexpr auto schema = room_record<List>();
-    json::write_schema(writer, record, schema);
-}
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(CreateMembers, CreateFields, create_record)
+ZRC_MEDIA_MEMBER_LIST(RoomMembers, RoomFields, legacy)
+ZRC_MEDIA_MEMBER_LIST(RoomMembers, RoomFields, compute_v0)
+ZRC_MEDIA_MEMBER_LIST(RoomMembers, RoomFields, compute_v1)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v0)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v1)
 
-template <CreateMembers List>
-void read_members(json::Source& source, CreateFields& record, std::string_view name) {
-    static constexpr auto schema = create_record<List>();
-    json::read_schema(source, record, schema, name);
-}
-
-template <CreateMembers List>
-void write_members(json::Writer& writer, const CreateFields& record) {
-    static constexpr auto schema = create_record<List>();
-    json::write_schema(writer, record, schema);
-}
-
-template void read_members<RoomMembers::legacy>(json::Source&, RoomFields&, std::string_view);
-template void read_members<RoomMembers::compute_v0>(json::Source&, RoomFields&, std::string_view);
-template void read_members<RoomMembers::compute_v1>(json::Source&, RoomFields&, std::string_view);
-template void write_members<RoomMembers::legacy>(json::Writer&, const RoomFields&);
-template void write_members<RoomMembers::compute_v0>(json::Writer&, const RoomFields&);
-template void write_members<RoomMembers::compute_v1>(json::Writer&, const RoomFields&);
-template void read_members<CreateMembers::v0>(json::Source&, CreateFields&, std::string_view);
-template void read_members<CreateMembers::v1>(json::Source&, CreateFields&, std::string_view);
-template void write_members<CreateMembers::v0>(json::Writer&, const CreateFields&);
-template void write_members<CreateMembers::v1>(json::Writer&, const CreateFields&);
 
 }  // namespace zrc::lookalike_media::shared

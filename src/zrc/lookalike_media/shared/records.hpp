@@ -52,10 +52,7 @@ enum class RoomMembers : std::uint8_t {
     compute_v0,  // 15: no switches, no model evaluation
     compute_v1,  // 17, computations v1 to v3: and enableDebugMode and modelEvaluation
 };
-template <RoomMembers List>
-void read_members(json::Source& source, RoomFields& record, std::string_view name);
-template <RoomMembers List>
-void write_members(json::Writer& writer, const RoomFields& record);
+ZRC_MEDIA_MEMBER_LISTS(RoomMembers, RoomFields);
 
 // Every member of the creation payloads of computations (20, those of v1 to v3).
 struct CreateFields {
@@ -87,10 +84,7 @@ enum class CreateMembers : std::uint8_t {
     v0,  // 18: no enableDebugMode or modelEvaluation
     v1,  // 20 (v1 to v3): and those two after enableDevComputations
 };
-template <CreateMembers List>
-void read_members(json::Source& source, CreateFields& record, std::string_view name);
-template <CreateMembers List>
-void write_members(json::Writer& writer, const CreateFields& record);
+ZRC_MEDIA_MEMBER_LISTS(CreateMembers, CreateFields);
 
 // A version's records: the members of LIST under the version's name for them.
 template <RoomMembers List, class Version>

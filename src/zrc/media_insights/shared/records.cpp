@@ -34,25 +34,11 @@ constexpr auto create_record() {
 
 }  // namespace
 
-template <CreateMembers List>
-void read_members(json::Source& source, CreateFields& record, std::string_view name) {
-    static constexpr auto schema = create_record<List>();
-    json::read_schema(source, record, schema, name);
-}
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(CreateMembers, CreateFields, create_record)
 
-template <CreateMembers List>
-void write_members(json::Writer& writer, const CreateFields& record) {
-    static constexpr auto schema = create_record<List>();
-    json::write_schema(writer, record, schema);
-}
-
-#define ZRC_MI_CREATE_MEMBERS(List)                                                                        \
-    template void read_members<CreateMembers::List>(json::Source&, CreateFields&, std::string_view); \
-    template void write_members<CreateMembers::List>(json::Writer&, const CreateFields&);
-ZRC_MI_CREATE_MEMBERS(v0)
-ZRC_MI_CREATE_MEMBERS(v1)
-ZRC_MI_CREATE_MEMBERS(v2)
-ZRC_MI_CREATE_MEMBERS(v3)
-#undef ZRC_MI_CREATE_MEMBERS
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v0)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v1)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v2)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v3)
 
 }  // namespace zrc::media_insights::shared

@@ -68,10 +68,7 @@ enum class CreateMembers : std::uint8_t {
          // enableAdvertiserAudienceDownload after the rate limits
     v3,  // 26 (v3 to v5): and enableExclusionTargeting after hideAbsoluteValuesFromInsights
 };
-template <CreateMembers List>
-void read_members(json::Source& source, CreateFields& record, std::string_view name);
-template <CreateMembers List>
-void write_members(json::Writer& writer, const CreateFields& record);
+ZRC_MEDIA_MEMBER_LISTS(CreateMembers, CreateFields);
 
 // A version's records: the members of LIST under the version's name for them.
 template <ComputeMembers List, class Version>
