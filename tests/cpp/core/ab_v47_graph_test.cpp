@@ -40,7 +40,7 @@ ms::ComputeFields record() {
 
 dr::DataRoom compile(const ms::ComputeFields& r, const std::vector<std::string>& features,
                      const ab::v4::Graph& graph = ab::v7::V7::graph) {
-    return ab::v4::compile_room(graph, ms::view(r), features);
+    return ab::v4::compile_room(graph, r, features);
 }
 
 dr::DataRoom compile(const std::vector<std::string>& features, const ab::v4::Graph& graph = ab::v7::V7::graph) {
@@ -348,7 +348,7 @@ TEST(AbV47Graph, Failures) {
     // A computation whose script path names no file.
     ms::ComputeFields r = record();
     const std::vector<std::string> features;
-    ab::v4::Compiler c(ab::v7::V7::graph, ms::view(r), features);
+    ab::v4::Compiler c(ab::v7::V7::graph, r, features);
     for (const char* path : {"", "/", "/input/.."}) {
         EXPECT_EQ(error_of([&] { c.add_python_node({"node", path, {}}); }), "Unable to get file name") << path;
     }
