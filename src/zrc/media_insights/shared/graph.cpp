@@ -254,30 +254,36 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     });
     c.add_report_node();
 
-    computation("compute_relevant_users", {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
-    computation("overlap_basic", {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
+    computation("compute_relevant_users",
+                {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
+    computation("overlap_basic",
+                {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
     computation("compute_overlap_statistics", {own("overlap_basic"), archive_mount(), config_mount()}, light);
     if (on.lookalike) {
-        computation("prepare_training_data", {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
-                         own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
-                         config_mount()},
-                        light);
+        computation("prepare_training_data",
+                    {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
+                     own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
+                     config_mount()},
+                    light);
         computation("score_users", {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         if (version.model_quality_service) {
             // The models evaluated for the service, apart from those the audiences are scored with.
-            computation("score_users_for_model_evaluation", {own("prepare_training_data"), archive_mount(), config_mount()}, true);
+            computation("score_users_for_model_evaluation",
+                        {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         }
-        computation("persist_lookalike_audience_users", {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
+        computation("persist_lookalike_audience_users",
+                    {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
     }
     if (on.insights) {
-        computation("compute_insights", {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"),
-                         own("ingest_matching"), own("ingest_demographics"), own("ingest_segments"), archive_mount(),
-                         config_mount()},
-                        light);
+        computation("compute_insights",
+                    {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"), own("ingest_matching"),
+                     own("ingest_demographics"), own("ingest_segments"), archive_mount(), config_mount()},
+                    light);
     }
     if (on.activation) {
         // The two views of the activated audiences read JSON files only: no package.
-        computation("get_audiences_for_advertiser", {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
+        computation("get_audiences_for_advertiser",
+                    {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
         computation("get_audiences_for_publisher", {own("activated_audiences.json"), config_mount()}, true, "view.py");
         std::vector<cc::MountPoint> available;
         if (version.exclusion_targeting) {
@@ -292,8 +298,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
             available.push_back(archive_mount());
             available.push_back(config_mount());
         }
-        computation("compute_available_audiences", std::move(available),
-                        true);
+        computation("compute_available_audiences", std::move(available), true);
         // The audience lists read the audience asked for from a parameter of each run.
         auto audience_sources = [&on, &version](std::vector<cc::MountPoint> mounts) {
             if (version.exclusion_targeting) mounts.push_back(own_mount("ingest_matching"));
