@@ -1,8 +1,8 @@
 #pragma once
 // The versions before v9: rooms that are a configuration (static) or an initial configuration
-// with commits (interactive), whose nodes are of model V2 (v4, v5) or V6 (v6 to v8), and commits
-// that add one computation. A version of this shape is one descriptor (vN/version.hpp), a struct
-// deriving from Shape<itself> with:
+// with commits (interactive), whose nodes are of model V2 (v4, v5: shared/node_v2.hpp) or V6 (v6
+// to v8: shared/node_v6.hpp), and commits that add one computation. A version of this shape is
+// one descriptor (vN/version.hpp), a struct deriving from Shape<itself> with:
 //
 //     static constexpr std::string_view key;                   // "v4": its key in documents
 //     using Node = ...;                                        // its node model
