@@ -1,4 +1,4 @@
-#include "zrc/data_lab/shared/pipeline.hpp"
+#include "zrc/data_lab/pipeline/pipeline.hpp"
 
 #include <optional>
 #include <string>
@@ -7,15 +7,21 @@
 
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/media/validation_configs.hpp"
-#include "zrc/validation/builders.hpp"
 
-namespace zrc::data_lab::shared {
+namespace zrc::data_lab::pipeline {
 
 using media::demographics_validation_config;
 using media::embeddings_validation_config;
 using media::matching_validation_config;
 using media::segments_validation_config;
 using media::users_validation_config;
+using shared::Compiler;
+using shared::ComputeFields;
+using shared::DataLabConfigV0;
+using shared::DataLabConfigV1;
+using shared::DataLabDatasetConfigV0;
+namespace cc = shared::cc;
+namespace node = shared::node;
 
 namespace {
 
@@ -44,7 +50,7 @@ struct Slot {
 
 class Run {
 public:
-    Run(Compiler& c, const Pipeline& p) : c_(c), p_(p), parquet_(p.builder != Builder::v2) {}
+    Run(Compiler& c, const Pipeline& p) : c_(c), p_(p), parquet_(p.parquet) {}
 
     void datasets() {
         std::vector<Slot> slots;
@@ -86,20 +92,10 @@ private:
     void validate(const Slot& slot) {
         const std::string_view x = slot.id;
         c_.add_leaf(x);
-        auto& e = c_.elements;
-        const std::string_view d = c_.driver_attestation_id, py = c_.python_attestation_id;
-        const std::uint32_t dp = c_.driver_worker_protocol, pp = c_.python_worker_protocol;
-        const bool spark = c_.has_feature(FORCE_SPARK_VALIDATION);
-        switch (p_.builder) {
-            case Builder::v2: validation::v2::add_nodes_for_validation(e, x, x, slot.config, d, dp, py, pp); break;
-            case Builder::v4: validation::v4::add_nodes_for_validation(e, x, x, slot.config, d, dp, py, pp, true); break;
-            case Builder::v5:
-                validation::v5::add_nodes_for_validation(e, x, x, slot.config, d, dp, py, pp, true, spark);
-                break;
-            case Builder::v6:
-                validation::v6::add_nodes_for_validation(e, x, x, slot.config, d, dp, py, pp, true, spark);
-                break;
-        }
+        p_.validate(c_.elements, {.dataset = x,
+                                  .config = slot.config,
+                                  .workers = shared::workers(c_),
+                                  .force_spark_validation = c_.has_feature(FORCE_SPARK_VALIDATION)});
         validated_.push_back(x);
         const std::string check = suffixed(x, "_validation_check"), report = suffixed(x, "_validation_report");
         c_.allow_leaf(x);
@@ -150,4 +146,4 @@ Room compile(const ComputeFields& compute, FeatureSet features, const feature::R
     return std::move(c).finish();
 }
 
-}  // namespace zrc::data_lab::shared
+}  // namespace zrc::data_lab::pipeline

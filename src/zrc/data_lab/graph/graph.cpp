@@ -1,4 +1,4 @@
-#include "zrc/data_lab/v15/compiler.hpp"
+#include "zrc/data_lab/graph/graph.hpp"
 
 #include <optional>
 #include <utility>
@@ -6,14 +6,12 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_lab/shared/config.hpp"
-#include "zrc/data_lab/validation_configs.hpp"
+#include "zrc/media/validation_configs.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::data_lab::v15 {
+namespace zrc::data_lab::graph {
 
 namespace cc = shared::cc;
-namespace vc = validation_config::v0;
-using format_types::v0::FormatType;
 using shared::node::ARCHIVE;
 using shared::node::CONFIG;
 using shared::node::STATISTICS;
@@ -28,10 +26,6 @@ constexpr std::string_view SCRIPT_NAME = "publisher_data_statistics.py";
 using text::concat;
 
 cc::MountPoint mount(std::string_view name, std::string_view node) { return {std::string(name), std::string(node)}; }
-
-Workers workers(const shared::Compiler& c) {
-    return {{c.driver_attestation_id, c.driver_worker_protocol}, {c.python_attestation_id, c.python_worker_protocol}};
-}
 
 // A dataset of the lab: its name is its leaf, the prefix of its validation nodes and its mount.
 struct Dataset {
@@ -82,19 +76,6 @@ void add_statistics_node(shared::Compiler& c, const Graph& graph, const std::vec
 
 std::string shared_validation_env_report_id(std::string_view) { return validation::common::get_validation_env_report_id(); }
 
-validation_config::ValidationConfig embeddings_validation_config(std::uint64_t num_embeddings) {
-    media::check_num_embeddings(num_embeddings);
-    vc::ValidationConfigV0 config{
-        .columns = {{"user_id", FormatType::STRING, false, {}, {}}, {"scope", FormatType::STRING, false, {}, {}}},
-        .table = vc::TableValidationV0{.uniqueness = vc::UniquenessValidationRule{{vc::ColumnTuple{{0, 1}}}}},
-    };
-    config.columns.reserve(2 + num_embeddings);
-    for (std::uint64_t i = 0; i < num_embeddings; ++i) {
-        config.columns.push_back({concat("e", std::to_string(i)), FormatType::FLOAT, true, {}, {}});
-    }
-    return config;
-}
-
 void add_common_nodes(shared::Compiler& c, const Graph& graph) {
     const bool force_spark = c.has_feature("FORCE_SPARK_VALIDATION");
     const bool drop_invalid_rows = c.has_feature("DROP_INVALID_ROWS");
@@ -106,17 +87,17 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
     const bool embeddings = c.provides_dataset("EMBEDDINGS_DATA");
     std::vector<Dataset> datasets;
     datasets.push_back({"matching", drop_invalid_rows,
-                        v1::matching_validation_config(compute.matchingIdFormat, compute.matchingIdHashingAlgorithm)});
-    if (segments) datasets.push_back({"segments", drop_invalid_rows, v6::segments_validation_config()});
-    if (demographics) datasets.push_back({"demographics", drop_invalid_rows, v6::demographics_validation_config()});
+                        media::matching_validation_config(compute.matchingIdFormat, compute.matchingIdHashingAlgorithm)});
+    if (segments) datasets.push_back({"segments", drop_invalid_rows, media::segments_validation_config()});
+    if (demographics) datasets.push_back({"demographics", drop_invalid_rows, media::demographics_validation_config()});
     // Embeddings are validated as uploaded: a row with a missing value is not dropped.
     if (embeddings) datasets.push_back({"embeddings", false, graph.embeddings_config(compute.numEmbeddings)});
 
     std::vector<std::string_view> validated;
-    const Workers w = workers(c);
+    const shared::Workers w = shared::workers(c);
     for (const Dataset& d : datasets) {
         c.add_leaf(d.name);
-        graph.validate(c.elements, d.name, d.config, w, force_spark, d.drop_invalid_rows);
+        graph.validate(c.elements, {d.name, d.config, w, force_spark, d.drop_invalid_rows});
         validated.push_back(d.name);
         const std::string report = graph.validation_env_report_id(d.name);
         const std::string check = concat(d.name, "_validation_check");
@@ -146,7 +127,7 @@ Room compile(const shared::ComputeFields& compute, FeatureSet features, const fe
              const Graph& graph) {
     shared::Compiler c(compute, std::move(features), provides);
     if (!graph.environment_requirements.empty()) {
-        const Workers w = workers(c);
+        const shared::Workers w = shared::workers(c);
         python_env::add_python_env_creation(ENVIRONMENT_ID, c.elements, graph.environment_requirements, w.driver,
                                             w.python);
         python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, w.driver);
@@ -157,4 +138,4 @@ Room compile(const shared::ComputeFields& compute, FeatureSet features, const fe
     return std::move(c).finish();
 }
 
-}  // namespace zrc::data_lab::v15
+}  // namespace zrc::data_lab::graph
