@@ -113,36 +113,6 @@ void append_permission(wire::Bytes& out, const dr::Permission& permission) {
     append_permission(out, static_cast<std::uint32_t>(permission.permission.index()), node);
 }
 
-namespace {
-
-// The size of a user permission's fields (the element's user_permission case).
-std::size_t user_size(const UserPermission& u) {
-    return implicit_field_size(u.email.size()) + u.permissions.size() +
-           implicit_field_size(u.authentication_method_id.size());
-}
-
-// The size of the element's fields.
-std::size_t element_size(const UserPermission& u) {
-    return implicit_field_size(u.id_prefix.size() + u.id.size()) + field_size(user_size(u));
-}
-
-}  // namespace
-
-std::size_t UserPermission::size() const { return field_size(element_size(*this)); }
-
-void UserPermission::write(wire::Cursor& c) const {
-    c.head(ELEMENTS, element_size(*this));
-    if (const std::size_t id_size = id_prefix.size() + id.size()) {
-        c.head(element::ID, id_size);
-        c.raw(id_prefix);
-        c.raw(id);
-    }
-    c.head(element::USER_PERMISSION, user_size(*this));
-    c.implicit(user::EMAIL, email);
-    c.raw(permissions);
-    c.implicit(user::AUTHENTICATION_METHOD_ID, authentication_method_id);
-}
-
 Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
     bytes_.reserve(std::max(gap, capacity));
     bytes_.resize(gap);

@@ -61,9 +61,31 @@ struct UserPermission {
     std::string_view authentication_method_id;
 
     // The size of the element as one `elements` field of a configuration.
-    std::size_t size() const;
-    // Writes that field, of size() bytes.
-    void write(wire::Cursor& c) const;
+    std::size_t size() const { return wire::field_size(element_size(user_size())); }
+    // Writes that field, of size() bytes. Inline, as a room writes some hundred in one loop.
+    void write(wire::Cursor& c) const {
+        const std::size_t user = user_size();
+        c.head(dr::data_room_configuration::ELEMENTS, element_size(user));
+        if (const std::size_t id_size = id_prefix.size() + id.size()) {
+            c.head(dr::configuration_element::ID, id_size);
+            c.raw(id_prefix);
+            c.raw(id);
+        }
+        c.head(dr::configuration_element::USER_PERMISSION, user);
+        c.implicit(dr::user_permission::EMAIL, email);
+        c.raw(permissions);
+        c.implicit(dr::user_permission::AUTHENTICATION_METHOD_ID, authentication_method_id);
+    }
+
+private:
+    // The sizes of the user permission's fields and of the element's around them.
+    std::size_t user_size() const {
+        return wire::implicit_field_size(email.size()) + permissions.size() +
+               wire::implicit_field_size(authentication_method_id.size());
+    }
+    std::size_t element_size(std::size_t user) const {
+        return wire::implicit_field_size(id_prefix.size() + id.size()) + wire::field_size(user);
+    }
 };
 
 class Writer {
