@@ -17,15 +17,10 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 
 namespace {
 
-// A participant's user permission element: its permissions and authentication method are its
-// group's.
-elements::UserPermission user_permission(const Participants& group, std::string_view email,
-                                         std::string_view authentication_method_id) {
-    return {.id_prefix = group.prefix,
-            .id = email,
-            .email = email,
-            .permissions = group.permissions,
-            .authentication_method_id = authentication_method_id};
+// A participant's user permission element, once its group's permissions are followed by the
+// authentication method's field (see encode).
+elements::UserPermission user_permission(const Participants& group, std::string_view email) {
+    return {.id_prefix = group.prefix, .id = email, .email = email, .permissions = group.permissions};
 }
 
 // The message whose fields FIELDS encodes.
@@ -79,11 +74,14 @@ dr::DataRoom Room::data_room() && {
 }
 
 wire::Bytes Room::encode() && {
+    // Every participant of a group shares the fields after its email, its permissions and the
+    // authentication method: they are framed once per group and copied as one piece.
     std::size_t users = 0;
-    for (const Participants& group : participants_) {
-        for (const std::string& email : group.emails) {
-            users += user_permission(group, email, authentication_method_id_).size();
-        }
+    for (Participants& group : participants_) {
+        wire::Cursor c = wire::Cursor::append(group.permissions,
+                                              wire::implicit_field_size(authentication_method_id_.size()));
+        c.implicit(dr::user_permission::AUTHENTICATION_METHOD_ID, authentication_method_id_);
+        for (const std::string& email : group.emails) users += user_permission(group, email).size();
     }
 
     // The room's fields, the initial configuration last: its elements before the participants'
@@ -104,7 +102,7 @@ wire::Bytes Room::encode() && {
     // field checked and grew the buffer for every field of some hundred participants.
     wire::Cursor c = wire::Cursor::append(out, users);
     for (const Participants& group : participants_) {
-        for (const std::string& email : group.emails) user_permission(group, email, authentication_method_id_).write(c);
+        for (const std::string& email : group.emails) user_permission(group, email).write(c);
     }
     assert(c.end() == out.data() + out.size());
     last_size = out.size();
