@@ -12,6 +12,11 @@
 namespace kelvo_container_worker_api::proto::compute_container {
 
 // The result of node `dependency`, mounted at "/input/" + `path`.
+// The field numbers of the messages framed by hand (zrc/container), named as in data_room.hpp.
+namespace mount_point {
+inline constexpr std::uint32_t PATH = 1, DEPENDENCY = 2;
+}  // namespace mount_point
+
 struct MountPoint {
     std::string path;
     std::string dependency;
@@ -30,6 +35,7 @@ struct AllowList {
 };
 
 namespace proxy_configuration {
+inline constexpr std::uint32_t ALLOW_ALL = 1, ALLOW_LIST = 2;
 // Cases AllowAll (1), AllowList (2).
 using Configuration = std::variant<std::monostate, AllowAll, AllowList>;
 }  // namespace proxy_configuration
@@ -38,6 +44,12 @@ struct ProxyConfiguration {
     proxy_configuration::Configuration configuration;
     ZRC_WIRE_MESSAGE(ProxyConfiguration);
 };
+
+namespace static_image {
+inline constexpr std::uint32_t COMMAND = 1, MOUNT_POINTS = 2, OUTPUT_PATH = 3, ENABLE_LOGS_ON_ERROR = 4,
+                               ENABLE_LOGS_ON_SUCCESS = 5, MINIMUM_CONTAINER_MEMORY_SIZE = 6,
+                               EXTRA_CHUNK_CACHE_SIZE_TO_AVAILABLE_MEMORY_RATIO = 7, PROXY_CONFIGURATION = 8;
+}  // namespace static_image
 
 struct StaticImage {
     std::vector<std::string> command;
@@ -52,6 +64,7 @@ struct StaticImage {
 };
 
 namespace container_worker_configuration {
+inline constexpr std::uint32_t STATIC = 1;
 // Case Static (1).
 using Configuration = std::variant<std::monostate, StaticImage>;
 }  // namespace container_worker_configuration

@@ -23,7 +23,7 @@ const w::MessageInfo& fieldless(std::string_view name) {
 
 const w::MessageInfo& ComputeNodeLeaf::wire_info() {
     static const auto info = w::message<ComputeNodeLeaf>("ComputeNodeLeaf",
-        w::field(1, "is_required", &ComputeNodeLeaf::is_required));
+        w::field(compute_node_leaf::IS_REQUIRED, "is_required", &ComputeNodeLeaf::is_required));
     return info;
 }
 
@@ -35,18 +35,19 @@ const w::MessageInfo& ComputeNodeParameter::wire_info() {
 
 const w::MessageInfo& ComputeNodeProtocol::wire_info() {
     static const auto info = w::message<ComputeNodeProtocol>("ComputeNodeProtocol",
-        w::field(1, "version", &ComputeNodeProtocol::version));
+        w::field(compute_node_protocol::VERSION, "version", &ComputeNodeProtocol::version));
     return info;
 }
 
 const w::MessageInfo& ComputeNodeBranch::wire_info() {
     using M = ComputeNodeBranch;
     static const auto info = w::message<M>("ComputeNodeBranch",
-        w::field(1, "config", &M::config),
-        w::field(2, "dependencies", &M::dependencies),
-        w::field(3, "output_format", &M::output_format, output_formats),
-        w::field(4, "protocol", &M::protocol),
-        w::field(5, "attestation_specification_id", &M::attestation_specification_id));
+        w::field(compute_node_branch::CONFIG, "config", &M::config),
+        w::field(compute_node_branch::DEPENDENCIES, "dependencies", &M::dependencies),
+        w::field(compute_node_branch::OUTPUT_FORMAT, "output_format", &M::output_format, output_formats),
+        w::field(compute_node_branch::PROTOCOL, "protocol", &M::protocol),
+        w::field(compute_node_branch::ATTESTATION_SPECIFICATION_ID, "attestation_specification_id",
+                 &M::attestation_specification_id));
     return info;
 }
 
@@ -75,9 +76,13 @@ const w::MessageInfo& RateLimitingConfig::wire_info() {
 const w::MessageInfo& ComputeNode::wire_info() {
     using M = ComputeNode;
     static const auto info = w::message<M>("ComputeNode",
-        w::field(1, "node_name", &M::node_name),
-        w::oneof("node", &M::node, {{2, "Leaf"}, {3, "Branch"}, {4, "Parameter"}, {6, "Airlock"}}),
-        w::field(5, "rate_limiting", &M::rate_limiting));
+        w::field(compute_node::NODE_NAME, "node_name", &M::node_name),
+        w::oneof("node", &M::node,
+                 {{compute_node::LEAF, "Leaf"},
+                  {compute_node::BRANCH, "Branch"},
+                  {compute_node::PARAMETER, "Parameter"},
+                  {compute_node::AIRLOCK, "Airlock"}}),
+        w::field(compute_node::RATE_LIMITING, "rate_limiting", &M::rate_limiting));
     return info;
 }
 
@@ -85,19 +90,19 @@ const w::MessageInfo& ComputeNode::wire_info() {
 
 const w::MessageInfo& ExecuteComputePermission::wire_info() {
     static const auto info = w::message<ExecuteComputePermission>("ExecuteComputePermission",
-        w::field(1, "compute_node_id", &ExecuteComputePermission::compute_node_id));
+        w::field(permission::NODE_ID, "compute_node_id", &ExecuteComputePermission::compute_node_id));
     return info;
 }
 
 const w::MessageInfo& LeafCrudPermission::wire_info() {
     static const auto info = w::message<LeafCrudPermission>("LeafCrudPermission",
-        w::field(1, "leaf_node_id", &LeafCrudPermission::leaf_node_id));
+        w::field(permission::NODE_ID, "leaf_node_id", &LeafCrudPermission::leaf_node_id));
     return info;
 }
 
 const w::MessageInfo& RetrieveComputeResultPermission::wire_info() {
     static const auto info = w::message<RetrieveComputeResultPermission>("RetrieveComputeResultPermission",
-        w::field(1, "compute_node_id", &RetrieveComputeResultPermission::compute_node_id));
+        w::field(permission::NODE_ID, "compute_node_id", &RetrieveComputeResultPermission::compute_node_id));
     return info;
 }
 
@@ -136,29 +141,29 @@ const w::MessageInfo& ReadAuxiliaryStatePermission::wire_info() {
 const w::MessageInfo& Permission::wire_info() {
     static const auto info = w::message<Permission>("Permission",
         w::oneof("permission", &Permission::permission,
-                 {{1, "ExecuteComputePermission"},
-                  {2, "LeafCrudPermission"},
-                  {3, "RetrieveDataRoomPermission"},
-                  {4, "RetrieveAuditLogPermission"},
-                  {5, "RetrieveDataRoomStatusPermission"},
-                  {6, "UpdateDataRoomStatusPermission"},
-                  {7, "RetrievePublishedDatasetsPermission"},
-                  {8, "DryRunPermission"},
-                  {9, "GenerateMergeSignaturePermission"},
-                  {10, "ExecuteDevelopmentComputePermission"},
-                  {11, "MergeConfigurationCommitPermission"},
-                  {12, "RetrieveComputeResultPermission"},
-                  {13, "CasAuxiliaryStatePermission"},
-                  {14, "ReadAuxiliaryStatePermission"}}));
+                 {{permission::EXECUTE_COMPUTE, "ExecuteComputePermission"},
+                  {permission::LEAF_CRUD, "LeafCrudPermission"},
+                  {permission::RETRIEVE_DATA_ROOM, "RetrieveDataRoomPermission"},
+                  {permission::RETRIEVE_AUDIT_LOG, "RetrieveAuditLogPermission"},
+                  {permission::RETRIEVE_DATA_ROOM_STATUS, "RetrieveDataRoomStatusPermission"},
+                  {permission::UPDATE_DATA_ROOM_STATUS, "UpdateDataRoomStatusPermission"},
+                  {permission::RETRIEVE_PUBLISHED_DATASETS, "RetrievePublishedDatasetsPermission"},
+                  {permission::DRY_RUN, "DryRunPermission"},
+                  {permission::GENERATE_MERGE_SIGNATURE, "GenerateMergeSignaturePermission"},
+                  {permission::EXECUTE_DEVELOPMENT_COMPUTE, "ExecuteDevelopmentComputePermission"},
+                  {permission::MERGE_CONFIGURATION_COMMIT, "MergeConfigurationCommitPermission"},
+                  {permission::RETRIEVE_COMPUTE_RESULT, "RetrieveComputeResultPermission"},
+                  {permission::CAS_AUXILIARY_STATE, "CasAuxiliaryStatePermission"},
+                  {permission::READ_AUXILIARY_STATE, "ReadAuxiliaryStatePermission"}}));
     return info;
 }
 
 const w::MessageInfo& UserPermission::wire_info() {
     using M = UserPermission;
     static const auto info = w::message<M>("UserPermission",
-        w::field(1, "email", &M::email),
-        w::field(2, "permissions", &M::permissions),
-        w::field(3, "authentication_method_id", &M::authentication_method_id));
+        w::field(user_permission::EMAIL, "email", &M::email),
+        w::field(user_permission::PERMISSIONS, "permissions", &M::permissions),
+        w::field(user_permission::AUTHENTICATION_METHOD_ID, "authentication_method_id", &M::authentication_method_id));
     return info;
 }
 
@@ -188,15 +193,18 @@ const w::MessageInfo& AuthenticationMethod::wire_info() {
 const w::MessageInfo& ConfigurationElement::wire_info() {
     using M = ConfigurationElement;
     static const auto info = w::message<M>("ConfigurationElement",
-        w::field(1, "id", &M::id),
+        w::field(configuration_element::ID, "id", &M::id),
         w::oneof("element", &M::element,
-                 {{2, "ComputeNode"}, {3, "AttestationSpecification"}, {4, "UserPermission"}, {5, "AuthenticationMethod"}}));
+                 {{configuration_element::COMPUTE_NODE, "ComputeNode"},
+                  {configuration_element::ATTESTATION_SPECIFICATION, "AttestationSpecification"},
+                  {configuration_element::USER_PERMISSION, "UserPermission"},
+                  {configuration_element::AUTHENTICATION_METHOD, "AuthenticationMethod"}}));
     return info;
 }
 
 const w::MessageInfo& DataRoomConfiguration::wire_info() {
     static const auto info = w::message<DataRoomConfiguration>("DataRoomConfiguration",
-        w::field(1, "elements", &DataRoomConfiguration::elements));
+        w::field(data_room_configuration::ELEMENTS, "elements", &DataRoomConfiguration::elements));
     return info;
 }
 
@@ -215,11 +223,11 @@ const w::MessageInfo& GovernanceProtocol::wire_info() {
 const w::MessageInfo& DataRoom::wire_info() {
     using M = DataRoom;
     static const auto info = w::message<M>("DataRoom",
-        w::field(1, "id", &M::id),
-        w::field(2, "name", &M::name),
-        w::field(3, "description", &M::description),
-        w::field(4, "governance_protocol", &M::governance_protocol),
-        w::field(5, "initial_configuration", &M::initial_configuration));
+        w::field(data_room::ID, "id", &M::id),
+        w::field(data_room::NAME, "name", &M::name),
+        w::field(data_room::DESCRIPTION, "description", &M::description),
+        w::field(data_room::GOVERNANCE_PROTOCOL, "governance_protocol", &M::governance_protocol),
+        w::field(data_room::INITIAL_CONFIGURATION, "initial_configuration", &M::initial_configuration));
     return info;
 }
 
@@ -227,13 +235,13 @@ const w::MessageInfo& DataRoom::wire_info() {
 
 const w::MessageInfo& AddModification::wire_info() {
     static const auto info = w::message<AddModification>("AddModification",
-        w::field(1, "element", &AddModification::element));
+        w::field(modification::ELEMENT, "element", &AddModification::element));
     return info;
 }
 
 const w::MessageInfo& ChangeModification::wire_info() {
     static const auto info = w::message<ChangeModification>("ChangeModification",
-        w::field(1, "element", &ChangeModification::element));
+        w::field(modification::ELEMENT, "element", &ChangeModification::element));
     return info;
 }
 
@@ -245,18 +253,21 @@ const w::MessageInfo& DeleteModification::wire_info() {
 
 const w::MessageInfo& ConfigurationModification::wire_info() {
     static const auto info = w::message<ConfigurationModification>("ConfigurationModification",
-        w::oneof("modification", &ConfigurationModification::modification, {{1, "Add"}, {2, "Change"}, {3, "Delete"}}));
+        w::oneof("modification", &ConfigurationModification::modification,
+                 {{configuration_modification::ADD, "Add"},
+                  {configuration_modification::CHANGE, "Change"},
+                  {configuration_modification::DELETE, "Delete"}}));
     return info;
 }
 
 const w::MessageInfo& ConfigurationCommit::wire_info() {
     using M = ConfigurationCommit;
     static const auto info = w::message<M>("ConfigurationCommit",
-        w::field(1, "id", &M::id),
-        w::field(2, "name", &M::name),
-        w::field(3, "data_room_id", &M::data_room_id),
-        w::field(4, "data_room_history_pin", &M::data_room_history_pin),
-        w::field(5, "modifications", &M::modifications));
+        w::field(configuration_commit::ID, "id", &M::id),
+        w::field(configuration_commit::NAME, "name", &M::name),
+        w::field(configuration_commit::DATA_ROOM_ID, "data_room_id", &M::data_room_id),
+        w::field(configuration_commit::DATA_ROOM_HISTORY_PIN, "data_room_history_pin", &M::data_room_history_pin),
+        w::field(configuration_commit::MODIFICATIONS, "modifications", &M::modifications));
     return info;
 }
 

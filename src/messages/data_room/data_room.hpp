@@ -15,6 +15,13 @@ namespace kelvo_data_room_api::proto::data_room {
 using zrc::wire::Bytes;
 
 // ---- Compute nodes
+//
+// The field numbers of the messages that compilers frame by hand (wire/frame.hpp) are named
+// here, in a namespace named after the message; the declarations use the same names.
+
+namespace compute_node_leaf {
+inline constexpr std::uint32_t IS_REQUIRED = 1;
+}  // namespace compute_node_leaf
 
 struct ComputeNodeLeaf {
     bool is_required = false;
@@ -29,10 +36,22 @@ struct ComputeNodeParameter {
 // Numbers without a name are kept as they are.
 enum class ComputeNodeOutputFormat : std::int32_t { Raw = 0, Zip = 1 };
 
+namespace compute_node_protocol {
+inline constexpr std::uint32_t VERSION = 1;
+}  // namespace compute_node_protocol
+
 struct ComputeNodeProtocol {
     std::uint32_t version = 0;
     ZRC_WIRE_MESSAGE(ComputeNodeProtocol);
 };
+
+namespace compute_node_branch {
+inline constexpr std::uint32_t CONFIG = 1;
+inline constexpr std::uint32_t DEPENDENCIES = 2;
+inline constexpr std::uint32_t OUTPUT_FORMAT = 3;
+inline constexpr std::uint32_t PROTOCOL = 4;
+inline constexpr std::uint32_t ATTESTATION_SPECIFICATION_ID = 5;
+}  // namespace compute_node_branch
 
 struct ComputeNodeBranch {
     Bytes config;  // a length-delimited worker configuration
@@ -65,6 +84,7 @@ struct RateLimitingConfig {
 };
 
 namespace compute_node {
+inline constexpr std::uint32_t NODE_NAME = 1, LEAF = 2, BRANCH = 3, PARAMETER = 4, RATE_LIMITING = 5, AIRLOCK = 6;
 // Cases Leaf (2), Branch (3), Parameter (4), Airlock (6).
 using Node = std::variant<std::monostate, ComputeNodeLeaf, ComputeNodeBranch, ComputeNodeParameter, ComputeNodeAirlock>;
 }  // namespace compute_node
@@ -126,7 +146,14 @@ struct ReadAuxiliaryStatePermission {
 };
 
 namespace permission {
-// The case numbers are 1 to 14 in this order; each case is named after its message.
+// The case numbers are 1 to 14 in this order; each case is named after its message. Every case
+// is empty or names a node in its field 1 (NODE_ID: compute_node_id, leaf_node_id).
+inline constexpr std::uint32_t EXECUTE_COMPUTE = 1, LEAF_CRUD = 2, RETRIEVE_DATA_ROOM = 3, RETRIEVE_AUDIT_LOG = 4,
+                               RETRIEVE_DATA_ROOM_STATUS = 5, UPDATE_DATA_ROOM_STATUS = 6,
+                               RETRIEVE_PUBLISHED_DATASETS = 7, DRY_RUN = 8, GENERATE_MERGE_SIGNATURE = 9,
+                               EXECUTE_DEVELOPMENT_COMPUTE = 10, MERGE_CONFIGURATION_COMMIT = 11,
+                               RETRIEVE_COMPUTE_RESULT = 12, CAS_AUXILIARY_STATE = 13, READ_AUXILIARY_STATE = 14;
+inline constexpr std::uint32_t NODE_ID = 1;
 using Permission =
     std::variant<std::monostate, ExecuteComputePermission, LeafCrudPermission, RetrieveDataRoomPermission,
                  RetrieveAuditLogPermission, RetrieveDataRoomStatusPermission, UpdateDataRoomStatusPermission,
@@ -139,6 +166,12 @@ struct Permission {
     permission::Permission permission;
     ZRC_WIRE_MESSAGE(Permission);
 };
+
+namespace user_permission {
+inline constexpr std::uint32_t EMAIL = 1;
+inline constexpr std::uint32_t PERMISSIONS = 2;
+inline constexpr std::uint32_t AUTHENTICATION_METHOD_ID = 3;
+}  // namespace user_permission
 
 struct UserPermission {
     std::string email;
@@ -168,6 +201,8 @@ struct AuthenticationMethod {
 // ---- Data room and configuration
 
 namespace configuration_element {
+inline constexpr std::uint32_t ID = 1, COMPUTE_NODE = 2, ATTESTATION_SPECIFICATION = 3, USER_PERMISSION = 4,
+                               AUTHENTICATION_METHOD = 5;
 // Cases ComputeNode (2), AttestationSpecification (3), UserPermission (4), AuthenticationMethod (5).
 using Element = std::variant<std::monostate, ComputeNode, kelvo_attestation_api::proto::attestation::AttestationSpecification,
                              UserPermission, AuthenticationMethod>;
@@ -178,6 +213,10 @@ struct ConfigurationElement {
     configuration_element::Element element;
     ZRC_WIRE_MESSAGE(ConfigurationElement);
 };
+
+namespace data_room_configuration {
+inline constexpr std::uint32_t ELEMENTS = 1;
+}  // namespace data_room_configuration
 
 struct DataRoomConfiguration {
     std::vector<ConfigurationElement> elements;
@@ -202,6 +241,14 @@ struct GovernanceProtocol {
     ZRC_WIRE_MESSAGE(GovernanceProtocol);
 };
 
+namespace data_room {
+inline constexpr std::uint32_t ID = 1;
+inline constexpr std::uint32_t NAME = 2;
+inline constexpr std::uint32_t DESCRIPTION = 3;
+inline constexpr std::uint32_t GOVERNANCE_PROTOCOL = 4;
+inline constexpr std::uint32_t INITIAL_CONFIGURATION = 5;
+}  // namespace data_room
+
 struct DataRoom {
     std::string id;
     std::string name;
@@ -212,6 +259,10 @@ struct DataRoom {
 };
 
 // ---- Configuration commits
+
+namespace modification {
+inline constexpr std::uint32_t ELEMENT = 1;  // of AddModification and ChangeModification
+}  // namespace modification
 
 struct AddModification {
     std::optional<ConfigurationElement> element;
@@ -229,6 +280,7 @@ struct DeleteModification {
 };
 
 namespace configuration_modification {
+inline constexpr std::uint32_t ADD = 1, CHANGE = 2, DELETE = 3;
 // Cases Add (1), Change (2), Delete (3).
 using Modification = std::variant<std::monostate, AddModification, ChangeModification, DeleteModification>;
 }  // namespace configuration_modification
@@ -237,6 +289,14 @@ struct ConfigurationModification {
     configuration_modification::Modification modification;
     ZRC_WIRE_MESSAGE(ConfigurationModification);
 };
+
+namespace configuration_commit {
+inline constexpr std::uint32_t ID = 1;
+inline constexpr std::uint32_t NAME = 2;
+inline constexpr std::uint32_t DATA_ROOM_ID = 3;
+inline constexpr std::uint32_t DATA_ROOM_HISTORY_PIN = 4;
+inline constexpr std::uint32_t MODIFICATIONS = 5;
+}  // namespace configuration_commit
 
 struct ConfigurationCommit {
     std::string id;

@@ -1,7 +1,7 @@
 #include "messages/static_content/static_content.hpp"
 
 #include "wire/schema.hpp"
-#include "wire/varint.hpp"
+#include "wire/frame.hpp"
 
 namespace zrc::static_content_worker {
 
@@ -13,13 +13,14 @@ const w::MessageInfo& EmptyContent::wire_info() {
 }
 
 const w::MessageInfo& StaticContent::wire_info() {
-    static const auto info = w::message<StaticContent>("StaticContent", w::field(1, "content", &StaticContent::content));
+    static const auto info = w::message<StaticContent>("StaticContent", w::field(static_content::CONTENT, "content", &StaticContent::content));
     return info;
 }
 
 const w::MessageInfo& StaticContentWorkerConfiguration::wire_info() {
     static const auto info = w::message<StaticContentWorkerConfiguration>("StaticContentWorkerConfiguration",
-        w::oneof("configuration", &StaticContentWorkerConfiguration::configuration, {{1, "Empty"}, {2, "Content"}}));
+        w::oneof("configuration", &StaticContentWorkerConfiguration::configuration,
+                 {{static_content_worker_configuration::EMPTY, "Empty"}, {static_content_worker_configuration::CONTENT, "Content"}}));
     return info;
 }
 
@@ -31,29 +32,39 @@ wire::Bytes encode_static_content_worker_configuration(const static_content_work
     return wire::encode_length_delimited(c);
 }
 
+namespace {
+
+// The size of the configuration's bytes before a content of N bytes.
+std::size_t head_size(std::size_t n) {
+    const std::size_t inner = wire::implicit_field_size(n);  // empty bytes are left out
+    return wire::varint_size(wire::field_size(inner)) + wire::field_size(inner) - n;
+}
+
+// Appends to OUT the configuration's bytes before a content of N bytes.
+void append_head(wire::Bytes& out, std::size_t n) {
+    namespace scw = static_content_worker;
+    const std::size_t inner = wire::implicit_field_size(n);
+    wire::Cursor c = wire::Cursor::append(out, head_size(n));
+    c.varint(wire::field_size(inner));
+    c.head(scw::static_content_worker_configuration::CONTENT, inner);
+    if (n) c.head(scw::static_content::CONTENT, n);
+}
+
+}  // namespace
+
 // Written directly, as the engine would write it: the content is usually a whole embedded script
 // or package archive, copied here once where a message holding it would be copied three times.
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content) {
-    wire::Bytes out = static_content_worker_configuration_head(content.size());
-    out.reserve(out.size() + content.size());
+    wire::Bytes out;
+    out.reserve(head_size(content.size()) + content.size());
+    append_head(out, content.size());
     out.insert(out.end(), content.begin(), content.end());
     return out;
 }
 
 wire::Bytes static_content_worker_configuration_head(std::size_t n) {
-    constexpr std::uint8_t CONTENT_CASE = 2 << 3 | 2;  // StaticContentWorkerConfiguration.Content
-    constexpr std::uint8_t CONTENT = 1 << 3 | 2;       // StaticContent.content
-    const std::size_t inner = wire::implicit_field_size(n);  // empty bytes are left out
-    const std::size_t outer = wire::field_size(inner);
     wire::Bytes out;
-    out.reserve(wire::varint_size(outer) + outer - n);
-    wire::append_varint(out, outer);
-    out.push_back(CONTENT_CASE);
-    wire::append_varint(out, inner);
-    if (n) {
-        out.push_back(CONTENT);
-        wire::append_varint(out, n);
-    }
+    append_head(out, n);
     return out;
 }
 

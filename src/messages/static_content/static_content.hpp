@@ -1,6 +1,8 @@
 #pragma once
 // Configuration of the static content worker, whose result is the content it holds: the scripts,
 // packages and files that other nodes mount.
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <variant>
 
@@ -12,12 +14,18 @@ struct EmptyContent {
     ZRC_WIRE_MESSAGE(EmptyContent);
 };
 
+// The field numbers that the configuration's hand framing writes.
+namespace static_content {
+inline constexpr std::uint32_t CONTENT = 1;
+}  // namespace static_content
+
 struct StaticContent {
     wire::Bytes content;
     ZRC_WIRE_MESSAGE(StaticContent);
 };
 
 namespace static_content_worker_configuration {
+inline constexpr std::uint32_t EMPTY = 1, CONTENT = 2;
 // Cases Empty (1), Content (2).
 using Configuration = std::variant<std::monostate, EmptyContent, StaticContent>;
 }  // namespace static_content_worker_configuration

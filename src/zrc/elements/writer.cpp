@@ -3,25 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "wire/varint.hpp"
+#include "wire/frame.hpp"
 
 namespace zrc::elements {
 
 namespace {
 
 // The field numbers of the messages written here by hand, all below 16: their keys take one byte.
-constexpr std::uint32_t CONFIGURATION_ELEMENTS = 1;
-enum : std::uint32_t { ELEMENT_ID = 1, ELEMENT_COMPUTE_NODE = 2 };
-enum : std::uint32_t { NODE_NAME = 1, NODE_LEAF = 2, NODE_BRANCH = 3, NODE_RATE_LIMITING = 5 };
-enum : std::uint32_t { CONFIG = 1, DEPENDENCIES = 2, OUTPUT_FORMAT = 3, PROTOCOL = 4, ATTESTATION_ID = 5 };
-enum : std::uint32_t { PROTOCOL_VERSION = 1 };
-enum : std::uint32_t { LEAF_IS_REQUIRED = 1 };
-constexpr std::uint32_t ELEMENT_USER_PERMISSION = 4;
-enum : std::uint32_t { USER_EMAIL = 1, USER_PERMISSIONS = 2, USER_AUTHENTICATION_METHOD = 3 };
-constexpr std::uint32_t PERMISSION_NODE_ID = 1;  // the node id of every case that has one
-
-constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
-constexpr std::uint8_t varint_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3); }
+namespace element = dr::configuration_element;
+namespace node = dr::compute_node;
+namespace branch = dr::compute_node_branch;
+namespace user = dr::user_permission;
+constexpr std::uint32_t ELEMENTS = dr::data_room_configuration::ELEMENTS;
 
 using wire::field_size;
 using wire::implicit_field_size;
@@ -45,101 +38,79 @@ Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind
     return {node, implicit_field_size(id.size()) + field_size(node)};
 }
 
-// Writes a piece of known size into OUT: the buffer grows once, then the bytes are written in
-// place, where appending field by field would check and grow it for every field. The buffer
-// zero-fills what it grows by: large contents (a worker configuration, a permission list) are
-// appended apart, copied once.
-class Cursor {
-public:
-    Cursor(wire::Bytes& out, std::size_t size) {
-        const std::size_t from = out.size();
-        out.resize(from + size);
-        at_ = out.data() + from;
-    }
-
-    void byte(std::uint8_t b) { *at_++ = b; }
-    void varint(std::uint64_t v) { at_ = wire::write_varint(at_, v); }
-    void head(std::uint32_t number, std::size_t length) {
-        byte(len_key(number));
-        varint(length);
-    }
-    template <class Range>
-    void raw(const Range& bytes) {
-        if (!bytes.empty()) std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
-    }
-    template <class Range>
-    void field(std::uint32_t number, const Range& bytes) {
-        head(number, bytes.size());
-        raw(bytes);
-    }
-    // A field of implicit presence: left out when empty.
-    template <class Range>
-    void implicit(std::uint32_t number, const Range& bytes) {
-        if (!bytes.empty()) field(number, bytes);
-    }
-    void varint_field(std::uint32_t number, std::uint64_t value) {
-        byte(varint_key(number));
-        varint(value);
-    }
-
-    // The head of an element of SIZES and its compute node named NAME, up to the node's kind.
-    void element_head(std::string_view id, std::string_view name, const Sizes& sizes);
-
-private:
-    std::uint8_t* at_;
-};
-
-void Cursor::element_head(std::string_view id, std::string_view name, const Sizes& sizes) {
-    head(CONFIGURATION_ELEMENTS, sizes.element);
-    implicit(ELEMENT_ID, id);
-    head(ELEMENT_COMPUTE_NODE, sizes.node);
-    implicit(NODE_NAME, name);
+// The head of an element of SIZES and its compute node named NAME, up to the node's kind.
+void element_head(wire::Cursor& c, std::string_view id, std::string_view name, const Sizes& sizes) {
+    c.head(ELEMENTS, sizes.element);
+    c.implicit(element::ID, id);
+    c.head(element::COMPUTE_NODE, sizes.node);
+    c.implicit(node::NODE_NAME, name);
 }
 
 }  // namespace
 
 void append_branch(wire::Bytes& out, const Branch& b) {
     const auto format = static_cast<std::uint32_t>(b.output_format);
-    const std::size_t protocol_size = b.protocol ? 1 + wire::varint_size(b.protocol) : 0;
+    const std::size_t protocol_size = wire::implicit_varint_field_size(b.protocol);
     const std::size_t config = b.config_head.size() + b.config.size();
-    std::size_t branch = implicit_field_size(config) + (format ? 1 + wire::varint_size(format) : 0) +
-                         field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
-    std::visit([&](auto ids) { for (std::string_view d : ids) branch += field_size(d.size()); }, b.dependencies);
+    std::size_t kind = implicit_field_size(config) + wire::implicit_varint_field_size(format) +
+                       field_size(protocol_size) + implicit_field_size(b.attestation_specification_id.size());
+    std::visit([&](auto ids) { for (std::string_view d : ids) kind += field_size(d.size()); }, b.dependencies);
     // The rate limit is rare and small: the engine writes it.
     const wire::Bytes limit = b.rate_limiting ? wire::encode_length_delimited(*b.rate_limiting) : wire::Bytes{};
-    const Sizes sizes = element_sizes(b.id, b.name, field_size(branch) + (b.rate_limiting ? 1 + limit.size() : 0));
+    const std::size_t limit_size = b.rate_limiting ? 1 + limit.size() : 0;
+    const Sizes sizes = element_sizes(b.id, b.name, field_size(kind) + limit_size);
 
-    // The element in three pieces: the fields up to the config's head, the config, the rest.
+    // The element in three pieces: the fields up to the config's head, the config, the rest. The
+    // config, often a whole script, is copied once, not zero-filled first.
     const std::size_t total = field_size(sizes.element);
-    const std::size_t after_config = branch - implicit_field_size(config) + (b.rate_limiting ? 1 + limit.size() : 0);
+    const std::size_t after_config = kind - implicit_field_size(config) + limit_size;
     reserve_more(out, total);
     {
-        Cursor c(out, total - b.config.size() - after_config);
-        c.element_head(b.id, b.name, sizes);
-        c.head(NODE_BRANCH, branch);
-        if (config) c.head(CONFIG, config);
+        wire::Cursor c = wire::Cursor::append(out, total - b.config.size() - after_config);
+        element_head(c, b.id, b.name, sizes);
+        c.head(node::BRANCH, kind);
+        if (config) c.head(branch::CONFIG, config);
         c.raw(b.config_head);
     }
     out.insert(out.end(), b.config.begin(), b.config.end());
-    Cursor c(out, after_config);
-    std::visit([&](auto ids) { for (std::string_view d : ids) c.field(DEPENDENCIES, d); }, b.dependencies);
-    if (format) c.varint_field(OUTPUT_FORMAT, format);
-    c.head(PROTOCOL, protocol_size);
-    if (b.protocol) c.varint_field(PROTOCOL_VERSION, b.protocol);
-    c.implicit(ATTESTATION_ID, b.attestation_specification_id);
+    wire::Cursor c = wire::Cursor::append(out, after_config);
+    std::visit([&](auto ids) { for (std::string_view d : ids) c.field(branch::DEPENDENCIES, d); }, b.dependencies);
+    c.implicit_varint(branch::OUTPUT_FORMAT, format);
+    c.head(branch::PROTOCOL, protocol_size);
+    c.implicit_varint(dr::compute_node_protocol::VERSION, b.protocol);
+    c.implicit(branch::ATTESTATION_SPECIFICATION_ID, b.attestation_specification_id);
     if (b.rate_limiting) {
-        c.byte(len_key(NODE_RATE_LIMITING));
+        c.byte(wire::len_key(node::RATE_LIMITING));
         c.raw(limit);
     }
 }
 
 void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id) {
     const std::size_t right = implicit_field_size(node_id.size());
-    Cursor c(out, field_size(field_size(right)));
-    c.head(USER_PERMISSIONS, field_size(right));
+    const std::size_t entry = kind == 0 ? 0 : field_size(right);
+    wire::Cursor c = wire::Cursor::append(out, field_size(entry));
+    c.head(user::PERMISSIONS, entry);
+    if (kind == 0) return;
     c.head(kind, right);
-    c.implicit(PERMISSION_NODE_ID, node_id);
+    c.implicit(dr::permission::NODE_ID, node_id);
+}
+
+void append_permission(wire::Bytes& out, const dr::Permission& permission) {
+    // Every case is numbered as its place in the variant, and is either empty or names one node
+    // in its field 1.
+    static_assert(std::variant_size_v<dr::permission::Permission> == 15, "a permission kind to write");
+    const std::string_view node = std::visit(
+        [](const auto& p) -> std::string_view {
+            if constexpr (requires { p.compute_node_id; }) {
+                return p.compute_node_id;
+            } else if constexpr (requires { p.leaf_node_id; }) {
+                return p.leaf_node_id;
+            } else {
+                return {};
+            }
+        },
+        permission.permission);
+    append_permission(out, static_cast<std::uint32_t>(permission.permission.index()), node);
 }
 
 Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
@@ -156,7 +127,7 @@ wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_
     const std::size_t inner = bytes_.size() - gap_;
     const std::size_t outer = head.size() + field_size(inner);
     wire::Bytes frame;
-    Cursor c(frame, wire::varint_size(outer) + outer - inner);
+    wire::Cursor c = wire::Cursor::append(frame, wire::varint_size(outer) + outer - inner);
     c.varint(outer);
     c.raw(head);
     c.head(number, inner);
@@ -179,7 +150,7 @@ void Writer::add(const dr::ConfigurationElement& element) {
     const wire::Bytes encoded = wire::encode_length_delimited(element);
     starts_.push_back(bytes_.size());
     reserve_more(bytes_, 1 + encoded.size());
-    bytes_.push_back(len_key(CONFIGURATION_ELEMENTS));
+    bytes_.push_back(wire::len_key(ELEMENTS));
     bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
 }
 
@@ -189,32 +160,19 @@ void Writer::add_branch(const Branch& branch) {
 }
 
 void Writer::add_leaf(std::string_view id, std::string_view name, bool is_required) {
-    const std::size_t leaf = is_required ? 2 : 0;
+    const std::size_t leaf = wire::implicit_varint_field_size(is_required);
     const Sizes sizes = element_sizes(id, name, field_size(leaf));
     starts_.push_back(bytes_.size());
-    Cursor c(bytes_, field_size(sizes.element));
-    c.element_head(id, name, sizes);
-    c.head(NODE_LEAF, leaf);
-    if (is_required) c.varint_field(LEAF_IS_REQUIRED, 1);
+    wire::Cursor c = wire::Cursor::append(bytes_, field_size(sizes.element));
+    element_head(c, id, name, sizes);
+    c.head(node::LEAF, leaf);
+    c.implicit_varint(dr::compute_node_leaf::IS_REQUIRED, is_required);
 }
 
-void Writer::add_user_permission(std::string_view id, std::string_view email, std::span<const std::uint8_t> permissions,
-                                 std::string_view authentication_method_id) {
-    const std::size_t user =
-        implicit_field_size(email.size()) + permissions.size() + implicit_field_size(authentication_method_id.size());
-    const std::size_t element = implicit_field_size(id.size()) + field_size(user);
+void Writer::add_user_permission(const UserPermission& element) {
     starts_.push_back(bytes_.size());
-    reserve_more(bytes_, field_size(element));
-    {
-        Cursor c(bytes_, field_size(element) - user + implicit_field_size(email.size()));
-        c.head(CONFIGURATION_ELEMENTS, element);
-        c.implicit(ELEMENT_ID, id);
-        c.head(ELEMENT_USER_PERMISSION, user);
-        c.implicit(USER_EMAIL, email);
-    }
-    bytes_.insert(bytes_.end(), permissions.begin(), permissions.end());
-    Cursor c(bytes_, implicit_field_size(authentication_method_id.size()));
-    c.implicit(USER_AUTHENTICATION_METHOD, authentication_method_id);
+    wire::Cursor c = wire::Cursor::append(bytes_, element.size());
+    element.write(c);
 }
 
 namespace {
@@ -241,7 +199,7 @@ std::string_view Writer::id(std::size_t i) const {
     const auto element = this->element(i);
     // The id is the element's first field when it is not empty: the engine writes fields in
     // the order of their numbers.
-    if (element.empty() || element[0] != len_key(ELEMENT_ID)) return {};
+    if (element.empty() || element[0] != wire::len_key(element::ID)) return {};
     const std::uint8_t* at = element.data() + 1;
     const std::uint64_t length = read_varint(at);
     return {reinterpret_cast<const char*>(at), static_cast<std::size_t>(length)};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
+#include "wire/frame.hpp"
 #include "wire/message.hpp"
 
 namespace zrc::elements {
@@ -42,9 +43,50 @@ struct Branch {
 void append_branch(wire::Bytes& out, const Branch& branch);
 
 // Appends to OUT the `permissions` field of a user permission holding the Permission case KIND
-// (its field number) on NODE_ID, the case's only field; a case without fields is written with an
-// empty NODE_ID, which its encoding leaves out alike.
+// (its field number, dr::permission) on NODE_ID, the case's only field; a case without fields is
+// written with an empty NODE_ID, which its encoding leaves out alike, and KIND 0 is a permission
+// of no case. The one writer of permissions: a room holds thousands, each framed here without a
+// message encoding it.
 void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id = {});
+void append_permission(wire::Bytes& out, const dr::Permission& permission);
+
+// A user permission element, framed by hand: the one framing of the elements that most of a
+// room's bytes are. Its id is ID_PREFIX + ID, so that a caller holding a prefix and an email
+// makes no string of them.
+struct UserPermission {
+    std::string_view id_prefix;
+    std::string_view id;
+    std::string_view email;
+    std::span<const std::uint8_t> permissions;  // each as append_permission writes it
+    std::string_view authentication_method_id;
+
+    // The size of the element as one `elements` field of a configuration.
+    std::size_t size() const { return wire::field_size(element_size(user_size())); }
+    // Writes that field, of size() bytes. Inline, as a room writes some hundred in one loop.
+    void write(wire::Cursor& c) const {
+        const std::size_t user = user_size();
+        c.head(dr::data_room_configuration::ELEMENTS, element_size(user));
+        if (const std::size_t id_size = id_prefix.size() + id.size()) {
+            c.head(dr::configuration_element::ID, id_size);
+            c.raw(id_prefix);
+            c.raw(id);
+        }
+        c.head(dr::configuration_element::USER_PERMISSION, user);
+        c.implicit(dr::user_permission::EMAIL, email);
+        c.raw(permissions);
+        c.implicit(dr::user_permission::AUTHENTICATION_METHOD_ID, authentication_method_id);
+    }
+
+private:
+    // The sizes of the user permission's fields and of the element's around them.
+    std::size_t user_size() const {
+        return wire::implicit_field_size(email.size()) + permissions.size() +
+               wire::implicit_field_size(authentication_method_id.size());
+    }
+    std::size_t element_size(std::size_t user) const {
+        return wire::implicit_field_size(id_prefix.size() + id.size()) + wire::field_size(user);
+    }
+};
 
 class Writer {
 public:
@@ -57,10 +99,7 @@ public:
     void add(const dr::ConfigurationElement& element);
     void add_branch(const Branch& branch);
     void add_leaf(std::string_view id, std::string_view name, bool is_required);
-    // A user permission element; PERMISSIONS are its permissions encoded, each as the field that
-    // append_permission writes.
-    void add_user_permission(std::string_view id, std::string_view email, std::span<const std::uint8_t> permissions,
-                             std::string_view authentication_method_id);
+    void add_user_permission(const UserPermission& element);
 
     // The number of elements written.
     std::size_t size() const { return starts_.size(); }

@@ -293,7 +293,7 @@ void Compiler::add_permissions(std::span<const Grant> grants) {
     wire::Bytes encoded;
     for (const Grant& grant : grants) {
         encoded.clear();
-        append_permission(encoded, grant.permission);
+        elements::append_permission(encoded, grant.permission);
         for (std::size_t role = 0; role < ROLE_COUNT; ++role) {
             if (grant.roles & (1U << role)) permissions[role].insert(permissions[role].end(), encoded.begin(), encoded.end());
         }

@@ -20,13 +20,11 @@ namespace zrc::media {
 struct Participants {
     std::string_view prefix;  // "permission_advertiser_"
     std::vector<std::string> emails;
-    // The list as the permissions field of a user permission encodes it (append_permission): a
-    // role's list is written once, however many roles and participants share a permission.
+    // The list as the permissions field of a user permission encodes it
+    // (elements::append_permission): a role's list is written once, however many roles and
+    // participants share a permission.
     wire::Bytes permissions;
 };
-
-// Appends PERMISSION to OUT as an entry of the permissions field of a user permission.
-void append_permission(wire::Bytes& out, const kelvo_data_room_api::proto::data_room::Permission& permission);
 
 class Room {
 public:

@@ -33,41 +33,39 @@ wire::Bytes static_content_config(std::string_view content) {
     return encode_static_content_worker_configuration(std::span(bytes, content.size()));
 }
 
-template <elements::List List>
-void add_static_content(List& elements, std::string id, elements::Config config, Specification spec) {
-    elements::add_branch(elements, {
-                                       .id = std::move(id),
-                                       .config = std::move(config),
-                                       .output_format = dr::ComputeNodeOutputFormat::Raw,
-                                       .protocol = spec.worker_protocol,
-                                       .attestation_specification_id = spec.id,
-                                   });
+void add_static_content(elements::Writer& elements, std::string_view id, std::span<const std::uint8_t> config,
+                        Specification spec) {
+    elements.add_branch({.id = id,
+                         .name = id,
+                         .config = config,
+                         .dependencies = {},
+                         .output_format = dr::ComputeNodeOutputFormat::Raw,
+                         .protocol = spec.worker_protocol,
+                         .attestation_specification_id = spec.id});
 }
 
 // A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
-template <elements::List List>
-void add_container(List& elements, std::string id, std::span<const std::string_view> command,
+void add_container(elements::Writer& elements, std::string_view id, std::span<const std::string_view> command,
                    std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
                    Specification spec) {
-    std::vector<std::string> dependencies;
+    std::vector<std::string_view> dependencies;
     dependencies.reserve(mounts.size());
-    for (const auto& mount : mounts) dependencies.emplace_back(mount.dependency);
-    elements::add_branch(elements, {
-                                       .id = std::move(id),
-                                       .config = container::encode_container_configuration(command, mounts, settings),
-                                       .dependencies = std::move(dependencies),
-                                       .output_format = dr::ComputeNodeOutputFormat::Zip,
-                                       .protocol = spec.worker_protocol,
-                                       .attestation_specification_id = spec.id,
-                                   });
+    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
+    elements.add_branch({.id = id,
+                         .name = id,
+                         .config = container::encode_container_configuration(command, mounts, settings),
+                         .dependencies = std::span<const std::string_view>(dependencies),
+                         .output_format = dr::ComputeNodeOutputFormat::Zip,
+                         .protocol = spec.worker_protocol,
+                         .attestation_specification_id = spec.id});
 }
 
 }  // namespace
 
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
-template <elements::List List>
-std::string add_python_env_creation(std::string_view environment_id, List& elements, std::string_view requirements,
+std::string add_python_env_creation(std::string_view environment_id, elements::Writer& elements,
+                                    std::string_view requirements,
                                     Specification static_content, Specification python,
                                     std::optional<std::uint64_t> minimum_container_memory_size,
                                     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
@@ -97,18 +95,11 @@ std::string add_python_env_creation(std::string_view environment_id, List& eleme
     return script_id;
 }
 
-template <elements::List List>
-void add_python_env_activation(std::string_view activation_id, List& elements, Specification static_content) {
+void add_python_env_activation(std::string_view activation_id, elements::Writer& elements,
+                               Specification static_content) {
     add_static_content(elements, concat(activation_id, "_env_activation_script"),
                        assets::static_content_config(activation_script_asset), static_content);
 }
-
-template std::string add_python_env_creation(std::string_view, elements::Messages&, std::string_view, Specification,
-                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
-template std::string add_python_env_creation(std::string_view, elements::Writer&, std::string_view, Specification,
-                                             Specification, std::optional<std::uint64_t>, std::optional<float>);
-template void add_python_env_activation(std::string_view, elements::Messages&, Specification);
-template void add_python_env_activation(std::string_view, elements::Writer&, Specification);
 
 PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script) {
     return {concat(environment_id, "_env_create"), concat(activation_id, "_env_activation_script"),

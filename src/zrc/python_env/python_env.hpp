@@ -9,9 +9,8 @@
 // the environment through the command of get_python_command, which mounts the packed environment
 // and the activation script.
 //
-// Ids are the caller's text with a fixed suffix, neither escaped nor checked, and the lists (a
-// vector of messages or a writer of their encoding, see zrc/elements/elements.hpp) are only
-// appended to: none of these operations can fail.
+// Ids are the caller's text with a fixed suffix, neither escaped nor checked, and the element
+// writers are only appended to: none of these operations can fail.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,7 +20,7 @@
 
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
-#include "zrc/elements/elements.hpp"
+#include "zrc/elements/writer.hpp"
 
 namespace zrc::python_env {
 
@@ -37,10 +36,9 @@ std::string get_env_report_id(std::string_view environment_id);
 // Appends E_env_creation_script, E_env_requirements, E_env_create and E_env_report, in this order,
 // and returns the id of the first. The two containers run on PYTHON and get the memory size and
 // the cache ratio when given.
-template <elements::List List>
 std::string add_python_env_creation(
     std::string_view environment_id,
-    List& elements,
+    elements::Writer& elements,
     std::string_view requirements,
     Specification static_content,
     Specification python,
@@ -48,10 +46,9 @@ std::string add_python_env_creation(
     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio = std::nullopt);
 
 // Appends A_env_activation_script.
-template <elements::List List>
 void add_python_env_activation(
     std::string_view activation_id,
-    List& elements,
+    elements::Writer& elements,
     Specification static_content);
 
 // How a container runs SCRIPT (a path below "/input/") in environment E with A's activation script:

@@ -7,9 +7,8 @@
 //
 // Every version is the one algorithm of zrc/validation/frame.hpp with its own constants, listed
 // together below; `add_nodes_for_validation` is an object called like a function, whose
-// argument list is that of its version. A builder only appends to the room's element list (a
-// vector of messages, or a writer of their encoding: see zrc/elements/elements.hpp) and adds the
-// nodes shared by all tables of a room once. Failures are thrown as
+// argument list is that of its version. A builder only appends to the room's element writer and
+// adds the nodes shared by all tables of a room once. Failures are thrown as
 // zrc::error::CompileError.
 //
 // Per table ID: ID + "_validation_config", ID + "_validation" (its output holds the validated
@@ -31,8 +30,7 @@ using Config = validation_config::ValidationConfig;
 // v2, v3: a table validation script over "/bin/validate", writing the data set as CSV.
 struct BuilderWithoutFlags {
     frame::Version version;
-    template <elements::List List>
-    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
+    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol) const {
@@ -45,8 +43,7 @@ struct BuilderWithoutFlags {
 // v4: the data set as Parquet ("/output/dataset.parquet") or CSV.
 struct BuilderWithParquet {
     frame::Version version;
-    template <elements::List List>
-    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
+    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool write_parquet) const {
@@ -60,8 +57,7 @@ struct BuilderWithParquet {
 // v5 to v7: and forced Spark validation ("--force-spark").
 struct BuilderWithSpark {
     frame::Version version;
-    template <elements::List List>
-    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
+    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool write_parquet, bool force_spark) const {
@@ -76,8 +72,7 @@ struct BuilderWithSpark {
 // switches travel in the options node ID + "_validation_args".
 struct BuilderWithTableEnvironment {
     frame::Version version;
-    template <elements::List List>
-    void operator()(List& elements, std::string_view table_id, std::string_view data_node_id,
+    void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool should_write_parquet, bool force_spark_validation,
@@ -92,8 +87,7 @@ struct BuilderWithTableEnvironment {
 // v9 to v15: one environment for all tables of a room. The data node id comes first.
 struct BuilderWithSharedEnvironment {
     frame::Version version;
-    template <elements::List List>
-    void operator()(List& elements, std::string_view data_node_id, std::string_view table_id,
+    void operator()(Elements& elements, std::string_view data_node_id, std::string_view table_id,
                     const Config& config, std::string_view static_content_specification_id,
                     std::uint32_t static_content_protocol, std::string_view python_specification_id,
                     std::uint32_t python_protocol, bool should_write_parquet, bool force_spark_validation,

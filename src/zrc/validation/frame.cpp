@@ -12,7 +12,6 @@
 #include "zrc/assets.hpp"
 #include "zrc/container/container.hpp"
 #include "zrc/python_env/python_env.hpp"
-#include "zrc/elements/elements.hpp"
 #include "zrc/error/convert.hpp"
 
 namespace zrc::validation::frame {
@@ -53,76 +52,34 @@ using text::concat;
 using container::encode_container_configuration;
 using container::Mount;
 
-// One branch node, its parts seen where they are: a writer copies them straight into its
-// encoding, a list of messages takes copies of its own.
-struct Node {
-    std::string_view id;
-    std::span<const std::uint8_t> config_head;  // bytes of the configuration before CONFIG
-    std::span<const std::uint8_t> config;
-    std::span<const std::string_view> dependencies;
-    dr::ComputeNodeOutputFormat output_format;
-    std::uint32_t protocol;
-    std::string_view attestation_specification_id;
-    std::optional<std::string_view> name;
-};
-
-void add(elements::Writer& elements, const Node& node) {
-    elements.add_branch({.id = node.id,
-                         .name = node.name.value_or(node.id),
-                         .config = node.config,
-                         .config_head = node.config_head,
-                         .dependencies = node.dependencies,
-                         .output_format = node.output_format,
-                         .protocol = node.protocol,
-                         .attestation_specification_id = node.attestation_specification_id});
-}
-
-void add(elements::Messages& elements, const Node& node) {
-    wire::Bytes config;
-    config.reserve(node.config_head.size() + node.config.size());
-    config.insert(config.end(), node.config_head.begin(), node.config_head.end());
-    config.insert(config.end(), node.config.begin(), node.config.end());
-    elements::add_branch(elements, {.id = std::string(node.id),
-                                    .config = std::move(config),
-                                    .dependencies = {node.dependencies.begin(), node.dependencies.end()},
-                                    .output_format = node.output_format,
-                                    .protocol = node.protocol,
-                                    .attestation_specification_id = node.attestation_specification_id,
-                                    .name = node.name});
-}
-
 // The content, often a whole script, is framed where it goes rather than copied into a
 // configuration first.
-template <elements::List List>
-void append_static(List& elements, const Workers& workers, std::string_view id, std::string_view content,
+void append_static(Elements& elements, const Workers& workers, std::string_view id, std::string_view content,
                    std::optional<std::string_view> name = std::nullopt) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
     const wire::Bytes head = static_content_worker_configuration_head(content.size());
-    add(elements, {.id = id,
-                   .config_head = head,
-                   .config = {bytes, content.size()},
-                   .dependencies = {},
-                   .output_format = dr::ComputeNodeOutputFormat::Raw,
-                   .protocol = workers.static_content_protocol,
-                   .attestation_specification_id = workers.static_content_specification_id,
-                   .name = name});
+    elements.add_branch({.id = id,
+                         .name = name.value_or(id),
+                         .config = {bytes, content.size()},
+                         .config_head = head,
+                         .dependencies = {},
+                         .output_format = dr::ComputeNodeOutputFormat::Raw,
+                         .protocol = workers.static_content_protocol,
+                         .attestation_specification_id = workers.static_content_specification_id});
 }
 
-template <elements::List List>
-void append_container(List& elements, const Workers& workers, std::string_view id,
+void append_container(Elements& elements, const Workers& workers, std::string_view id,
                       std::span<const std::uint8_t> config, std::span<const std::string_view> dependencies) {
-    add(elements, {.id = id,
-                   .config_head = {},
-                   .config = config,
-                   .dependencies = dependencies,
-                   .output_format = dr::ComputeNodeOutputFormat::Zip,
-                   .protocol = workers.python_protocol,
-                   .attestation_specification_id = workers.python_specification_id,
-                   .name = std::nullopt});
+    elements.add_branch({.id = id,
+                         .name = id,
+                         .config = config,
+                         .dependencies = dependencies,
+                         .output_format = dr::ComputeNodeOutputFormat::Zip,
+                         .protocol = workers.python_protocol,
+                         .attestation_specification_id = workers.python_specification_id});
 }
 
-template <elements::List List>
-void append_container(List& elements, const Workers& workers, std::string_view id,
+void append_container(Elements& elements, const Workers& workers, std::string_view id,
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
                       std::span<const std::string_view> dependencies, bool logs_on_success) {
     append_container(elements, workers, id,
@@ -164,7 +121,7 @@ const env::PythonRun& shared_run() {
     return run;
 }
 
-// Where the shared nodes were found last (see elements::contains): rooms compile on several
+// Where the shared nodes were found last (see Writer::contains): rooms compile on several
 // threads, each with a list of its own.
 struct Hints {
     std::size_t script = 0;
@@ -177,12 +134,11 @@ thread_local Hints shared_node_hints;
 // Creates the environment that RUN runs in unless the list holds it. A shared environment must be
 // whole: its creation and activation nodes come together, and one without the other is refused.
 // A table's own environment is known by its activation script alone.
-template <elements::List List>
-void ensure_environment(const Version& version, List& elements, std::string_view env_id,
+void ensure_environment(const Version& version, Elements& elements, std::string_view env_id,
                         const env::PythonRun& run, const Workers& workers, Hints& hints) {
-    const bool activation = elements::contains(elements, run.activation, hints.activation);
+    const bool activation = elements.contains(run.activation, hints.activation);
     if (version.environment == Environment::shared &&
-        activation != elements::contains(elements, run.environment, hints.creation))
+        activation != elements.contains(run.environment, hints.creation))
         throw error::CompileError(std::string(HALF_BUILT_ENVIRONMENT));
     if (activation) return;
     const env::Specification static_content{workers.static_content_specification_id, workers.static_content_protocol};
@@ -203,8 +159,7 @@ std::string_view options_json(const Options& options) {
                  unsigned{options.drop_invalid_rows} << 2];
 }
 
-template <elements::List List>
-void append_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
+void append_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
                   const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
     const TableIds ids(table_id);
     const std::string_view validation_id = ids[TableIds::validation];
@@ -217,9 +172,9 @@ void append_nodes(const Version& version, List& elements, std::string_view table
 
     Hints& hints = shared_node_hints;  // one look-up of the thread's hints for the whole table
     if (with_environment) ensure_environment(version, elements, env_id, run, workers, hints);
-    if (!elements::contains(elements, SCRIPT_ID, hints.script))
+    if (!elements.contains(SCRIPT_ID, hints.script))
         append_static(elements, workers, SCRIPT_ID, assets::get(version.script));
-    if (!elements::contains(elements, CHECK_ID, hints.check))
+    if (!elements.contains(CHECK_ID, hints.check))
         append_static(elements, workers, CHECK_ID, assets::get(CHECK_SCRIPT));
 
     // The validation container mounts the script, the configuration and the data, and with an
@@ -277,8 +232,7 @@ void append_nodes(const Version& version, List& elements, std::string_view table
 
 std::string report_id(std::string_view table_id) { return concat(table_id, REPORT_SUFFIX); }
 
-template <elements::List List>
-void add_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
+void add_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
                const validation_config::ValidationConfig& config, const Workers& workers, const Options& options) {
     // Writing into memory does not fail in practice; should the writer fail, the nodes appended
     // before stay and the caller sees the writer's text.
@@ -288,10 +242,5 @@ void add_nodes(const Version& version, List& elements, std::string_view table_id
         throw error::from(e);
     }
 }
-
-template void add_nodes(const Version&, elements::Messages&, std::string_view, std::string_view,
-                        const validation_config::ValidationConfig&, const Workers&, const Options&);
-template void add_nodes(const Version&, elements::Writer&, std::string_view, std::string_view,
-                        const validation_config::ValidationConfig&, const Workers&, const Options&);
 
 }  // namespace zrc::validation::frame

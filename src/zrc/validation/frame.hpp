@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
-#include "zrc/elements/elements.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::validation {
 
-using Elements = elements::Messages;
+using Elements = elements::Writer;
 
 namespace frame {
 
@@ -51,10 +51,8 @@ struct Options {
 };
 
 // Appends the validation nodes of table TABLE_ID, whose uploaded data is the output of
-// DATA_NODE_ID, to ELEMENTS (a vector of messages or a writer of their encoding). Throws
-// zrc::error::CompileError.
-template <elements::List List>
-void add_nodes(const Version& version, List& elements, std::string_view table_id, std::string_view data_node_id,
+// DATA_NODE_ID, to ELEMENTS. Throws zrc::error::CompileError.
+void add_nodes(const Version& version, Elements& elements, std::string_view table_id, std::string_view data_node_id,
                const validation_config::ValidationConfig& config, const Workers& workers, const Options& options);
 
 // The node that holds a table's report alone.

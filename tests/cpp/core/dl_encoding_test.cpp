@@ -13,28 +13,6 @@
 namespace {
 
 using namespace dl_late_test;
-using dl::shared::NodePermission;
-
-TEST(DlEncoding, NodePermissionsAsTheEngineWritesThem) {
-    const struct {
-        NodePermission kind;
-        dr::Permission (*message)(std::string_view);
-    } kinds[] = {
-        {NodePermission::execute_compute, zrc::media::P::execute_compute},
-        {NodePermission::leaf_crud, zrc::media::P::leaf_crud},
-        {NodePermission::retrieve_compute_result, zrc::media::P::retrieve_compute_result},
-    };
-    // Empty ids are left out; 200 bytes take two-byte lengths at both levels.
-    for (const std::string& node : {std::string(), std::string("matching_validation"), std::string(200, 'n')}) {
-        for (const auto& k : kinds) {
-            SCOPED_TRACE(node.size());
-            zrc::wire::Bytes expected{0xAA}, written{0xAA};  // appended, not replaced
-            zrc::media::append_permission(expected, k.message(node));
-            dl::shared::append_node_permission(written, k.kind, node);
-            EXPECT_EQ(written, expected);
-        }
-    }
-}
 
 TEST(DlEncoding, AssetConfigurationEncodedOnce) {
     const std::string_view path = "data_lab/v0/scripts/publisher_data_statistics.py";

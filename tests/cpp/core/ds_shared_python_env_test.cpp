@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "elements_messages.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
@@ -76,9 +77,11 @@ std::string sha256_hex(std::string_view bytes) {
 }
 
 TEST(PythonEnv, CreationNodes) {
-    std::vector<dr::ConfigurationElement> elements(1);  // what the list holds already stays
-    EXPECT_EQ(env::add_python_env_creation("e", elements, "pandas==2.0\n", static_spec, python_spec),
+    zrc::elements::Writer writer;
+    writer.add({});  // what the list holds already stays
+    EXPECT_EQ(env::add_python_env_creation("e", writer, "pandas==2.0\n", static_spec, python_spec),
               "e_env_creation_script");
+    const auto elements = elements_test::messages_of(writer);
     ASSERT_EQ(ids(elements),
               (std::vector<std::string>{"", "e_env_creation_script", "e_env_requirements", "e_env_create", "e_env_report"}));
     EXPECT_EQ(elements[0], dr::ConfigurationElement{});
@@ -106,8 +109,9 @@ TEST(PythonEnv, CreationNodes) {
 }
 
 TEST(PythonEnv, ContainerSettingsReachBothContainers) {
-    std::vector<dr::ConfigurationElement> elements;
-    env::add_python_env_creation("e", elements, "", static_spec, python_spec, 0u, 0.5f);
+    zrc::elements::Writer writer;
+    env::add_python_env_creation("e", writer, "", static_spec, python_spec, 0u, 0.5f);
+    const auto elements = elements_test::messages_of(writer);
     ASSERT_EQ(elements.size(), 4u);
     EXPECT_EQ(static_content(elements[1]), "");  // an empty requirements text is still a node
     for (const auto* element : {&elements[2], &elements[3]}) {
@@ -120,11 +124,12 @@ TEST(PythonEnv, ContainerSettingsReachBothContainers) {
 }
 
 TEST(PythonEnv, OperationsOnlyAppend) {
-    std::vector<dr::ConfigurationElement> elements;
-    env::add_python_env_creation("e", elements, "x", static_spec, python_spec);
-    env::add_python_env_creation("e", elements, "x", static_spec, python_spec);
-    env::add_python_env_activation("e", elements, static_spec);
-    env::add_python_env_activation("", elements, static_spec);
+    zrc::elements::Writer writer;
+    env::add_python_env_creation("e", writer, "x", static_spec, python_spec);
+    env::add_python_env_creation("e", writer, "x", static_spec, python_spec);
+    env::add_python_env_activation("e", writer, static_spec);
+    env::add_python_env_activation("", writer, static_spec);
+    const auto elements = elements_test::messages_of(writer);
     ASSERT_EQ(elements.size(), 10u);
     EXPECT_EQ(std::vector(elements.begin(), elements.begin() + 4), std::vector(elements.begin() + 4, elements.begin() + 8));
     EXPECT_EQ(elements[8].id, "e_env_activation_script");

@@ -22,4 +22,13 @@ inline std::vector<kelvo_data_room_api::proto::data_room::ConfigurationElement> 
     return out;
 }
 
+// The engine's encoding of the elements WRITER holds, read back as messages, after the writer's
+// gap of GAP bytes: the bytes a writer must hold, as the engine writes each field in its one
+// canonical form.
+inline zrc::wire::Bytes engine_encoding(const zrc::elements::Writer& writer, std::size_t gap = 0) {
+    zrc::wire::Bytes out(writer.bytes().begin(), writer.bytes().begin() + static_cast<std::ptrdiff_t>(gap));
+    zrc::wire::encode_fields(kelvo_data_room_api::proto::data_room::DataRoomConfiguration{messages_of(writer)}, out);
+    return out;
+}
+
 }  // namespace elements_test

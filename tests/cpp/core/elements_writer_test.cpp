@@ -114,6 +114,45 @@ TEST(ElementsWriter, LeavesAndEngineElementsKeepTheirOrderAndIds) {
     EXPECT_FALSE(writer.contains("t", hint));
 }
 
+TEST(ElementsWriter, PermissionEntriesAreTheEnginesEncoding) {
+    // Every kind, those that name a node with an empty, a short and a long id (a two-byte length),
+    // and the permission of no kind.
+    const std::string long_id(200, 'n');
+    std::vector<dr::Permission> all = {
+        {},
+        {dr::RetrieveDataRoomPermission{}},
+        {dr::RetrieveAuditLogPermission{}},
+        {dr::RetrieveDataRoomStatusPermission{}},
+        {dr::UpdateDataRoomStatusPermission{}},
+        {dr::RetrievePublishedDatasetsPermission{}},
+        {dr::DryRunPermission{}},
+        {dr::GenerateMergeSignaturePermission{}},
+        {dr::ExecuteDevelopmentComputePermission{}},
+        {dr::MergeConfigurationCommitPermission{}},
+        {dr::CasAuxiliaryStatePermission{}},
+        {dr::ReadAuxiliaryStatePermission{}},
+    };
+    for (const std::string& id : {std::string(), std::string("node"), long_id}) {
+        all.push_back({dr::ExecuteComputePermission{id}});
+        all.push_back({dr::LeafCrudPermission{id}});
+        all.push_back({dr::RetrieveComputeResultPermission{id}});
+    }
+    for (const dr::Permission& p : all) {
+        SCOPED_TRACE(p.permission.index());
+        zrc::wire::Bytes written;
+        zrc::elements::append_permission(written, p);
+        written.push_back(0xAA);  // appended, not replaced
+        zrc::elements::append_permission(written, p);
+        zrc::wire::Bytes expected = {2 << 3 | 2};  // UserPermission.permissions
+        const auto encoded = zrc::wire::encode_length_delimited(p);
+        expected.insert(expected.end(), encoded.begin(), encoded.end());
+        zrc::wire::Bytes twice = expected;
+        twice.push_back(0xAA);
+        twice.insert(twice.end(), expected.begin(), expected.end());
+        EXPECT_EQ(written, twice);
+    }
+}
+
 TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
     const std::string long_id(200, 'x');  // lengths of two varint bytes
     const struct {
@@ -125,6 +164,7 @@ TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
     } cases[] = {
         {"rights", "participant_a@x", "a@x", {{1, "q"}, {12, "q"}, {2, "t_leaf"}, {6, ""}, {14, ""}}, "authentication_method"},
         {"node ids left out when empty", "p", "", {{1, ""}, {12, long_id}}, ""},
+        {"id left out when empty", "", "a@x", {{1, "q"}}, "m"},
         {"no rights", long_id, long_id, {}, "m"},
     };
     auto right = [](std::uint32_t kind, const std::string& node) -> dr::Permission {
@@ -144,11 +184,19 @@ TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
             zrc::elements::append_permission(permissions, kind, node);
             messages.push_back(right(kind, node));
         }
+        // The id whole, and split into a prefix and the rest.
         Writer writer(2);
-        writer.add_user_permission(c.id, c.email, permissions, c.authentication);
+        writer.add_user_permission(
+            {.id = c.id, .email = c.email, .permissions = permissions, .authentication_method_id = c.authentication});
+        const std::size_t split = c.id.size() / 2;
+        writer.add_user_permission({.id_prefix = std::string_view(c.id).substr(0, split),
+                                    .id = std::string_view(c.id).substr(split),
+                                    .email = c.email,
+                                    .permissions = permissions,
+                                    .authentication_method_id = c.authentication});
         const dr::ConfigurationElement element{c.id, dr::UserPermission{c.email, messages, c.authentication}};
-        EXPECT_EQ(writer.bytes(), engine_encoding({element}, 2));
-        EXPECT_EQ(writer.id(0), c.id);
+        EXPECT_EQ(writer.bytes(), engine_encoding({element, element}, 2));
+        EXPECT_EQ(writer.id(1), c.id);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "wire/message.hpp"
 #include "mi_support.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/elements/writer.hpp"
 #include "zrc/media/room.hpp"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<dr::Permission> permission_list(std::size_t count) {
 
 zrc::wire::Bytes permissions(std::size_t count) {
     zrc::wire::Bytes out;
-    for (const dr::Permission& p : permission_list(count)) zrc::media::append_permission(out, p);
+    for (const dr::Permission& p : permission_list(count)) zrc::elements::append_permission(out, p);
     return out;
 }
 
@@ -37,40 +38,6 @@ dr::DataRoom base(std::string id) {
             .description = "Room",
             .governance_protocol = dr::GovernanceProtocol{dr::AffectedDataOwnersApprovePolicy{}},
             .initial_configuration = dr::DataRoomConfiguration{{leaf}}};
-}
-
-TEST(MediaRoom, PermissionEntriesAreTheEnginesEncoding) {
-    // Every kind, those that name a node with an empty, a short and a long id (a two-byte length),
-    // and the permission of no kind.
-    const std::string long_id(200, 'n');
-    std::vector<dr::Permission> all = {
-        {},
-        {dr::RetrieveDataRoomPermission{}},
-        {dr::RetrieveAuditLogPermission{}},
-        {dr::RetrieveDataRoomStatusPermission{}},
-        {dr::UpdateDataRoomStatusPermission{}},
-        {dr::RetrievePublishedDatasetsPermission{}},
-        {dr::DryRunPermission{}},
-        {dr::GenerateMergeSignaturePermission{}},
-        {dr::ExecuteDevelopmentComputePermission{}},
-        {dr::MergeConfigurationCommitPermission{}},
-        {dr::CasAuxiliaryStatePermission{}},
-        {dr::ReadAuxiliaryStatePermission{}},
-    };
-    for (const std::string& id : {std::string(), std::string("node"), long_id}) {
-        all.push_back({dr::ExecuteComputePermission{id}});
-        all.push_back({dr::LeafCrudPermission{id}});
-        all.push_back({dr::RetrieveComputeResultPermission{id}});
-    }
-    for (const dr::Permission& p : all) {
-        SCOPED_TRACE(p.permission.index());
-        zrc::wire::Bytes written;
-        zrc::media::append_permission(written, p);
-        zrc::wire::Bytes expected = {2 << 3 | 2};  // UserPermission.permissions
-        const auto encoded = zrc::wire::encode_length_delimited(p);
-        expected.insert(expected.end(), encoded.begin(), encoded.end());
-        EXPECT_EQ(written, expected);
-    }
 }
 
 TEST(MediaRoom, EncodingIsTheDataRooms) {
@@ -117,7 +84,7 @@ TEST(MediaRoom, EncodingIsTheDataRooms) {
             const auto& first = std::get<dr::UserPermission>(elements[1].element);
             EXPECT_EQ(elements[1].id, std::string(c.participants[0].prefix) + c.participants[0].emails[0]);
             zrc::wire::Bytes listed;
-            for (const dr::Permission& p : first.permissions) zrc::media::append_permission(listed, p);
+            for (const dr::Permission& p : first.permissions) zrc::elements::append_permission(listed, p);
             EXPECT_EQ(listed, c.participants[0].permissions);
             EXPECT_EQ(first.authentication_method_id, "authentication_method");
         }

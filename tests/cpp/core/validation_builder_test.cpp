@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "elements_messages.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
@@ -26,8 +28,8 @@ namespace sc = zrc::static_content_worker;
 namespace val = zrc::validation;
 namespace w = zrc::wire;
 namespace vc = validation_config;
-using Elements = val::Elements;
 using zrc::elements::Writer;
+using Messages = std::vector<dr::ConfigurationElement>;
 using Mounts = std::vector<std::pair<std::string, std::string>>;
 using Words = std::vector<std::string>;
 
@@ -101,16 +103,30 @@ Node read(const dr::ConfigurationElement& element) {
     return node;
 }
 
-std::vector<Node> read_all(const Elements& elements, std::size_t from = 0) {
+// The elements ELEMENTS holds, which must be written as the engine writes them.
+Messages messages(const Writer& elements) {
+    EXPECT_EQ(elements.bytes(), elements_test::engine_encoding(elements));
+    return elements_test::messages_of(elements);
+}
+
+std::vector<Node> read_all(const Writer& elements, std::size_t from = 0) {
+    const Messages all = messages(elements);
     std::vector<Node> nodes;
-    for (std::size_t i = from; i < elements.size(); ++i) nodes.push_back(read(elements[i]));
+    for (std::size_t i = from; i < all.size(); ++i) nodes.push_back(read(all[i]));
     return nodes;
 }
 
-std::vector<std::string> ids(const Elements& elements, std::size_t from = 0) {
+std::vector<std::string> ids(const Writer& elements, std::size_t from = 0) {
     std::vector<std::string> out;
-    for (std::size_t i = from; i < elements.size(); ++i) out.push_back(elements[i].id);
+    for (std::size_t i = from; i < elements.size(); ++i) out.emplace_back(elements.id(i));
     return out;
+}
+
+// A writer holding BEFORE.
+Writer writer_of(const Messages& before) {
+    Writer writer;
+    for (const auto& element : before) writer.add(element);
+    return writer;
 }
 
 const Node& find(const std::vector<Node>& nodes, const std::string& id) {
@@ -267,15 +283,13 @@ struct Flags {
     bool drop = false;
 };
 
-// Calls version V for table TABLE over data node DATA, with the flags that V takes, on either
-// kind of element list.
-template <class List>
-using CallOn = std::function<void(List&, const std::string& table, const std::string& data,
-                                  const vc::ValidationConfig&, Flags)>;
+// Calls version V for table TABLE over data node DATA, with the flags that V takes.
+using Call = std::function<void(Writer&, const std::string& table, const std::string& data,
+                                const vc::ValidationConfig&, Flags)>;
 
-template <class List, class Builder>
-CallOn<List> call_on(const Builder& builder) {
-    return [&builder](List& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
+template <class Builder>
+Call call(const Builder& builder) {
+    return [&builder](Writer& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
                       Flags f) {
         if constexpr (std::is_same_v<Builder, val::BuilderWithoutFlags>) {
             builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL);
@@ -291,24 +305,6 @@ CallOn<List> call_on(const Builder& builder) {
                     f.drop);
         }
     };
-}
-
-struct Call {
-    CallOn<Elements> messages;
-    CallOn<Writer> writer;
-    void operator()(Elements& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
-                    Flags f) const {
-        messages(e, table, data, c, f);
-    }
-    void operator()(Writer& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
-                    Flags f) const {
-        writer(e, table, data, c, f);
-    }
-};
-
-template <class Builder>
-Call call(const Builder& builder) {
-    return {call_on<Elements>(builder), call_on<Writer>(builder)};
 }
 
 struct VersionCase {
@@ -354,7 +350,7 @@ TEST(ValidationBuilders, EmptyListGetsEveryNodeOfTheVersionInOrder) {
     const std::string check = asset("validation/check_validation.py");
     for (const auto& v : versions()) {
         SCOPED_TRACE(v.name);
-        Elements elements;
+        Writer elements;
         v.add(elements, "t", "d", config, {});
         const auto nodes = read_all(elements);
         expect_nodes(nodes, expected_nodes(v.name));
@@ -375,7 +371,7 @@ TEST(ValidationBuilders, SecondTableAppendsOnlyItsOwnNodes) {
     const vc::ValidationConfig config = table_config();
     for (const auto& v : versions()) {
         SCOPED_TRACE(v.name);
-        Elements elements;
+        Writer elements;
         v.add(elements, "t", "d", config, {});
         const std::size_t first = elements.size();
         v.add(elements, "u", "u", config, {});
@@ -435,17 +431,18 @@ TEST(ValidationBuilders, FlagsChangeOnlyTheCommandOrTheOptions) {
         const auto all = versions();
         const auto& v = *std::find_if(all.begin(), all.end(),
                                       [&](const VersionCase& x) { return x.name == std::string(c.version); });
-        Elements plain, flagged;
-        v.add(plain, "t", "d", config, {});
-        v.add(flagged, "t", "d", config, c.flags);
-        ASSERT_EQ(ids(plain), ids(flagged));
+        Writer plain_writer, flagged_writer;
+        v.add(plain_writer, "t", "d", config, {});
+        v.add(flagged_writer, "t", "d", config, c.flags);
+        const Messages plain = messages(plain_writer), flagged = messages(flagged_writer);
+        ASSERT_EQ(ids(plain_writer), ids(flagged_writer));
         const std::string changed = c.options ? "t_validation_args" : "t_validation";
         for (std::size_t i = 0; i < plain.size(); ++i) {
             if (plain[i].id != changed) {
                 EXPECT_EQ(plain[i], flagged[i]) << plain[i].id;
             }
         }
-        const Node node = find(read_all(flagged), changed);
+        const Node node = find(read_all(flagged_writer), changed);
         if (c.options) {
             EXPECT_EQ(node.content, c.options);
         } else {
@@ -457,20 +454,20 @@ TEST(ValidationBuilders, FlagsChangeOnlyTheCommandOrTheOptions) {
 TEST(ValidationBuilders, SharedScriptsAreAddedOnlyWhenNoElementHasTheirId) {
     const vc::ValidationConfig config = table_config();
     // Any kind of element suppresses a shared node of its id; an id that only begins alike does not.
-    const Elements before = {
+    const Messages before = {
         {.id = "__validation_script"},
         {.id = "__validation_check_"},
         {.id = "__validation_chec"},
     };
     for (const auto& v : versions()) {
         SCOPED_TRACE(v.name);
-        Elements elements = before;
+        Writer elements = writer_of(before);
         v.add(elements, "t", "d", config, {});
-        EXPECT_EQ(std::vector<dr::ConfigurationElement>(elements.begin(), elements.begin() + 3), before);
+        const Messages all = messages(elements);
+        EXPECT_EQ(Messages(all.begin(), all.begin() + 3), before);
         std::vector<std::string> shared;
-        for (std::size_t i = 3; i < elements.size(); ++i) {
-            if (elements[i].id.starts_with("__validation_s") || elements[i].id.starts_with("__validation_c"))
-                shared.push_back(elements[i].id);
+        for (const std::string& id : ids(elements, 3)) {
+            if (id.starts_with("__validation_s") || id.starts_with("__validation_c")) shared.push_back(id);
         }
         EXPECT_EQ(shared, std::vector<std::string>{"__validation_check"});
     }
@@ -487,24 +484,18 @@ TEST(ValidationBuilders, SharedEnvironmentMustBeWhole) {
         SCOPED_TRACE(v.name);
         // Half an environment, whatever the element's kind: refused, nothing appended.
         for (const std::string& present : {env + "_env_create", env + "_env_activation_script"}) {
-            Elements elements = {{.id = present}};
-            const Elements before = elements;
+            Writer elements = writer_of({{.id = present}});
+            const auto written = elements.bytes();
             try {
                 v.add(elements, "t", "d", config, {});
                 ADD_FAILURE() << "accepted a list with only " << present;
             } catch (const zrc::error::CompileError& e) {
                 EXPECT_EQ(e.text(), error);
             }
-            EXPECT_EQ(elements, before);
-            // A writer refuses it alike, with nothing written.
-            Writer writer;
-            writer.add({.id = present});
-            const auto written = writer.bytes();
-            EXPECT_THROW(v.add(writer, "t", "d", config, {}), zrc::error::CompileError);
-            EXPECT_EQ(writer.bytes(), written);
+            EXPECT_EQ(elements.bytes(), written);
         }
         // A whole environment, even one of another pin, is used as it is.
-        Elements elements = {{.id = env + "_env_activation_script"}, {.id = env + "_env_create"}};
+        Writer elements = writer_of({{.id = env + "_env_activation_script"}, {.id = env + "_env_create"}});
         v.add(elements, "t", "d", config, {});
         EXPECT_EQ(ids(elements, 2),
                   (std::vector<std::string>{"__validation_script", "__validation_check", "t_validation_args",
@@ -515,7 +506,7 @@ TEST(ValidationBuilders, SharedEnvironmentMustBeWhole) {
 
 TEST(ValidationBuilders, TableEnvironmentIsKnownByItsActivationScript) {
     // v8 trusts an activation script to come with its environment and still mounts the latter.
-    Elements elements = {{.id = "t_validation_env_activation_script"}};
+    Writer elements = writer_of({{.id = "t_validation_env_activation_script"}});
     val::v8::add_nodes_for_validation(elements, "t", "t", table_config(), STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC,
                                       PYTHON_PROTOCOL, true, false, false);
     EXPECT_EQ(ids(elements, 1),
@@ -530,7 +521,7 @@ TEST(ValidationBuilders, TableEnvironmentIsKnownByItsActivationScript) {
 TEST(ValidationBuilders, CallerConfigurationIsLeftAsItWas) {
     const vc::ValidationConfig config = table_config();
     for (const auto& v : versions()) {
-        Elements elements;
+        Writer elements;
         v.add(elements, "t", "d", config, {});
         EXPECT_EQ(config, table_config()) << v.name;
     }
@@ -552,43 +543,33 @@ TEST(ValidationBuilders, ReportIdsNameTheAppendedNodes) {
         EXPECT_EQ(env_report_id(), "__validation_python_env_env_report");
 }
 
-// ---- a writer in place of the list of messages -------------------------------------------------------
+// ---- the writer's encoding and look-ups ------------------------------------------------------------
 
-// What a writer holds after the same elements: the engine's encoding of them as a configuration's
-// fields.
-zrc::wire::Bytes encoding(const Elements& elements) {
-    zrc::wire::Bytes out;
-    w::encode_fields(dr::DataRoomConfiguration{elements}, out);
-    return out;
-}
-
-TEST(ValidationBuilders, WriterHoldsTheEncodingOfTheMessages) {
+TEST(ValidationBuilders, WriterHoldsTheEngineEncodingOfItsElements) {
     const vc::ValidationConfig config = table_config();
     const Flags flag_sets[] = {{}, {.parquet = true, .spark = true, .drop = true}, {.spark = true}};
     for (const auto& v : versions()) {
         for (const Flags& flags : flag_sets) {
             SCOPED_TRACE(testing::Message() << v.name << " parquet " << flags.parquet << " spark " << flags.spark
                                             << " drop " << flags.drop);
-            Elements elements;
             Writer writer;
-            v.add(elements, "t", "d", config, flags);
             v.add(writer, "t", "d", config, flags);
-            EXPECT_EQ(writer.bytes(), encoding(elements));
+            EXPECT_EQ(writer.bytes(), elements_test::engine_encoding(writer));
         }
     }
 }
 
-TEST(ValidationBuilders, WriterFindsTheSharedNodesAsTheMessagesDo) {
+TEST(ValidationBuilders, WriterFindsTheSharedNodesWhereverTheyAre) {
     const vc::ValidationConfig config = table_config();
     const std::string env = "__validation_python_env";
     const auto leaf = [](const std::string& id) {
         return dr::ConfigurationElement{id, dr::ComputeNode{id, dr::ComputeNodeLeaf{true}, std::nullopt}};
     };
-    Elements late;  // the shared nodes come after many others
+    Messages late;  // the shared nodes come after many others
     for (int i = 0; i < 40; ++i) late.push_back(leaf("leaf" + std::to_string(i)));
     const struct {
         const char* label;
-        Elements before;
+        Messages before;
         std::vector<std::pair<std::string, std::string>> tables;  // table, data node
     } cases[] = {
         {"one table after another, and again", {}, {{"t", "d"}, {"u", "u"}, {"t", "d"}}},
@@ -601,15 +582,23 @@ TEST(ValidationBuilders, WriterFindsTheSharedNodesAsTheMessagesDo) {
     for (const auto& c : cases) {
         for (const auto& v : versions()) {
             SCOPED_TRACE(testing::Message() << c.label << " " << v.name);
-            Elements elements = c.before;
-            Writer writer;
-            for (const auto& element : c.before) writer.add(element);
-            // The lists take turns, so that each finds the places the other's look-ups left behind.
+            Writer writer = writer_of(c.before);
+            std::map<std::string, int> checks;  // each table's check node, once per call
             for (const auto& [table, data] : c.tables) {
-                v.add(elements, table, data, config, {.drop = true});
                 v.add(writer, table, data, config, {.drop = true});
+                ++checks[table + "_validation_check"];
             }
-            EXPECT_EQ(writer.bytes(), encoding(elements));
+            // A node the tables share is there once, and every call added its table's own nodes.
+            std::map<std::string, int> count;
+            for (const std::string& id : ids(writer)) ++count[id];
+            for (const auto& [id, n] : count) {
+                if (id.starts_with("__validation")) {
+                    EXPECT_EQ(n, 1) << id;
+                } else if (id.ends_with("_validation_check")) {
+                    EXPECT_EQ(n, checks[id]) << id;
+                }
+            }
+            EXPECT_EQ(writer.bytes(), elements_test::engine_encoding(writer));
         }
     }
 }

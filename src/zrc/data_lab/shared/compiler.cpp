@@ -1,12 +1,11 @@
 #include "zrc/data_lab/shared/compiler.hpp"
 
-#include <cstring>
+#include <cstdint>
 #include <span>
 #include <utility>
 
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
-#include "wire/varint.hpp"
 #include "zrc/assets.hpp"
 
 namespace zrc::data_lab::shared {
@@ -49,42 +48,22 @@ bool Compiler::provides_dataset(std::string_view flag) const {
     return provides.contains_optional(probe) || provides.contains_required(probe);
 }
 
-void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node) {
-    constexpr std::uint32_t USER_PERMISSION_PERMISSIONS = 2;
-    constexpr std::uint32_t NODE_ID = 1;  // compute_node_id or leaf_node_id
-    // Every field number here is below 16: a key is one byte.
-    const auto key = [](std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); };
-    const std::size_t inner = wire::implicit_field_size(node.size());  // an empty id is not written
-    const std::size_t start = out.size();
-    out.resize(start + wire::field_size(wire::field_size(inner)));
-    std::uint8_t* at = out.data() + start;
-    *at++ = key(USER_PERMISSION_PERMISSIONS);
-    at = wire::write_varint(at, wire::field_size(inner));
-    *at++ = key(static_cast<std::uint32_t>(kind));
-    at = wire::write_varint(at, inner);
-    if (node.empty()) return;
-    *at++ = key(NODE_ID);
-    at = wire::write_varint(at, node.size());
-    std::memcpy(at, node.data(), node.size());
-}
-
 void Compiler::allow_leaf(std::string_view leaf) {
-    append_node_permission(permissions, NodePermission::leaf_crud, leaf);
-    append_node_permission(permissions, NodePermission::execute_compute, leaf);
+    elements::append_permission(permissions, dr::permission::LEAF_CRUD, leaf);
+    elements::append_permission(permissions, dr::permission::EXECUTE_COMPUTE, leaf);
 }
 
 void Compiler::allow_compute(std::initializer_list<std::string_view> nodes) {
     for (std::string_view node : nodes) {
-        append_node_permission(permissions, NodePermission::execute_compute, node);
-        append_node_permission(permissions, NodePermission::retrieve_compute_result, node);
+        elements::append_permission(permissions, dr::permission::EXECUTE_COMPUTE, node);
+        elements::append_permission(permissions, dr::permission::RETRIEVE_COMPUTE_RESULT, node);
     }
 }
 
 void Compiler::allow_room() {
-    for (const dr::Permission& p : {dr::Permission{dr::UpdateDataRoomStatusPermission{}},
-                                    dr::Permission{dr::RetrieveDataRoomPermission{}},
-                                    dr::Permission{dr::RetrieveAuditLogPermission{}}}) {
-        media::append_permission(permissions, p);
+    for (const std::uint32_t right : {dr::permission::UPDATE_DATA_ROOM_STATUS, dr::permission::RETRIEVE_DATA_ROOM,
+                                      dr::permission::RETRIEVE_AUDIT_LOG}) {
+        elements::append_permission(permissions, right);
     }
 }
 

@@ -38,15 +38,6 @@ namespace P = media::P;
 // A compiled room: its encoding, or the data room message where one is read.
 using Room = media::Room;
 
-// The permissions that name a node, by their case of the Permission message.
-enum class NodePermission : std::uint8_t { execute_compute = 1, leaf_crud = 2, retrieve_compute_result = 12 };
-
-// Appends the permission KIND on NODE to OUT as an entry of the permissions field of a user
-// permission, the bytes media::append_permission writes for it. A lab grants a
-// dozen of these per dataset: building each as a message only to encode it cost more than the
-// bytes.
-void append_node_permission(wire::Bytes& out, NodePermission kind, std::string_view node);
-
 // Node ids every version uses.
 namespace node {
 inline constexpr std::string_view ARCHIVE = "zt_media_dav";

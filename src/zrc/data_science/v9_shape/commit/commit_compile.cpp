@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "codec/hex.hpp"
+#include "wire/frame.hpp"
 #include "wire/message.hpp"
-#include "wire/varint.hpp"
 #include "zrc/data_science/shared/permissions.hpp"
 #include "zrc/data_science/v9_shape/commit/commit.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
@@ -27,10 +27,7 @@ wire::Bytes decode_hex(const std::string& text, const char* what) {
     }
 }
 
-constexpr std::uint32_t COMMIT_MODIFICATIONS = 5;
-enum : std::uint32_t { MODIFICATION_ADD = 1, MODIFICATION_CHANGE = 2 };
-constexpr std::uint32_t MODIFICATION_ELEMENT = 1;  // the element of an AddModification or ChangeModification
-constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
+namespace modification = dr::configuration_modification;
 
 // The sizes around an element of ELEMENT_SIZE bytes as a modification: its field in the case's
 // message (AddModification, ChangeModification), and that message's field in the modification.
@@ -47,29 +44,28 @@ ModificationSizes modification_sizes(std::size_t element_size) {
 // CHANGED as a change, length-delimited. The elements are copied as they were written.
 wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::Writer& added,
                           const elements::Writer& changed) {
-    const std::pair<const elements::Writer*, std::uint32_t> lists[] = {{&added, MODIFICATION_ADD},
-                                                                       {&changed, MODIFICATION_CHANGE}};
-    std::size_t size = wire::encoded_len(head);
+    const std::pair<const elements::Writer*, std::uint32_t> lists[] = {{&added, modification::ADD},
+                                                                       {&changed, modification::CHANGE}};
+    const std::size_t head_size = wire::encoded_len(head);
+    std::size_t modifications = 0;
     for (const auto& [list, kind] : lists) {
         for (std::size_t i = 0; i < list->size(); ++i) {
-            size += wire::field_size(modification_sizes(list->element(i).size()).modification);
+            modifications += wire::field_size(modification_sizes(list->element(i).size()).modification);
         }
     }
+    const std::size_t size = head_size + modifications;
     wire::Bytes out;
     out.reserve(wire::varint_size(size) + size);
     wire::append_varint(out, size);
     wire::encode_fields(head, out);
+    wire::Cursor c = wire::Cursor::append(out, modifications);
     for (const auto& [list, kind] : lists) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const auto element = list->element(i);
             const ModificationSizes sizes = modification_sizes(element.size());
-            out.push_back(len_key(COMMIT_MODIFICATIONS));
-            wire::append_varint(out, sizes.modification);
-            out.push_back(len_key(kind));
-            wire::append_varint(out, sizes.element);
-            out.push_back(len_key(MODIFICATION_ELEMENT));
-            wire::append_varint(out, element.size());
-            out.insert(out.end(), element.begin(), element.end());
+            c.head(dr::configuration_commit::MODIFICATIONS, sizes.modification);
+            c.head(kind, sizes.element);
+            c.field(dr::modification::ELEMENT, element);
         }
     }
     return out;
