@@ -36,8 +36,13 @@ PYTHONPATH=build/py$tag "$py" bench/media_compile.py --participants 1 --seconds 
 phase "benchmarks"
 
 # The package installed as its users install it: pip builds it offline (for release, in build-wheel/)
-# and installs it into a fresh virtual environment of each Python built for.
-CMAKE_BUILD_PARALLEL_LEVEL="$jobs" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
+# and installs it into a fresh virtual environment of each Python built for. Its compile flags are
+# build/'s (tools/configure.sh), so that ccache hands it build/'s objects rather than compiling the
+# core a second time; the counts below show what it still compiled.
+ccache --zero-stats >/dev/null
+CXXFLAGS="$zrc_cxx_flags" CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
+ccache --print-stats | grep -E '^(direct_cache_hit|preprocessed_cache_hit|cache_miss)\s'
 phase "install check"
 
 # The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
