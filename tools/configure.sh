@@ -10,10 +10,15 @@
 # finds every object of the core already compiled: its command lines are these, the build folder
 # aside (paths are taken relative to the checkout, and the folder is left out of the hash; the
 # line tables of an object name the folder that compiled it first, build/).
+#
+# LLVM's linker links the module and the benchmarks several times faster than the default one.
 zrc_cxx_flags="-g1 -Werror"
+zrc_fast_link=-fuse-ld=lld
 export CCACHE_DIR="$PWD/build/ccache" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS="$zrc_cxx_flags" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DZRC_WERROR=OFF -DZRC_BENCH=ON -DZRC_CPP_TESTS=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS="$zrc_cxx_flags" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DZRC_WERROR=OFF \
+  -DCMAKE_EXE_LINKER_FLAGS="$zrc_fast_link" -DCMAKE_MODULE_LINKER_FLAGS="$zrc_fast_link" \
+  -DZRC_BENCH=ON -DZRC_CPP_TESTS=OFF >/dev/null
 
 # The interpreter that the commands run the module under: CPython 3.10, or the system python3 on a
 # machine without it. Its module is built into build/py$tag.

@@ -46,9 +46,10 @@ ccache --print-stats | grep -E '^(direct_cache_hit|preprocessed_cache_hit|cache_
 phase "install check"
 
 # The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
-# compiles fastest under the sanitizers, and the tests take seconds either way.
+# compiles fastest under the sanitizers, and the tests take seconds either way. Each executable
+# links the whole instrumented core: LLVM's linker takes a fifth of the default one's time.
 CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-  -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_FUZZ=ON -DZRC_PYTHON=OFF >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$zrc_fast_link" -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_FUZZ=ON -DZRC_PYTHON=OFF >/dev/null
 cmake --build build-san -j"$jobs"
 phase "sanitizer build"
 ctest --test-dir build-san -j"$jobs" --output-on-failure
