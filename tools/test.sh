@@ -39,6 +39,10 @@ phase "benchmarks"
 # and installs it into a fresh virtual environment of each Python built for. Its compile flags are
 # build/'s (tools/configure.sh), so that ccache hands it build/'s objects rather than compiling the
 # core a second time; the counts below show what it still compiled.
+# A build-wheel/ left by a run with other flags or without ccache keeps them: it starts afresh.
+for setting in "CMAKE_CXX_FLAGS:STRING=$zrc_cxx_flags" CMAKE_CXX_COMPILER_LAUNCHER:STRING=ccache; do
+  grep -qxF "$setting" build-wheel/CMakeCache.txt 2>/dev/null || rm -rf build-wheel
+done
 ccache --zero-stats >/dev/null
 CXXFLAGS="$zrc_cxx_flags" CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
   /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
