@@ -40,10 +40,13 @@ foreach(py IN LISTS ZRC_PYTHONS)
   target_include_directories(${target} SYSTEM PRIVATE ${include})
   target_link_libraries(${target} PRIVATE zrc_core)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  # The module's sources, compiled one by one, each instantiate much of the same core templates:
+  # compiled as one unit they take an eighth of the time, and they are compiled once per Python.
   set_target_properties(${target} PROPERTIES
     PREFIX "" OUTPUT_NAME _zrc_py SUFFIX ${suffix}
     LIBRARY_OUTPUT_DIRECTORY ${pkg}
-    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${zrc_package_files} ${pkg})
   list(APPEND ZRC_PYTHON_TAGS ${tag})

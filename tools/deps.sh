@@ -6,7 +6,7 @@
 packages=(cmake g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
           python3-dev python3-pytest python3-exceptiongroup python3-tomli python3-protobuf
           python3-numpy python3-pandas python3-sklearn python3-xgboost python3-psutil python3-pydantic
-          protobuf-compiler unicode-data zstd)
+          protobuf-compiler unicode-data zstd ccache lld)
 # The package's checks: virtual environments of the system's python3 to install it into, mypy for its stubs.
 packages+=(python3-venv mypy)
 missing=()

@@ -36,14 +36,24 @@ PYTHONPATH=build/py$tag "$py" bench/media_compile.py --participants 1 --seconds 
 phase "benchmarks"
 
 # The package installed as its users install it: pip builds it offline (for release, in build-wheel/)
-# and installs it into a fresh virtual environment of each Python built for.
-CMAKE_BUILD_PARALLEL_LEVEL="$jobs" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
+# and installs it into a fresh virtual environment of each Python built for. Its compile flags are
+# build/'s (tools/configure.sh), so that ccache hands it build/'s objects rather than compiling the
+# core a second time; the counts below show what it still compiled.
+# A build-wheel/ left by a run with other flags or without ccache keeps them: it starts afresh.
+for setting in "CMAKE_CXX_FLAGS:STRING=$zrc_cxx_flags" CMAKE_CXX_COMPILER_LAUNCHER:STRING=ccache; do
+  grep -qxF "$setting" build-wheel/CMakeCache.txt 2>/dev/null || rm -rf build-wheel
+done
+ccache --zero-stats >/dev/null
+CXXFLAGS="$zrc_cxx_flags" CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python/install_check.py
+ccache --print-stats | grep -E '^(direct_cache_hit|preprocessed_cache_hit|cache_miss)\s'
 phase "install check"
 
 # The C++ tests and the fuzz targets in one clang build with the sanitizers. Unoptimised code
-# compiles fastest under the sanitizers, and the tests take seconds either way.
+# compiles fastest under the sanitizers, and the tests take seconds either way. Each executable
+# links the whole instrumented core: LLVM's linker takes a fifth of the default one's time.
 CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-  -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_FUZZ=ON -DZRC_PYTHON=OFF >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$zrc_fast_link" -DZRC_WERROR=ON -DZRC_SANITIZE=ON -DZRC_FUZZ=ON -DZRC_PYTHON=OFF >/dev/null
 cmake --build build-san -j"$jobs"
 phase "sanitizer build"
 ctest --test-dir build-san -j"$jobs" --output-on-failure
