@@ -19,6 +19,7 @@ tools/deps.sh. Prints each import that nothing provides, with its file and line.
 """
 import argparse
 import ast
+import json
 import re
 import sys
 from pathlib import Path
@@ -63,6 +64,20 @@ def sources(root):
     return sorted(p for tree in TREES for p in (root / tree).rglob("*.py") if "__pycache__" not in p.parts)
 
 
+def assembled(root):
+    """{module text's label: its text} for each package module that a build manifest assembles from
+    parts (`sources`), and the set of those parts: a part alone need not be a whole module."""
+    modules, parts = {}, set()
+    for manifest in sorted((root / "packages" / "builds").glob("*.json")):
+        for member in json.loads(manifest.read_text())["members"]:
+            if "sources" in member:
+                paths = [root / "packages" / s for s in member["sources"]]
+                parts.update(paths)
+                label = f"{manifest.relative_to(root)}:{member['name']}"
+                modules[label] = b"".join(p.read_bytes() for p in paths)
+    return modules, parts
+
+
 def own_modules(root, files):
     """The top-level names under which the project's own files can be imported: modules, packages
     and the analysis packages that tools/build_archives.py assembles from packages/."""
@@ -74,9 +89,9 @@ def own_modules(root, files):
     return names
 
 
-def imports(path):
-    """(line, dotted name) of each absolute import in the file PATH."""
-    tree = ast.parse(path.read_bytes(), str(path))
+def imports(text, label):
+    """(line, dotted name) of each absolute import in TEXT, the module LABEL."""
+    tree = ast.parse(text, label)
     for node in ast.walk(tree):
         if isinstance(node, ast.Import):
             for alias in node.names:
@@ -108,8 +123,10 @@ def main():
     for key, stand_in in ENCLAVE.items():
         if stand_in is not None and not list(root.glob(stand_in)):
             problems.append(f"{stand_in}: the stand-in for {key} is missing")
-    for path in files:
-        for line, name in imports(path):
+    modules, parts = assembled(root)
+    texts = {str(p.relative_to(root)): p.read_bytes() for p in files if p not in parts}
+    for label, text in {**texts, **modules}.items():
+        for line, name in imports(text, label):
             top = name.split(".")[0]
             if top in sys.stdlib_module_names or top in MOUNTED:
                 continue
@@ -117,14 +134,14 @@ def main():
                 continue
             if top in own and top not in {k.split(".")[0] for k in (*ENCLAVE, *DEBIAN)}:
                 continue
-            problems.append(f"{path.relative_to(root)}:{line}: nothing provides {name}")
+            problems.append(f"{label}:{line}: nothing provides {name}")
     for problem in problems:
         print(problem)
     if problems:
         print(f"{len(problems)} import(s) that neither the standard library, the project, tools/deps.sh's "
               "packages nor the enclave's stand-ins provide")
         return 1
-    print(f"imports of {len(files)} files: all provided")
+    print(f"imports of {len(texts)} files and {len(modules)} assembled modules: all provided")
     return 0
 
 

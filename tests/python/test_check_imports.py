@@ -67,3 +67,15 @@ def test_a_missing_stand_in_fails_the_check(tmp_path):
     assert status == 1
     assert f"{check_imports.ENCLAVE['pyspark']}: the stand-in for pyspark is missing" in problems
 
+
+
+def test_a_module_assembled_from_parts_is_checked_whole(tmp_path):
+    manifest = ('{"members": [{"name": "zt_media_dav/m.py", "sources": '
+                '["zt_media_dav/m/head.py", "zt_media_dav/m/body.py"]}]}')
+    status, problems = project(tmp_path, {
+        "packages/builds/b.json": manifest,
+        "packages/zt_media_dav/m/head.py": "def f():\n",
+        "packages/zt_media_dav/m/body.py": "    import scipy\n",
+    })
+    assert status == 1
+    assert problems == ["packages/builds/b.json:zt_media_dav/m.py:2: nothing provides scipy"]
