@@ -151,7 +151,7 @@ inline constexpr Graph GRAPH = {
             .estimate_audience_size_for_publisher = "ab_media/v0/scripts/estimate_audience_size_for_publisher.py",
             .estimate_audience_size_for_publisher_lal =
                 "ab_media/v0/scripts/estimate_audience_size_for_publisher_lal.py",
-            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics.py",
+            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics_id.py",
             .create_audience_user_list = "ab_media/v0/scripts/create_audience_user_list.py",
             .create_audience_user_list_lal = "ab_media/v0/scripts/create_audience_user_list_lal.py",
             .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,

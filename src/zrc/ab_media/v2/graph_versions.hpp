@@ -24,7 +24,7 @@ inline constexpr Graph GRAPH_V2{
             .estimate_audience_size_for_publisher = "ab_media/v0/scripts/estimate_audience_size_for_publisher.py",
             .estimate_audience_size_for_publisher_lal =
                 "ab_media/v0/scripts/estimate_audience_size_for_publisher_lal.py",
-            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics.py",
+            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics_id.py",
             .get_audience_user_list_for_publisher = "ab_media/v1/scripts/get_audience_user_list_for_publisher.py",
             .get_audience_user_list_for_publisher_lal =
                 "ab_media/v1/scripts/get_audience_user_list_for_publisher_lal.py",

@@ -30,23 +30,23 @@ struct V4 {
         .archive = "ab_media/v4/zt_media_dav.tar.gz",
         .scripts =
             {
-                .ingest_embeddings = "ab_media/v4/scripts/ingest_embeddings.py",
+                .ingest_embeddings = "ab_media/v0/scripts/ingest_embeddings.py",
                 .compute_relevant_users = "ab_media/v4/scripts/compute_relevant_users.py",
                 .compute_overlap = "ab_media/v4/scripts/compute_overlap.py",
-                .compute_overlap_statistics = "ab_media/v4/scripts/compute_overlap_statistics.py",
+                .compute_overlap_statistics = "ab_media/v0/scripts/compute_overlap_statistics.py",
                 .get_data_attributes = "ab_media/v4/scripts/get_data_attributes.py",
                 .compute_insights = "ab_media/v4/scripts/compute_insights.py",
                 .prepare_user_data = "ab_media/v4/scripts/prepare_user_data.py",
                 .score_users = "ab_media/v4/scripts/score_users.py",
                 .score_users_for_model_evaluation = "ab_media/v4/scripts/score_users_for_model_evaluation.py",
-                .retrieve_model_quality_report = "ab_media/v4/scripts/retrieve_model_quality_report.py",
-                .get_lookalike_audience_statistics = "ab_media/v4/scripts/get_lookalike_audience_statistics_id.py",
-                .estimate_audience_size_for_advertiser = "ab_media/v4/scripts/estimate_audience_size_for_advertiser.py",
+                .retrieve_model_quality_report = "ab_media/v0/scripts/retrieve_model_quality_report.py",
+                .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics_id.py",
+                .estimate_audience_size_for_advertiser = "ab_media/v0/scripts/estimate_audience_size_for_advertiser.py",
                 .estimate_audience_size_for_advertiser_lal =
-                    "ab_media/v4/scripts/estimate_audience_size_for_advertiser_lal.py",
-                .estimate_audience_size_for_publisher = "ab_media/v4/scripts/estimate_audience_size_for_publisher.py",
+                    "ab_media/v0/scripts/estimate_audience_size_for_advertiser_lal.py",
+                .estimate_audience_size_for_publisher = "ab_media/v0/scripts/estimate_audience_size_for_publisher.py",
                 .estimate_audience_size_for_publisher_lal =
-                    "ab_media/v4/scripts/estimate_audience_size_for_publisher_lal.py",
+                    "ab_media/v0/scripts/estimate_audience_size_for_publisher_lal.py",
                 .create_audience_user_list = "ab_media/v4/scripts/create_audience_user_list.py",
                 .create_audience_user_list_lal = "ab_media/v4/scripts/create_audience_user_list_lal.py",
                 .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
@@ -56,8 +56,8 @@ struct V4 {
                 .get_audience_user_list_for_advertiser = "ab_media/v4/scripts/get_audience_user_list_for_advertiser.py",
                 .get_audience_user_list_for_advertiser_lal =
                     "ab_media/v4/scripts/get_audience_user_list_for_advertiser_lal.py",
-                .get_audiences_for_advertiser = "ab_media/v4/scripts/get_audiences_for_advertiser.py",
-                .get_audiences_for_publisher = "ab_media/v4/scripts/get_audiences_for_publisher.py",
+                .get_audiences_for_advertiser = "ab_media/v0/scripts/get_audiences_for_advertiser.py",
+                .get_audiences_for_publisher = "ab_media/v0/scripts/get_audiences_for_publisher.py",
             },
     };
 };
