@@ -1,19 +1,20 @@
-#include "zrc/ab_media/v2/graph.hpp"
+#include "zrc/ab_media/env_graph/graph.hpp"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "text/concat.hpp"
-#include "zrc/ab_media/v2/features.hpp"
+#include "zrc/ab_media/shared/config.hpp"
+#include "zrc/ab_media/shared/features.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::v2 {
+namespace zrc::ab_media::env_graph {
 
-namespace fn = feature_name;
+namespace fn = shared::feature_name;
 namespace P = media::P;
 using media::Grant;
 using media::Roles;
@@ -230,7 +231,7 @@ void AbMediaCompilerV2::add_retrieve_model_quality_report() {
                     {mount("score_users_for_model_evaluation"), archive()});
 }
 
-void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
+void AbMediaCompilerV2::add_compute_nodes() {
     const bool lookalike = has(fn::LOOKALIKE_AUDIENCES);
     const bool audiences = lookalike || has(fn::REMARKETING) || has(fn::RULE_BASED_AUDIENCES);
     const bool download = has(fn::ADVERTISER_AUDIENCE_DOWNLOAD);
@@ -238,7 +239,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     const bool debug = has(fn::DEBUG_MODE);
     const bool model_quality = has(fn::MODEL_PERFORMANCE_EVALUATION) && lookalike;
 
-    add_static_node(std::string(CONFIG), config_json);
+    add_static_node(std::string(CONFIG), shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     python_env::add_python_env_creation(ENVIRONMENT, elements, environment_requirements(),
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
@@ -256,15 +257,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     for (std::size_t t = 0; t < std::size(TABLES); ++t) {
         const std::string_view table = TABLES[t];
         add_leaf(std::string(table), t < 2, true);
-        if (graph.validation == Validation::per_table) {
-            validation::v8::add_nodes_for_validation(elements, table, table, configs[t], driver_attestation_id,
-                                                     driver_worker_protocol, python_attestation_id,
-                                                     python_worker_protocol, true, false, drop_invalid_rows);
-        } else {
-            validation::v9::add_nodes_for_validation(elements, table, table, configs[t], driver_attestation_id,
-                                                     driver_worker_protocol, python_attestation_id,
-                                                     python_worker_protocol, true, false, drop_invalid_rows);
-        }
+        graph.validation.add_nodes(*this, table, configs[t], drop_invalid_rows);
     }
     add_leaf("embeddings", false, true);
     add_leaf(std::string(AUDIENCES_JSON), false, false);
@@ -325,13 +318,13 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     for (std::string_view table : {"matching", "segments", "demographics"}) {
         grants.push_back({P::leaf_crud(table), Pu});
         both(validation::common::get_validation_report_id(table), Pu, grants);
-        if (graph.validation == Validation::per_table) {
+        if (graph.validation.environment == validation::frame::Environment::per_table) {
             both(validation::v8::get_validation_env_report_id(table), Pu, grants);
         }
     }
     grants.push_back({P::leaf_crud("embeddings"), Pu});
     grants.push_back({{dr::RetrieveAuditLogPermission{}}, USERS});
-    if (graph.validation == Validation::shared) {
+    if (graph.validation.environment == validation::frame::Environment::shared) {
         both(validation::common::get_validation_env_report_id(), USERS, grants);
     }
     add_permissions(grants);
@@ -400,10 +393,9 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     add_authentication_method();
 }
 
-media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                         const Graph& version) {
-    AbMediaCompilerV2 c(record, features, version);
-    c.add_compute_nodes(config_json);
+media::Room compile(const Graph& graph, const RecordView& record, const Features& features) {
+    AbMediaCompilerV2 c(record, features, graph);
+    c.add_compute_nodes();
     return std::move(c).finish(c.has(fn::DATA_PARTNER));
 }
 
@@ -413,4 +405,4 @@ ValidationConfig advertiser_validation_config(FormatType matching_id_format) {
     return config;
 }
 
-}  // namespace zrc::ab_media::v2
+}  // namespace zrc::ab_media::env_graph

@@ -1,4 +1,4 @@
-#include "zrc/ab_media/v4/graph.hpp"
+#include "zrc/ab_media/lab_rules_graph/graph.hpp"
 
 #include <array>
 #include <span>
@@ -6,13 +6,13 @@
 
 #include "text/concat.hpp"
 #include "zrc/ab_media/shared/features.hpp"
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 
-namespace zrc::ab_media::v4 {
+namespace zrc::ab_media::lab_rules_graph {
 
 namespace {
 
@@ -272,7 +272,7 @@ void Compiler::add_script_computation(std::string_view name, std::string_view sc
 
 void Compiler::add_compute_nodes() {
     const Scripts& s = graph.scripts;
-    add_static_node("config.json", v0::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
+    add_static_node("config.json", shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     python_env::add_python_env_creation(PYTHON_ENVIRONMENT, elements, PYTHON_REQUIREMENTS,
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
@@ -285,7 +285,7 @@ void Compiler::add_compute_nodes() {
                                                            media::matching_validation_config(format, std::nullopt),
                                                            media::segments_validation_config(),
                                                            media::demographics_validation_config()};
-    const bool drop_invalid_rows = has(DROP_INVALID_ROWS);
+    const bool drop_invalid_rows = has(feature::DROP_INVALID_ROWS);
     for (std::size_t i = 0; i < VALIDATED_LEAVES.size(); ++i) {
         const std::string_view leaf = VALIDATED_LEAVES[i];
         add_leaf(std::string(leaf), i < 2, true);
@@ -338,7 +338,7 @@ void Compiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features) {
+media::Room compile(const Graph& graph, const RecordView& record, const Features& features) {
     Compiler c(graph, record, features);
     c.add_compute_nodes();
     const bool data_partners = c.has(feature::DATA_PARTNER);
@@ -349,4 +349,4 @@ validation_config::ValidationConfig advertiser_validation_config(format_types::v
     return table({column("matching_id", matching_id_format), column("audience_type", STRING)}, {0, 1});
 }
 
-}  // namespace zrc::ab_media::v4
+}  // namespace zrc::ab_media::lab_rules_graph

@@ -7,7 +7,7 @@
 // primitive, the node builders and the graph with its grants.
 //
 // A version is a Graph value: its package archive, the asset of each worker script and the
-// validation builder of its tables.
+// validation builder of its tables. Computation versions v2 and v3 run it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +16,10 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::ab_media::v2 {
+namespace zrc::ab_media::env_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
@@ -58,17 +59,21 @@ struct Scripts {
     std::string_view retrieve_model_quality_report;
 };
 
-// How the tables are validated.
-enum class Validation : std::uint8_t {
-    per_table,  // each table in an environment of its own, whose report its publisher reads (v2)
-    shared,     // one environment for the room's tables, whose report every user reads (v3 on)
+class AbMediaCompilerV2;
+
+// How the tables are validated: the nodes of a version's builder (validate_with, below) and the
+// environment they run in, which decides who reads its report: each table's environment its
+// publisher, or the one environment of the room's tables every user.
+struct Validation {
+    void (*add_nodes)(AbMediaCompilerV2& compiler, std::string_view table,
+                      const validation_config::ValidationConfig& config, bool drop_invalid_rows);
+    validation::frame::Environment environment;
 };
 
 struct Graph {
     std::string_view archive;  // the package zt_media_dav
     Scripts scripts;
-    Validation validation = Validation::shared;
-
+    Validation validation;
 };
 
 // The compile state of one room: media insights' state with the graph's assets, the room's
@@ -109,8 +114,7 @@ public:
     void add_retrieve_model_quality_report();
 
     // Every element of the room but its participants, and the role permission lists.
-    // CONFIG_JSON is the room's configuration file.
-    void add_compute_nodes(std::string_view config_json);
+    void add_compute_nodes();
 
 private:
     // The script node NAME + "_script.py" and a container at "/input/run.py" over MOUNTS, after
@@ -121,12 +125,23 @@ private:
     void add_lookalike_list(std::string_view name, std::string_view script);
 };
 
-// The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError.
-media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                         const Graph& version);
+// The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
+// written as Parquet, with the switch that drops invalid rows.
+template <const auto& Builder>
+inline constexpr Validation validate_with{
+    [](AbMediaCompilerV2& c, std::string_view table, const validation_config::ValidationConfig& config,
+       bool drop_invalid_rows) {
+        Builder(c.elements, table, table, config, c.driver_attestation_id, c.driver_worker_protocol,
+                c.python_attestation_id, c.python_worker_protocol, true, false, drop_invalid_rows);
+    },
+    Builder.version.environment,
+};
+
+// The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
+media::Room compile(const Graph& graph, const RecordView& record, const Features& features);
 
 // The validation rules of the advertiser's audiences table: media insights' two columns, unique
 // as a pair.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-}  // namespace zrc::ab_media::v2
+}  // namespace zrc::ab_media::env_graph

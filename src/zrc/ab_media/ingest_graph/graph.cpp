@@ -1,4 +1,4 @@
-#include "zrc/ab_media/v0/compiler.hpp"
+#include "zrc/ab_media/ingest_graph/graph.hpp"
 
 #include <algorithm>
 #include <span>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::v0 {
+namespace zrc::ab_media::ingest_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace fn = feature_name;
@@ -291,7 +291,7 @@ void AbMediaCompiler::add_compute_nodes() {
     const Switches on(features);
     const Scripts& scripts = version.scripts;
 
-    add_static_node(std::string(CONFIG_FILE), AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
+    add_static_node(std::string(CONFIG_FILE), shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     add_asset_node("zt_media_dav", version.archive);
     add_attestation_specifications();
 
@@ -299,9 +299,9 @@ void AbMediaCompiler::add_compute_nodes() {
     const auto format =
         record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
     add_leaf("audiences", true, true);
-    validation::v7::add_nodes_for_validation(elements, "audiences", "audiences", mi::advertiser_validation_config(format),
-                                             driver_attestation_id, driver_worker_protocol, python_attestation_id,
-                                             python_worker_protocol, true, false);
+    version.validate(elements, "audiences", "audiences", mi::advertiser_validation_config(format),
+                     driver_attestation_id, driver_worker_protocol, python_attestation_id,
+                     python_worker_protocol, true, false);
     add_leaf("matching", true, true);
     add_leaf("segments", false, true);
     add_leaf("demographics", false, true);
@@ -374,15 +374,10 @@ void AbMediaCompiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-mi::Room compile(const mi::RecordView& record, const Features& features, const Graph& version) {
-    AbMediaCompiler c(record, features, version);
+mi::Room compile(const Graph& graph, const mi::RecordView& record, const Features& features) {
+    AbMediaCompiler c(record, features, graph);
     c.add_compute_nodes();
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
 }
 
-mi::Room compile(const AbMediaComputeV0& compute, const Features& features,
-                     const media::compatibility::ConsumerRequirements&) {
-    return compile(mi::view(compute), features, GRAPH);
-}
-
-}  // namespace zrc::ab_media::v0
+}  // namespace zrc::ab_media::ingest_graph

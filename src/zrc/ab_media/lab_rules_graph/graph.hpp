@@ -22,7 +22,7 @@
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::ab_media::v4 {
+namespace zrc::ab_media::lab_rules_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
@@ -65,16 +65,13 @@ struct Graph {
     Scripts scripts;
 };
 
-// The feature under which the validation of the four validated tables drops their invalid rows.
-inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
-
 // The room's Python environment, which every computation runs in, and its requirements.
 inline constexpr std::string_view PYTHON_ENVIRONMENT = "zt_media_dav_python";
 extern const std::string_view PYTHON_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
-media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features);
+media::Room compile(const Graph& graph, const RecordView& record, const Features& features);
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.
@@ -106,4 +103,4 @@ public:
 // The publisher's tables are validated by the rules of the data labs that publish them.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-}  // namespace zrc::ab_media::v4
+}  // namespace zrc::ab_media::lab_rules_graph

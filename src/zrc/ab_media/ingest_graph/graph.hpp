@@ -1,24 +1,23 @@
 #pragma once
-// The compiler of Audience Builder rooms of computation versions v0 and v1: the room's worker
-// configuration "config.json" and the analysis package, the enclaves, the dataset leaves with the
-// validation of the advertiser's audiences, the ingestion, the computations that the features
-// switch on (each a worker script in a static node and the container that runs it), the debug
-// companions, the permissions of every role, and the participants.
+// The node graph of Audience Builder rooms whose every table is ingested by a script of its own
+// (computation versions v0 and v1): the room's worker configuration "config.json" and the
+// analysis package, the enclaves, the dataset leaves with the validation of the advertiser's
+// audiences, the ingestion, the computations that the features switch on (each a worker script
+// in a static node and the container that runs it), the debug companions, the permissions of
+// every role, and the participants.
 //
 // The state and the generic builders are those of media insights rooms (the same node kinds,
 // role checks and participants); what is Audience Builder's own are the computations, their
-// mounts and the grants. v1 differs from v0 only in assets, so a version is a Graph value.
+// mounts and the grants. A version is a Graph value: its validation builder and its assets.
 #include <string_view>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
-#include "zrc/ab_media/shared/trigger.hpp"
-#include "zrc/ab_media/v0/version.hpp"
-#include "zrc/media/compatibility.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::v0 {
+namespace zrc::ab_media::ingest_graph {
 
 namespace mi = media;  // the layer of every media room kind
 using mi::Features;
@@ -59,9 +58,9 @@ struct Scripts {
 };
 
 struct Graph {
-    std::string_view archive;  // the package zt_media_dav
+    validation::BuilderWithSpark validate;  // the advertiser's audiences
+    std::string_view archive;               // the package zt_media_dav
     Scripts scripts;
-
 };
 
 // The compile state of one room, with the builders of its Python computations. Each builder adds
@@ -109,7 +108,6 @@ private:
     void computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
                      std::string_view script_mount = "run.py");
 };
-using AbMediaCompilerV0 = AbMediaCompiler;
 
 namespace P {
 using mi::P::execute_compute;
@@ -117,53 +115,7 @@ using mi::P::leaf_crud;
 using mi::P::retrieve_compute_result;
 }  // namespace P
 
-// The data room of RECORD. Throws error::CompileError.
-media::Room compile(const mi::RecordView& record, const Features& features,
-                    const Graph& version);
+// The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
+media::Room compile(const Graph& graph, const mi::RecordView& record, const Features& features);
 
-// The data room of a v0 room. Throws error::CompileError. The consumer requirements shape
-// nothing of it.
-media::Room compile(const AbMediaComputeV0& compute, const Features& features,
-                    const media::compatibility::ConsumerRequirements& consumes);
-
-// The assets of v0 rooms.
-inline constexpr Graph GRAPH = {
-    .archive = "ab_media/v0/zt_media_dav.tar.gz",
-    .scripts =
-        {
-            .ingest_demographics = "ab_media/v0/scripts/ingest_demographics.py",
-            .ingest_segments = "ab_media/v0/scripts/ingest_segments.py",
-            .ingest_embeddings = "ab_media/v0/scripts/ingest_embeddings.py",
-            .ingest_audiences = "ab_media/v0/scripts/ingest_audiences.py",
-            .ingest_matching = "ab_media/v0/scripts/ingest_matching.py",
-            .compute_relevant_users = "ab_media/v0/scripts/compute_relevant_users.py",
-            .compute_overlap = "ab_media/v0/scripts/compute_overlap.py",
-            .compute_overlap_statistics = "ab_media/v0/scripts/compute_overlap_statistics.py",
-            .get_data_attributes = "ab_media/v0/scripts/get_data_attributes.py",
-            .prepare_user_data = "ab_media/v0/scripts/prepare_user_data.py",
-            .score_users = "ab_media/v0/scripts/score_users.py",
-            .compute_insights = "ab_media/v0/scripts/compute_insights.py",
-            .get_audiences_for_advertiser = "ab_media/v0/scripts/get_audiences_for_advertiser.py",
-            .get_audiences_for_publisher = "ab_media/v0/scripts/get_audiences_for_publisher.py",
-            .estimate_audience_size_for_advertiser = "ab_media/v0/scripts/estimate_audience_size_for_advertiser.py",
-            .estimate_audience_size_for_advertiser_lal =
-                "ab_media/v0/scripts/estimate_audience_size_for_advertiser_lal.py",
-            .estimate_audience_size_for_publisher = "ab_media/v0/scripts/estimate_audience_size_for_publisher.py",
-            .estimate_audience_size_for_publisher_lal =
-                "ab_media/v0/scripts/estimate_audience_size_for_publisher_lal.py",
-            .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics_id.py",
-            .create_audience_user_list = "ab_media/v0/scripts/create_audience_user_list.py",
-            .create_audience_user_list_lal = "ab_media/v0/scripts/create_audience_user_list_lal.py",
-            .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
-            .score_users_for_model_evaluation = "ab_media/v0/scripts/score_users_for_model_evaluation.py",
-            .retrieve_model_quality_report = "ab_media/v0/scripts/retrieve_model_quality_report.py",
-            .get_audience_user_list_for_publisher = "ab_media/v0/scripts/get_audience_user_list_for_publisher.py",
-            .get_audience_user_list_for_publisher_lal =
-                "ab_media/v0/scripts/get_audience_user_list_for_publisher_lal.py",
-            .get_audience_user_list_for_advertiser = "ab_media/v0/scripts/get_audience_user_list_for_advertiser.py",
-            .get_audience_user_list_for_advertiser_lal =
-                "ab_media/v0/scripts/get_audience_user_list_for_advertiser_lal.py",
-        },
-};
-
-}  // namespace zrc::ab_media::v0
+}  // namespace zrc::ab_media::ingest_graph
