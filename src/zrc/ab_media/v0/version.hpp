@@ -6,7 +6,6 @@
 
 #include "zrc/ab_media/ingest_graph/graph.hpp"
 #include "zrc/ab_media/shared/records.hpp"
-#include "zrc/ab_media/shared/trigger.hpp"
 
 namespace zrc::ab_media::v0 {
 
@@ -45,7 +44,10 @@ struct V0 {
                 .get_lookalike_audience_statistics = "ab_media/v0/scripts/get_lookalike_audience_statistics_id.py",
                 .create_audience_user_list = "ab_media/v0/scripts/create_audience_user_list.py",
                 .create_audience_user_list_lal = "ab_media/v0/scripts/create_audience_user_list_lal.py",
-                .run_create_audience_user_list = shared::RUN_CREATE_AUDIENCE_USER_LIST_SCRIPT,
+                // Both triggers, in every version. Running one has the user list it mounts
+                // computed; it hands none of it on, since the roles that may run it are not all
+                // roles that may read the list.
+                .run_create_audience_user_list = "ab_media/v0/scripts/run_create_audience_user_list.py",
                 .score_users_for_model_evaluation = "ab_media/v0/scripts/score_users_for_model_evaluation.py",
                 .retrieve_model_quality_report = "ab_media/v0/scripts/retrieve_model_quality_report.py",
                 .get_audience_user_list_for_publisher = "ab_media/v0/scripts/get_audience_user_list_for_publisher.py",
