@@ -15,6 +15,7 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
+#include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
@@ -31,33 +32,7 @@ using media::RecordView;
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";
 std::string_view environment_requirements();
 
-// The asset (a path below assets/) of each computation's worker script.
-struct Scripts {
-    std::string_view ingest_embeddings;
-    std::string_view compute_relevant_users;
-    std::string_view compute_overlap;
-    std::string_view compute_overlap_statistics;
-    std::string_view get_data_attributes;
-    std::string_view prepare_user_data;
-    std::string_view score_users;
-    std::string_view score_users_for_model_evaluation;
-    std::string_view estimate_audience_size_for_advertiser;
-    std::string_view estimate_audience_size_for_advertiser_lal;
-    std::string_view estimate_audience_size_for_publisher;
-    std::string_view estimate_audience_size_for_publisher_lal;
-    std::string_view get_lookalike_audience_statistics;
-    std::string_view get_audience_user_list_for_publisher;
-    std::string_view get_audience_user_list_for_publisher_lal;
-    std::string_view get_audience_user_list_for_advertiser;
-    std::string_view get_audience_user_list_for_advertiser_lal;
-    std::string_view create_audience_user_list;
-    std::string_view create_audience_user_list_lal;
-    std::string_view run_create_audience_user_list;  // both trigger nodes run this one text
-    std::string_view compute_insights;
-    std::string_view get_audiences_for_advertiser;
-    std::string_view get_audiences_for_publisher;
-    std::string_view retrieve_model_quality_report;
-};
+using shared::Scripts;
 
 class AbMediaCompilerV2;
 

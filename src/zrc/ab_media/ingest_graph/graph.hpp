@@ -14,6 +14,7 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
+#include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
 
@@ -25,37 +26,7 @@ namespace cc = mi::cc;
 
 namespace feature_name = shared::feature_name;
 
-// The asset (a path below assets/) of the worker script of each Python node.
-struct Scripts {
-    std::string_view ingest_demographics;
-    std::string_view ingest_segments;
-    std::string_view ingest_embeddings;
-    std::string_view ingest_audiences;
-    std::string_view ingest_matching;
-    std::string_view compute_relevant_users;
-    std::string_view compute_overlap;
-    std::string_view compute_overlap_statistics;
-    std::string_view get_data_attributes;
-    std::string_view prepare_user_data;
-    std::string_view score_users;
-    std::string_view compute_insights;
-    std::string_view get_audiences_for_advertiser;
-    std::string_view get_audiences_for_publisher;
-    std::string_view estimate_audience_size_for_advertiser;
-    std::string_view estimate_audience_size_for_advertiser_lal;
-    std::string_view estimate_audience_size_for_publisher;
-    std::string_view estimate_audience_size_for_publisher_lal;
-    std::string_view get_lookalike_audience_statistics;
-    std::string_view create_audience_user_list;
-    std::string_view create_audience_user_list_lal;
-    std::string_view run_create_audience_user_list;  // both triggers run this one text
-    std::string_view score_users_for_model_evaluation;
-    std::string_view retrieve_model_quality_report;
-    std::string_view get_audience_user_list_for_publisher;
-    std::string_view get_audience_user_list_for_publisher_lal;
-    std::string_view get_audience_user_list_for_advertiser;
-    std::string_view get_audience_user_list_for_advertiser_lal;
-};
+using shared::Scripts;
 
 struct Graph {
     validation::BuilderWithSpark validate;  // the advertiser's audiences

@@ -18,6 +18,7 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
+#include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
@@ -29,34 +30,7 @@ namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::Features;
 using media::RecordView;
 
-// The asset paths of a version's computation scripts, one per computation (both run-create
-// triggers run one script).
-struct Scripts {
-    std::string_view ingest_embeddings;
-    std::string_view compute_relevant_users;
-    std::string_view compute_overlap;
-    std::string_view compute_overlap_statistics;
-    std::string_view get_data_attributes;
-    std::string_view compute_insights;
-    std::string_view prepare_user_data;
-    std::string_view score_users;
-    std::string_view score_users_for_model_evaluation;
-    std::string_view retrieve_model_quality_report;
-    std::string_view get_lookalike_audience_statistics;
-    std::string_view estimate_audience_size_for_advertiser;
-    std::string_view estimate_audience_size_for_advertiser_lal;
-    std::string_view estimate_audience_size_for_publisher;
-    std::string_view estimate_audience_size_for_publisher_lal;
-    std::string_view create_audience_user_list;
-    std::string_view create_audience_user_list_lal;
-    std::string_view run_create_audience_user_list;
-    std::string_view get_audience_user_list_for_publisher;
-    std::string_view get_audience_user_list_for_publisher_lal;
-    std::string_view get_audience_user_list_for_advertiser;
-    std::string_view get_audience_user_list_for_advertiser_lal;
-    std::string_view get_audiences_for_advertiser;
-    std::string_view get_audiences_for_publisher;
-};
+using shared::Scripts;
 
 // What a version's rooms compile with.
 struct Graph {

@@ -15,7 +15,7 @@ struct V1 {
     static constexpr ingest_graph::Graph graph = [] {
         ingest_graph::Graph g = v0::V0::graph;
         g.archive = "ab_media/v1/zt_media_dav.tar.gz";
-        ingest_graph::Scripts& s = g.scripts;
+        shared::Scripts& s = g.scripts;
         s.get_audience_user_list_for_publisher = "ab_media/v1/scripts/get_audience_user_list_for_publisher.py";
         s.get_audience_user_list_for_publisher_lal = "ab_media/v1/scripts/get_audience_user_list_for_publisher_lal.py";
         s.get_audience_user_list_for_advertiser = "ab_media/v1/scripts/get_audience_user_list_for_advertiser.py";

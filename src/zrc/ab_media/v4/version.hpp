@@ -15,42 +15,25 @@ struct V4 {
     using Compute = shared::ComputeOf<V4>;
     using Create = shared::CreateOf<V4>;
     static constexpr auto compile = lab_rules_graph::compile;
-    // v3's scripts where the text is the same; the archive, the validation builder and the scripts
-    // that open their Spark session over their inputs are v4's.
     static constexpr lab_rules_graph::Graph graph = [] {
-        const env_graph::Scripts& v3 = v3::V3::graph.scripts;
+        shared::Scripts s = v3::V3::graph.scripts;
+        s.compute_relevant_users = "ab_media/v4/scripts/compute_relevant_users.py";
+        s.compute_overlap = "ab_media/v4/scripts/compute_overlap.py";
+        s.get_data_attributes = "ab_media/v4/scripts/get_data_attributes.py";
+        s.compute_insights = "ab_media/v4/scripts/compute_insights.py";
+        s.prepare_user_data = "ab_media/v4/scripts/prepare_user_data.py";
+        s.score_users = "ab_media/v4/scripts/score_users.py";
+        s.score_users_for_model_evaluation = "ab_media/v4/scripts/score_users_for_model_evaluation.py";
+        s.create_audience_user_list = "ab_media/v4/scripts/create_audience_user_list.py";
+        s.create_audience_user_list_lal = "ab_media/v4/scripts/create_audience_user_list_lal.py";
+        s.get_audience_user_list_for_publisher = "ab_media/v4/scripts/get_audience_user_list_for_publisher.py";
+        s.get_audience_user_list_for_publisher_lal = "ab_media/v4/scripts/get_audience_user_list_for_publisher_lal.py";
+        s.get_audience_user_list_for_advertiser = "ab_media/v4/scripts/get_audience_user_list_for_advertiser.py";
+        s.get_audience_user_list_for_advertiser_lal = "ab_media/v4/scripts/get_audience_user_list_for_advertiser_lal.py";
         return lab_rules_graph::Graph{
             .validate = validation::v9::add_nodes_for_validation,
             .archive = "ab_media/v4/zt_media_dav.tar.gz",
-            .scripts =
-                {
-                    .ingest_embeddings = v3.ingest_embeddings,
-                    .compute_relevant_users = "ab_media/v4/scripts/compute_relevant_users.py",
-                    .compute_overlap = "ab_media/v4/scripts/compute_overlap.py",
-                    .compute_overlap_statistics = v3.compute_overlap_statistics,
-                    .get_data_attributes = "ab_media/v4/scripts/get_data_attributes.py",
-                    .compute_insights = "ab_media/v4/scripts/compute_insights.py",
-                    .prepare_user_data = "ab_media/v4/scripts/prepare_user_data.py",
-                    .score_users = "ab_media/v4/scripts/score_users.py",
-                    .score_users_for_model_evaluation = "ab_media/v4/scripts/score_users_for_model_evaluation.py",
-                    .retrieve_model_quality_report = v3.retrieve_model_quality_report,
-                    .get_lookalike_audience_statistics = v3.get_lookalike_audience_statistics,
-                    .estimate_audience_size_for_advertiser = v3.estimate_audience_size_for_advertiser,
-                    .estimate_audience_size_for_advertiser_lal = v3.estimate_audience_size_for_advertiser_lal,
-                    .estimate_audience_size_for_publisher = v3.estimate_audience_size_for_publisher,
-                    .estimate_audience_size_for_publisher_lal = v3.estimate_audience_size_for_publisher_lal,
-                    .create_audience_user_list = "ab_media/v4/scripts/create_audience_user_list.py",
-                    .create_audience_user_list_lal = "ab_media/v4/scripts/create_audience_user_list_lal.py",
-                    .run_create_audience_user_list = v3.run_create_audience_user_list,
-                    .get_audience_user_list_for_publisher = "ab_media/v4/scripts/get_audience_user_list_for_publisher.py",
-                    .get_audience_user_list_for_publisher_lal =
-                        "ab_media/v4/scripts/get_audience_user_list_for_publisher_lal.py",
-                    .get_audience_user_list_for_advertiser = "ab_media/v4/scripts/get_audience_user_list_for_advertiser.py",
-                    .get_audience_user_list_for_advertiser_lal =
-                        "ab_media/v4/scripts/get_audience_user_list_for_advertiser_lal.py",
-                    .get_audiences_for_advertiser = v3.get_audiences_for_advertiser,
-                    .get_audiences_for_publisher = v3.get_audiences_for_publisher,
-                },
+            .scripts = s,
         };
     }();
 };

@@ -17,7 +17,7 @@ struct V7 {
         lab_rules_graph::Graph g = v6::V6::graph;
         g.validate = validation::v12::add_nodes_for_validation;
         g.archive = "ab_media/v7/zt_media_dav.tar.gz";
-        lab_rules_graph::Scripts& s = g.scripts;
+        shared::Scripts& s = g.scripts;
         s.ingest_embeddings = "ab_media/v7/scripts/ingest_embeddings.py";
         s.compute_relevant_users = "ab_media/v7/scripts/compute_relevant_users.py";
         s.compute_overlap = "ab_media/v7/scripts/compute_overlap.py";
