@@ -174,6 +174,13 @@ TEST(AbMediaDocument, CreationRecords) {
     const auto later = zrc::json::from_str<Create27>(head + ",false" + tail + ",null]");
     EXPECT_FALSE(later.enableDropInvalidRows);
     EXPECT_EQ(later.authenticationRootCertificatePem, "PEM");
+    // The 26-member form shares the record but not that member: v1 skips it as unknown and
+    // writes no such member.
+    const auto v1 = zrc::json::from_str<Create1>(object(with(create_members(), {{"enableDropInvalidRows", "false"}})));
+    EXPECT_EQ(v1, plain);
+    EXPECT_EQ(zrc::json::to_string(v1).find("enableDropInvalidRows"), std::string::npos);
+    EXPECT_NE(zrc::json::to_string(later).find(R"("enableRuleBasedAudiences":false,"enableDropInvalidRows":false,)"),
+              std::string::npos);
 }
 
 std::string dataset(const char* name) { return std::string(R"({"name":")") + name + R"(","details":{"type":"DATASET"}})"; }
