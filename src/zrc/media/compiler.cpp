@@ -109,25 +109,11 @@ at::AttestationSpecification decode_attestation(std::string_view attestation_pro
     }
 }
 
-RecordView view(const ComputeFieldsV0& r) {
-    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
-            r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
-            r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
-            r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
-}
-
-RecordView view(const ComputeFieldsV2& r) {
-    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
-            r.observerEmails, r.agencyEmails, &r.dataPartnerEmails, r.matchingIdFormat, r.hashMatchingIdWith,
-            r.modelEvaluation, r.authenticationRootCertificatePem, r.driverEnclaveSpecification,
-            r.pythonEnclaveSpecification, r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
-}
-
 cc::MountPoint archive_mount() { return {"zt_media_dav.tar.gz", "zt_media_dav"}; }
 cc::MountPoint config_mount() { return {"lm_dav_config.json", "lm_dav_config.json"}; }
 cc::MountPoint own_mount(std::string_view node) { return {std::string(node), std::string(node)}; }
 
-Compiler::Compiler(const RecordView& r, const Features& f)
+Compiler::Compiler(const ComputeFields& r, const Features& f)
     : record(r),
       features(f),
       driver_attestation_id(concat(ATTESTATION_PREFIX, r.driverEnclaveSpecification.id)),
@@ -315,7 +301,7 @@ void Compiler::add_permissions(std::span<const Grant> grants) {
 }
 
 Room Compiler::finish(bool data_partners) && {
-    const RecordView& r = record;
+    const ComputeFields& r = record;
     require_main(r.mainAdvertiserEmail, r.advertiserEmails, "advertiser");
     require_main(r.mainPublisherEmail, r.publisherEmails, "publisher");
     const Emails* lists[] = {&r.advertiserEmails, &r.publisherEmails, &r.observerEmails, &r.agencyEmails};
@@ -333,7 +319,7 @@ Room Compiler::finish(bool data_partners) && {
             }
         }
     }
-    const std::optional<Emails>* partners = data_partners ? r.dataPartnerEmails : nullptr;
+    const std::optional<Emails>* partners = data_partners ? &r.dataPartnerEmails : nullptr;
     if (data_partners && !(partners && *partners)) throw CompileError("Data partner emails not provided");
 
     struct Members {

@@ -93,34 +93,13 @@ struct ContainerNode {
     bool skip_resource_settings = false;  // no memory size and cache ratio: the worker's defaults
 };
 
-// The members of a computation record that a compile reads, whatever the record's version.
-struct RecordView {
-    const std::string& id;
-    const std::string& name;
-    const std::string& mainPublisherEmail;
-    const std::string& mainAdvertiserEmail;
-    const Emails& publisherEmails;
-    const Emails& advertiserEmails;
-    const Emails& observerEmails;
-    const Emails& agencyEmails;
-    const std::optional<Emails>* dataPartnerEmails;  // null for the records without the member
-    format_types::v0::FormatType matchingIdFormat;
-    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
-    const std::optional<ModelEvaluationConfig>& modelEvaluation;
-    const std::string& authenticationRootCertificatePem;
-    const EnclaveSpecificationV0& driverEnclaveSpecification;
-    const EnclaveSpecificationV0& pythonEnclaveSpecification;
-    std::uint32_t rateLimitPublishDataWindowSeconds;
-    std::uint32_t rateLimitPublishDataNumPerWindow;
-};
-RecordView view(const ComputeFieldsV0& record);
-RecordView view(const ComputeFieldsV2& record);
-
 class Compiler {
 public:
-    Compiler(const RecordView& record, const Features& features);
+    // RECORD is a media insights or Audience Builder computation, or the part of a lookalike
+    // record that every media room has.
+    Compiler(const ComputeFields& record, const Features& features);
 
-    const RecordView& record;
+    const ComputeFields& record;
     const Features& features;
     std::string driver_attestation_id;  // "attestation_specification-" + the driver enclave's id
     std::string python_attestation_id;

@@ -17,9 +17,9 @@ compatibility::ConsumerRequirements consumer_requirements(bool insights, bool lo
                                                           format_types::v0::FormatType matching_id_format,
                                                           std::optional<format_types::v0::HashingAlgorithm> hashing);
 
-// The computation record of a creation payload (of a media insights or Audience Builder room):
-// its members moved over, each unset rate limit at its default; the switches live on only as
-// features.
+// The computation record of a creation payload (of a media insights, Audience Builder or
+// lookalike room): the members every media room has moved over, each unset rate limit at its
+// default; the switches live on only as features.
 template <class Compute, class Payload>
 Compute compute_of(Payload&& p) {
     Compute c;
@@ -31,7 +31,7 @@ Compute compute_of(Payload&& p) {
     c.advertiserEmails = std::move(p.advertiserEmails);
     c.observerEmails = std::move(p.observerEmails);
     c.agencyEmails = std::move(p.agencyEmails);
-    if constexpr (requires { c.dataPartnerEmails; }) c.dataPartnerEmails = std::move(p.dataPartnerEmails);
+    if constexpr (requires { p.dataPartnerEmails; }) c.dataPartnerEmails = std::move(p.dataPartnerEmails);
     c.matchingIdFormat = p.matchingIdFormat;
     c.hashMatchingIdWith = p.hashMatchingIdWith;
     c.modelEvaluation = std::move(p.modelEvaluation);

@@ -1,11 +1,12 @@
 #pragma once
 // The records that the media room kinds share: the enclave specification of every media room and
-// data lab record, the model evaluations a room asks its analysis package to run, and the
-// computation records of media insights rooms, whose 17-member form (v2 to v5) every Audience
-// Builder computation version has too.
+// data lab record, the model evaluations a room asks its analysis package to run, the computation
+// records of media insights and Audience Builder rooms, and the form of a family's records: one
+// superset of fields, of which each version reads and writes a list.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.hpp"
@@ -39,31 +40,32 @@ inline constexpr std::uint32_t DEFAULT_PUBLISHES_PER_WINDOW = 10;
 
 using Emails = std::vector<std::string>;
 
-// The 16 members of the media insights computations v0 and v1.
-struct ComputeFieldsV0 {
-    std::string id;
-    std::string name;
-    std::string mainPublisherEmail;
-    std::string mainAdvertiserEmail;
-    Emails publisherEmails;
-    Emails advertiserEmails;
-    Emails observerEmails;
-    Emails agencyEmails;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> hashMatchingIdWith;
-    std::optional<ModelEvaluationConfig> modelEvaluation;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecificationV0 driverEnclaveSpecification;
-    EnclaveSpecificationV0 pythonEnclaveSpecification;
-    std::uint32_t rateLimitPublishDataWindowSeconds = DEFAULT_PUBLISH_WINDOW_SECONDS;
-    std::uint32_t rateLimitPublishDataNumPerWindow = DEFAULT_PUBLISHES_PER_WINDOW;
-    bool operator==(const ComputeFieldsV0&) const = default;
-};
-ZRC_JSON_FIELDS_TYPE(ComputeFieldsV0);
+// A version's record: the members of the list LIST of the superset FIELDS, named in reader errors
+// by the name NAME of VERSION's names. The members out of the list keep their defaults, so that a
+// record becomes the next version's by a move of its fields. Each family declares, in the
+// namespace of its FIELDS, the reader and writer of its lists, ZRC_MEDIA_MEMBER_LISTS(Lists,
+// Fields), and defines them where the lists' schemas are (zrc/media/record_fields.hpp).
+#define ZRC_MEDIA_MEMBER_LISTS(Lists, Fields)                                                  \
+    template <Lists List>                                                                      \
+    void read_members(::zrc::json::Source& source, Fields& record, ::std::string_view name); \
+    template <Lists List>                                                                      \
+    void write_members(::zrc::json::Writer& writer, const Fields& record)
 
-// The 17 members of the media insights computations v2 to v5 and of every Audience Builder
-// computation: v1's with the data partners after the agencies.
-struct ComputeFieldsV2 {
+template <class Fields, auto List, class Version, auto Name>
+struct Record : Fields {
+    bool operator==(const Record&) const = default;
+
+    friend void json_read(json::Source& source, Record& record) {
+        read_members<List>(source, static_cast<Fields&>(record), Version::names.*Name);
+    }
+    friend void json_write(json::Writer& writer, const Record& record) {
+        write_members<List>(writer, static_cast<const Fields&>(record));
+    }
+};
+
+// Every member of the computation records of media insights and Audience Builder rooms (the
+// lookalike records add theirs), in their written order.
+struct ComputeFields {
     std::string id;
     std::string name;
     std::string mainPublisherEmail;
@@ -81,14 +83,14 @@ struct ComputeFieldsV2 {
     EnclaveSpecificationV0 pythonEnclaveSpecification;
     std::uint32_t rateLimitPublishDataWindowSeconds = DEFAULT_PUBLISH_WINDOW_SECONDS;
     std::uint32_t rateLimitPublishDataNumPerWindow = DEFAULT_PUBLISHES_PER_WINDOW;
-    bool operator==(const ComputeFieldsV2&) const = default;
+    bool operator==(const ComputeFields&) const = default;
 };
-ZRC_JSON_FIELDS_TYPE(ComputeFieldsV2);
 
-// The upgrade of a computation to the next version's record: every member moves unchanged; a v1
-// computation becoming v2 has no data partners.
-void move_into(ComputeFieldsV0&& from, ComputeFieldsV0& to);
-void move_into(ComputeFieldsV0&& from, ComputeFieldsV2& to);
-void move_into(ComputeFieldsV2&& from, ComputeFieldsV2& to);
+// The member lists of ComputeFields, named by the first media insights version that has them.
+enum class ComputeMembers : std::uint8_t {
+    v0,  // the 16 of media insights v0 and v1: all but dataPartnerEmails
+    v2,  // all 17: media insights v2 to v5, every Audience Builder version
+};
+ZRC_MEDIA_MEMBER_LISTS(ComputeMembers, ComputeFields);
 
 }  // namespace zrc::media

@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 namespace ig = zrc::ab_media::ingest_graph;
 namespace v0 = zrc::ab_media::v0;
 namespace v1 = zrc::ab_media::v1;
-using Record = zrc::media::ComputeFieldsV2;
+using Record = zrc::media::ComputeFields;
 
 Record record() {
     Record r;
@@ -39,7 +39,7 @@ Record record() {
 }
 
 dr::DataRoom compile(const Strings& features, const Record& r = record(), const ig::Graph& graph = v0::V0::graph) {
-    return ig::compile(graph, zrc::media::view(r), features);
+    return ig::compile(graph, r, features);
 }
 
 std::string compile_error(const Strings& features, const Record& r) {

@@ -28,7 +28,7 @@ const env::Graph& graph_of(std::string_view version) { return version == "v2" ? 
 dr::DataRoom compiled(std::string_view version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(with(compute_members("v2"), overrides)));
-    return env::compile(graph_of(version), zrc::media::view(record), features);
+    return env::compile(graph_of(version), record, features);
 }
 
 const Strings ALL_FEATURES = {"ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",
@@ -136,7 +136,7 @@ TEST(AbV23Graph, ComputationsRunInTheRoomsEnvironment) {
 TEST(AbV23Graph, AContainerWhoseScriptPathNamesNoFileIsRefused) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(compute_members("v2")));
-    const auto view = zrc::media::view(record);
+    const auto& view = record;
     const Strings features;
     struct Case {
         std::string path;

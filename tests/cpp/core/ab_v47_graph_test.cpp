@@ -20,8 +20,8 @@ using namespace mi_test;
 namespace ab = zrc::ab_media;
 namespace ms = zrc::media;
 
-ms::ComputeFieldsV2 record() {
-    ms::ComputeFieldsV2 r;
+ms::ComputeFields record() {
+    ms::ComputeFields r;
     r.id = "room-id";
     r.name = "Room";
     r.mainPublisherEmail = "pub@p";
@@ -38,9 +38,9 @@ ms::ComputeFieldsV2 record() {
     return r;
 }
 
-dr::DataRoom compile(const ms::ComputeFieldsV2& r, const std::vector<std::string>& features,
+dr::DataRoom compile(const ms::ComputeFields& r, const std::vector<std::string>& features,
                      const ab::lab_rules_graph::Graph& graph = ab::v7::V7::graph) {
-    return ab::lab_rules_graph::compile(graph, ms::view(r), features);
+    return ab::lab_rules_graph::compile(graph, r, features);
 }
 
 dr::DataRoom compile(const std::vector<std::string>& features, const ab::lab_rules_graph::Graph& graph = ab::v7::V7::graph) {
@@ -270,7 +270,7 @@ TEST(AbV47Graph, DebugMode) {
 }
 
 TEST(AbV47Graph, LeavesAndValidation) {
-    ms::ComputeFieldsV2 r = record();
+    ms::ComputeFields r = record();
     r.hashMatchingIdWith = format_types::v0::HashingAlgorithm::SHA256_HEX;
     r.rateLimitPublishDataWindowSeconds = 0;
     const dr::DataRoom room = compile(r, {"ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET"});
@@ -320,7 +320,7 @@ TEST(AbV47Graph, VersionsDifferInValidationPackageAndScripts) {
 
 TEST(AbV47Graph, Failures) {
     const auto attestation = [](std::string driver, std::string python) {
-        ms::ComputeFieldsV2 r = record();
+        ms::ComputeFields r = record();
         r.driverEnclaveSpecification.attestationProtoBase64 = std::move(driver);
         r.pythonEnclaveSpecification.attestationProtoBase64 = std::move(python);
         return error_of([&] { compile(r, {}); });
@@ -330,7 +330,7 @@ TEST(AbV47Graph, Failures) {
     EXPECT_EQ(attestation("", "AA=="), "failed to decode Protobuf message: invalid varint");
 
     const auto roles = [](auto change, std::vector<std::string> features = {}) {
-        ms::ComputeFieldsV2 r = record();
+        ms::ComputeFields r = record();
         change(r);
         return error_of([&] { compile(r, features); });
     };
@@ -346,9 +346,9 @@ TEST(AbV47Graph, Failures) {
               "Failed to decode attestation specification: Encoded text cannot have a 6-bit remainder.");
 
     // A computation whose script path names no file.
-    ms::ComputeFieldsV2 r = record();
+    ms::ComputeFields r = record();
     const std::vector<std::string> features;
-    ab::lab_rules_graph::Compiler c(ab::v7::V7::graph, ms::view(r), features);
+    ab::lab_rules_graph::Compiler c(ab::v7::V7::graph, r, features);
     for (const char* path : {"", "/", "/input/.."}) {
         EXPECT_EQ(error_of([&] { c.add_python_node({"node", path, {}}); }), "Unable to get file name") << path;
     }
@@ -356,9 +356,9 @@ TEST(AbV47Graph, Failures) {
 
 TEST(AbV47Graph, ScriptsAreAsciiAndEndWithALineFeed) {
     for (const ab::lab_rules_graph::Graph* graph : {&ab::v4::V4::graph, &ab::v7::V7::graph}) {
-        const ab::lab_rules_graph::Scripts& s = graph->scripts;
-        for (std::string_view path : {s.ingest_embeddings, s.compute_insights, s.create_audience_user_list_lal,
-                                      s.run_create_audience_user_list, s.get_audiences_for_publisher}) {
+        for (std::string_view node : {"ingest_embeddings", "compute_insights", "create_audience_user_list_lal",
+                                      "run_create_audience_user_list", "get_audiences_for_publisher"}) {
+            const std::string path = graph->scripts.asset(node);
             const std::string_view text = zrc::assets::get(path);
             EXPECT_TRUE(std::ranges::all_of(text, [](char ch) { return ch == '\n' || (ch >= ' ' && ch < 127); })) << path;
             EXPECT_EQ(text.back(), '\n') << path;

@@ -25,7 +25,7 @@ const shared::Graph& graph_of(const std::string& version) {
 
 dr::DataRoom compiled(const std::string& version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<v3::MediaInsightsComputeV3>(object(with(compute_members("v2"), overrides)));
-    return shared::compile(shared::view(record), features, graph_of(version));
+    return shared::compile(record, features, graph_of(version));
 }
 
 const Strings& ALWAYS = ALWAYS_CONTAINERS;
@@ -150,7 +150,7 @@ TEST(MediaInsightsGraphV3, UpgradedRoomsGainTheService) {
     EXPECT_EQ(ids(compile(room("v0", features))).back(), "permission_agency_agency@g");
     auto upgraded = mi::convert_any_to_latest(std::move(mi::MediaInsightsDav::from_json(room("v0", features)).inner()));
     const auto& record = std::get<v5::V5::Compute>(*upgraded.compute.known);
-    const auto compiled_room = shared::compile(shared::view(record), upgraded.features, graph_of("v5"));
+    const auto compiled_room = shared::compile(record, upgraded.features, graph_of("v5"));
     EXPECT_EQ(ids(compiled_room).back(), "permission_zantrel_model-quality-service@zantrel.com");
 }
 
@@ -158,14 +158,14 @@ TEST(MediaInsightsGraphV3, UpgradedRoomsGainTheService) {
 TEST(MediaInsightsGraphV3, Assets) {
     const auto& v3s = v3::V3::graph.scripts;
     const auto& v4s = v4::V4::graph.scripts;
-    EXPECT_EQ(v4s.compute_overlap_statistics, "media_insights/v0/scripts/compute_overlap_statistics.py");
-    EXPECT_EQ(v4s.get_audiences_for_publisher, "media_insights/v0/scripts/get_audiences_for_publisher.py");
-    EXPECT_EQ(v4s.get_audiences_for_advertiser, v3s.get_audiences_for_advertiser);
-    EXPECT_EQ(v4s.retrieve_model_quality_report, v3s.retrieve_model_quality_report);
-    EXPECT_EQ(v3s.compute_insights, "media_insights/v1/scripts/compute_insights.py");
-    EXPECT_EQ(v4s.ingest_matching, "media_insights/v4/scripts/ingest_matching.py");
+    EXPECT_EQ(v4s.asset("compute_overlap_statistics"), "media_insights/v0/scripts/compute_overlap_statistics.py");
+    EXPECT_EQ(v4s.asset("get_audiences_for_publisher"), "media_insights/v0/scripts/get_audiences_for_publisher.py");
+    EXPECT_EQ(v4s.asset("get_audiences_for_advertiser"), v3s.asset("get_audiences_for_advertiser"));
+    EXPECT_EQ(v4s.asset("retrieve_model_quality_report"), v3s.asset("retrieve_model_quality_report"));
+    EXPECT_EQ(v3s.asset("compute_insights"), "media_insights/v1/scripts/compute_insights.py");
+    EXPECT_EQ(v4s.asset("ingest_matching"), "media_insights/v4/scripts/ingest_matching.py");
     EXPECT_EQ(v5::V5::graph.archive, "media_insights/v5/zt_media_dav.tar.gz");
-    EXPECT_TRUE(v5::V5::graph.scripts.score_users == v4s.score_users);
+    EXPECT_EQ(v5::V5::graph.scripts.asset("score_users"), v4s.asset("score_users"));
     EXPECT_EQ(compile_error(room("v3")), "ok");
 }
 

@@ -18,7 +18,7 @@ namespace {
 // A version's data room: compiled by the shape and with the graph its descriptor names.
 template <class Version>
 media::Room compile_version(const typename Version::Compute& compute, const std::vector<std::string>& features) {
-    return Version::compile(Version::graph, media::view(compute), features);
+    return Version::compile(Version::graph, compute, features);
 }
 
 }  // namespace

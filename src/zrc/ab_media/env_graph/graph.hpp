@@ -26,7 +26,7 @@ namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ContainerNode;
 using media::Features;
-using media::RecordView;
+using media::ComputeFields;
 
 // The room's Python environment, and the pinned requirements it is created from.
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";
@@ -56,7 +56,7 @@ struct Graph {
 // script's environment activation node and the container, in this order.
 class AbMediaCompilerV2 : public media::Compiler {
 public:
-    AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& graph);
+    AbMediaCompilerV2(const ComputeFields& record, const Features& features, const Graph& graph);
 
     const Graph& graph;
 
@@ -92,12 +92,11 @@ public:
     void add_compute_nodes();
 
 private:
-    // The script node NAME + "_script.py" and a container at "/input/run.py" over MOUNTS, after
-    // the script's own mount point.
-    void add_script_node(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
-                         std::string_view entry = "run.py");
-    // A user list of a lookalike audience: NAME with SCRIPT.
-    void add_lookalike_list(std::string_view name, std::string_view script);
+    // The script node NAME + "_script.py", holding the script of NAME, and a container at
+    // "/input/run.py" over MOUNTS, after the script's own mount point.
+    void add_script_node(std::string_view name, std::vector<cc::MountPoint> mounts, std::string_view entry = "run.py");
+    // The user list NAME of a lookalike audience.
+    void add_lookalike_list(std::string_view name);
 };
 
 // The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
@@ -113,7 +112,7 @@ inline constexpr Validation validate_with{
 };
 
 // The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
-media::Room compile(const Graph& graph, const RecordView& record, const Features& features);
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
 // The validation rules of the advertiser's audiences table: media insights' two columns, unique
 // as a pair.

@@ -16,11 +16,13 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::ab_media::ingest_graph {
 
 namespace mi = media;  // the layer of every media room kind
+using mi::ComputeFields;
 using mi::Features;
 namespace cc = mi::cc;
 
@@ -29,7 +31,7 @@ namespace feature_name = shared::feature_name;
 using shared::Scripts;
 
 struct Graph {
-    validation::BuilderWithSpark validate;  // the advertiser's audiences
+    media::Validate validate;  // the advertiser's audiences
     std::string_view archive;               // the package zt_media_dav
     Scripts scripts;
 };
@@ -38,7 +40,7 @@ struct Graph {
 // the computation's script node (its id + "_script.py") and its container.
 class AbMediaCompiler : public mi::Compiler {
 public:
-    AbMediaCompiler(const mi::RecordView& record, const Features& features, const Graph& version);
+    AbMediaCompiler(const ComputeFields& record, const Features& features, const Graph& version);
 
     const Graph& version;
 
@@ -76,8 +78,7 @@ public:
 private:
     // The computation NAME: its script, then its container running the script (mounted as
     // SCRIPT_MOUNT) over INPUTS.
-    void computation(std::string_view name, std::string_view script_asset, std::vector<cc::MountPoint> inputs,
-                     std::string_view script_mount = "run.py");
+    void computation(std::string_view name, std::vector<cc::MountPoint> inputs, std::string_view script_mount = "run.py");
 };
 
 namespace P {
@@ -87,6 +88,6 @@ using mi::P::retrieve_compute_result;
 }  // namespace P
 
 // The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
-media::Room compile(const Graph& graph, const mi::RecordView& record, const Features& features);
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
 }  // namespace zrc::ab_media::ingest_graph

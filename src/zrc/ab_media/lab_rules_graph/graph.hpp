@@ -28,7 +28,7 @@ namespace zrc::ab_media::lab_rules_graph {
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::Features;
-using media::RecordView;
+using media::ComputeFields;
 
 using shared::Scripts;
 
@@ -45,7 +45,7 @@ extern const std::string_view PYTHON_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
-media::Room compile(const Graph& graph, const RecordView& record, const Features& features);
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.
@@ -58,7 +58,7 @@ struct PythonNode {
 // The compile state of one room: the media insights state with the Audience Builder primitives.
 class Compiler : public media::Compiler {
 public:
-    Compiler(const Graph& graph, const RecordView& record, const Features& features);
+    Compiler(const Graph& graph, const ComputeFields& record, const Features& features);
 
     const Graph& graph;
 
@@ -66,7 +66,7 @@ public:
     // Throws "Unable to get file name" when the script path ends in no file name.
     void add_python_node(PythonNode node);
     // The script node (NAME + SUFFIX, mounted as FILE), then the computation NAME.
-    void add_script_computation(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
+    void add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts,
                                 std::string_view file = "run.py", std::string_view suffix = "_script.py");
 
     // Everything but the participants, in the room's order.

@@ -3,7 +3,7 @@
 // member "compute" of a room document, 17 members alike in v0 to v7) and the creation payload
 // (26 members in v0 and v1; v2 to v7 add "enableDropInvalidRows"). A version declares its records
 // under its own names, and its creation payload with its member list (its descriptor's
-// `creation`, creation.hpp), so that only reader errors and that member tell the versions apart:
+// `creation`, shared/create.hpp), so that only reader errors and that member tell the versions apart:
 //
 //     struct V2 {
 //         static constexpr std::string_view key = "v2";
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "zrc/media/records.hpp"
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/media/records.hpp"
 
@@ -31,14 +30,14 @@ struct RecordNames {
     std::string_view create;   // "CreateAbMediaV1"
 };
 
-using Emails = std::vector<std::string>;
+using media::Emails;
 using media::EnclaveSpecificationV0;
 using media::ModelEvaluationConfig;
 
 // The computation record is the 17-member media record of the media insights computations v2 to v5:
 // the same members, order, defaults ("rateLimitPublishDataWindowSeconds" 604800 and
 // "rateLimitPublishDataNumPerWindow" 10 when left out) and JSON form.
-using ComputeFields = media::ComputeFieldsV2;
+using ComputeFields = media::ComputeFields;
 using media::DEFAULT_PUBLISH_WINDOW_SECONDS;
 using media::DEFAULT_PUBLISHES_PER_WINDOW;
 
@@ -76,12 +75,12 @@ struct CreateFields {
     bool operator==(const CreateFields&) const = default;
 };
 
-// The members a version reads and writes: v0's 26, or with "enableDropInvalidRows" (v2 on). The
-// reader's errors call the record NAME.
-template <bool WithDropInvalidRows>
-void read_create(json::Source& source, CreateFields& fields, std::string_view name);
-template <bool WithDropInvalidRows>
-void write_create(json::Writer& writer, const CreateFields& fields);
+// The member lists of CreateFields, named by the version that brought them.
+enum class CreateMembers : std::uint8_t {
+    v0,  // 26: v0 and v1
+    v2,  // 27 (v2 to v7): and "enableDropInvalidRows" after "enableRuleBasedAudiences"
+};
+ZRC_MEDIA_MEMBER_LISTS(CreateMembers, CreateFields);
 
 // How a version creates its rooms (shared/create.hpp), each switch on from a version on.
 struct Creation {
@@ -93,20 +92,12 @@ struct Creation {
     bool fixed_pandas_duplicates = false;  // v5 on: and "FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS"
 };
 
-// A version's records under the version's names; its creation payload with its members.
+// A version's records under the version's names; its creation payload has "enableDropInvalidRows"
+// where its rooms' tables are validated.
 template <class Version>
-using ComputeOf = json::Named<ComputeFields, Version, &RecordNames::compute>;
-
+using ComputeOf = media::Record<ComputeFields, media::ComputeMembers::v2, Version, &RecordNames::compute>;
 template <class Version>
-struct CreateOf : CreateFields {
-    bool operator==(const CreateOf&) const = default;
-
-    friend void json_read(json::Source& source, CreateOf& value) {
-        read_create<Version::creation.validated_tables>(source, value, Version::names.create);
-    }
-    friend void json_write(json::Writer& writer, const CreateOf& value) {
-        write_create<Version::creation.validated_tables>(writer, value);
-    }
-};
+using CreateOf = media::Record<CreateFields, Version::creation.validated_tables ? CreateMembers::v2 : CreateMembers::v0,
+                               Version, &RecordNames::create>;
 
 }  // namespace zrc::ab_media::shared

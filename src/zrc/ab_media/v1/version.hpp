@@ -15,11 +15,10 @@ struct V1 {
     static constexpr ingest_graph::Graph graph = [] {
         ingest_graph::Graph g = v0::V0::graph;
         g.archive = "ab_media/v1/zt_media_dav.tar.gz";
-        shared::Scripts& s = g.scripts;
-        s.get_audience_user_list_for_publisher = "ab_media/v1/scripts/get_audience_user_list_for_publisher.py";
-        s.get_audience_user_list_for_publisher_lal = "ab_media/v1/scripts/get_audience_user_list_for_publisher_lal.py";
-        s.get_audience_user_list_for_advertiser = "ab_media/v1/scripts/get_audience_user_list_for_advertiser.py";
-        s.get_audience_user_list_for_advertiser_lal = "ab_media/v1/scripts/get_audience_user_list_for_advertiser_lal.py";
+        g.scripts = g.scripts.with("v1", {"get_audience_user_list_for_publisher",
+                                    "get_audience_user_list_for_publisher_lal",
+                                    "get_audience_user_list_for_advertiser",
+                                    "get_audience_user_list_for_advertiser_lal"});
         return g;
     }();
 };

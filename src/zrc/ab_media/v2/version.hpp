@@ -20,16 +20,10 @@ struct V2 {
     using Create = shared::CreateOf<V2>;
     static constexpr auto compile = env_graph::compile;
     static constexpr env_graph::Graph graph = [] {
-        shared::Scripts s = v1::V1::graph.scripts;
-        s.compute_relevant_users = "ab_media/v2/scripts/compute_relevant_users.py";
-        s.compute_overlap = "ab_media/v2/scripts/compute_overlap.py";
-        s.get_data_attributes = "ab_media/v2/scripts/get_data_attributes.py";
-        s.prepare_user_data = "ab_media/v2/scripts/prepare_user_data.py";
-        s.score_users = "ab_media/v2/scripts/score_users.py";
-        s.score_users_for_model_evaluation = "ab_media/v2/scripts/score_users_for_model_evaluation.py";
-        s.create_audience_user_list = "ab_media/v2/scripts/create_audience_user_list.py";
-        s.create_audience_user_list_lal = "ab_media/v2/scripts/create_audience_user_list_lal.py";
-        s.compute_insights = "ab_media/v2/scripts/compute_insights.py";
+        const shared::Scripts s = v1::V1::graph.scripts.with(
+            "v2", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "prepare_user_data",
+             "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
+             "create_audience_user_list_lal", "compute_insights"});
         return env_graph::Graph{
             .archive = "ab_media/v2/zt_media_dav.tar.gz",
             .scripts = s,

@@ -16,20 +16,12 @@ struct V4 {
     using Create = shared::CreateOf<V4>;
     static constexpr auto compile = lab_rules_graph::compile;
     static constexpr lab_rules_graph::Graph graph = [] {
-        shared::Scripts s = v3::V3::graph.scripts;
-        s.compute_relevant_users = "ab_media/v4/scripts/compute_relevant_users.py";
-        s.compute_overlap = "ab_media/v4/scripts/compute_overlap.py";
-        s.get_data_attributes = "ab_media/v4/scripts/get_data_attributes.py";
-        s.compute_insights = "ab_media/v4/scripts/compute_insights.py";
-        s.prepare_user_data = "ab_media/v4/scripts/prepare_user_data.py";
-        s.score_users = "ab_media/v4/scripts/score_users.py";
-        s.score_users_for_model_evaluation = "ab_media/v4/scripts/score_users_for_model_evaluation.py";
-        s.create_audience_user_list = "ab_media/v4/scripts/create_audience_user_list.py";
-        s.create_audience_user_list_lal = "ab_media/v4/scripts/create_audience_user_list_lal.py";
-        s.get_audience_user_list_for_publisher = "ab_media/v4/scripts/get_audience_user_list_for_publisher.py";
-        s.get_audience_user_list_for_publisher_lal = "ab_media/v4/scripts/get_audience_user_list_for_publisher_lal.py";
-        s.get_audience_user_list_for_advertiser = "ab_media/v4/scripts/get_audience_user_list_for_advertiser.py";
-        s.get_audience_user_list_for_advertiser_lal = "ab_media/v4/scripts/get_audience_user_list_for_advertiser_lal.py";
+        const shared::Scripts s = v3::V3::graph.scripts.with(
+            "v4", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "compute_insights",
+             "prepare_user_data", "score_users", "score_users_for_model_evaluation",
+             "create_audience_user_list", "create_audience_user_list_lal",
+             "get_audience_user_list_for_publisher", "get_audience_user_list_for_publisher_lal",
+             "get_audience_user_list_for_advertiser", "get_audience_user_list_for_advertiser_lal"});
         return lab_rules_graph::Graph{
             .validate = validation::v9::add_nodes_for_validation,
             .archive = "ab_media/v4/zt_media_dav.tar.gz",

@@ -7,6 +7,7 @@
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
+#include "zrc/media/create.hpp"
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
@@ -23,14 +24,13 @@ RequirementFlag dataset(std::string name) {
 }
 
 // The features a v3 creation record writes into its room, in their order.
-template <class Fields>
-std::vector<std::string> creation_features(const Fields& p, bool noisy_outputs) {
+std::vector<std::string> creation_features(const shared::CreateFields& p, bool v1, bool noisy_outputs) {
     std::vector<std::string> out;
     if (p.enableAuditLogRetrieval) out.emplace_back(fn::AUDIT_LOG_RETRIEVAL);
     if (p.enableDevComputations) out.emplace_back(fn::DEV_COMPUTATIONS);
     // On unless the payload switches it off.
     if (p.enableRateLimitingOnPublishDataset.value_or(true)) out.emplace_back(fn::RATE_LIMITING);
-    if constexpr (std::is_base_of_v<shared::CreateFieldsV1, Fields>) {
+    if (v1) {
         out.emplace_back(fn::TIMER_REPORT);
         if (p.modelEvaluation) out.emplace_back(fn::MODEL_EVALUATION);
         if (p.enableDebugMode) out.emplace_back(fn::DEBUG_MODE);
@@ -41,7 +41,7 @@ std::vector<std::string> creation_features(const Fields& p, bool noisy_outputs) 
 }
 
 // A legacy room's switches as the feature names the node set tests.
-std::vector<std::string> legacy_features(const shared::LegacyRoomFields& room) {
+std::vector<std::string> legacy_features(const shared::RoomFields& room) {
     std::vector<std::string> out;
     if (room.enableAuditLogRetrieval) out.emplace_back(fn::AUDIT_LOG_RETRIEVAL);
     if (room.enableDevComputations) out.emplace_back(fn::DEV_COMPUTATIONS);
@@ -52,13 +52,14 @@ v3::LookalikeMediaDavWrapper create_v3(v3::compute::CreateLookalikeMediaDavCompu
     using Versions = v3::compute::Versions;
     return versioned::with_index<Versions::count>(payload.index(), [&payload](auto I) {
         using V = Versions::At<I>;
-        auto&& fields = std::get<I>(std::move(payload));
+        shared::CreateFields& fields = std::get<I>(payload);
+        constexpr bool v1 = V::create_members == shared::CreateMembers::v1;
         v3::LookalikeMediaDavWrapper room;
-        room.features = creation_features(fields, V::noisy_outputs);
-        room.consumes = consumer_list(fields.matchingIdFormat, fields.hashMatchingIdWith,
-                                      std::is_base_of_v<shared::CreateFieldsV1, std::remove_cvref_t<decltype(fields)>>);
-        typename V::Compute record;
-        shared::move_into(std::move(fields), record);
+        room.features = creation_features(fields, v1, V::noisy_outputs);
+        room.consumes = consumer_list(fields.matchingIdFormat, fields.hashMatchingIdWith, v1);
+        const bool debug = fields.enableDebugMode;
+        auto record = media::compute_of<typename V::Compute>(std::move(fields));
+        record.enableDebugMode = debug;
         room.compute.known = v3::compute::LookalikeMediaDavCompute(std::in_place_index<I>, std::move(record));
         return room;
     });
@@ -127,7 +128,7 @@ media::Room compile_room(const LookalikeMediaDataRoom& room) {
             return v3::compute::compile_data_room_compute(content.compute, room.get_features(), room.get_requirements());
         } else {
             // The legacy compilers see neither features nor requirements: the record's switches.
-            return shared::compile(shared::Input{shared::view(content)}, legacy_features(content), V::graph);
+            return shared::compile(content, legacy_features(content), V::graph);
         }
     });
 }

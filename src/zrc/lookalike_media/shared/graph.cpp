@@ -10,7 +10,6 @@
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
-#include "zrc/validation/builders.hpp"
 
 namespace zrc::lookalike_media::shared {
 
@@ -103,13 +102,13 @@ constexpr std::string_view DEBUGGED[] = {
 cc::MountPoint own(std::string_view node) { return media::own_mount(node); }
 
 // "lm_dav_config.json": the model evaluations and the debug switch the scripts read.
-std::string worker_config(const Input& input) {
+std::string worker_config(const RoomFields& record) {
     json::Writer w;
     w.begin_object();
     w.plain_key("modelEvaluation");
-    json_write(w, input.record.modelEvaluation);
+    json_write(w, record.modelEvaluation);
     w.plain_key("enableDebugMode");
-    w.boolean(input.enableDebugMode);
+    w.boolean(record.enableDebugMode);
     w.end_object();
     return w.take();
 }
@@ -141,29 +140,31 @@ struct Nodes {
         });
     }
 
-    // The ingestion NAME of SOURCE mounted as LEAF: its script node NAME + "_script", then the container.
-    void ingestion(std::string_view name, std::string_view asset, std::string_view leaf, bool validated) const {
-        const std::string script = std::string(name) + "_script";
-        c.add_asset_node(script, asset);
+    // The script node of the container NAME: NODE holding the script that NAME runs.
+    void script(std::string_view name, std::string node) const { c.add_asset_node(std::move(node), g.scripts.asset(name)); }
+
+    // The ingestion NAME of the leaf LEAF: its script node NAME + "_script", then the container.
+    void ingestion(std::string_view name, std::string_view leaf, bool validated) const {
+        const std::string script_node = std::string(name) + "_script";
+        script(name, script_node);
         std::vector<std::string> extra;
         if (validated) extra.push_back(std::string(leaf) + "_validation_check");
-        container(name, "ingest.py", script,
+        container(name, "ingest.py", script_node,
                   {{std::string(leaf), validated ? std::string(leaf) + "_validation" : std::string(leaf)}, archive()},
                   false, std::move(extra));
     }
 
     // A computation: its script node NAME + "_script.py", then the container.
-    void computation(std::string_view name, std::string_view asset, std::vector<cc::MountPoint> inputs,
-                     bool omit_memory_settings, std::string_view script_mount = "run.py") const {
-        std::string script = std::string(name) + "_script.py";
-        c.add_asset_node(script, asset);
-        container(name, script_mount, std::move(script), std::move(inputs), omit_memory_settings);
+    void computation(std::string_view name, std::vector<cc::MountPoint> inputs, bool omit_memory_settings,
+                     std::string_view script_mount = "run.py") const {
+        std::string script_node = std::string(name) + "_script.py";
+        script(name, script_node);
+        container(name, script_mount, std::move(script_node), std::move(inputs), omit_memory_settings);
     }
 };
 
-void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
+void add_compute_nodes(Compiler& c, const RoomFields& record, const Graph& g) {
     const Nodes n{c, g};
-    const Scripts& s = g.scripts;
     const bool split = g.matching == Matching::audiences_then_matching;
     const bool model_quality = g.worker_config && c.has(fn::MODEL_EVALUATION);
     const bool debug = g.worker_config && c.has(fn::DEBUG_MODE);
@@ -179,30 +180,28 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
             validation_config::v0::UniquenessValidationRule{{validation_config::v0::ColumnTuple{{0, 1}}}};
     }
     c.add_leaf("audiences", true, true);
-    validation::v2::add_nodes_for_validation(c.elements, "audiences", "audiences", std::move(config),
-                                             c.driver_attestation_id, c.driver_worker_protocol,
-                                             c.python_attestation_id, c.python_worker_protocol);
+    g.validate(c, "audiences", config);
     c.add_leaf("matching", true, true);
     c.add_leaf("segments", true, true);
     c.add_leaf("demographics", false, true);
     c.add_leaf("embeddings", false, true);
     c.add_leaf("activated_audiences.json", false, g.rate_limited_activated_audiences);
 
-    n.ingestion("ingest_demographics", s.ingest_demographics, "demographics", false);
-    n.ingestion("ingest_segments", s.ingest_segments, "segments", false);
-    n.ingestion("ingest_embeddings", s.ingest_embeddings, "embeddings", false);
+    n.ingestion("ingest_demographics", "demographics", false);
+    n.ingestion("ingest_segments", "segments", false);
+    n.ingestion("ingest_embeddings", "embeddings", false);
     // The node that carries the matching data to the computations.
     std::string_view matching;
     if (split) {
-        n.ingestion("ingest_audiences", s.ingest_audiences, "audiences", true);
-        c.add_asset_node("ingest_matching_script", s.ingest_matching);
+        n.ingestion("ingest_audiences", "audiences", true);
+        n.script("ingest_matching", "ingest_matching_script");
         n.container("ingest_matching", "ingest.py", "ingest_matching_script",
                     {own("ingest_audiences"), own("matching"), n.archive()}, false);
         c.add_report_node();
         matching = "ingest_matching";
     } else {
         // The validated audiences and the matching table; "matching" is depended on twice.
-        c.add_asset_node("ingest_matching_info_script", s.ingest_matching_info);
+        n.script("ingest_matching_info", "ingest_matching_info_script");
         n.container("ingest_matching_info", "ingest.py", "ingest_matching_info_script",
                     {{"audiences", "audiences_validation"}, own("matching"), n.archive()}, false,
                     {"audiences_validation_check", "matching"});
@@ -211,57 +210,51 @@ void add_compute_nodes(Compiler& c, const Input& input, const Graph& g) {
 
     c.add_asset_node("zt_media_dav", g.archive);
     if (g.worker_config) {
-        c.add_static_node("lm_dav_config.json", worker_config(input));
+        c.add_static_node("lm_dav_config.json", worker_config(record));
     } else {
         c.add_static_node("media_data_room_config.json", "{}");  // no container mounts it
     }
 
-    n.computation("compute_relevant_users", s.compute_relevant_users,
-                  {own("ingest_embeddings"), own("ingest_segments"), n.archive()}, false);
+    n.computation("compute_relevant_users", {own("ingest_embeddings"), own("ingest_segments"), n.archive()}, false);
     std::vector<cc::MountPoint> overlap = {own(matching)};
     if (split) overlap.push_back(own("ingest_audiences"));
     overlap.push_back(own("compute_relevant_users"));
     overlap.push_back(n.archive());
-    n.computation("overlap_basic", s.overlap_basic, std::move(overlap), false);
+    n.computation("overlap_basic", std::move(overlap), false);
     std::vector<cc::MountPoint> insights = {own("compute_relevant_users")};
     if (split) insights.push_back(own("ingest_audiences"));
     insights.push_back(own(matching));
     for (const char* node : {"ingest_demographics", "ingest_segments"}) insights.push_back(own(node));
     insights.push_back(n.archive());
-    n.computation("consentless_overlap_insights", s.consentless_overlap_insights, std::move(insights), false);
+    n.computation("consentless_overlap_insights", std::move(insights), false);
     std::vector<cc::MountPoint> training = {own("ingest_demographics"), own("ingest_segments"),
                                             own("ingest_embeddings"),   own("compute_relevant_users"),
                                             own(matching),              own("overlap_basic"),
                                             n.archive()};
     if (g.worker_config) {
         // The training data prepared apart; the scoring reads only it.
-        n.computation("prepare_training_data", s.prepare_training_data, std::move(training), false);
-        n.computation("score_users", s.score_users, {own("prepare_training_data"), n.archive()}, true);
+        n.computation("prepare_training_data", std::move(training), false);
+        n.computation("score_users", {own("prepare_training_data"), n.archive()}, true);
     } else {
-        n.computation("score_users", s.score_users, std::move(training), true);
+        n.computation("score_users", std::move(training), true);
     }
-    n.computation("create_activated_audiences", s.create_activated_audiences,
-                  {own("activated_audiences.json"), own("score_users"), n.archive()}, true);
-    c.add_asset_node("get_lookalike_audience_script.py", s.get_lookalike_audience);
+    n.computation("create_activated_audiences", {own("activated_audiences.json"), own("score_users"), n.archive()}, true);
+    n.script("get_lookalike_audience", "get_lookalike_audience_script.py");
     c.add_parameter("requested_audience.json");
     n.container("get_lookalike_audience", "run.py", "get_lookalike_audience_script.py",
                 {own("activated_audiences.json"), own("requested_audience.json"), own("create_activated_audiences"),
                  n.archive()},
                 true);
-    n.computation("modelled_audience_insights", s.modelled_audience_insights,
-                  {own("create_activated_audiences"), own("ingest_segments"), own("ingest_demographics"),
+    n.computation("modelled_audience_insights", {own("create_activated_audiences"), own("ingest_segments"), own("ingest_demographics"),
                    own("compute_relevant_users"), n.archive()},
                   false);
     // The views read JSON files only: no package.
-    n.computation("modelled_audience_insights_view", s.modelled_audience_insights_view,
-                  {own("modelled_audience_insights"), own("activated_audiences.json")}, true);
-    n.computation("view_activated_audiences", s.view_activated_audiences, {own("activated_audiences.json")}, true);
-    n.computation("view_published_activated_audiences", s.view_published_activated_audiences,
-                  {own("activated_audiences.json")}, true, "view.py");
-    n.computation("compute_audience_sizes", s.compute_audience_sizes, {own("score_users"), n.archive()}, true);
+    n.computation("modelled_audience_insights_view", {own("modelled_audience_insights"), own("activated_audiences.json")}, true);
+    n.computation("view_activated_audiences", {own("activated_audiences.json")}, true);
+    n.computation("view_published_activated_audiences", {own("activated_audiences.json")}, true, "view.py");
+    n.computation("compute_audience_sizes", {own("score_users"), n.archive()}, true);
     if (model_quality) {
-        n.computation("retrieve_model_quality_report", s.retrieve_model_quality_report,
-                      {own("score_users"), n.archive()}, true);
+        n.computation("retrieve_model_quality_report", {own("score_users"), n.archive()}, true);
     }
 
     if (debug) {
@@ -294,36 +287,13 @@ Features tested(const Features& features, const Graph& g) {
     return out;
 }
 
-const std::optional<ModelEvaluationConfig> NO_MODEL_EVALUATION;
-
 }  // namespace
 
-media::Room compile(const Input& input, const Features& features, const Graph& graph) {
+media::Room compile(const RoomFields& record, const Features& features, const Graph& graph) {
     const Features room_features = tested(features, graph);
-    Compiler c(input.record, room_features);
-    add_compute_nodes(c, input, graph);
+    Compiler c(record, room_features);
+    add_compute_nodes(c, record, graph);
     return std::move(c).finish(false);
-}
-
-media::RecordView view(const LegacyRoomFields& r) {
-    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
-            r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, NO_MODEL_EVALUATION,
-            r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
-            DEFAULT_PUBLISH_WINDOW_SECONDS, DEFAULT_PUBLISHES_PER_WINDOW};
-}
-
-media::RecordView view(const ComputeFieldsV0& r) {
-    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
-            r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, NO_MODEL_EVALUATION,
-            r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
-            r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
-}
-
-media::RecordView view(const ComputeFieldsV1& r) {
-    return {r.id, r.name, r.mainPublisherEmail, r.mainAdvertiserEmail, r.publisherEmails, r.advertiserEmails,
-            r.observerEmails, r.agencyEmails, nullptr, r.matchingIdFormat, r.hashMatchingIdWith, r.modelEvaluation,
-            r.authenticationRootCertificatePem, r.driverEnclaveSpecification, r.pythonEnclaveSpecification,
-            r.rateLimitPublishDataWindowSeconds, r.rateLimitPublishDataNumPerWindow};
 }
 
 }  // namespace zrc::lookalike_media::shared

@@ -12,34 +12,11 @@
 #include "messages/data_room/data_room.hpp"
 #include "zrc/lookalike_media/shared/records.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/media/version.hpp"
 
 namespace zrc::lookalike_media::shared {
 
 using Features = std::vector<std::string>;
-
-// The asset (a path below assets/) of each script node, by the node that runs it; empty where the
-// room has no such node.
-struct Scripts {
-    std::string_view ingest_demographics;
-    std::string_view ingest_segments;
-    std::string_view ingest_embeddings;
-    std::string_view ingest_matching_info;
-    std::string_view ingest_audiences;
-    std::string_view ingest_matching;
-    std::string_view compute_relevant_users;
-    std::string_view overlap_basic;
-    std::string_view consentless_overlap_insights;
-    std::string_view prepare_training_data;
-    std::string_view score_users;
-    std::string_view create_activated_audiences;
-    std::string_view get_lookalike_audience;
-    std::string_view modelled_audience_insights;
-    std::string_view modelled_audience_insights_view;
-    std::string_view view_activated_audiences;
-    std::string_view view_published_activated_audiences;
-    std::string_view compute_audience_sizes;
-    std::string_view retrieve_model_quality_report;
-};
 
 // How the advertiser's audiences and the publisher's matching table reach the computations.
 enum class Matching : std::uint8_t {
@@ -53,7 +30,9 @@ enum class Matching : std::uint8_t {
 struct Graph {
     std::string_view archive;        // the package zt_media_dav
     std::string_view archive_mount;  // the path the containers mount it under
-    Scripts scripts;
+    // The scripts of the Python nodes, each named by its node; the views' never changed.
+    media::Scripts scripts;
+    media::Validate validate;  // of the advertiser's audiences
     Matching matching = Matching::audiences_then_matching;
     // The audiences table refuses a (matching id, audience type) pair twice (legacy v0 and v1).
     bool unique_audiences = false;
@@ -68,19 +47,8 @@ struct Graph {
     bool rate_limited_activated_audiences = true;
 };
 
-// What the node set reads of a room record besides its view: the scripts' debug switch.
-struct Input {
-    media::RecordView record;
-    bool enableDebugMode = false;
-};
-
-// The data room of INPUT with the feature names FEATURES (a legacy room's are made from its
-// switches). Throws error::CompileError, also when this build lacks an asset of the graph.
-media::Room compile(const Input& input, const Features& features, const Graph& graph);
-
-// The view of the legacy room record and of the computation records.
-media::RecordView view(const LegacyRoomFields& record);
-media::RecordView view(const ComputeFieldsV0& record);
-media::RecordView view(const ComputeFieldsV1& record);
+// The data room of RECORD with the feature names FEATURES (a legacy room's are made from its
+// switches). Throws error::CompileError.
+media::Room compile(const RoomFields& record, const Features& features, const Graph& graph);
 
 }  // namespace zrc::lookalike_media::shared

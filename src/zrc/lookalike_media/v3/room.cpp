@@ -25,10 +25,7 @@ media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& c
     }
     const LookalikeMediaDavCompute& known = *compute.known;
     return versioned::with_index<Versions::count>(known.index(), [&](auto I) {
-        const auto& record = std::get<I>(known);
-        shared::Input input{shared::view(record)};
-        if constexpr (requires { record.enableDebugMode; }) input.enableDebugMode = record.enableDebugMode;
-        return shared::compile(input, features, Versions::At<I>::graph);
+        return shared::compile(std::get<I>(known), features, Versions::At<I>::graph);
     });
 }
 

@@ -49,7 +49,7 @@ shared::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, shared::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return shared::compile(shared::view(std::get<I>(compute)), inner.features, V::graph);
+            return shared::compile(std::get<I>(compute), inner.features, V::graph);
         });
 }
 
@@ -75,11 +75,14 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
     for (;;) {
         const bool upgraded =
             versioned::with_version<Versions>(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
-                if constexpr (requires { typename V::Next; }) {
-                    using Next = typename V::Next;
+                // Versions runs oldest to newest: a computation becomes the next version's.
+                constexpr std::size_t next_index = decltype(I)::value + 1;
+                if constexpr (next_index < Versions::count) {
+                    using Next = Versions::At<next_index>;
+                    // The next version's list holds every member of this one's.
                     typename Next::Compute next;
-                    media::move_into(std::get<I>(std::move(compute)), next);
-                    compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
+                    static_cast<shared::ComputeFields&>(next) = std::move(std::get<I>(compute));
+                    compute = MediaInsightsCompute(std::in_place_index<next_index>, std::move(next));
                     return true;
                 } else {
                     return false;

@@ -16,44 +16,33 @@
 
 namespace zrc::media_insights::shared {
 
-template <class Payload>
-bool holds(const Payload& p, When when) {
+inline bool holds(const CreateFields& p, When when) {
     switch (when) {
         case When::always: return true;
         case When::lookalike: return p.enableLookalike;
         case When::insights: return p.enableInsights;
         case When::retargeting: return p.enableRetargeting;
-        case When::hide_absolute_values:
-            if constexpr (requires { p.hideAbsoluteValuesFromInsights; }) return p.hideAbsoluteValuesFromInsights;
-            break;
+        case When::hide_absolute_values: return p.hideAbsoluteValuesFromInsights;
         case When::rate_limiting: return p.enableRateLimitingOnPublishDataset.value_or(true);
         case When::model_evaluation: return p.modelEvaluation.has_value();
         case When::debug: return p.enableDebugMode;
-        case When::data_partner:
-            if constexpr (requires { p.enableDataPartner; }) return p.enableDataPartner;
-            break;
-        case When::audience_download:
-            if constexpr (requires { p.enableAdvertiserAudienceDownload; }) {
-                return p.enableAdvertiserAudienceDownload.value_or(false);
-            }
-            break;
-        case When::exclusion_targeting:
-            if constexpr (requires { p.enableExclusionTargeting; }) return p.enableExclusionTargeting;
-            break;
+        case When::data_partner: return p.enableDataPartner;
+        case When::audience_download: return p.enableAdvertiserAudienceDownload.value_or(false);
+        case When::exclusion_targeting: return p.enableExclusionTargeting;
     }
     return false;
 }
 
 // The room body of PAYLOAD for VERSION: features by RULES, requirements, and the computation,
 // whose rate limits default to a seven-day window of ten publications.
-template <class Version, class Payload>
-data_room::MediaInsightsDavInner create(Payload&& p, std::span<const FeatureRule> rules) {
+template <class Version>
+data_room::MediaInsightsDavInner create(CreateFields&& p, std::span<const FeatureRule> rules) {
     std::vector<std::string> features;
     for (const FeatureRule& rule : rules) {
         if (holds(p, rule.when)) features.emplace_back(rule.name);
     }
     auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
-    auto c = media::compute_of<typename Version::Compute>(std::forward<Payload>(p));
+    auto c = media::compute_of<typename Version::Compute>(std::move(p));
     data_room::MediaInsightsCompute compute(std::in_place_index<Versions::index_of<Version>()>, std::move(c));
     return {std::move(features), std::move(consumes), {std::move(compute)}};
 }

@@ -8,7 +8,6 @@
 #include "json/writer.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/features.hpp"
-#include "zrc/validation/builders.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -212,7 +211,16 @@ std::string room_config(const Compiler& c, const Switches& on, const Graph& vers
 
 void add_compute_nodes(Compiler& c, const Graph& version) {
     const Switches on(c, version);
-    const Scripts& scripts = version.scripts;
+    // Each Python node runs the script named by the node.
+    const media::Scripts& scripts = version.scripts;
+    const auto computation = [&c, &scripts](std::string_view name, std::vector<cc::MountPoint> inputs, bool light_node,
+                                            std::string_view script_mount = "run.py") {
+        c.add_computation(name, scripts.asset(name), std::move(inputs), light_node, script_mount);
+    };
+    const auto ingestion = [&c, &scripts](std::string_view name, std::string_view leaf, bool validated, bool light_node) {
+        c.add_ingestion_node(name, scripts.asset(name), leaf, validated, light_node);
+    };
+    const auto script = [&c, &scripts](std::string_view name) { c.add_script(name, scripts.asset(name)); };
     auto own = own_mount;
     // From v4 on no container asks for more than the worker's defaults; before, the heavy ones do.
     const bool light = version.parquet;
@@ -225,26 +233,18 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     const auto format = c.record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX
                                                     : c.record.matchingIdFormat;
     c.add_leaf("audiences", true, true);
-    if (version.parquet) {
-        validation::v6::add_nodes_for_validation(c.elements, "audiences", "audiences", advertiser_validation_config(format),
-                                                 c.driver_attestation_id, c.driver_worker_protocol,
-                                                 c.python_attestation_id, c.python_worker_protocol, true, false);
-    } else {
-        validation::v2::add_nodes_for_validation(c.elements, "audiences", "audiences", advertiser_validation_config(format),
-                                                 c.driver_attestation_id, c.driver_worker_protocol,
-                                                 c.python_attestation_id, c.python_worker_protocol);
-    }
+    version.validate(c, "audiences", advertiser_validation_config(format));
     c.add_leaf("matching", true, true);
     c.add_leaf("segments", false, true);
     c.add_leaf("demographics", false, true);
     c.add_leaf("embeddings", false, true);
     c.add_leaf("activated_audiences.json", false, false);
 
-    c.add_ingestion_node("ingest_demographics", scripts.ingest_demographics, "demographics", false, light);
-    c.add_ingestion_node("ingest_segments", scripts.ingest_segments, "segments", false, light);
-    c.add_ingestion_node("ingest_embeddings", scripts.ingest_embeddings, "embeddings", false, light);
-    c.add_ingestion_node("ingest_audiences", scripts.ingest_audiences, "audiences", true, light);
-    c.add_asset_node("ingest_matching_script", scripts.ingest_matching);
+    ingestion("ingest_demographics", "demographics", false, light);
+    ingestion("ingest_segments", "segments", false, light);
+    ingestion("ingest_embeddings", "embeddings", false, light);
+    ingestion("ingest_audiences", "audiences", true, light);
+    c.add_asset_node("ingest_matching_script", scripts.asset("ingest_matching"));
     c.add_container_node({
         .name = "ingest_matching",
         .script_path = "/input/ingest.py",
@@ -254,41 +254,37 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     });
     c.add_report_node();
 
-    c.add_computation("compute_relevant_users", scripts.compute_relevant_users,
-                    {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
-    c.add_computation("overlap_basic", scripts.overlap_basic,
-                    {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
-    c.add_computation("compute_overlap_statistics", scripts.compute_overlap_statistics,
-                    {own("overlap_basic"), archive_mount(), config_mount()}, light);
+    computation("compute_relevant_users",
+                {own("ingest_embeddings"), own("ingest_segments"), archive_mount(), config_mount()}, light);
+    computation("overlap_basic",
+                {own("ingest_matching"), own("ingest_audiences"), archive_mount(), config_mount()}, light);
+    computation("compute_overlap_statistics", {own("overlap_basic"), archive_mount(), config_mount()}, light);
     if (on.lookalike) {
-        c.add_computation("prepare_training_data", scripts.prepare_training_data,
-                        {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
-                         own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
-                         config_mount()},
-                        light);
-        c.add_computation("score_users", scripts.score_users,
-                        {own("prepare_training_data"), archive_mount(), config_mount()}, true);
+        computation("prepare_training_data",
+                    {own("ingest_demographics"), own("ingest_segments"), own("ingest_embeddings"),
+                     own("compute_relevant_users"), own("ingest_matching"), own("overlap_basic"), archive_mount(),
+                     config_mount()},
+                    light);
+        computation("score_users", {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         if (version.model_quality_service) {
             // The models evaluated for the service, apart from those the audiences are scored with.
-            c.add_computation("score_users_for_model_evaluation", scripts.score_users_for_model_evaluation,
-                            {own("prepare_training_data"), archive_mount(), config_mount()}, true);
+            computation("score_users_for_model_evaluation",
+                        {own("prepare_training_data"), archive_mount(), config_mount()}, true);
         }
-        c.add_computation("persist_lookalike_audience_users", scripts.persist_lookalike_audience_users,
-                        {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
+        computation("persist_lookalike_audience_users",
+                    {own("activated_audiences.json"), own("score_users"), archive_mount(), config_mount()}, true);
     }
     if (on.insights) {
-        c.add_computation("compute_insights", scripts.compute_insights,
-                        {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"),
-                         own("ingest_matching"), own("ingest_demographics"), own("ingest_segments"), archive_mount(),
-                         config_mount()},
-                        light);
+        computation("compute_insights",
+                    {own("compute_relevant_users"), own("overlap_basic"), own("ingest_audiences"), own("ingest_matching"),
+                     own("ingest_demographics"), own("ingest_segments"), archive_mount(), config_mount()},
+                    light);
     }
     if (on.activation) {
         // The two views of the activated audiences read JSON files only: no package.
-        c.add_computation("get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
-                        {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
-        c.add_computation("get_audiences_for_publisher", scripts.get_audiences_for_publisher,
-                        {own("activated_audiences.json"), config_mount()}, true, "view.py");
+        computation("get_audiences_for_advertiser",
+                    {own("activated_audiences.json"), own("compute_available_audiences"), config_mount()}, true);
+        computation("get_audiences_for_publisher", {own("activated_audiences.json"), config_mount()}, true, "view.py");
         std::vector<cc::MountPoint> available;
         if (version.exclusion_targeting) {
             if (on.lookalike) available.push_back(own("score_users"));
@@ -302,8 +298,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
             available.push_back(archive_mount());
             available.push_back(config_mount());
         }
-        c.add_computation("compute_available_audiences", scripts.compute_available_audiences, std::move(available),
-                        true);
+        computation("compute_available_audiences", std::move(available), true);
         // The audience lists read the audience asked for from a parameter of each run.
         auto audience_sources = [&on, &version](std::vector<cc::MountPoint> mounts) {
             if (version.exclusion_targeting) mounts.push_back(own_mount("ingest_matching"));
@@ -311,7 +306,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
             if (on.overlap_audiences) mounts.push_back(own_mount("overlap_basic"));
             return mounts;
         };
-        c.add_script("get_audience_user_list", scripts.get_audience_user_list);
+        script("get_audience_user_list");
         c.add_parameter("requested_audience.json");
         c.add_script_container("get_audience_user_list",
                       audience_sources({own("activated_audiences.json"), own("requested_audience.json"),
@@ -319,7 +314,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
                       true);
         if (on.audience_download) {
             // Its own parameter element, although the room has one of that id already.
-            c.add_script("get_audience_user_list_for_advertiser", scripts.get_audience_user_list_for_advertiser);
+            script("get_audience_user_list_for_advertiser");
             c.add_parameter("requested_audience.json");
             c.add_script_container("get_audience_user_list_for_advertiser",
                           audience_sources({own("get_audiences_for_advertiser"), own("requested_audience.json"),
@@ -332,7 +327,7 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
         if (version.model_quality_service) scores.push_back(own("score_users_for_model_evaluation"));
         scores.push_back(archive_mount());
         scores.push_back(config_mount());
-        c.add_computation("retrieve_model_quality_report", scripts.retrieve_model_quality_report, std::move(scores),
+        computation("retrieve_model_quality_report", std::move(scores),
                         true);
     }
 
@@ -343,12 +338,15 @@ void add_compute_nodes(Compiler& c, const Graph& version) {
     } else {
         grant(c, on, GRANTS_V0);
     }
+    for (AddNodes add : version.added) {
+        if (add) add(c, version);
+    }
     c.add_authentication_method();
 }
 
 }  // namespace
 
-Room compile(const RecordView& record, const Features& room_features, const Graph& version) {
+Room compile(const ComputeFields& record, const Features& room_features, const Graph& version) {
     Compiler c(record, room_features);
     add_compute_nodes(c, version);
     return std::move(c).finish(version.data_partners && c.has(feature_name::DATA_PARTNER));

@@ -5,57 +5,40 @@
 
 namespace zrc::media_insights::shared {
 
-#define ZRC_MI_SWITCHES(T)                                  \
-    json::field("enableDebugMode", &T::enableDebugMode),    \
-    json::field("enableInsights", &T::enableInsights),      \
-    json::field("enableLookalike", &T::enableLookalike),    \
-    json::field("enableRetargeting", &T::enableRetargeting)
-#define ZRC_MI_RATE_LIMITS(T)                                                                      \
-    json::field("modelEvaluation", &T::modelEvaluation),                                           \
-    json::field("enableRateLimitingOnPublishDataset", &T::enableRateLimitingOnPublishDataset),     \
-    json::field("rateLimitPublishDataWindowSeconds", &T::rateLimitPublishDataWindowSeconds),       \
-    json::field("rateLimitPublishDataNumPerWindow", &T::rateLimitPublishDataNumPerWindow)
-#define ZRC_MI_CREATE_TAIL(T)                                      \
-    ZRC_MEDIA_ENCLAVES(T),                                         \
-    json::field("matchingIdFormat", &T::matchingIdFormat),         \
-    json::field("hashMatchingIdWith", &T::hashMatchingIdWith)
+namespace {
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV0, json::record("",
-    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV0),
-    ZRC_MI_SWITCHES(CreateFieldsV0),
-    ZRC_MI_RATE_LIMITS(CreateFieldsV0),
-    ZRC_MI_CREATE_TAIL(CreateFieldsV0)));
+template <CreateMembers List>
+constexpr auto create_record() {
+    using C = CreateFields;
+    constexpr bool v1 = List >= CreateMembers::v1, v2 = List >= CreateMembers::v2, v3 = List >= CreateMembers::v3;
+    const auto switches = std::tuple(json::field("enableDebugMode", &C::enableDebugMode),
+                                     json::field("enableInsights", &C::enableInsights),
+                                     json::field("enableLookalike", &C::enableLookalike),
+                                     json::field("enableRetargeting", &C::enableRetargeting));
+    const auto rate_limits = std::tuple(
+        json::field("modelEvaluation", &C::modelEvaluation),
+        json::field("enableRateLimitingOnPublishDataset", &C::enableRateLimitingOnPublishDataset),
+        json::field("rateLimitPublishDataWindowSeconds", &C::rateLimitPublishDataWindowSeconds),
+        json::field("rateLimitPublishDataNumPerWindow", &C::rateLimitPublishDataNumPerWindow));
+    const auto tail = std::tuple_cat(media::enclaves<C>(),
+                                     std::tuple(json::field("matchingIdFormat", &C::matchingIdFormat),
+                                                json::field("hashMatchingIdWith", &C::hashMatchingIdWith)));
+    using media::only_if;
+    return media::members<C>(
+        media::participants<C>(), only_if<v2>(json::field("dataPartnerEmails", &C::dataPartnerEmails)), switches,
+        only_if<v2>(json::field("enableDataPartner", &C::enableDataPartner)),
+        only_if<v1>(json::field("hideAbsoluteValuesFromInsights", &C::hideAbsoluteValuesFromInsights)),
+        only_if<v3>(json::field("enableExclusionTargeting", &C::enableExclusionTargeting)), rate_limits,
+        only_if<v2>(json::field("enableAdvertiserAudienceDownload", &C::enableAdvertiserAudienceDownload)), tail);
+}
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV1, json::record("",
-    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV1),
-    ZRC_MI_SWITCHES(CreateFieldsV1),
-    json::field("hideAbsoluteValuesFromInsights", &CreateFieldsV1::hideAbsoluteValuesFromInsights),
-    ZRC_MI_RATE_LIMITS(CreateFieldsV1),
-    ZRC_MI_CREATE_TAIL(CreateFieldsV1)));
+}  // namespace
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV2, json::record("",
-    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV2),
-    json::field("dataPartnerEmails", &CreateFieldsV2::dataPartnerEmails),
-    ZRC_MI_SWITCHES(CreateFieldsV2),
-    json::field("enableDataPartner", &CreateFieldsV2::enableDataPartner),
-    json::field("hideAbsoluteValuesFromInsights", &CreateFieldsV2::hideAbsoluteValuesFromInsights),
-    ZRC_MI_RATE_LIMITS(CreateFieldsV2),
-    json::field("enableAdvertiserAudienceDownload", &CreateFieldsV2::enableAdvertiserAudienceDownload),
-    ZRC_MI_CREATE_TAIL(CreateFieldsV2)));
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(CreateMembers, CreateFields, create_record)
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV3, json::record("",
-    ZRC_MEDIA_PARTICIPANTS(CreateFieldsV3),
-    json::field("dataPartnerEmails", &CreateFieldsV3::dataPartnerEmails),
-    ZRC_MI_SWITCHES(CreateFieldsV3),
-    json::field("enableDataPartner", &CreateFieldsV3::enableDataPartner),
-    json::field("hideAbsoluteValuesFromInsights", &CreateFieldsV3::hideAbsoluteValuesFromInsights),
-    json::field("enableExclusionTargeting", &CreateFieldsV3::enableExclusionTargeting),
-    ZRC_MI_RATE_LIMITS(CreateFieldsV3),
-    json::field("enableAdvertiserAudienceDownload", &CreateFieldsV3::enableAdvertiserAudienceDownload),
-    ZRC_MI_CREATE_TAIL(CreateFieldsV3)));
-
-#undef ZRC_MI_SWITCHES
-#undef ZRC_MI_RATE_LIMITS
-#undef ZRC_MI_CREATE_TAIL
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v0)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v1)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v2)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v3)
 
 }  // namespace zrc::media_insights::shared

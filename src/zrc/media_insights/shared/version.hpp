@@ -3,15 +3,14 @@
 //
 //     static constexpr std::string_view key;        // "v1": its key in room documents and payloads
 //     static constexpr shared::RecordNames names;   // its records' names in reader errors
-//     using Compute = ...;                          // its computation record
-//     using Create = ...;                           // its creation payload
-//     using Next = ...;                             // the version its rooms upgrade to, if any
+//     using Compute = shared::ComputeOf<...>;       // its computation record: a member list
+//     using Create = shared::CreateOf<...>;         // its creation payload: a member list
 //     static constexpr shared::FeatureRules<N> features;  // the feature names of its new rooms
 //     static constexpr shared::Graph graph;         // how its rooms compile (shared/graph.hpp)
 //
 // A later version's tables are the earlier version's with its own changes (insert_after,
-// append), so the difference reads in one place. The versions are listed once, in
-// media_insights/versions.hpp.
+// append), so the difference reads in one place. The versions are listed once, oldest first, in
+// media_insights/versions.hpp: a room upgrades to the version after its own.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +32,6 @@ namespace zrc::media_insights::shared {
 
 using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
 using media::compatibility::ConsumerRequirements;
-
-// A version's record of FIELDS under the version's name for it.
-template <class Fields, class Version>
-using ComputeOf = json::Named<Fields, Version, &RecordNames::compute>;
-template <class Fields, class Version>
-using CreateOf = json::Named<Fields, Version, &RecordNames::create>;
 
 // When a feature name is written into a new room.
 enum class When : std::uint8_t {

@@ -2,10 +2,6 @@
 // Media insights v0: the first computation, four roles; its worker configuration does not know hidden absolute values.
 #include "zrc/media_insights/shared/version.hpp"
 
-namespace zrc::media_insights::v1 {
-struct V1;
-}  // namespace zrc::media_insights::v1
-
 namespace zrc::media_insights::v0 {
 
 namespace fn = shared::feature_name;
@@ -14,32 +10,13 @@ using shared::When;
 struct V0 {
     static constexpr std::string_view key = "v0";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV0", "CreateMediaInsightsV0"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV0, V0>;
-    using Create = shared::CreateOf<shared::CreateFieldsV0, V0>;
-    using Next = v1::V1;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V0>;
+    using Create = shared::CreateOf<shared::CreateMembers::v0, V0>;
 
     static constexpr shared::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",
-        .scripts = {
-            .ingest_demographics = "media_insights/v0/scripts/ingest_demographics.py",
-            .ingest_segments = "media_insights/v0/scripts/ingest_segments.py",
-            .ingest_embeddings = "media_insights/v0/scripts/ingest_embeddings.py",
-            .ingest_audiences = "media_insights/v0/scripts/ingest_audiences.py",
-            .ingest_matching = "media_insights/v0/scripts/ingest_matching.py",
-            .compute_relevant_users = "media_insights/v0/scripts/compute_relevant_users.py",
-            .overlap_basic = "media_insights/v0/scripts/overlap_basic.py",
-            .compute_overlap_statistics = "media_insights/v0/scripts/compute_overlap_statistics.py",
-            .prepare_training_data = "media_insights/v0/scripts/prepare_training_data.py",
-            .score_users = "media_insights/v0/scripts/score_users.py",
-            .persist_lookalike_audience_users = "media_insights/v0/scripts/persist_lookalike_audience_users.py",
-            .compute_insights = "media_insights/v0/scripts/compute_insights.py",
-            .get_audiences_for_advertiser = "media_insights/v0/scripts/get_audiences_for_advertiser.py",
-            .get_audiences_for_publisher = "media_insights/v0/scripts/get_audiences_for_publisher.py",
-            .compute_available_audiences = "media_insights/v0/scripts/compute_available_audiences.py",
-            .get_audience_user_list = "media_insights/v0/scripts/get_audience_user_list.py",
-            .get_audience_user_list_for_advertiser = {},
-            .retrieve_model_quality_report = "media_insights/v0/scripts/retrieve_model_quality_report.py",
-        },
+        .scripts = media::Scripts("media_insights", "v0"),
+        .validate = media::validate_with<validation::v2::add_nodes_for_validation>,
         .config_hides_absolute_values = false,
         .data_partners = false,
     };

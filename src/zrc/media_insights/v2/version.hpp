@@ -2,10 +2,6 @@
 // Media insights v2: data partners, who may own the advertiser's audiences table, and the advertiser's own audience download.
 #include "zrc/media_insights/v1/version.hpp"
 
-namespace zrc::media_insights::v3 {
-struct V3;
-}  // namespace zrc::media_insights::v3
-
 namespace zrc::media_insights::v2 {
 
 namespace fn = shared::feature_name;
@@ -14,17 +10,15 @@ using shared::When;
 struct V2 {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V2>;
-    using Create = shared::CreateOf<shared::CreateFieldsV2, V2>;
-    using Next = v3::V3;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V2>;
+    using Create = shared::CreateOf<shared::CreateMembers::v2, V2>;
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
-        g.scripts.get_audience_user_list = "media_insights/v2/scripts/get_audience_user_list.py";
-        g.scripts.get_audience_user_list_for_advertiser = "media_insights/v2/scripts/get_audience_user_list_for_advertiser.py";
+        g.scripts = g.scripts.with("v2", {"get_audience_user_list", "get_audience_user_list_for_advertiser"});
         g.data_partners = true;
         return g;
     }();

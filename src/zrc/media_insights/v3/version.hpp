@@ -2,10 +2,6 @@
 // Media insights v3: audiences to exclude, and model evaluation for the platform's model quality service alone.
 #include "zrc/media_insights/v2/version.hpp"
 
-namespace zrc::media_insights::v4 {
-struct V4;
-}  // namespace zrc::media_insights::v4
-
 namespace zrc::media_insights::v3 {
 
 namespace fn = shared::feature_name;
@@ -14,23 +10,19 @@ using shared::When;
 struct V3 {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV3", "CreateMediaInsightsV3"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V3>;
-    using Create = shared::CreateOf<shared::CreateFieldsV3, V3>;
-    using Next = v4::V4;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V3>;
+    using Create = shared::CreateOf<shared::CreateMembers::v3, V3>;
 
     // v2's graph with the new package and the scripts that know excluded audiences and the
     // separate scoring for model evaluation.
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v2::V2::graph;
         g.archive = "media_insights/v3/zt_media_dav.tar.gz";
-        g.scripts.score_users = "media_insights/v3/scripts/score_users.py";
-        g.scripts.score_users_for_model_evaluation = "media_insights/v3/scripts/score_users_for_model_evaluation.py";
-        g.scripts.get_audiences_for_advertiser = "media_insights/v3/scripts/get_audiences_for_advertiser.py";
-        g.scripts.compute_available_audiences = "media_insights/v3/scripts/compute_available_audiences.py";
-        g.scripts.get_audience_user_list = "media_insights/v3/scripts/get_audience_user_list.py";
-        g.scripts.get_audience_user_list_for_advertiser =
-            "media_insights/v3/scripts/get_audience_user_list_for_advertiser.py";
-        g.scripts.retrieve_model_quality_report = "media_insights/v3/scripts/retrieve_model_quality_report.py";
+        g.scripts = g.scripts.with("v3",
+                                   {"score_users", "score_users_for_model_evaluation",
+                                    "get_audiences_for_advertiser", "compute_available_audiences",
+                                    "get_audience_user_list", "get_audience_user_list_for_advertiser",
+                                    "retrieve_model_quality_report"});
         g.exclusion_targeting = true;
         g.model_quality_service = true;
         return g;

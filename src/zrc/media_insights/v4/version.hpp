@@ -2,10 +2,6 @@
 // Media insights v4: v3's rooms with their tables handed between the nodes as Parquet, in Spark sessions.
 #include "zrc/media_insights/v3/version.hpp"
 
-namespace zrc::media_insights::v5 {
-struct V5;
-}  // namespace zrc::media_insights::v5
-
 namespace zrc::media_insights::v4 {
 
 namespace fn = shared::feature_name;
@@ -14,9 +10,8 @@ using shared::When;
 struct V4 {
     static constexpr std::string_view key = "v4";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV4", "CreateMediaInsightsV4"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V4>;
-    using Create = shared::CreateOf<shared::CreateFieldsV3, V4>;
-    using Next = v5::V5;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V4>;
+    using Create = shared::CreateOf<shared::CreateMembers::v3, V4>;
 
     // v3's graph with the new package and every script that reads or writes a table rewritten;
     // the views of the activated audiences, the overlap statistics and the model quality report
@@ -24,22 +19,14 @@ struct V4 {
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v3::V3::graph;
         g.archive = "media_insights/v4/zt_media_dav.tar.gz";
-        g.scripts.ingest_demographics = "media_insights/v4/scripts/ingest_demographics.py";
-        g.scripts.ingest_segments = "media_insights/v4/scripts/ingest_segments.py";
-        g.scripts.ingest_embeddings = "media_insights/v4/scripts/ingest_embeddings.py";
-        g.scripts.ingest_audiences = "media_insights/v4/scripts/ingest_audiences.py";
-        g.scripts.ingest_matching = "media_insights/v4/scripts/ingest_matching.py";
-        g.scripts.compute_relevant_users = "media_insights/v4/scripts/compute_relevant_users.py";
-        g.scripts.overlap_basic = "media_insights/v4/scripts/overlap_basic.py";
-        g.scripts.prepare_training_data = "media_insights/v4/scripts/prepare_training_data.py";
-        g.scripts.score_users = "media_insights/v4/scripts/score_users.py";
-        g.scripts.score_users_for_model_evaluation = "media_insights/v4/scripts/score_users_for_model_evaluation.py";
-        g.scripts.persist_lookalike_audience_users = "media_insights/v4/scripts/persist_lookalike_audience_users.py";
-        g.scripts.compute_insights = "media_insights/v4/scripts/compute_insights.py";
-        g.scripts.compute_available_audiences = "media_insights/v4/scripts/compute_available_audiences.py";
-        g.scripts.get_audience_user_list = "media_insights/v4/scripts/get_audience_user_list.py";
-        g.scripts.get_audience_user_list_for_advertiser =
-            "media_insights/v4/scripts/get_audience_user_list_for_advertiser.py";
+        g.scripts = g.scripts.with("v4",
+                                   {"ingest_demographics", "ingest_segments", "ingest_embeddings",
+                                    "ingest_audiences", "ingest_matching", "compute_relevant_users",
+                                    "overlap_basic", "prepare_training_data", "score_users",
+                                    "score_users_for_model_evaluation", "persist_lookalike_audience_users",
+                                    "compute_insights", "compute_available_audiences", "get_audience_user_list",
+                                    "get_audience_user_list_for_advertiser"});
+        g.validate = media::validate_with<validation::v6::add_nodes_for_validation>;
         g.parquet = true;
         return g;
     }();

@@ -10,8 +10,8 @@ using shared::When;
 struct V5 {
     static constexpr std::string_view key = "v5";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV5", "CreateMediaInsightsV5"};
-    using Compute = shared::ComputeOf<shared::ComputeFieldsV2, V5>;
-    using Create = shared::CreateOf<shared::CreateFieldsV3, V5>;
+    using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V5>;
+    using Create = shared::CreateOf<shared::CreateMembers::v3, V5>;
 
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v4::V4::graph;

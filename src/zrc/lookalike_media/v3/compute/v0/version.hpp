@@ -13,8 +13,9 @@ struct V0 {
     static constexpr std::string_view key = "v0";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV0",
                                                .create = "CreateLookalikeMediaDavComputeV0"};
-    using Compute = json::Named<shared::ComputeFieldsV0, V0, &shared::RecordNames::compute>;
-    using Create = json::Named<shared::CreateFieldsV0, V0, &shared::RecordNames::create>;
+    using Compute = shared::ComputeOf<shared::RoomMembers::compute_v0, V0>;
+    static constexpr auto create_members = shared::CreateMembers::v0;
+    using Create = shared::CreateOf<create_members, V0>;
     // New rooms end their features with "NOISY_OUTPUTS".
     static constexpr bool noisy_outputs = false;
 

@@ -10,30 +10,22 @@ struct V1 {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV1",
                                                .create = "CreateLookalikeMediaDavComputeV1"};
-    using Compute = json::Named<shared::ComputeFieldsV1, V1, &shared::RecordNames::compute>;
-    using Create = json::Named<shared::CreateFieldsV1, V1, &shared::RecordNames::create>;
+    using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V1>;
+    static constexpr auto create_members = shared::CreateMembers::v1;
+    using Create = shared::CreateOf<create_members, V1>;
     static constexpr bool noisy_outputs = false;
 
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/compute_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav.tar.gz";
-        g.scripts.ingest_demographics = "lookalike_media/compute_v1/scripts/ingest_demographics.py";
-        g.scripts.ingest_segments = "lookalike_media/compute_v1/scripts/ingest_segments.py";
-        g.scripts.ingest_embeddings = "lookalike_media/compute_v1/scripts/ingest_embeddings.py";
-        g.scripts.ingest_audiences = "lookalike_media/compute_v1/scripts/ingest_audiences.py";
-        g.scripts.ingest_matching = "lookalike_media/compute_v1/scripts/ingest_matching.py";
-        g.scripts.compute_relevant_users = "lookalike_media/compute_v1/scripts/compute_relevant_users.py";
-        g.scripts.overlap_basic = "lookalike_media/compute_v1/scripts/overlap_basic.py";
-        g.scripts.consentless_overlap_insights = "lookalike_media/compute_v1/scripts/consentless_overlap_insights.py";
-        g.scripts.prepare_training_data = "lookalike_media/compute_v1/scripts/prepare_training_data.py";
-        g.scripts.score_users = "lookalike_media/compute_v1/scripts/score_users.py";
-        g.scripts.create_activated_audiences = "lookalike_media/compute_v1/scripts/create_activated_audiences.py";
-        g.scripts.get_lookalike_audience = "lookalike_media/compute_v1/scripts/get_lookalike_audience.py";
-        g.scripts.modelled_audience_insights = "lookalike_media/compute_v1/scripts/modelled_audience_insights.py";
-        g.scripts.compute_audience_sizes = "lookalike_media/compute_v1/scripts/compute_audience_sizes.py";
-        g.scripts.retrieve_model_quality_report =
-            "lookalike_media/compute_v1/scripts/retrieve_model_quality_report.py";
+        g.scripts = g.scripts.with("compute_v1",
+                                   {"ingest_demographics", "ingest_segments", "ingest_embeddings", "ingest_audiences",
+                                    "ingest_matching", "compute_relevant_users", "overlap_basic",
+                                    "consentless_overlap_insights", "prepare_training_data", "score_users",
+                                    "create_activated_audiences", "get_lookalike_audience",
+                                    "modelled_audience_insights", "compute_audience_sizes",
+                                    "retrieve_model_quality_report"});
         g.worker_config = true;
         return g;
     }();

@@ -8,8 +8,9 @@ struct V2 {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV2",
                                                .create = "CreateLookalikeMediaDavComputeV2"};
-    using Compute = json::Named<shared::ComputeFieldsV1, V2, &shared::RecordNames::compute>;
-    using Create = json::Named<shared::CreateFieldsV1, V2, &shared::RecordNames::create>;
+    using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V2>;
+    static constexpr auto create_members = shared::CreateMembers::v1;
+    using Create = shared::CreateOf<create_members, V2>;
     static constexpr bool noisy_outputs = false;
 
     static constexpr shared::Graph graph = [] {

@@ -9,15 +9,15 @@ struct V3 {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV3",
                                                .create = "CreateLookalikeMediaDavComputeV3"};
-    using Compute = json::Named<shared::ComputeFieldsV1, V3, &shared::RecordNames::compute>;
-    using Create = json::Named<shared::CreateFieldsV1, V3, &shared::RecordNames::create>;
+    using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V3>;
+    static constexpr auto create_members = shared::CreateMembers::v1;
+    using Create = shared::CreateOf<create_members, V3>;
     static constexpr bool noisy_outputs = true;
 
     static constexpr shared::Graph graph = [] {
         shared::Graph g = v2::V2::graph;
         g.archive = "lookalike_media/compute_v3/zt_media_dav.tar.gz";
-        g.scripts.consentless_overlap_insights = "lookalike_media/compute_v3/scripts/consentless_overlap_insights.py";
-        g.scripts.modelled_audience_insights = "lookalike_media/compute_v3/scripts/modelled_audience_insights.py";
+        g.scripts = g.scripts.with("compute_v3", {"consentless_overlap_insights", "modelled_audience_insights"});
         return g;
     }();
 };
