@@ -32,19 +32,27 @@ def _fixture_module(name, file):
 standins = _fixture_module("data_lab_standins", "standins.py")
 parquet = _fixture_module("data_lab_parquet", "../enclave/worker/pyarrow/parquet.py")
 
+
+def _statistics_module(build):
+    """The parts of the module data_lab of BUILD, as its manifest lists them."""
+    manifest = json.loads((SOURCE_DIR / "packages" / "builds" / f"data_lab_{build}.json").read_text())
+    member = next(m for m in manifest["members"] if m["name"] == "zt_media_dav/data_lab/__init__.py")
+    return tuple(part.removeprefix("zt_media_dav/") for part in member.get("sources", [member.get("source")]))
+
+
 # The members that the statistics use, per build (the builds' other modules are the media
 # analyses). v13 carries the v11 module; the package's own __init__ imports every module of its
 # build, and this one only those below. A member assembled from parts names them in order.
 _COMMON = {"error.py": "error.py", "timing.py": "timing/data_lab_v7.py"}
 _LATER = dict(_COMMON, **{"logger.py": "logger/data_lab_v11.py", "spark.py": "spark.py"})
 BUILDS = {
-    "v7": dict(_COMMON, **{"data_lab/__init__.py": ("data_lab/data_lab_v7.py", "data_lab/statistics/rules.py"), "utils.py": "utils/data_lab_v7.py",
+    "v7": dict(_COMMON, **{"data_lab/__init__.py": _statistics_module("v7"), "utils.py": "utils/data_lab_v7.py",
                            "__init__.py": "from . import data_lab, timing, utils\n"}),
-    "v11": dict(_LATER, **{"data_lab/__init__.py": "data_lab/data_lab_v11.py",
+    "v11": dict(_LATER, **{"data_lab/__init__.py": _statistics_module("v11"),
                            "__init__.py": "from . import data_lab, timing\nfrom .spark import spark_session\n"}),
 }
 BUILDS["v13"] = BUILDS["v11"]
-BUILDS["v15"] = dict(BUILDS["v11"], **{"data_lab/__init__.py": "data_lab/data_lab_v15.py"})
+BUILDS["v15"] = dict(BUILDS["v11"], **{"data_lab/__init__.py": _statistics_module("v15")})
 SCRIPT_OF_BUILD = {"v7": "v7", "v11": "v11", "v13": "v13", "v15": "v13"}
 
 MATCHING = ["user_id", "matching_id"]

@@ -1,8 +1,8 @@
 #pragma once
 // The dataset validation configuration builders under the names each data lab version gives
-// them. Builders of one kind have the same content in every version (zrc/media/validation_configs.hpp);
-// a compiler calls its own version's name, or an earlier version's, as the table of each
-// version's compiler says.
+// them. Builders of one kind have the same content in every version
+// (zrc/media/validation_configs.hpp), which the shapes' compilers call; a descriptor names the one
+// that differs (the embeddings of v13 on, v13/embeddings.hpp) under its version's name.
 #include "zrc/media/validation_configs.hpp"
 
 namespace zrc::data_lab::v0 {

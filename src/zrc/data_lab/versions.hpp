@@ -3,21 +3,22 @@
 // which the computation member of data lab documents and the creation inputs derive
 // (docs/adding-a-version.md).
 //
-// A version is a descriptor struct (vN/version.hpp):
+// A version is a descriptor struct (vN/version.hpp) that states how its rooms differ from those
+// of the version before it:
 //
-//     struct V7 {
-//         static constexpr std::string_view key = "v7";
-//         static constexpr shared::RecordNames names{"DataLabComputeV7", "CreateDataLabComputeV7"};
-//         using Compute = shared::ComputeOf<V7>;                          // the nine members
-//         using Create = shared::CreateOf<shared::CreateFieldsV7, V7>;    // its creation record
-//         static Room compile_compute(const Compute&, shared::FeatureSet, const feature::Requirements&);
+//     struct V8 : shared::Shape<V8> {
+//         ZRC_DATA_LAB_RECORDS(8, v7);  // its key, names and records: creation members of v7
+//         static constexpr graph::Graph graph = [] {
+//             graph::Graph g = v7::V7::graph;
+//             g.validate = shared::validate_with<validation::v9::add_nodes_for_validation>;
+//             return g;
+//         }();
 //     };
 //
 // Creation derives a new lab's features and provided flags from the version's position in this
 // list and the creation record's switches (compiler/data_lab.cpp), so a descriptor says nothing
-// about them.
-#include "zrc/data_lab/v6/version.hpp"
-#include "zrc/data_lab/v7/version.hpp"
+// about them. Each descriptor includes the one before it.
+#include "zrc/data_lab/v15/version.hpp"
 #include "zrc/versioned/document.hpp"
 #include "zrc/versioned/documents_of.hpp"
 

@@ -56,9 +56,9 @@ TEST(DlEncoding, RoomEncodingIsTheDataRoomsEncoding) {
         c.publisherEmail = email;
         c.name = std::string(300, 'L');
         const auto p = provides(ALL_DATASETS);
-        for (auto room : {dl::v15::compile(c, {"DROP_INVALID_ROWS"}, p, dl::v15::V15::graph),
-                          dl::v15::compile(c, {}, p, dl::v7::V7::graph),
-                          dl::shared::compile(c, {"FORCE_SPARK_VALIDATION"}, p, dl::v3::V3::pipeline)}) {
+        for (auto room : {dl::v15::compile_compute({c}, {"DROP_INVALID_ROWS"}, p),
+                          dl::v7::compile_compute({c}, {}, p),
+                          dl::v3::compile_compute({c}, {"FORCE_SPARK_VALIDATION"}, p)}) {
             const auto expected = zrc::wire::encode_length_delimited(dr::DataRoom(room));
             EXPECT_EQ(std::move(room).encode(), expected);
         }

@@ -58,6 +58,16 @@ TEST(DlCreationRecords, ShapesAndDefaults) {
     EXPECT_FALSE(v5.forceSparkValidation);
     EXPECT_TRUE(error_of<dl::v5::CreateDataLabComputeV5>("[" + head + "true,false," + tail + "]")
                     .starts_with("invalid type: integer `3`, expected a boolean"));
+    // A version writes its own members only, and reads back what it wrote.
+    const std::string v0_text = json::to_string(v0), v5_text = json::to_string(v5);
+    EXPECT_TRUE(v0_text.starts_with(R"({"id":"i","name":"n","publisherEmail":"p@p","hasDemographics":true,)")) << v0_text;
+    for (const char* absent : {"hasSegments", "forceSparkValidation", "dropInvalidRows"}) {
+        EXPECT_EQ(v0_text.find(absent), std::string::npos) << v0_text;
+    }
+    EXPECT_EQ(v5_text.find("dropInvalidRows"), std::string::npos) << v5_text;
+    EXPECT_TRUE(v5_text.ends_with(R"(,"forceSparkValidation":false})")) << v5_text;
+    EXPECT_EQ(json::from_str<dl::v1::CreateDataLabComputeV1>(v0_text), v0);
+    EXPECT_EQ(json::from_str<dl::v5::CreateDataLabComputeV5>(v5_text), v5);
     EXPECT_EQ(error_of<dl::v3::CreateDataLabComputeV3>("[]"),
               "invalid length 0, expected struct CreateDataLabComputeV3 with 12 elements at line 1 column 2");
     EXPECT_EQ(error_of<dl::v2::CreateDataLabComputeV2>("null"),

@@ -132,8 +132,8 @@ TEST(DlLateRecords, CreationDefaultsAndForms) {
     EXPECT_FALSE(set.dropInvalidRows);
     // The same input read as v15 gives the same members; the computation takes nine of them.
     const auto v15 = json::from_str<dl::v15::CreateDataLabComputeV15>(create_object());
-    EXPECT_EQ(static_cast<const dl::shared::CreateFieldsV7&>(v15), static_cast<const dl::shared::CreateFieldsV7&>(full));
-    EXPECT_EQ(dl::shared::take_compute(dl::shared::CreateFieldsV7(full)), compute());
+    EXPECT_EQ(static_cast<const dl::shared::CreateFields&>(v15), static_cast<const dl::shared::CreateFields&>(full));
+    EXPECT_EQ(dl::shared::take_compute(dl::shared::CreateFields(full)), compute());
     // Unknown keys are skipped with their nested values.
     std::string deep = R"("deep":)";
     deep.append(100, '[').append(R"({"a":1})").append(100, ']').append(",");

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "codec/hex.hpp"
-#include "zrc/data_science/v4/shared/history_pin.hpp"
+#include "zrc/data_science/shared/history_pin.hpp"
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 using zrc::codec::hex_encode;
-using zrc::data_science::v4::shared::commit_digest;
-using zrc::data_science::v4::shared::generate_history_pin;
-using zrc::data_science::v4::shared::history_pin_from_digests;
-using zrc::data_science::v4::shared::HistoryPin;
-using zrc::data_science::v4::shared::sha256;
+using zrc::data_science::shared::commit_digest;
+using zrc::data_science::shared::generate_history_pin;
+using zrc::data_science::shared::history_pin_from_digests;
+using zrc::data_science::shared::HistoryPin;
+using zrc::data_science::shared::sha256;
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(HistoryPin, DigestOfLengthDelimitedEncoding) {
 }
 
 TEST(HistoryPin, IncrementalDigestMatchesOneShot) {
-    zrc::data_science::v4::shared::Sha256 h;
+    zrc::data_science::shared::Sha256 h;
     h.update(bytes("ab"));
     auto copy = h;
     h.update(bytes("c"));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_record_cases.hpp"
-#include "zrc/data_science/v6/shared/node_parts.hpp"
+#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
 
-namespace v6 = zrc::data_science::v6::shared;
+namespace v6 = zrc::data_science::v4_shape::shared;
 using ds_shared_test::Case;
 using ds_shared_test::check_cases;
 

@@ -8,12 +8,12 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "messages/static_content/static_content.hpp"
-#include "zrc/data_science/v9/env/env.hpp"
+#include "zrc/data_science/v9_shape/env/env.hpp"
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 namespace sc = zrc::static_content_worker;
-namespace env = zrc::data_science::v9::env;
+namespace env = zrc::data_science::v9_shape::env;
 namespace w = zrc::wire;
 
 namespace {

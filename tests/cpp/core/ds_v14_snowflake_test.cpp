@@ -10,7 +10,7 @@
 #include "core/ds_v9_node_support.hpp"
 #include "messages/dataset_sink/dataset_sink.hpp"
 #include "zrc/data_science/shared/snowflake.hpp"
-#include "zrc/data_science/v9/shared/participant_permissions.hpp"
+#include "zrc/data_science/v9_shape/shared/participant_permissions.hpp"
 #include "zrc/data_science/versions.hpp"
 
 using namespace ds_v9_test;
@@ -137,7 +137,7 @@ TEST(V14Snowflake, ReadThroughTheJobsContainer) {
 }
 
 TEST(V14DatasetSink, TheOneListedFileNamesTheDataset) {
-    auto sink_of = [](const ds::v9::shared::NodeCompilerVersion& version, const std::string& files) {
+    auto sink_of = [](const ds::v9_shape::shared::NodeCompilerVersion& version, const std::string& files) {
         Room room;
         room.version = &version;
         room.add(raw_leaf("k", "K"));

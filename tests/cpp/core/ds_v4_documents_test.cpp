@@ -10,8 +10,8 @@
 #include "zrc/data_science/versions.hpp"
 
 namespace ds = zrc::data_science;
-namespace v2 = zrc::data_science::v4::shared;
-namespace v6 = zrc::data_science::v6::shared;
+namespace v2 = zrc::data_science::v4_shape::shared;
+namespace v6 = zrc::data_science::v4_shape::shared;
 using ds_shared_test::rewrite;
 using namespace ds_old_test;
 
@@ -70,7 +70,7 @@ TEST(NodeV2ToV6, EveryNodeKeepsItsIdNameAndRecord) {
 // Rooms of v4 and v5 convert their nodes to V9 in one step; it must give what the upgrades through
 // V6 give (a Python script gains its empty options, an R one becomes the unit "r").
 TEST(NodeV2ToV9, OneStepIsTheUpgradeThroughV6) {
-    namespace v9 = zrc::data_science::v9::shared;
+    namespace v9 = zrc::data_science::v9_shape::shared;
     std::vector<std::string> nodes{leaf};
     for (const auto& [tag, record] : kinds_v2) nodes.push_back(computation(tag, record));
     std::string r_script = scripting;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/ds_shared_json.hpp"
-#include "zrc/data_science/v6/shared/node.hpp"
-#include "zrc/data_science/v9/shared/node.hpp"
+#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
+#include "zrc/data_science/v9_shape/shared/node.hpp"
 
-namespace v6 = zrc::data_science::v6::shared;
-namespace v9 = zrc::data_science::v9::shared;
+namespace v6 = zrc::data_science::v4_shape::shared;
+namespace v9 = zrc::data_science::v9_shape::shared;
 using ds_shared_test::rewrite;
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "core/ds_v9_node_support.hpp"
 #include "zrc/data_science/shared/permissions.hpp"
-#include "zrc/data_science/v9/shared/node_ids.hpp"
-#include "zrc/data_science/v9/shared/participant_permissions.hpp"
+#include "zrc/data_science/v9_shape/shared/node_ids.hpp"
+#include "zrc/data_science/v9_shape/shared/participant_permissions.hpp"
 
 using namespace ds_v9_test;
 namespace ds = zrc::data_science::shared;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/ds_shared_json.hpp"
-#include "zrc/data_science/v9/shared/node.hpp"
+#include "zrc/data_science/v9_shape/shared/node.hpp"
 
-namespace v9 = zrc::data_science::v9::shared;
+namespace v9 = zrc::data_science::v9_shape::shared;
 using ds_shared_test::rewrite;
 
 namespace {

@@ -20,7 +20,7 @@ namespace ds_v9_test {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-namespace v9 = zrc::data_science::v9::shared;
+namespace v9 = zrc::data_science::v9_shape::shared;
 using elements_test::messages_of;
 // Compiled elements, decoded.
 using Elements = std::vector<dr::ConfigurationElement>;

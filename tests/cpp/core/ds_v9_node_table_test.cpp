@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "zrc/data_science/v9/shared/node.hpp"
+#include "zrc/data_science/v9_shape/shared/node.hpp"
 
-namespace v9 = zrc::data_science::v9::shared;
+namespace v9 = zrc::data_science::v9_shape::shared;
 
 namespace {
 
 // A raw leaf: the table reads only ids and names.
 v9::NodeV9 leaf(std::string id, std::string name) {
-    return {std::move(id), std::move(name), zrc::data_science::v4::shared::LeafNodeV2{}};
+    return {std::move(id), std::move(name), zrc::data_science::v4_shape::shared::LeafNodeV2{}};
 }
 
 // The name of the node the table holds under ID, or "-" when it holds none.

@@ -12,6 +12,7 @@
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace v9 = zrc::data_science::v9;
+namespace v9_shape = zrc::data_science::v9_shape;
 using namespace ds_room_test;
 using CommitV9 = v9::commit::DataScienceCommitV9;
 using ContextV9 = v9::shared::CommitCompileContextV9;
@@ -54,7 +55,7 @@ std::string error(const std::string& commit, ContextV9 context) {
     }
 }
 
-std::string hex(const v9::shared::HistoryPin& pin) { return hex_encode(pin); }
+std::string hex(const v9_shape::shared::HistoryPin& pin) { return hex_encode(pin); }
 
 // Per modification: "add " or "change " and the element id.
 std::vector<std::string> modifications(const dr::ConfigurationCommit& c) {
@@ -94,10 +95,10 @@ TEST(CommitCompileV9, FirstCommitOnTheInitialPin) {
     const auto pins = out.context.all_pins(room);
     ASSERT_EQ(pins.size(), 2u);
     EXPECT_EQ(hex(pins[0]), initial_pin());
-    EXPECT_EQ(pins[1], zrc::data_science::v4::shared::generate_history_pin(room, std::vector{out.commit}));
+    EXPECT_EQ(pins[1], zrc::data_science::shared::generate_history_pin(room, std::vector{out.commit}));
     ASSERT_EQ(out.context.participants.size(), 2u);
     EXPECT_EQ(out.context.participants[1].user, "n@x");
-    EXPECT_TRUE(v9::shared::find_node(out.context.nodes, "q"));
+    EXPECT_TRUE(v9_shape::shared::find_node(out.context.nodes, "q"));
 }
 
 TEST(CommitCompileV9, Failures) {
@@ -112,7 +113,7 @@ TEST(CommitCompileV9, Failures) {
         {commit("c", pin.substr(2), sql_node("q")), "History pin does not refer to an existing history"},
         {commit("c", std::string(64, '0'), sql_node("q")), "History pin does not refer to an existing history"},
         // The pin of the room id's text, not of its bytes.
-        {commit("c", hex_encode(zrc::data_science::v4::shared::sha256(zrc::wire::Bytes(room_id.begin(), room_id.end()))),
+        {commit("c", hex_encode(zrc::data_science::shared::sha256(zrc::wire::Bytes(room_id.begin(), room_id.end()))),
                 sql_node("q")),
          "History pin does not refer to an existing history"},
         {commit("c", pin, sql_node("a")), "Node with id a already exists"},
@@ -143,7 +144,7 @@ TEST(CommitCompileV9, CommitsOnTheSamePinMergeInEitherOrder) {
         EXPECT_EQ(hex_encode(second.commit.data_room_history_pin), pin);
         // The history stays linear in compile order.
         EXPECT_EQ(second.context.all_pins(room).back(),
-                  zrc::data_science::v4::shared::generate_history_pin(room, std::vector{first.commit, second.commit}));
+                  zrc::data_science::shared::generate_history_pin(room, std::vector{first.commit, second.commit}));
     }
 }
 
@@ -151,17 +152,17 @@ TEST(CommitCompileV9, CommitWithAnotherRoomIdPinsItsOwnHistory) {
     const auto first = compile(commit("c1", initial_pin(), sql_node("r", "a")), fresh_context());
     const std::string other = "ff";
     const auto other_id = hex_decode(other);
-    const std::string other_initial = hex_encode(zrc::data_science::v4::shared::sha256(other_id));
+    const std::string other_initial = hex_encode(zrc::data_science::shared::sha256(other_id));
     const auto second = compile(commit("c2", other_initial, sql_node("s", "a"), "[]", "[]", other), first.context);
     // Every pin of the history, the first commit's included, is taken over the new room id.
     EXPECT_EQ(second.context.all_pins(other_id),
-              (std::vector{zrc::data_science::v4::shared::sha256(other_id), first.context.all_pins(hex_decode(room_id))[1],
-                           zrc::data_science::v4::shared::generate_history_pin(other_id,
+              (std::vector{zrc::data_science::shared::sha256(other_id), first.context.all_pins(hex_decode(room_id))[1],
+                           zrc::data_science::shared::generate_history_pin(other_id,
                                                                               std::vector{first.commit, second.commit})}));
     // Back on the first room id, the pins go on from the whole history again.
     const auto third = compile(commit("c3", initial_pin(), sql_node("t", "a")), second.context);
     EXPECT_EQ(third.context.all_pins(hex_decode(room_id)).back(),
-              zrc::data_science::v4::shared::generate_history_pin(
+              zrc::data_science::shared::generate_history_pin(
                   hex_decode(room_id), std::vector{first.commit, second.commit, third.commit}));
 }
 
@@ -271,11 +272,11 @@ TEST(CommitCompileContextV9, ParticipantsAtHistoryPins) {
 // left of the last block; a pin taken for a commit that was then not appended is no part of the
 // history.
 TEST(CommitCompileContextV9, NextPinFollowsTheHistory) {
-    using zrc::data_science::v4::shared::history_pin_from_digests;
-    using zrc::data_science::v4::shared::sha256;
-    v9::shared::CommitCompileState state;
+    using zrc::data_science::shared::history_pin_from_digests;
+    using zrc::data_science::shared::sha256;
+    v9_shape::shared::CommitCompileState state;
     const zrc::wire::Bytes room = hex_decode(room_id);
-    std::vector<v9::shared::HistoryPin> digests;
+    std::vector<v9_shape::shared::HistoryPin> digests;
     for (std::uint8_t i = 0; i < 5; ++i) {
         const auto digest = sha256(zrc::wire::Bytes{i});
         digests.push_back(digest);

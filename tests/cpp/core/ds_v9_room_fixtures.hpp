@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "codec/hex.hpp"
-#include "zrc/data_science/v4/shared/history_pin.hpp"
+#include "zrc/data_science/shared/history_pin.hpp"
 
 namespace ds_room_test {
 
@@ -64,7 +64,7 @@ struct Config {
 inline const std::string room_id = "0a0b0c";
 inline std::string initial_pin() {
     const auto id = zrc::codec::hex_decode(room_id);
-    return zrc::codec::hex_encode(zrc::data_science::v4::shared::sha256(id));
+    return zrc::codec::hex_encode(zrc::data_science::shared::sha256(id));
 }
 
 // A commit adding NODE for ANALYSTS (a JSON array), made on PIN.

@@ -12,6 +12,7 @@
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace v9 = zrc::data_science::v9;
+namespace v9_shape = zrc::data_science::v9_shape;
 namespace v10 = zrc::data_science::v10;
 using namespace ds_room_test;
 
@@ -157,11 +158,11 @@ dr::DataRoom decoded(const zrc::wire::Bytes& data_room) { return zrc::wire::deco
 // A compiled configuration, its data room decoded.
 struct CompiledConfiguration {
     dr::DataRoom data_room;
-    v9::shared::CommitCompileState state;
+    v9_shape::shared::CommitCompileState state;
 };
 
 CompiledConfiguration compile(const Config& config, bool interactive = false) {
-    auto out = v9::data_room::compile_configuration(
+    auto out = v9_shape::data_room::compile_configuration(
         zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(config.json()), interactive,
         v9::V9::node_compiler);
     return {decoded(out.data_room), std::move(out.state)};
@@ -272,7 +273,7 @@ TEST(ConfigurationCompileV9, ElementsAndPermissions) {
     EXPECT_EQ(state.participants.size(), 2u);
     EXPECT_EQ(state.participant_states.size(), 2u);
     EXPECT_EQ(state.enclave_specifications.at("python").workerProtocol, 4u);
-    EXPECT_TRUE(v9::shared::find_node(state.nodes, "t"));
+    EXPECT_TRUE(v9_shape::shared::find_node(state.nodes, "t"));
 
     // Interactive rooms give every participant the merge permissions; development adds its own.
     config.development = true;
@@ -295,7 +296,7 @@ TEST(ConfigurationCompileV9, CarriedSwitchesChangeNothing) {
         const auto at = json.find(std::string("\"") + key + "\":false");
         json.replace(at + std::string(key).size() + 3, 5, "true");
     }
-    EXPECT_EQ(decoded(v9::data_room::compile_configuration(
+    EXPECT_EQ(decoded(v9_shape::data_room::compile_configuration(
                           zrc::json::from_str<v9::data_room::DataScienceDataRoomConfigurationV9>(json), false,
                           v9::V9::node_compiler)
                           .data_room),

@@ -1,5 +1,7 @@
 #include "zrc/data_lab/shared/records.hpp"
 
+#include <tuple>
+
 #include "json/schema.hpp"
 
 namespace zrc::data_lab::shared {
@@ -15,62 +17,60 @@ ZRC_JSON_DEFINE_FIELDS(ComputeFields, json::record("",
     json::field("driverEnclaveSpecification", &ComputeFields::driverEnclaveSpecification),
     json::field("pythonEnclaveSpecification", &ComputeFields::pythonEnclaveSpecification)));
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV0, json::record("",
-    json::field("id", &CreateFieldsV0::id),
-    json::field("name", &CreateFieldsV0::name),
-    json::field("publisherEmail", &CreateFieldsV0::publisherEmail),
-    json::field("hasDemographics", &CreateFieldsV0::hasDemographics),
-    json::field("hasEmbeddings", &CreateFieldsV0::hasEmbeddings),
-    json::field("numEmbeddings", &CreateFieldsV0::numEmbeddings),
-    json::field("matchingIdFormat", &CreateFieldsV0::matchingIdFormat),
-    json::field("matchingIdHashingAlgorithm", &CreateFieldsV0::matchingIdHashingAlgorithm),
-    json::field("authenticationRootCertificatePem", &CreateFieldsV0::authenticationRootCertificatePem),
-    json::field("driverEnclaveSpecification", &CreateFieldsV0::driverEnclaveSpecification),
-    json::field("pythonEnclaveSpecification", &CreateFieldsV0::pythonEnclaveSpecification)));
+namespace {
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV2, json::record("",
-    json::field("id", &CreateFieldsV2::id),
-    json::field("name", &CreateFieldsV2::name),
-    json::field("publisherEmail", &CreateFieldsV2::publisherEmail),
-    json::field("hasSegments", &CreateFieldsV2::hasSegments),
-    json::field("hasDemographics", &CreateFieldsV2::hasDemographics),
-    json::field("hasEmbeddings", &CreateFieldsV2::hasEmbeddings),
-    json::field("numEmbeddings", &CreateFieldsV2::numEmbeddings),
-    json::field("matchingIdFormat", &CreateFieldsV2::matchingIdFormat),
-    json::field("matchingIdHashingAlgorithm", &CreateFieldsV2::matchingIdHashingAlgorithm),
-    json::field("authenticationRootCertificatePem", &CreateFieldsV2::authenticationRootCertificatePem),
-    json::field("driverEnclaveSpecification", &CreateFieldsV2::driverEnclaveSpecification),
-    json::field("pythonEnclaveSpecification", &CreateFieldsV2::pythonEnclaveSpecification)));
+// The record of the members MEMBERS, in their written order: the switches a version added go
+// after "publisherEmail" (hasSegments) or last.
+template <CreateMembers Members>
+constexpr auto create_record() {
+    using C = CreateFields;
+    using enum CreateMembers;
+    const auto segments = [] {
+        if constexpr (Members == v0) return std::tuple();
+        else return std::tuple(json::field("hasSegments", &C::hasSegments));
+    };
+    const auto last = [] {
+        const auto spark = json::field("forceSparkValidation", &C::forceSparkValidation, json::defaulted);
+        if constexpr (Members == v0 || Members == v2) return std::tuple();
+        else if constexpr (Members == v4) return std::tuple(spark);
+        else return std::tuple(spark, json::field("dropInvalidRows", &C::dropInvalidRows, json::defaulted));
+    };
+    const auto fields = std::tuple_cat(
+        std::tuple(json::field("id", &C::id), json::field("name", &C::name),
+                   json::field("publisherEmail", &C::publisherEmail)),
+        segments(),
+        std::tuple(json::field("hasDemographics", &C::hasDemographics),
+                   json::field("hasEmbeddings", &C::hasEmbeddings), json::field("numEmbeddings", &C::numEmbeddings),
+                   json::field("matchingIdFormat", &C::matchingIdFormat),
+                   json::field("matchingIdHashingAlgorithm", &C::matchingIdHashingAlgorithm),
+                   json::field("authenticationRootCertificatePem", &C::authenticationRootCertificatePem),
+                   json::field("driverEnclaveSpecification", &C::driverEnclaveSpecification),
+                   json::field("pythonEnclaveSpecification", &C::pythonEnclaveSpecification)),
+        last());
+    return std::apply([](auto... f) { return json::partial_record<C>({}, f...); }, fields);
+}
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV4, json::record("",
-    json::field("id", &CreateFieldsV4::id),
-    json::field("name", &CreateFieldsV4::name),
-    json::field("publisherEmail", &CreateFieldsV4::publisherEmail),
-    json::field("hasSegments", &CreateFieldsV4::hasSegments),
-    json::field("hasDemographics", &CreateFieldsV4::hasDemographics),
-    json::field("hasEmbeddings", &CreateFieldsV4::hasEmbeddings),
-    json::field("numEmbeddings", &CreateFieldsV4::numEmbeddings),
-    json::field("matchingIdFormat", &CreateFieldsV4::matchingIdFormat),
-    json::field("matchingIdHashingAlgorithm", &CreateFieldsV4::matchingIdHashingAlgorithm),
-    json::field("authenticationRootCertificatePem", &CreateFieldsV4::authenticationRootCertificatePem),
-    json::field("driverEnclaveSpecification", &CreateFieldsV4::driverEnclaveSpecification),
-    json::field("pythonEnclaveSpecification", &CreateFieldsV4::pythonEnclaveSpecification),
-    json::field("forceSparkValidation", &CreateFieldsV4::forceSparkValidation, json::defaulted)));
+}  // namespace
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsV7, json::record("",
-    json::field("id", &CreateFieldsV7::id),
-    json::field("name", &CreateFieldsV7::name),
-    json::field("publisherEmail", &CreateFieldsV7::publisherEmail),
-    json::field("hasSegments", &CreateFieldsV7::hasSegments),
-    json::field("hasDemographics", &CreateFieldsV7::hasDemographics),
-    json::field("hasEmbeddings", &CreateFieldsV7::hasEmbeddings),
-    json::field("numEmbeddings", &CreateFieldsV7::numEmbeddings),
-    json::field("matchingIdFormat", &CreateFieldsV7::matchingIdFormat),
-    json::field("matchingIdHashingAlgorithm", &CreateFieldsV7::matchingIdHashingAlgorithm),
-    json::field("authenticationRootCertificatePem", &CreateFieldsV7::authenticationRootCertificatePem),
-    json::field("driverEnclaveSpecification", &CreateFieldsV7::driverEnclaveSpecification),
-    json::field("pythonEnclaveSpecification", &CreateFieldsV7::pythonEnclaveSpecification),
-    json::field("forceSparkValidation", &CreateFieldsV7::forceSparkValidation, json::defaulted),
-    json::field("dropInvalidRows", &CreateFieldsV7::dropInvalidRows, json::defaulted)));
+template <CreateMembers Members>
+void read_create(json::Source& source, CreateFields& record, std::string_view name) {
+    static constexpr auto schema = create_record<Members>();
+    json::read_schema(source, record, schema, name);
+}
+
+template <CreateMembers Members>
+void write_create(json::Writer& writer, const CreateFields& record) {
+    static constexpr auto schema = create_record<Members>();
+    json::write_schema(writer, record, schema);
+}
+
+template void read_create<CreateMembers::v0>(json::Source&, CreateFields&, std::string_view);
+template void read_create<CreateMembers::v2>(json::Source&, CreateFields&, std::string_view);
+template void read_create<CreateMembers::v4>(json::Source&, CreateFields&, std::string_view);
+template void read_create<CreateMembers::v7>(json::Source&, CreateFields&, std::string_view);
+template void write_create<CreateMembers::v0>(json::Writer&, const CreateFields&);
+template void write_create<CreateMembers::v2>(json::Writer&, const CreateFields&);
+template void write_create<CreateMembers::v4>(json::Writer&, const CreateFields&);
+template void write_create<CreateMembers::v7>(json::Writer&, const CreateFields&);
 
 }  // namespace zrc::data_lab::shared

@@ -1,8 +1,8 @@
 #pragma once
 // The records of data labs that the computation versions share: the computation record (the
-// member "compute" of a data lab document; nine members in every version) and the creation
-// records, whose shapes grow with the switches a version knows. Records that differ only by
-// their name in reader errors are one set of fields, named per version through json::Named.
+// member "compute" of a data lab document; nine members in every version, named per version
+// through json::Named) and the creation record, whose members grow with the switches a version
+// knows: one struct, of which each version reads its list of members.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,66 +38,21 @@ struct ComputeFields {
 };
 ZRC_JSON_FIELDS_TYPE(ComputeFields);
 
-// Creation records. v0 and v1 (11 members): no segments switch, segments are always there.
-struct CreateFieldsV0 {
-    std::string id;
-    std::string name;
-    std::string publisherEmail;
-    bool hasDemographics = false;
-    bool hasEmbeddings = false;
-    std::uint64_t numEmbeddings = 0;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> matchingIdHashingAlgorithm;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecification driverEnclaveSpecification;
-    EnclaveSpecification pythonEnclaveSpecification;
-    bool operator==(const CreateFieldsV0&) const = default;
+// The creation record: every member any version has, in their written order. A version reads
+// and writes those its CreateMembers name (Version::create_members); the others keep their
+// defaults, which are the fixed values of the versions without the switch.
+enum class CreateMembers : std::uint8_t {
+    v0,  // v0 and v1: eleven members, no segments switch (segments are always there)
+    v2,  // v2 and v3: and hasSegments after publisherEmail
+    v4,  // v4 to v6: and forceSparkValidation last, false when absent
+    v7,  // v7 on: and dropInvalidRows after it, true when absent
 };
-ZRC_JSON_FIELDS_TYPE(CreateFieldsV0);
 
-// v2 and v3 (12): hasSegments after publisherEmail.
-struct CreateFieldsV2 {
+struct CreateFields {
     std::string id;
     std::string name;
     std::string publisherEmail;
-    bool hasSegments = false;
-    bool hasDemographics = false;
-    bool hasEmbeddings = false;
-    std::uint64_t numEmbeddings = 0;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> matchingIdHashingAlgorithm;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecification driverEnclaveSpecification;
-    EnclaveSpecification pythonEnclaveSpecification;
-    bool operator==(const CreateFieldsV2&) const = default;
-};
-ZRC_JSON_FIELDS_TYPE(CreateFieldsV2);
-
-// v4 to v6 (13): forceSparkValidation last, false when absent.
-struct CreateFieldsV4 {
-    std::string id;
-    std::string name;
-    std::string publisherEmail;
-    bool hasSegments = false;
-    bool hasDemographics = false;
-    bool hasEmbeddings = false;
-    std::uint64_t numEmbeddings = 0;
-    format_types::v0::FormatType matchingIdFormat = format_types::v0::FormatType::STRING;
-    std::optional<format_types::v0::HashingAlgorithm> matchingIdHashingAlgorithm;
-    std::string authenticationRootCertificatePem;
-    EnclaveSpecification driverEnclaveSpecification;
-    EnclaveSpecification pythonEnclaveSpecification;
-    bool forceSparkValidation = false;
-    bool operator==(const CreateFieldsV4&) const = default;
-};
-ZRC_JSON_FIELDS_TYPE(CreateFieldsV4);
-
-// v7 to v15 (14): dropInvalidRows after forceSparkValidation, true when absent.
-struct CreateFieldsV7 {
-    std::string id;
-    std::string name;
-    std::string publisherEmail;
-    bool hasSegments = false;
+    bool hasSegments = true;
     bool hasDemographics = false;
     bool hasEmbeddings = false;
     std::uint64_t numEmbeddings = 0;
@@ -108,17 +63,33 @@ struct CreateFieldsV7 {
     EnclaveSpecification pythonEnclaveSpecification;
     bool forceSparkValidation = false;
     bool dropInvalidRows = true;
-    bool operator==(const CreateFieldsV7&) const = default;
+    bool operator==(const CreateFields&) const = default;
 };
-ZRC_JSON_FIELDS_TYPE(CreateFieldsV7);
+
+// The reader (errors naming the record NAME) and writer of the members MEMBERS of a creation
+// record.
+template <CreateMembers Members>
+void read_create(json::Source& source, CreateFields& record, std::string_view name);
+template <CreateMembers Members>
+void write_create(json::Writer& writer, const CreateFields& record);
 
 // A version's records under its names (Version::names).
 template <class Version>
 using ComputeOf = json::Named<ComputeFields, Version, &RecordNames::compute>;
-template <class Fields, class Version>
-using CreateOf = json::Named<Fields, Version, &RecordNames::create>;
+// The creation record of VERSION: its members, under its name.
+template <class Version>
+struct CreateOf : CreateFields {
+    bool operator==(const CreateOf&) const = default;
 
-// The switches of a creation record; a shape without a switch has its fixed value.
+    friend void json_read(json::Source& source, CreateOf& record) {
+        read_create<Version::create_members>(source, record, Version::names.create);
+    }
+    friend void json_write(json::Writer& writer, const CreateOf& record) {
+        write_create<Version::create_members>(writer, record);
+    }
+};
+
+// The switches of a creation record; a version without a switch has its fixed value.
 struct CreateSwitches {
     bool has_segments = true;  // v0 and v1 always have segments
     bool has_demographics = false;
@@ -127,18 +98,12 @@ struct CreateSwitches {
     bool drop_invalid_rows = false;
 };
 
-template <class Create>
-CreateSwitches switches_of(const Create& c) {
-    CreateSwitches s{.has_demographics = c.hasDemographics, .has_embeddings = c.hasEmbeddings};
-    if constexpr (requires { c.hasSegments; }) s.has_segments = c.hasSegments;
-    if constexpr (requires { c.forceSparkValidation; }) s.force_spark_validation = c.forceSparkValidation;
-    if constexpr (requires { c.dropInvalidRows; }) s.drop_invalid_rows = c.dropInvalidRows;
-    return s;
+inline CreateSwitches switches_of(const CreateFields& c) {
+    return {c.hasSegments, c.hasDemographics, c.hasEmbeddings, c.forceSparkValidation, c.dropInvalidRows};
 }
 
 // The nine computation members of a creation record, moved.
-template <class Create>
-ComputeFields take_compute(Create&& c) {
+inline ComputeFields take_compute(CreateFields&& c) {
     return {std::move(c.id),
             std::move(c.name),
             std::move(c.publisherEmail),

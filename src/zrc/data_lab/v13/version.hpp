@@ -1,20 +1,25 @@
 #pragma once
-// Data lab v13: v14's rooms with validation builder v13.
-#include "zrc/data_lab/v14/version.hpp"
+// Data lab v13: the statistics run in a Python environment of the data lab's own, with the API
+// package zt_media_dav_api; the v13 package build and statistics script; embeddings as
+// v13/embeddings.hpp validates them.
+#include "zrc/data_lab/v12/version.hpp"
+#include "zrc/data_lab/v13/embeddings.hpp"
 
 namespace zrc::data_lab::v13 {
 
-using v15::embeddings_validation_config;
-
-struct V13 : v15::Shape<V13> {
-    ZRC_DATA_LAB_V15_SHAPE_RECORDS(13);
-    static constexpr v15::Graph graph = [] {
-        v15::Graph g = v14::V14::graph;
-        g.validate = v15::validate_with<validation::v13::add_nodes_for_validation>;
+struct V13 : shared::Shape<V13> {
+    ZRC_DATA_LAB_RECORDS(13, v7);
+    static constexpr graph::Graph graph = [] {
+        graph::Graph g = v12::V12::graph;
+        g.archive = "data_lab/v13/zt_media_dav.tar.gz";
+        g.api_archive = "data_lab/v13/zt_media_dav_api.tar.gz";
+        g.script = "data_lab/v13/scripts/publisher_data_statistics.py";
+        g.environment_requirements = "pydantic==2.9.2";
+        g.embeddings_config = embeddings_validation_config;
         return g;
     }();
 };
 
-ZRC_DATA_LAB_V15_SHAPE_NAMES(13);
+ZRC_DATA_LAB_NAMES(13);
 
 }  // namespace zrc::data_lab::v13

@@ -1,35 +1,19 @@
 #pragma once
-// Data lab v4: validation on Spark when the lab asks for it.
-#include <utility>
-
+// Data lab v4: validation on Spark when the lab asks for it (the creation record's switch
+// forceSparkValidation).
 #include "zrc/data_lab/v3/version.hpp"
 
 namespace zrc::data_lab::v4 {
 
-struct V4 {
-    static constexpr std::string_view key = "v4";
-    static constexpr shared::RecordNames names{"DataLabComputeV4", "CreateDataLabComputeV4"};
-    using Compute = shared::ComputeOf<V4>;
-    using Create = shared::CreateOf<shared::CreateFieldsV4, V4>;
-    static constexpr shared::Pipeline pipeline = [] {
-        shared::Pipeline p = v3::V3::pipeline;
-        p.builder = shared::Builder::v5;
+struct V4 : shared::Shape<V4> {
+    ZRC_DATA_LAB_RECORDS(4, v4);
+    static constexpr pipeline::Pipeline graph = [] {
+        pipeline::Pipeline p = v3::V3::graph;
+        p.validate = shared::validate_with<validation::v5::add_nodes_for_validation>;
         return p;
     }();
-
-    static shared::Room compile_compute(const Compute& compute, shared::FeatureSet features,
-                                        const feature::Requirements& provides) {
-        return shared::compile(compute, std::move(features), provides, pipeline);
-    }
 };
 
-using DataLabComputeV4 = V4::Compute;
-using CreateDataLabComputeV4 = V4::Create;
-using DatLabComputeCompilerV4 = shared::Compiler;
-
-inline shared::Room compile_compute(const DataLabComputeV4& compute, shared::FeatureSet features,
-                                    const feature::Requirements& provides) {
-    return V4::compile_compute(compute, std::move(features), provides);
-}
+ZRC_DATA_LAB_NAMES(4);
 
 }  // namespace zrc::data_lab::v4

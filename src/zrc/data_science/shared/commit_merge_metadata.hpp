@@ -6,7 +6,7 @@
 namespace zrc::data_science::shared {
 
 struct DataScienceCommitMergeMetadata {
-    // The pin of the history ending with the commit (a history pin, v4/shared/history_pin.hpp).
+    // The pin of the history ending with the commit (a history pin, history_pin.hpp).
     // The participants valid after the commit are kept by the context as each participant's
     // history of states, which every later state shares instead of copying all participants per
     // commit.

@@ -1,7 +1,7 @@
 #pragma once
 // Node parts introduced with node model V2 that every data science version shares: the column data
 // format (of table leaves and synthetic data nodes) and the raw leaf. The rest of the V2 leaf and
-// the post node live in v4/shared/node_parts.hpp.
+// the post node live in v4_shape/shared/node_v2_parts.hpp.
 #include <optional>
 #include <string>
 #include <string_view>

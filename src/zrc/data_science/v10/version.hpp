@@ -8,7 +8,7 @@ struct V11;
 
 namespace zrc::data_science::v10 {
 
-struct V10 : v9::Shape<V10> {
+struct V10 : v9_shape::Shape<V10> {
     static constexpr std::string_view key = "v10";
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(10);
     static constexpr auto node_compiler = v9::V9::node_compiler;

@@ -10,12 +10,12 @@ struct V15;
 
 namespace zrc::data_science::v14 {
 
-struct V14 : v9::Shape<V14> {
+struct V14 : v9_shape::Shape<V14> {
     static constexpr std::string_view key = "v14";
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(14);
     static constexpr auto node_compiler = [] {
         auto n = v13::V13::node_compiler;
-        n.validate_table = v9::shared::validate_with<validation::v13::add_nodes_for_validation>;
+        n.validate_table = v9_shape::shared::validate_with<validation::v13::add_nodes_for_validation>;
         n.refuse_snowflake = {};
         n.single_file_carries_dataset_name = true;
         return n;

@@ -9,17 +9,17 @@ struct V6;
 
 namespace zrc::data_science::v5 {
 
-struct V5 : v4::Shape<V5> {
+struct V5 : v4_shape::Shape<V5> {
     static constexpr std::string_view key = "v5";
-    using Node = v4::shared::NodeV2;
+    using Node = v4_shape::shared::NodeV2;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(5);
-    static constexpr auto members = v4::data_room::ConfigurationMembers::v5;
+    static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v5;
     static constexpr auto node_compiler = [] {
         auto n = v4::V4::node_compiler;
-        n.validate_table = v9::shared::validate_with<validation::v3::add_nodes_for_validation>;
+        n.validate_table = v9_shape::shared::validate_with<validation::v3::add_nodes_for_validation>;
         return n;
     }();
-    static constexpr v4::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
+    static constexpr v4_shape::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
     using Next = v6::V6;
 };
 

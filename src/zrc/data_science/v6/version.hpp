@@ -9,11 +9,11 @@ struct V7;
 
 namespace zrc::data_science::v6 {
 
-struct V6 : v4::Shape<V6> {
+struct V6 : v4_shape::Shape<V6> {
     static constexpr std::string_view key = "v6";
-    using Node = shared::NodeV6;
+    using Node = v4_shape::shared::NodeV6;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(6);
-    static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
+    static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v6;
     static constexpr auto node_compiler = v5::V5::node_compiler;
     using Next = v7::V7;
 };

@@ -9,15 +9,15 @@ struct V8;
 
 namespace zrc::data_science::v7 {
 
-struct V7 : v4::Shape<V7> {
+struct V7 : v4_shape::Shape<V7> {
     static constexpr std::string_view key = "v7";
-    using Node = v6::shared::NodeV6;
+    using Node = v4_shape::shared::NodeV6;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(7);
-    static constexpr auto members = v4::data_room::ConfigurationMembers::v6;
+    static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v6;
     static constexpr auto node_compiler = [] {
         auto n = v6::V6::node_compiler;
-        n.validate_table = v9::shared::validate_with<validation::v4::add_nodes_for_validation>;
-        n.driver_specification = v9::shared::NodeCompilerVersion::DriverSpecification::own_protocol;
+        n.validate_table = v9_shape::shared::validate_with<validation::v4::add_nodes_for_validation>;
+        n.driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::own_protocol;
         return n;
     }();
     using Next = v8::V8;

@@ -10,17 +10,17 @@ struct V9;
 
 namespace zrc::data_science::v8 {
 
-struct V8 : v4::Shape<V8> {
+struct V8 : v4_shape::Shape<V8> {
     static constexpr std::string_view key = "v8";
-    using Node = v6::shared::NodeV6;
+    using Node = v4_shape::shared::NodeV6;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(8);
-    static constexpr auto members = v4::data_room::ConfigurationMembers::v8;
+    static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v8;
     static constexpr auto node_compiler = [] {
         auto n = v7::V7::node_compiler;
-        n.validate_table = v9::shared::validate_with<validation::v6::add_nodes_for_validation>;
+        n.validate_table = v9_shape::shared::validate_with<validation::v6::add_nodes_for_validation>;
         return n;
     }();
-    static constexpr v4::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
+    static constexpr v4_shape::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
     using Next = v9::V9;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // Data science v9: the first version of the v9 shape. Table leaves are validated by builder v6,
 // which cannot drop invalid rows; Snowflake imports are refused.
-#include "zrc/data_science/v9/data_room/room.hpp"
-#include "zrc/data_science/v9/shape.hpp"
-#include "zrc/data_science/v9/shared/node_compiler.hpp"
+#include "zrc/data_science/v9_shape/data_room/room.hpp"
+#include "zrc/data_science/v9_shape/shape.hpp"
+#include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
 
 namespace zrc::data_science::v10 {
 struct V10;
@@ -11,13 +11,13 @@ struct V10;
 
 namespace zrc::data_science::v9 {
 
-struct V9 : Shape<V9> {
+struct V9 : v9_shape::Shape<V9> {
     static constexpr std::string_view key = "v9";
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(9);
-    static constexpr shared::NodeCompilerVersion node_compiler{
-        .validate_table = shared::validate_with<validation::v6::add_nodes_for_validation>,
+    static constexpr v9_shape::shared::NodeCompilerVersion node_compiler{
+        .validate_table = v9_shape::shared::validate_with<validation::v6::add_nodes_for_validation>,
         .refuse_drop_invalid_rows = "Validation for table node within a V9 DAV does not support dropping invalid rows",
-        .driver_specification = shared::NodeCompilerVersion::DriverSpecification::unchecked,
+        .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::unchecked,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v9",
     };
     using Next = v10::V10;

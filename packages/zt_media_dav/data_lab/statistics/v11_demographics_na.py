@@ -1,0 +1,2 @@
+    if remove_na_values:
+        demographics = demographics.dropna(subset=["age", "gender"])

@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "codec/hex.hpp"
+#include "wire/message.hpp"
+#include "wire/varint.hpp"
+#include "zrc/data_science/shared/permissions.hpp"
+#include "zrc/data_science/v9_shape/commit/commit.hpp"
+#include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
+#include "zrc/data_science/v9_shape/shared/participant_permissions.hpp"
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9_shape::commit {
+
+namespace dr = kelvo_data_room_api::proto::data_room;
+using data_science::shared::AnalystPermission;
+using data_science::shared::Participant;
+
+namespace {
+
+wire::Bytes decode_hex(const std::string& text, const char* what) {
+    try {
+        return codec::hex_decode(text);
+    } catch (const codec::HexError& e) {
+        throw error::CompileError(std::string("Failed to decode ") + what + ": " + e.text());
+    }
+}
+
+constexpr std::uint32_t COMMIT_MODIFICATIONS = 5;
+enum : std::uint32_t { MODIFICATION_ADD = 1, MODIFICATION_CHANGE = 2 };
+constexpr std::uint32_t MODIFICATION_ELEMENT = 1;  // the element of an AddModification or ChangeModification
+constexpr std::uint8_t len_key(std::uint32_t number) { return static_cast<std::uint8_t>(number << 3 | 2); }
+
+// The sizes around an element of ELEMENT_SIZE bytes as a modification: its field in the case's
+// message (AddModification, ChangeModification), and that message's field in the modification.
+struct ModificationSizes {
+    std::size_t element;
+    std::size_t modification;
+};
+ModificationSizes modification_sizes(std::size_t element_size) {
+    const std::size_t element = wire::field_size(element_size);
+    return {element, wire::field_size(element)};
+}
+
+// HEAD's fields, then one modification per element: each of ADDED as an addition, then each of
+// CHANGED as a change, length-delimited. The elements are copied as they were written.
+wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::Writer& added,
+                          const elements::Writer& changed) {
+    const std::pair<const elements::Writer*, std::uint32_t> lists[] = {{&added, MODIFICATION_ADD},
+                                                                       {&changed, MODIFICATION_CHANGE}};
+    std::size_t size = wire::encoded_len(head);
+    for (const auto& [list, kind] : lists) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            size += wire::field_size(modification_sizes(list->element(i).size()).modification);
+        }
+    }
+    wire::Bytes out;
+    out.reserve(wire::varint_size(size) + size);
+    wire::append_varint(out, size);
+    wire::encode_fields(head, out);
+    for (const auto& [list, kind] : lists) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto element = list->element(i);
+            const ModificationSizes sizes = modification_sizes(element.size());
+            out.push_back(len_key(COMMIT_MODIFICATIONS));
+            wire::append_varint(out, sizes.modification);
+            out.push_back(len_key(kind));
+            wire::append_varint(out, sizes.element);
+            out.push_back(len_key(MODIFICATION_ELEMENT));
+            wire::append_varint(out, element.size());
+            out.insert(out.end(), element.begin(), element.end());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+                             const shared::NodeCompilerVersion& node_compiler) {
+    const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
+    const auto pin = decode_hex(commit.historyPin, "history_pin");
+    const auto position = state.find_pin(room_id, pin);
+    if (!position) throw error::CompileError("History pin does not refer to an existing history");
+    // A commit made on an older state than the newest is merged in, unless its node exists by now.
+    const bool newest = *position == state.commits.size();
+
+    const auto& add = std::get<AddComputationCommitV9>(commit.kind);
+    const auto& node = add.node;
+    if (!newest && shared::find_node(state.nodes, node.id)) {
+        throw error::CompileError("Merge conflict: Trying to add node that was added previously");
+    }
+    if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
+    shared::add_to_node_table(state.nodes, node);
+
+    // A commit adds a few small elements.
+    shared::Elements added(0, 1024);
+    elements::Writer changed(0, 256);  // participants only
+    for (const auto& specification : add.enclaveSpecifications) {
+        data_science::shared::add_enclave_specification_configuration_elements(specification, added,
+                                                                               state.enclave_specifications);
+    }
+    shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false, node_compiler);
+
+    auto element_of = [&](Participant participant, elements::Writer& into) {
+        shared::add_participant_permission_configuration_elements(
+            std::move(participant), data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
+            into, state.nodes, node_compiler.validation_rights_after_roles);
+    };
+    for (const auto& user : add.analysts) {
+        const AnalystPermission permission{node.id};
+        const auto [existing, listed_again] = state.find_participant(user);
+        if (!existing) {
+            auto& participant = state.add_participant(Participant{user, {permission}});
+            state.record_participant(participant);
+            element_of(participant, added);
+            continue;
+        }
+        existing->permissions.emplace_back(permission);
+        // Where a user is listed twice, the later entry stands for it in later states.
+        if (!listed_again) state.record_participant(*existing);
+        if (newest) {
+            element_of(*existing, changed);
+        } else if (auto then = state.participant_at(*position, user)) {
+            // The change must apply to the participant as the commit's state knew it.
+            then->permissions.emplace_back(permission);
+            element_of(std::move(*then), changed);
+        } else {
+            element_of(Participant{user, {permission}}, added);
+        }
+    }
+
+    wire::Bytes encoding = encode_commit({commit.id, commit.name, room_id, pin, {}}, added, changed);
+    const auto digest = data_science::shared::commit_digest(std::span<const std::uint8_t>(encoding));
+    const auto new_pin = state.next_pin(room_id, digest);
+    state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
+    return encoding;
+}
+
+void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,
+                   const shared::NodeCompilerVersion& node_compiler) {
+    wire::Bytes encoding;
+    try {
+        encoding = compile_commit(commit, state, node_compiler);
+    } catch (const error::CompileError& e) {
+        throw error::VerificationError(error::VerificationError::EncodingFailed{e});
+    }
+    const auto compiled = wire::decode_length_delimited<dr::ConfigurationCommit>(encoding);
+    if (!(compiled == expected)) {
+        throw error::VerificationError(error::VerificationError::Other{
+            error::CompileError("Expected: " + wire::debug(expected) + " but got: " + wire::debug(compiled))});
+    }
+}
+
+}  // namespace zrc::data_science::v9_shape::commit

@@ -1,0 +1,272 @@
+#pragma once
+// Node model V9: one node of a data science room, a leaf that receives a participant's data or a
+// computation of one of twelve kinds. Rooms of every version from v9 on hold their nodes in this
+// model, so its JSON form is binding for all of them.
+//
+// Reading checks the JSON shape only: empty ids, repeated ids and references to nodes or enclave
+// specifications that do not exist are left to the node compiler.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "json/json.hpp"
+#include "zrc/data_science/shared/matching_node.hpp"
+#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
+#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
+#include "zrc/data_science/shared/s3_sink_node.hpp"
+#include "zrc/data_science/shared/scripting_node.hpp"
+#include "zrc/data_science/shared/sql_node.hpp"
+#include "zrc/data_science/shared/synthetic_data_node.hpp"
+
+namespace zrc::data_science::v4_shape::shared {
+struct NodeV2;  // zrc/data_science/v4_shape/shared/node_v2.hpp
+struct NodeV6;  // zrc/data_science/v4_shape/shared/node_v6.hpp
+}  // namespace zrc::data_science::v4_shape::shared
+
+namespace zrc::data_science::v9_shape::shared {
+
+using data_science::shared::Script;
+using v4_shape::shared::AwsConfig;
+using v4_shape::shared::ExportNodeDependency;
+
+// ---- scripting ---------------------------------------------------------------------------------
+
+// Python runs the script in the custom environment of the environment node named here, if any.
+struct PythonOptions {
+    std::optional<std::string> customVirtualEnvironmentId;  // always written, null when absent
+    bool operator==(const PythonOptions&) const = default;
+};
+ZRC_JSON_TYPE(PythonOptions);
+
+namespace scripting_language {
+struct R {
+    bool operator==(const R&) const = default;
+};
+}  // namespace scripting_language
+
+// {"python": PythonOptions} or "r" (also read from {"r": null}).
+struct ScriptingLanguageV9 : std::variant<PythonOptions, scripting_language::R> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(ScriptingLanguageV9);
+
+// A Python or R script run by a container worker.
+using ScriptingComputationNodeV9 = data_science::shared::ScriptingComputationNodeOf<ScriptingLanguageV9>;
+ZRC_JSON_TYPE(ScriptingComputationNodeV9);
+
+// ---- environment -------------------------------------------------------------------------------
+
+// A Python virtual environment built from a requirements text. The two container settings are
+// left out of the written form when absent.
+struct PythonEnvironmentComputationNode {
+    std::string staticContentSpecificationId;
+    std::string scriptingSpecificationId;
+    std::string requirementsTxtContent;
+    std::optional<std::uint64_t> minimumContainerMemorySize;
+    std::optional<float> extraChunkCacheSizeToAvailableMemoryRatio;
+    bool operator==(const PythonEnvironmentComputationNode&) const = default;
+};
+ZRC_JSON_TYPE(PythonEnvironmentComputationNode);
+
+// {"python": PythonEnvironmentComputationNode}; Python is the only kind so far.
+struct EnvironmentComputationNodeKind : std::variant<PythonEnvironmentComputationNode> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(EnvironmentComputationNodeKind);
+
+struct EnvironmentComputationNode {
+    EnvironmentComputationNodeKind kind;
+    bool operator==(const EnvironmentComputationNode&) const = default;
+};
+ZRC_JSON_TYPE(EnvironmentComputationNode);
+
+// ---- connectors --------------------------------------------------------------------------------
+
+// An object in a Google Cloud Storage bucket. An absent object key is written as null.
+struct GcsConfig {
+    std::optional<std::string> objectKey;
+    std::string bucket;
+    bool operator==(const GcsConfig&) const = default;
+};
+ZRC_JSON_TYPE(GcsConfig);
+
+struct SnowflakeConfig {
+    std::string warehouseName;
+    std::string databaseName;
+    std::string schemaName;
+    std::string tableName;
+    std::string stageName;
+    bool operator==(const SnowflakeConfig&) const = default;
+};
+ZRC_JSON_TYPE(SnowflakeConfig);
+
+namespace connector {
+// Azure blob storage; the credentials say where. JSON {"azure": []}.
+struct Azure {
+    bool operator==(const Azure&) const = default;
+};
+}  // namespace connector
+
+// The store an import reads from: {"aws": …}, {"azure": []}, {"gcs": …} or {"snowflake": …}.
+struct ImportConnectorKind : std::variant<AwsConfig, connector::Azure, GcsConfig, SnowflakeConfig> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(ImportConnectorKind);
+
+// The store an export writes to: {"aws": …}, {"azure": []} or {"gcs": …}.
+struct ExportConnectorKind : std::variant<AwsConfig, connector::Azure, GcsConfig> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(ExportConnectorKind);
+
+namespace credentials_dependency {
+// The worker's own credentials: no node of the room supplies them.
+struct VirudevDsp {
+    bool operator==(const VirudevDsp&) const = default;
+};
+}  // namespace credentials_dependency
+
+// {"user": node id} or "virudevDsp" (also read from {"virudevDsp": null}).
+struct CredentialsDependencyV9 : std::variant<std::string, credentials_dependency::VirudevDsp> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(CredentialsDependencyV9);
+
+// Brings an object of an outside store into the room; the credentials are the result of node
+// `credentialsDependency` (a plain node id, unlike an export's).
+struct ImportConnectorNodeV9 {
+    ImportConnectorKind kind;
+    std::string credentialsDependency;
+    std::string specificationId;
+    bool operator==(const ImportConnectorNodeV9&) const = default;
+};
+ZRC_JSON_TYPE(ImportConnectorNodeV9);
+
+// Sends the result of node `dependency.name` to an outside store.
+struct ExportConnectorNodeV9 {
+    ExportConnectorKind kind;
+    CredentialsDependencyV9 credentialsDependency;
+    std::string specificationId;
+    ExportNodeDependency dependency;
+    bool operator==(const ExportConnectorNodeV9&) const = default;
+};
+ZRC_JSON_TYPE(ExportConnectorNodeV9);
+
+// ---- the node ----------------------------------------------------------------------------------
+
+// One record per kind, in the order of the JSON tags (the order unknown-tag errors list them in).
+struct ComputationNodeKindV9
+    : std::variant<data_science::shared::SqlComputationNode, v4_shape::shared::SqliteComputationNode, ScriptingComputationNodeV9,
+                   data_science::shared::SyntheticDataComputationNode, data_science::shared::S3SinkComputationNode,
+                   data_science::shared::MatchingComputationNode, v4_shape::shared::PostComputationNode,
+                   v4_shape::shared::PreviewComputationNode, ImportConnectorNodeV9, ExportConnectorNodeV9,
+                   v4_shape::shared::DatasetSinkComputationNode, EnvironmentComputationNode> {
+    using variant::variant;
+    enum Member : std::size_t {
+        Sql,
+        Sqlite,
+        Scripting,
+        SyntheticData,
+        S3Sink,
+        Match,
+        Post,
+        Preview,
+        ImportConnector,
+        ExportConnector,
+        DatasetSink,
+        Environment,
+    };
+};
+ZRC_JSON_TYPE(ComputationNodeKindV9);
+
+struct ComputationNodeV9 {
+    ComputationNodeKindV9 kind;
+    bool operator==(const ComputationNodeV9&) const = default;
+};
+ZRC_JSON_TYPE(ComputationNodeV9);
+
+// {"leaf": LeafNodeV2} or {"computation": {"kind": {tag: record}}}.
+struct NodeKindV9 : std::variant<v4_shape::shared::LeafNodeV2, ComputationNodeV9> {
+    using variant::variant;
+    enum Member : std::size_t { Leaf, Computation };
+};
+ZRC_JSON_TYPE(NodeKindV9);
+
+struct NodeV9 {
+    std::string id;    // how other nodes, permissions and commits name the node
+    std::string name;  // how containers see the node's result (its mount path)
+    NodeKindV9 kind;
+    bool operator==(const NodeV9&) const = default;
+
+    // The node of a v6 to v8 room as it is kept from v9 on: the same id, name and records, but a
+    // Python script runs in no custom environment, an import keeps its plain credentials node id
+    // and an export takes its credentials from that node as a user's. A post node stays a post node.
+    static NodeV9 from_node_v6(v4_shape::shared::NodeV6&& node);
+    // The node of a v4 or v5 room: the node from_node_v6 makes of the V6 node its upgrade makes
+    // of it, its records moved once rather than through a V6 node.
+    static NodeV9 from_node_v2(v4_shape::shared::NodeV2&& node);
+};
+ZRC_JSON_TYPE(NodeV9);
+
+// The computation record of NODE when it is of kind I, or null.
+template <ComputationNodeKindV9::Member I>
+const std::variant_alternative_t<I, ComputationNodeKindV9::variant>* computation_of(const NodeV9& node) {
+    const auto* computation = std::get_if<ComputationNodeV9>(&node.kind);
+    return computation ? std::get_if<I>(&computation->kind) : nullptr;
+}
+
+// ---- the node table ----------------------------------------------------------------------------
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// Every node of a room (for a commit: every node its context knows, the new one included) by id.
+// Nodes are immutable once in the table and shared with its copies and with the lists they came
+// from, so that building a table or copying a commit compile context costs pointers, not node
+// content. Serves look-ups only: never iterated for output.
+//
+// The index is one flat array probed linearly from each id's hash, kept at most half full: a room
+// looks a node up several times per node it compiles, and a map allocating an entry per node
+// costs more than the look-ups themselves. Nodes are never removed, only replaced.
+class NodeTable {
+public:
+    // An entry as a map would yield it: find() gives a pointer to one, or end().
+    using Entry = std::pair<std::string_view, const NodeV9*>;
+
+    // Adds every node of NODES in list order (a later duplicate id wins), sharing the list.
+    void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes);
+    // Adds NODE; a node with the same id is replaced.
+    void add(NodeV9 node);
+
+    const Entry* find(std::string_view id) const;
+    const Entry* end() const { return nullptr; }
+
+private:
+    void put(const NodeV9& node);
+    void grow_for(std::size_t count);  // room for COUNT entries in all
+
+    std::vector<Entry> slots_;  // a power of two in size, or empty; an empty slot has no node
+    std::size_t size_ = 0;
+    std::vector<std::shared_ptr<const void>> owners_;  // keys and nodes live in what they keep
+};
+
+// Adds NODE under its id; a later node with the same id replaces the earlier one.
+void add_to_node_table(NodeTable& table, NodeV9 node);
+
+// The table of NODES, shared in list order (a later duplicate id wins).
+NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes);
+
+// The node with ID, or null.
+const NodeV9* find_node(const NodeTable& table, std::string_view id);
+
+}  // namespace zrc::data_science::v9_shape::shared

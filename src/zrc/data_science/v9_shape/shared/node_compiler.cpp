@@ -1,0 +1,303 @@
+// The frame of the V9 node compiler, the element shapes the kinds share, and the kinds whose
+// compilation is a single worker configuration: leaves, SQL, SQLite, previews, S3 and dataset
+// sinks, environments. Container computations and connectors have files of their own.
+#include <array>
+#include <utility>
+
+#include "messages/s3_sink/s3_sink.hpp"
+#include "messages/sql_worker/sql_worker.hpp"
+#include "messages/static_content/static_content.hpp"
+#include "text/concat.hpp"
+#include "zrc/data_science/shared/scripting_mount_points.hpp"
+#include "zrc/data_science/v9_shape/shared/node_compiler_kinds.hpp"
+#include "zrc/error/error.hpp"
+
+namespace zrc::data_science::v9_shape::shared {
+
+namespace kinds {
+
+namespace ds = data_science::shared;
+namespace sql = kelvo_sql_worker_api::proto::compute_sql;
+namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
+namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
+
+// ---- shared shapes -----------------------------------------------------------------------------
+
+Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
+                            std::string_view missing) {
+    const auto it = specifications.find(id);
+    if (it == specifications.end()) throw error::CompileError(concat(concat(missing, id), "'"));
+    return {id, it->second.workerProtocol};
+}
+
+void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
+                std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
+                Specification specification, std::span<const std::uint8_t> config_head) {
+    elements.add_branch({.id = id,
+                         .name = name,
+                         .config = config,
+                         .config_head = config_head,
+                         .dependencies = dependencies,
+                         .output_format = format,
+                         .protocol = specification.worker_protocol,
+                         .attestation_specification_id = specification.id,
+                         .rate_limiting = nullptr});
+}
+
+void add_static_content(Elements& elements, std::string_view id, std::string_view name,
+                        std::span<const std::uint8_t> content, Specification specification) {
+    // The content, often a whole script, is copied once: where the element's bytes go.
+    add_branch(elements, id, name, content, {}, dr::ComputeNodeOutputFormat::Raw, specification,
+               static_content_worker_configuration_head(content.size()));
+}
+
+void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
+                        Specification specification) {
+    add_static_content(elements, id, name, std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()),
+                       specification);
+}
+
+void add_container(Elements& elements, std::string_view id, std::string_view name, cc::StaticImage image,
+                   std::span<const std::string> dependencies, Specification specification) {
+    add_branch(elements, id, name, wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
+               dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
+}
+
+cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id) {
+    return ds::dependency_mount_point(id, get_dependency_node_name(id, nodes), std::move(enclave_node_id));
+}
+
+// ---- leaves ------------------------------------------------------------------------------------
+
+void compile_leaf(const Frame& f, const v4_shape::shared::LeafNodeV2& leaf) {
+    const auto* table = std::get_if<v4_shape::shared::TableLeafNodeV2>(&leaf.kind);
+    if (!table) {
+        f.elements.add_leaf(f.id, f.name, leaf.isRequired);
+        return;
+    }
+    const auto& validation = table->validationNode;
+    const bool drop_invalid_rows = validation.dropInvalidRows == true;
+    const auto& refusal = f.version.refuse_drop_invalid_rows;
+    if (drop_invalid_rows && !refusal.empty()) throw error::CompileError(std::string(refusal));
+    using Driver = NodeCompilerVersion::DriverSpecification;
+    std::string data_id = concat(f.id, "_leaf");
+    f.elements.add_leaf(data_id, concat(f.name, "_leaf"), leaf.isRequired);
+
+    const auto python = specification(f.specifications, validation.pythonSpecificationId,
+                                       "No python enclave specification found for '");
+    validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
+    config.columns.reserve(table->columns.size());
+    for (const auto& column : table->columns) config.columns.push_back(column.validation);
+    Specification static_content{validation.staticContentSpecificationId, python.worker_protocol};
+    if (f.version.driver_specification != Driver::unchecked) {
+        const auto driver = specification(f.specifications, validation.staticContentSpecificationId,
+                                          "No driver enclave specification found for '");
+        if (f.version.driver_specification == Driver::own_protocol) static_content = driver;
+    }
+    const validation_config::ValidationConfig validation_config{std::move(config)};
+    f.version.validate_table(f.elements, TableValidation{f.id, data_id, validation_config, static_content, python,
+                                                         f.force_spark_validation, drop_invalid_rows});
+}
+
+// ---- SQL and SQLite ----------------------------------------------------------------------------
+
+void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
+    std::vector<std::string> dependencies;
+    dependencies.reserve(2 * node.dependencies.size());  // a table leaf adds its check
+    std::vector<sql::TableDependencyMapping> mappings;
+    mappings.reserve(node.dependencies.size());
+    for (const auto& table : node.dependencies) {
+        auto ids = get_enclave_dependency_node_ids(table.nodeId, f.nodes);
+        if (!ids) fail_no_node_found(table.nodeId);
+        mappings.push_back({table.tableName, std::move(*ids).add_to_dependencies(dependencies)});
+    }
+    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings), node.privacyFilter);
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+               dr::ComputeNodeOutputFormat::Zip, spec);
+}
+
+// Tables are mounted under their nodes' names, and the container waits for the validation checks
+// of table leaves after everything it mounts.
+void compile_sqlite(const Frame& f, const v4_shape::shared::SqliteComputationNode& node) {
+    const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
+    auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes);
+
+    std::vector<sql::TableDependencyMapping> mappings;
+    mappings.reserve(tables.size());
+    for (auto& table : tables) mappings.push_back(std::move(table.mapping));
+    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings));
+    std::string config_id = concat(f.id, "_configuration");
+    std::string config_name = concat(f.name, "_configuration");
+    add_static_content(f.elements, config_id, config_name, wire::encode_length_delimited(config), static_content);
+
+    const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
+    cc::StaticImage image{.command = {},
+                          .output_path = "/output",
+                          .enable_logs_on_error = node.enableLogsOnError,
+                          .enable_logs_on_success = node.enableLogsOnSuccess,
+                          .minimum_container_memory_size = std::uint64_t{2} << 30,
+                          .extra_chunk_cache_size_to_available_memory_ratio = 1.0f};
+    image.command.reserve(2 * tables.size() + 3);
+    image.command.emplace_back("run-sql-worker");
+    image.mount_points.reserve(tables.size() + 1);
+    std::size_t extra_ids = 0;
+    for (auto& table : tables) {
+        auto mount = dependency_mount_point(table.node_id, f.nodes, std::move(table.main_id));
+        image.command.emplace_back("--input");
+        image.command.push_back(mount.path);
+        image.mount_points.push_back(std::move(mount));
+        extra_ids += table.extra_ids.size();
+    }
+    image.command.emplace_back("--config");
+    image.command.push_back(config_name);
+    image.mount_points.push_back({std::move(config_name), config_id});
+    std::vector<std::string> dependencies;
+    dependencies.reserve(image.mount_points.size() + extra_ids);
+    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
+    for (auto& table : tables) {
+        for (auto& id : table.extra_ids) dependencies.push_back(std::move(id));
+    }
+    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(image), dependencies, sqlite);
+}
+
+// ---- previews and sinks ------------------------------------------------------------------------
+
+void compile_preview(const Frame& f, const v4_shape::shared::PreviewComputationNode& node) {
+    f.elements.add(dr::ConfigurationElement{
+        f.id, dr::ComputeNode{f.name, dr::ComputeNodeAirlock{node.quotaBytes, main_id_of(node.dependency, f.nodes)},
+                              std::nullopt}});
+}
+
+std::string main_id_of(std::string_view id, const NodeTable& nodes) {
+    const NodeV9* node = find_node(nodes, id);
+    if (!node) fail_no_node_found(id);
+    return get_enclave_dependency_main_id(*node);
+}
+
+void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
+    // The credentials, then the upload.
+    const std::array<std::string, 2> dependencies{main_id_of(node.credentialsDependencyId, f.nodes),
+                                                  main_id_of(node.uploadDependencyId, f.nodes)};
+    const std::string& credentials = dependencies[0];
+    const std::string& upload = dependencies[1];
+    ds::check_s3_sink_region(node);
+    s3::S3SinkWorkerConfiguration config{
+        .endpoint = node.endpoint,
+        .region = node.region,
+        .objects = {s3::S3Object{upload, s3::S3ZipObject{s3::S3AllFiles{}}}},
+        .provider = node.s3Provider == ds::S3Provider::Gcs ? s3::S3Provider::Gcs : s3::S3Provider::Aws,
+        .credentials = s3::CredentialsDependency{credentials},
+        .prefix = {},
+    };
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+               dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+void compile_dataset_sink(const Frame& f, const v4_shape::shared::DatasetSinkComputationNode& node) {
+    std::vector<std::string> dependencies;
+    const auto& key = node.encryptionKeyDependency;
+    auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes);
+    if (!key_ids) fail_no_node_found(key.dependency);
+    std::string key_id = std::move(*key_ids).add_to_dependencies(dependencies);
+    auto input_ids = get_enclave_dependency_node_ids(node.input.dependency, f.nodes);
+    if (!input_ids) fail_no_node_found(node.input.dependency);
+    std::move(*input_ids).add_to_dependencies(dependencies);
+
+    sink::DatasetSinkWorkerConfiguration config{
+        .inputs = {try_into_sink_input(node.input, f.nodes, f.version.single_file_carries_dataset_name)},
+        .encryption_key_dependency = std::move(key_id),
+        .dataset_import_id = node.datasetImportId,
+        .is_key_hex_encoded = key.isKeyHexEncoded,
+    };
+    const auto spec = specification(f.specifications, node.specificationId);
+    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+               dr::ComputeNodeOutputFormat::Raw, spec);
+}
+
+// ---- environments ------------------------------------------------------------------------------
+
+void compile_environment(const Frame& f, const EnvironmentComputationNode& node) {
+    const auto& python = std::get<PythonEnvironmentComputationNode>(node.kind);
+    // Lower case: the environment's own wording, unlike the other kinds'.
+    constexpr std::string_view missing = "no enclave specification found for '";
+    const auto static_content = specification(f.specifications, python.staticContentSpecificationId, missing);
+    const auto scripting = specification(f.specifications, python.scriptingSpecificationId, missing);
+    python_env::add_python_env_creation(f.id, f.elements, python.requirementsTxtContent, static_content, scripting,
+                                        python.minimumContainerMemorySize,
+                                        python.extraChunkCacheSizeToAvailableMemoryRatio);
+    python_env::add_python_env_activation(f.id, f.elements, static_content);
+}
+
+}  // namespace kinds
+
+
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v4_shape::shared::DatasetSinkInput& input,
+                                                                                 const NodeTable& nodes,
+                                                                                 bool single_file_carries_dataset_name) {
+    namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
+    // Only the main id: a sink reads the node's result and need not name its checks.
+    sink::SinkInput result{.dependency = kinds::main_id_of(input.dependency, nodes), .name = input.datasetName, .file = {}};
+    if (const auto* zip = std::get_if<v4_shape::shared::ZipInputDataType>(&input.inputDataType)) {
+        sink::ZipFileSelection selection;
+        if (const auto* names = std::get_if<std::vector<std::string>>(zip)) {
+            sink::FileSelection files;
+            files.files.reserve(names->size());
+            for (const auto& name : *names) files.files.push_back({name, std::nullopt});
+            if (single_file_carries_dataset_name && files.files.size() == 1) files.files.front().dataset_name = input.datasetName;
+            selection.selection = std::move(files);
+        } else {
+            selection.selection = sink::AllFiles{};
+        }
+        result.file = std::move(selection);
+    } else {
+        result.file = sink::RawFile{};
+    }
+    return result;
+}
+
+void add_node_configuration_elements(const NodeV9& node, Elements& elements,
+                                     const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
+                                     bool force_spark_validation, const NodeCompilerVersion& version) {
+    // The nodes of a document reach out of the enclave through no proxy.
+    static const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration> no_proxy;
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, no_proxy};
+    if (const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind)) {
+        kinds::compile_leaf(frame, *leaf);
+        return;
+    }
+    std::visit(
+        [&frame](const auto& computation) {
+            using T = std::decay_t<decltype(computation)>;
+            if constexpr (std::is_same_v<T, data_science::shared::SqlComputationNode>) {
+                kinds::compile_sql(frame, computation);
+            } else if constexpr (std::is_same_v<T, v4_shape::shared::SqliteComputationNode>) {
+                kinds::compile_sqlite(frame, computation);
+            } else if constexpr (std::is_same_v<T, ScriptingComputationNodeV9>) {
+                kinds::compile_scripting(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::SyntheticDataComputationNode>) {
+                kinds::compile_synthetic_data(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::S3SinkComputationNode>) {
+                kinds::compile_s3_sink(frame, computation);
+            } else if constexpr (std::is_same_v<T, data_science::shared::MatchingComputationNode>) {
+                kinds::compile_match(frame, computation);
+            } else if constexpr (std::is_same_v<T, v4_shape::shared::PostComputationNode>) {
+                throw error::CompileError(std::string(v4_shape::shared::post_computation_not_supported));
+            } else if constexpr (std::is_same_v<T, v4_shape::shared::PreviewComputationNode>) {
+                kinds::compile_preview(frame, computation);
+            } else if constexpr (std::is_same_v<T, ImportConnectorNodeV9>) {
+                kinds::compile_import_connector(frame, computation);
+            } else if constexpr (std::is_same_v<T, ExportConnectorNodeV9>) {
+                kinds::compile_export_connector(frame, computation);
+            } else if constexpr (std::is_same_v<T, v4_shape::shared::DatasetSinkComputationNode>) {
+                kinds::compile_dataset_sink(frame, computation);
+            } else {
+                static_assert(std::is_same_v<T, EnvironmentComputationNode>, "every kind has its compiler");
+                kinds::compile_environment(frame, computation);
+            }
+        },
+        static_cast<const ComputationNodeKindV9::variant&>(std::get<ComputationNodeV9>(node.kind).kind));
+}
+
+}  // namespace zrc::data_science::v9_shape::shared

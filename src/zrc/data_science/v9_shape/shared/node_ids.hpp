@@ -1,0 +1,85 @@
+#pragma once
+// The enclave compute nodes that carry a V9 node's result.
+//
+// A node of the model does not map one to one onto the platform's compute nodes: a table leaf
+// becomes a leaf plus validation nodes, a container computation becomes static content plus a
+// container, and so on. Whatever depends on a node (another computation, a participant's rights, a
+// sink's input) names the compute node chosen here, never a suffix of its own:
+//
+//     node kind        main id              extra ids               permission id          leaf data id
+//     raw leaf         {id}                 -                       {id}                   {id}
+//     table leaf       {id}_validation      {id}_validation_check   {id}_validation        {id}_leaf
+//     sqlite,          {id}_container       -                       {id}_container         -
+//       scripting,
+//       syntheticData
+//     match            {id}_match_node      -                       {id}_match_filter_node -
+//     environment      {id}_env_create      -                       {id}_env_create        -
+//     other kinds      {id}                 -                       {id}                   -
+//
+// The suffixes must agree with the compilers that create those nodes (the kinds' compilers and the
+// validation builder).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "messages/sql_worker/sql_worker.hpp"
+#include "zrc/data_science/shared/sql_node.hpp"
+#include "zrc/data_science/v9_shape/shared/node.hpp"
+
+namespace zrc::data_science::v9_shape::shared {
+
+// What a dependent reads of one node (`main_id`) and what else it must wait for (`extra_ids`).
+struct DependencyNodeIds {
+    std::string main_id;
+    std::vector<std::string> extra_ids;
+
+    // Appends main_id, then the extra ids, to DEPENDENCIES and returns main_id.
+    std::string add_to_dependencies(std::vector<std::string>& dependencies) &&;
+
+    bool operator==(const DependencyNodeIds&) const = default;
+};
+
+DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node);
+// Its main id alone, for a reader that waits for nothing else.
+std::string get_enclave_dependency_main_id(const NodeV9& node);
+
+// The ids of the node with ID, or none when the table has no such node.
+std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes);
+
+// The node that receives a data owner's upload for the leaf with ID; none for a computation and
+// for an unknown id.
+std::optional<std::string> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes);
+
+// The one compute node on which an analyst of NODE gets rights. Only a match node differs from its
+// main id: analysts see the filtered result, not the joined rows.
+std::string get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node);
+
+// The name of the node with ID. Throws error::CompileError "Node not found".
+const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes);
+
+// One SQL table of a query, resolved to the compute node that provides it.
+struct ResolvedTableMapping {
+    std::string node_id;
+    std::string main_id;
+    std::vector<std::string> extra_ids;
+    kelvo_sql_worker_api::proto::compute_sql::TableDependencyMapping mapping;  // table name -> main id
+};
+
+// MAPPINGS resolved in order. Throws error::CompileError "No node found for '<nodeId>'" at the first
+// mapping whose node is unknown. Table names pass unchecked.
+std::vector<ResolvedTableMapping> construct_table_dependency_mappings(
+    const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes);
+
+// For each of IDS in order: appends the node's ids to DEPENDENCIES and yields (id, main id).
+// Throws error::CompileError "Node not found" at the first unknown id; DEPENDENCIES keeps what was
+// appended before it.
+std::vector<std::pair<std::string, std::string>> collect_dependency_ids(const std::vector<std::string>& ids,
+                                                                         const NodeTable& nodes,
+                                                                         std::vector<std::string>& dependencies);
+
+// "No node found for '<id>'": the refusal of a reference to a node the room does not hold.
+[[noreturn]] void fail_no_node_found(std::string_view id);
+
+}  // namespace zrc::data_science::v9_shape::shared
