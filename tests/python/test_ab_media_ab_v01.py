@@ -110,16 +110,14 @@ def test_compile_failures(version, members, text):
 
 
 @pytest.mark.parametrize("version", ["v0", "v1"])
-def test_the_pipeline_runs_the_compiled_graph(pb, version):
-    # The pipeline tests lay out the containers themselves (fixtures/ab_media/ab_graph.py): the
-    # compiler's, with the same mounts and scripts.
-    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "fixtures", "ab_media"))
-    from ab_graph import containers
+def test_every_container_runs_a_script_of_the_catalogue(pb, version):
+    # Each Python container runs, byte for byte, a script text of the Audience Builder assets; v1
+    # runs its own user list downloads in place of v0's. Which container runs which text the
+    # compiler tests check.
+    texts = {path.read_text(): path.parent.parent.name for path in ASSETS.glob("v*/scripts/*.py")}
     every = dict(enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True, enableDebugMode=True,
                  enableAdvertiserAudienceDownload=True, modelEvaluation={"preScopeMerge": [], "postScopeMerge": []})
     for members in ({}, every, dict(enableLookalikeAudiences=True)):
-        text = room(version, **members)
-        compiled_room = CompiledRoom(m.compile_ab_media_dav_serialized(text), pb)
-        laid_out = containers(version, m.get_ab_media_dav_features_serialized(text))
-        assert [(c.name, c.mounts, c.content) for c in compiled_room.python_containers()] == [
-            (c.name, c.mounts, (SOURCE / "assets" / c.script).read_text()) for c in laid_out]
+        for c in CompiledRoom(m.compile_ab_media_dav_serialized(room(version, **members)), pb).python_containers():
+            assert c.content in texts, c.name
+            assert texts[c.content] == ("v1" if version == "v1" and c.name in GETTERS else "v0"), c.name

@@ -3,19 +3,13 @@
 // from which the computation member of room documents, the creation payloads and the upgrade
 // derive (docs/adding-a-version.md).
 //
-// A version is its descriptor (vN/version.hpp: key, record names, Compute and Create records,
-// see shared/records.hpp) and two functions in its namespace, found by the front end from the
-// version's records:
-//
-//     data_room::AbMediaDav create_wrapper(CreateAbMediaVN create);
-//     kelvo_data_room_api::proto::data_room::DataRoom compile(
-//         const AbMediaComputeVN& compute, const std::vector<std::string>& features,
-//         const media::compatibility::ConsumerRequirements& consumes);
-//
-// both throwing error::CompileError.
+// A version is its descriptor (vN/version.hpp), which says how it differs from the version
+// before it: its key and record names, its creation switches (`creation`, shared/records.hpp),
+// the shape that compiles its rooms (`compile`, one of ingest_graph/, env_graph/,
+// lab_rules_graph/) and the value of that shape's Graph it compiles with (`graph`: validation
+// builder and assets).
 #include "zrc/ab_media/v0/version.hpp"
 #include "zrc/ab_media/v1/version.hpp"
-#include "zrc/ab_media/v1/compiler.hpp"  // v0 and v1 compile
 #include "zrc/ab_media/v2/version.hpp"
 #include "zrc/ab_media/v3/version.hpp"
 #include "zrc/ab_media/v4/version.hpp"

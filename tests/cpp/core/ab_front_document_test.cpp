@@ -9,7 +9,7 @@
 
 #include "ab_front_support.hpp"
 #include "json/json.hpp"
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 
 namespace {
 
@@ -20,8 +20,9 @@ using Cases = std::vector<std::pair<std::string, std::string>>;
 // A later version's creation payload, under a name of its own.
 struct Later {
     static constexpr shared::RecordNames names{"AbMediaComputeVX", "CreateAbMediaVX"};
+    static constexpr shared::Creation creation{.validated_tables = true};
 };
-using Create27 = zrc::json::Named<shared::CreateFieldsDropInvalidRows, Later, &shared::RecordNames::create>;
+using Create27 = shared::CreateOf<Later>;
 
 std::string written(const std::string& document) { return ab::AbMediaDav::from_json(document).to_json(); }
 
@@ -173,6 +174,13 @@ TEST(AbMediaDocument, CreationRecords) {
     const auto later = zrc::json::from_str<Create27>(head + ",false" + tail + ",null]");
     EXPECT_FALSE(later.enableDropInvalidRows);
     EXPECT_EQ(later.authenticationRootCertificatePem, "PEM");
+    // The 26-member form shares the record but not that member: v1 skips it as unknown and
+    // writes no such member.
+    const auto v1 = zrc::json::from_str<Create1>(object(with(create_members(), {{"enableDropInvalidRows", "false"}})));
+    EXPECT_EQ(v1, plain);
+    EXPECT_EQ(zrc::json::to_string(v1).find("enableDropInvalidRows"), std::string::npos);
+    EXPECT_NE(zrc::json::to_string(later).find(R"("enableRuleBasedAudiences":false,"enableDropInvalidRows":false,)"),
+              std::string::npos);
 }
 
 std::string dataset(const char* name) { return std::string(R"({"name":")") + name + R"(","details":{"type":"DATASET"}})"; }
@@ -275,7 +283,7 @@ TEST(AbMediaUpgrade, ToLatest) {
 }
 
 TEST(AbMediaConfig, File) {
-    using zrc::ab_media::v0::AbMediaConfigV0;
+    using zrc::ab_media::shared::AbMediaConfigV0;
     EXPECT_EQ(AbMediaConfigV0::of_room(std::nullopt, Strings{}).to_json(),
               R"({"modelEvaluation":null,"enableDebugMode":false,"enableRemarketing":false,"enableInsights":false,)"
               R"("enableLookalikeAudiences":false,"enableHideAbsoluteAudienceSizes":false,"enableRuleBasedAudiences":false})");
@@ -283,7 +291,7 @@ TEST(AbMediaConfig, File) {
     const Strings features = {"ENABLE_INSIGHTS", "ENABLE_INSIGHTS", "ENABLE_DEBUG_MODE ", "enable_remarketing",
                               "ENABLE_DATA_PARTNER", "ENABLE_RULE_BASED_AUDIENCES", "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES",
                               "ENABLE_LOOKALIKE_AUDIENCES"};
-    const auto evaluation = zrc::json::from_str<zrc::ab_media::v0::ModelEvaluationConfig>(
+    const auto evaluation = zrc::json::from_str<zrc::media::ModelEvaluationConfig>(
         R"([["JACCARD",{"ROC_CURVE":null},"JACCARD"],[]])");
     EXPECT_EQ(AbMediaConfigV0::of_room(evaluation, features).to_json(),
               R"({"modelEvaluation":{"preScopeMerge":["JACCARD","ROC_CURVE","JACCARD"],"postScopeMerge":[]},)"

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "mi_support.hpp"
-#include "zrc/ab_media/v1/compiler.hpp"
+#include "zrc/ab_media/v1/version.hpp"
 #include "zrc/assets.hpp"
 
 namespace {
 
 using namespace mi_test;
 using Strings = std::vector<std::string>;
+namespace ig = zrc::ab_media::ingest_graph;
 namespace v0 = zrc::ab_media::v0;
 namespace v1 = zrc::ab_media::v1;
 using Record = zrc::media::ComputeFields;
@@ -37,8 +38,8 @@ Record record() {
     return r;
 }
 
-dr::DataRoom compile(const Strings& features, const Record& r = record(), const v0::Graph& graph = v0::GRAPH) {
-    return v0::compile(r, features, graph);
+dr::DataRoom compile(const Strings& features, const Record& r = record(), const ig::Graph& graph = v0::V0::graph) {
+    return ig::compile(graph, r, features);
 }
 
 std::string compile_error(const Strings& features, const Record& r) {
@@ -468,8 +469,8 @@ TEST(AbMediaV01Participants, RepeatsAndDataPartners) {
 
 TEST(AbMediaV01Versions, V1DiffersInItsPackageAndUserListScriptsOnly) {
     const auto features = without(EVERY_FLAG, {"ENABLE_DEBUG_MODE"});
-    const auto a = compile(features, record(), v0::GRAPH);
-    const auto b = compile(features, record(), v1::GRAPH);
+    const auto a = compile(features, record(), v0::V0::graph);
+    const auto b = compile(features, record(), v1::V1::graph);
     ASSERT_EQ(ids(a), ids(b));
     Strings differing;
     for (std::size_t i = 0; i < elements(a).size(); ++i) {
@@ -480,17 +481,17 @@ TEST(AbMediaV01Versions, V1DiffersInItsPackageAndUserListScriptsOnly) {
                                   "get_audience_user_list_for_publisher_script.py",
                                   "get_audience_user_list_for_advertiser_script.py"}));
     EXPECT_EQ(content(b, "zt_media_dav"), zrc::assets::get("ab_media/v1/zt_media_dav.tar.gz"));
-    EXPECT_TRUE(a == compile(features, record(), v0::GRAPH));
+    EXPECT_TRUE(a == compile(features, record(), v0::V0::graph));
 }
 
 TEST(AbMediaV01Switches, ExactWholeEntries) {
-    using C = v1::AbMediaCompilerV1;
+    using C = ig::AbMediaCompiler;
     EXPECT_FALSE(C::enable_model_performance_evaluation({"ENABLE_MODEL_PERFORMANCE_EVALUATION"}));
     EXPECT_TRUE(C::enable_model_performance_evaluation(
         {"ENABLE_LOOKALIKE_AUDIENCES", "x", "ENABLE_MODEL_PERFORMANCE_EVALUATION"}));
     EXPECT_FALSE(C::enable_remarketing({"ENABLE_REMARKETING ", "enable_remarketing"}));
     EXPECT_TRUE(C::enable_ruled_based_audiences({"ENABLE_RULE_BASED_AUDIENCES", "ENABLE_RULE_BASED_AUDIENCES"}));
-    EXPECT_EQ(std::get<dr::LeafCrudPermission>(v1::P::leaf_crud("matching").permission).leaf_node_id, "matching");
+    EXPECT_EQ(std::get<dr::LeafCrudPermission>(ig::P::leaf_crud("matching").permission).leaf_node_id, "matching");
 }
 
 }  // namespace

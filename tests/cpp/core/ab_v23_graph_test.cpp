@@ -9,24 +9,26 @@
 
 #include "json/json.hpp"
 #include "mi_support.hpp"
-#include "zrc/ab_media/v2/graph_versions.hpp"
+#include "zrc/ab_media/shared/config.hpp"
+#include "zrc/ab_media/v3/version.hpp"
 #include "zrc/media_insights/v3/version.hpp"
 
 namespace {
 
 using namespace mi_test;
-namespace v2 = zrc::ab_media::v2;
+namespace ab = zrc::ab_media;
+namespace env = zrc::ab_media::env_graph;
 using Strings = std::vector<std::string>;
 
 constexpr std::string_view SERVICE = "permission_zantrel_model-quality-service@zantrel.com";
 
-const v2::Graph& graph_of(std::string_view version) { return version == "v2" ? v2::GRAPH_V2 : v2::GRAPH_V3; }
+const env::Graph& graph_of(std::string_view version) { return version == "v2" ? ab::v2::V2::graph : ab::v3::V3::graph; }
 
 // The computation record has the members of media insights' from v2 on.
 dr::DataRoom compiled(std::string_view version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<zrc::media_insights::v3::MediaInsightsComputeV3>(
         object(with(compute_members("v2"), overrides)));
-    return v2::compile_room(record, R"({"config":true})", features, graph_of(version));
+    return env::compile(graph_of(version), record, features);
 }
 
 const Strings ALL_FEATURES = {"ENABLE_LOOKALIKE_AUDIENCES", "ENABLE_INSIGHTS", "ENABLE_REMARKETING",
@@ -91,7 +93,7 @@ TEST(AbV23Graph, PlainRoomHoldsTheEnvironmentTheValidatedTablesAndFourComputatio
         EXPECT_LT(position(room, "audiences"), position(room, "audiences_validation"));
         EXPECT_LT(position(room, "audiences_validation"), position(room, "matching"));
         EXPECT_LT(position(room, "demographics_validation"), position(room, "embeddings"));
-        EXPECT_EQ(content(room, "config.json"), R"({"config":true})");
+        EXPECT_EQ(content(room, "config.json"), ab::shared::AbMediaConfigV0::of_room(std::nullopt, Strings{}).to_json());
         EXPECT_EQ(content(room, "zt_media_dav_python_env_requirements").size(), 194U);
         // v2 gives each table an environment of its own, v3 one for all.
         EXPECT_EQ(position(room, "matching_validation_env_report") < position(room, "authentication_method"),
@@ -144,7 +146,7 @@ TEST(AbV23Graph, AContainerWhoseScriptPathNamesNoFileIsRefused) {
                           Case{"/input//run.py/.", "/input/run.py"}, Case{"/", "Unable to get file name"},
                           Case{"", "Unable to get file name"}, Case{"/input/..", "Unable to get file name"}}) {
         SCOPED_TRACE(c.path);
-        v2::AbMediaCompilerV2 compiler(view, features, v2::GRAPH_V3);
+        env::AbMediaCompilerV2 compiler(view, features, ab::v3::V3::graph);
         const std::string error = error_of([&] {
             compiler.add_container_node({.name = "n", .script_path = c.path, .skip_resource_settings = true});
         });

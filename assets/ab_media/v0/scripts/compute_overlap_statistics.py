@@ -1,25 +1,21 @@
-# The statistics of the overlap between the advertiser's audiences and the publisher's users.
-#
-# Output files:
-# - /output/overlap_statistics.json
 import tarfile
 import sys
 import pathlib
 
 pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
-tar = tarfile.open("/input/zt_media_dav.tar.gz")
-tar.extractall("/tmp/zt-media-dav")
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
 tar.close()
-sys.path.append("/tmp/zt-media-dav")
+sys.path.append(f"/tmp/zt-media-dav")
 
 import zt_media_dav as zt
 from zantrel_util.error import catch_safe_error
 
-if __name__ == "__main__":
+if __name__ == '__main__':
     with catch_safe_error():
         config = zt.load_config("/input/config.json")
         zt.overlap_statistics(
             output_dir="/output",
             overlap_dir="/input/compute_overlap",
-            hide_absolute_values_from_insights=config.enable_hide_absolute_audience_sizes,
+            hide_absolute_values_from_insights=config.enable_hide_absolute_audience_sizes
         )

@@ -1,17 +1,12 @@
-# Estimate the size of the requested audience for the publisher.
-# Only published audiences are estimated, with absolute sizes shown.
-#
-# Output files:
-# - /output/audience_size.json
 import tarfile
 import sys
 import pathlib
 
 pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
-tar = tarfile.open("/input/zt_media_dav.tar.gz")
-tar.extractall("/tmp/zt-media-dav")
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
 tar.close()
-sys.path.append("/tmp/zt-media-dav")
+sys.path.append(f"/tmp/zt-media-dav")
 
 import zt_media_dav as zt
 from zantrel_util.error import catch_safe_error
@@ -20,7 +15,6 @@ AUDIENCE_USER_LIST_METADATA_PATH = "/input/create_audience_user_list/users.metad
 AUDIENCES_JSON_PATH = "/input/audiences.json"
 GENERATE_AUDIENCE_JSON_PATH = "/input/generate_audience.json"
 CONFIG_PATH = "/input/config.json"
-
 
 if __name__ == "__main__":
     with catch_safe_error():
@@ -32,5 +26,5 @@ if __name__ == "__main__":
             audiences_json_path=AUDIENCES_JSON_PATH,
             output_dir="/output",
             require_is_published=True,
-            hide_absolute_values=False,
+            hide_absolute_values=False,  # Not required for the publisher.
         )

@@ -1,9 +1,3 @@
-# The audiences shown to the advertiser: the published audience definitions, or, before any
-# are published, one audience of all the publisher's users in each of the advertiser's audience
-# types that overlap with them.
-#
-# Output files:
-# - /output/audiences.json
 import json
 import os
 import pathlib
@@ -12,10 +6,10 @@ import tarfile
 from typing import Any, Dict, List
 
 pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
-tar = tarfile.open("/input/zt_media_dav.tar.gz")
-tar.extractall("/tmp/zt-media-dav")
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
 tar.close()
-sys.path.append("/tmp/zt-media-dav")
+sys.path.append(f"/tmp/zt-media-dav")
 
 import zt_media_dav as zt
 from zantrel_util.error import catch_safe_error
@@ -26,39 +20,46 @@ OVERLAP_METADATA_PATH = "/input/compute_overlap/overlap.metadata.json"
 CONFIG_PATH = "/input/config.json"
 
 
-def get_default_audiences() -> Dict[str, Dict[str, Any]]:
-    with open(OVERLAP_METADATA_PATH) as f:
-        metadata = json.load(f)
+def get_default_audiences() -> Dict[str, Any]:
+    with open(OVERLAP_METADATA_PATH, "r") as f:
+        overlap_metadata = json.load(f)
     overlap_counts = {
-        audience_type: entry["overlap_count"] for audience_type, entry in metadata["audiences"].items()
+        audience_type: statistics["overlap_count"]
+        for audience_type, statistics in overlap_metadata["audiences"].items()
     }
     audience_types: List[str] = sorted(overlap_counts)
+    # Add audiences from the overlap.
     cfg = zt.load_config(CONFIG_PATH)
-    audiences = {}
+    audiences: Dict[str, Any] = {}
     for audience_type in audience_types:
-        audience_id = "overlap-" + audience_type
-        rounded_size = zt.round_audience_size(overlap_counts[audience_type])
+        audience_id = f"overlap-{audience_type}"
         audience = {
             "id": audience_id,
             "kind": "advertiser",
             "audience_type": audience_type,
-            "mutable": {"name": "All publisher users in " + audience_type, "status": "ready"},
+            "mutable": {
+                "name": f"All publisher users in {audience_type}",
+                "status": "ready",
+            },
         }
         if not cfg.enable_hide_absolute_audience_sizes:
-            audience["audience_size"] = rounded_size
+            audience["audience_size"] = zt.round_audience_size(overlap_counts[audience_type])
         audiences[audience_id] = audience
     return audiences
 
 
+# This determines the list shown in the advertiser activation tab.
 if __name__ == "__main__":
     with catch_safe_error():
         if os.path.exists(INPUT_CONFIG_PATH) and os.path.getsize(INPUT_CONFIG_PATH) > 0:
-            with open(INPUT_CONFIG_PATH) as f:
-                document = json.load(f)
+            # audiences.json exists so use the information from that file.
+            with open(INPUT_CONFIG_PATH, "r") as f:
+                audiences_json = json.load(f)
             with open(OUTPUT_CONFIG_PATH, "w") as f:
-                f.write(json.dumps(dict(document)))
+                f.write(json.dumps(dict(audiences_json)))
         else:
-            document = {
+            # audiences.json does not exist so return default audiences.
+            audiences_json = {
                 "version": zt.AUDIENCES_JSON_SUPPORTED_VERSION,
                 "advertiser_manifest_hash": None,
                 "segments_manifest_hash": None,
@@ -68,4 +69,4 @@ if __name__ == "__main__":
                 "audiences": list(get_default_audiences().values()),
             }
             with open(OUTPUT_CONFIG_PATH, "w") as f:
-                f.write(json.dumps(document))
+                f.write(json.dumps(audiences_json))

@@ -1,7 +1,3 @@
-# The audiences shown to the publisher: those the advertiser has published.
-#
-# Output files:
-# - /output/audiences.json
 import json
 import os
 import pathlib
@@ -9,28 +5,30 @@ import sys
 import tarfile
 
 pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
-tar = tarfile.open("/input/zt_media_dav.tar.gz")
-tar.extractall("/tmp/zt-media-dav")
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
 tar.close()
-sys.path.append("/tmp/zt-media-dav")
+sys.path.append(f"/tmp/zt-media-dav")
 
 import zt_media_dav as zt
 
 INPUT_CONFIG_PATH = "/input/audiences.json"
 OUTPUT_CONFIG_PATH = "/output/audiences.json"
-PUBLISHED = ("published", "published_as_intermediate")
 
+PUBLISHED_STATUSES = ("published", "published_as_intermediate")
 
 if __name__ == "__main__":
     if os.path.exists(INPUT_CONFIG_PATH) and os.path.getsize(INPUT_CONFIG_PATH) > 0:
-        with open(INPUT_CONFIG_PATH) as f:
-            document = json.load(f)
-        document["audiences"] = [
-            audience for audience in document.get("audiences", [])
-            if audience["mutable"]["status"] in PUBLISHED
+        with open(INPUT_CONFIG_PATH, "r") as f:
+            audiences_json = json.load(f)
+        # The publisher sees only the audiences the advertiser published.
+        audiences_json["audiences"] = [
+            audience
+            for audience in audiences_json.get("audiences", [])
+            if audience.get("mutable", {}).get("status") in PUBLISHED_STATUSES
         ]
     else:
-        document = {
+        audiences_json = {
             "version": zt.AUDIENCES_JSON_SUPPORTED_VERSION,
             "advertiser_manifest_hash": None,
             "segments_manifest_hash": None,
@@ -39,4 +37,4 @@ if __name__ == "__main__":
             "audiences": [],
         }
     with open(OUTPUT_CONFIG_PATH, "w") as f:
-        f.write(json.dumps(document))
+        f.write(json.dumps(audiences_json))

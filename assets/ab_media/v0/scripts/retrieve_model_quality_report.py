@@ -1,21 +1,17 @@
-# The quality report of the lookalike models evaluated for the platform.
-#
-# Output files:
-# - /output/model_quality_report.json
 import tarfile
 import sys
 import pathlib
 
 pathlib.Path("/tmp/zt-media-dav").mkdir(parents=True, exist_ok=True)
-tar = tarfile.open("/input/zt_media_dav.tar.gz")
-tar.extractall("/tmp/zt-media-dav")
+tar = tarfile.open(f"/input/zt_media_dav.tar.gz")
+tar.extractall(f"/tmp/zt-media-dav")
 tar.close()
-sys.path.append("/tmp/zt-media-dav")
+sys.path.append(f"/tmp/zt-media-dav")
 
 import zt_media_dav as zt
 from zantrel_util.error import catch_safe_error
 
-if __name__ == "__main__":
+if __name__ == '__main__':
     with catch_safe_error():
         zt.retrieve_model_quality_report(
             output_dir="/output",

@@ -1,51 +1,27 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 
-#include <concepts>
 #include <type_traits>
 #include <utility>
 
 #include "json/schema.hpp"
 #include "wire/message.hpp"
+#include "zrc/ab_media/shared/create.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
-// The versions' own operations, found through their records (ab_media/versions.hpp). Looked up
-// here, outside the front end's namespace, so that the front end's compile never stands in for a
-// version's.
-namespace zrc::ab_media::version_ops {
-
-using media::compatibility::ConsumerRequirements;
-using media::Room;
-
-template <class Version>
-concept Creates = requires(typename Version::Create create) {
-    { create_wrapper(std::move(create)) } -> std::same_as<data_room::AbMediaDav>;
-};
-
-template <class Version>
-concept Compiles = requires(const typename Version::Compute& compute, const std::vector<std::string>& features,
-                            const ConsumerRequirements& consumes) {
-    { compile(compute, features, consumes) } -> std::same_as<Room>;
-};
-
-template <class Version>
-data_room::AbMediaDav create_room(typename Version::Create&& payload) {
-    static_assert(Creates<Version>, "a version declares create_wrapper for its creation payload");
-    return create_wrapper(std::move(payload));
-}
-
-template <class Version>
-Room compile_room(const typename Version::Compute& compute, const std::vector<std::string>& features,
-                  const ConsumerRequirements& consumes) {
-    static_assert(Compiles<Version>, "a version declares compile for its computation");
-    return compile(compute, features, consumes);
-}
-
-}  // namespace zrc::ab_media::version_ops
-
 namespace zrc::ab_media::data_room {
+
+namespace {
+
+// A version's data room: compiled by the shape and with the graph its descriptor names.
+template <class Version>
+media::Room compile_version(const typename Version::Compute& compute, const std::vector<std::string>& features) {
+    return Version::compile(Version::graph, compute, features);
+}
+
+}  // namespace
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
@@ -66,7 +42,7 @@ ZRC_JSON_DEFINE(AbMediaDav, json::one_key_union("AbMediaDav", json::newtype("v0"
 AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
     return versioned::with_version_as<Versions, AbMediaDav>(
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
-            return version_ops::create_room<V>(std::get<I>(std::move(payload)));
+            return shared::create<V>(std::get<I>(std::move(payload)));
         });
 }
 
@@ -84,7 +60,7 @@ media::Room compile_room(const AbMediaDav& room) {
     const AbMediaCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return version_ops::compile_room<V>(std::get<I>(compute), inner.features, inner.consumes);
+            return compile_version<V>(std::get<I>(compute), inner.features);
         });
 }
 

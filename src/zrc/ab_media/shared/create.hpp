@@ -8,12 +8,13 @@
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/records.hpp"
+#include "zrc/feature/requirement.hpp"
 #include "zrc/media/compatibility.hpp"
 #include "zrc/media/create.hpp"
 
 namespace zrc::ab_media::shared {
 
-// The features of a v0 or v1 room, in this order. Rate limiting is on unless the payload switches
+// The features every room has, in this order. Rate limiting is on unless the payload switches
 // it off; audience download is off unless the payload switches it on.
 template <class Payload>
 std::vector<std::string> features_v0(const Payload& p) {
@@ -47,14 +48,24 @@ media::compatibility::ConsumerRequirements consumer_requirements(const Payload& 
     return media::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
 }
 
-// The room of a v0 or v1 payload (the 26-member form) as VERSION's: features, then requirements,
-// then the computation record.
-template <class Version, class Payload>
-data_room::AbMediaDav create_v0(Payload&& p) {
+// The room of a payload as VERSION's: the features, then the requirements, then the computation
+// record, as the version's creation switches have them.
+template <class Version>
+data_room::AbMediaDav create(typename Version::Create p) {
+    namespace fn = feature_name;
+    constexpr Creation creation = Version::creation;
     auto features = features_v0(p);
     auto consumes = consumer_requirements(p);
-    auto compute = media::compute_of<typename Version::Compute>(std::move(p));
-    return data_room::room_of<Version>(std::move(compute), std::move(features), std::move(consumes));
+    if constexpr (creation.validated_tables) {
+        if (p.enableDropInvalidRows) features.emplace_back(fn::DROP_INVALID_ROWS);
+        features.emplace_back(fn::PUBLISHER_DATASET_VALIDATION);
+        if (creation.fixed_drop_duplicates) features.emplace_back(fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG);
+        if (creation.fixed_pandas_duplicates) features.emplace_back(fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS);
+        consumes.optional.insert(consumes.optional.begin(),
+                                 feature::RequirementFlag::from_supported("DROP_INVALID_ROWS"));
+    }
+    return data_room::room_of<Version>(media::compute_of<typename Version::Compute>(std::move(p)),
+                                       std::move(features), std::move(consumes));
 }
 
 }  // namespace zrc::ab_media::shared

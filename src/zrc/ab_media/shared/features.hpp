@@ -21,6 +21,12 @@ inline constexpr std::string_view TIMER_REPORT = "ENABLE_TIMER_REPORT";
 inline constexpr std::string_view EXCLUDE_SEED_AUDIENCE = "ENABLE_EXCLUDE_SEED_AUDIENCE";
 inline constexpr std::string_view ADVERTISER_AUDIENCE_DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
 inline constexpr std::string_view RULE_BASED_AUDIENCES = "ENABLE_RULE_BASED_AUDIENCES";
+// Written from v2 on, by rooms whose tables are validated; the compilers test only the first.
+inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
+inline constexpr std::string_view PUBLISHER_DATASET_VALIDATION = "ENABLE_PUBLISHER_DATASET_VALIDATION";
+inline constexpr std::string_view FIXED_VALIDATION_DROP_DUPLICATES_BUG = "FIXED_VALIDATION_DROP_DUPLICATES_BUG";
+inline constexpr std::string_view FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS =
+    "FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS";
 }  // namespace feature_name
 
 // Whether FEATURES hold an entry equal to FLAG.

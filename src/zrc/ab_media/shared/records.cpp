@@ -5,39 +5,36 @@
 
 namespace zrc::ab_media::shared {
 
-// The members before and after "enableDropInvalidRows", the one member the two creation forms do
-// not share. A missing "modelEvaluation" element ends nothing in the array form: it is left unset
-// and the next element is still required.
-#define ZRC_AB_CREATE_HEAD(T)                                                \
-    ZRC_MEDIA_PARTICIPANTS(T),                                               \
-    json::field("dataPartnerEmails", &T::dataPartnerEmails),                 \
-    json::field("enableDebugMode", &T::enableDebugMode),                     \
-    json::field("enableInsights", &T::enableInsights),                       \
-    json::field("enableLookalikeAudiences", &T::enableLookalikeAudiences),   \
-    json::field("enableRemarketing", &T::enableRemarketing),                 \
-    json::field("enableDataPartner", &T::enableDataPartner),                 \
-    json::field("enableHideAbsoluteValuesFromInsights", &T::enableHideAbsoluteValuesFromInsights), \
-    json::field("enableRuleBasedAudiences", &T::enableRuleBasedAudiences)
-#define ZRC_AB_CREATE_TAIL(T)                                                                     \
-    json::field("modelEvaluation", &T::modelEvaluation, json::defaulted),                         \
-    json::field("enableRateLimitingOnPublishDataset", &T::enableRateLimitingOnPublishDataset),    \
-    json::field("rateLimitPublishDataWindowSeconds", &T::rateLimitPublishDataWindowSeconds),      \
-    json::field("rateLimitPublishDataNumPerWindow", &T::rateLimitPublishDataNumPerWindow),        \
-    json::field("enableAdvertiserAudienceDownload", &T::enableAdvertiserAudienceDownload),        \
-    ZRC_MEDIA_ENCLAVES(T),                                                                        \
-    json::field("matchingIdFormat", &T::matchingIdFormat),                                        \
-    json::field("hashMatchingIdWith", &T::hashMatchingIdWith)
+namespace {
 
-ZRC_JSON_DEFINE_FIELDS(CreateFields, json::record("",
-    ZRC_AB_CREATE_HEAD(CreateFields),
-    ZRC_AB_CREATE_TAIL(CreateFields)));
+// The record of the creation payload's members in a version: "enableDropInvalidRows" only from v2
+// on. A missing "modelEvaluation" element ends nothing in the array form: it is left unset and the
+// next element is still required.
+template <CreateMembers List>
+constexpr auto create_record() {
+    using C = CreateFields;
+    return media::members<C>(
+        media::participants<C>(), json::field("dataPartnerEmails", &C::dataPartnerEmails),
+        json::field("enableDebugMode", &C::enableDebugMode), json::field("enableInsights", &C::enableInsights),
+        json::field("enableLookalikeAudiences", &C::enableLookalikeAudiences),
+        json::field("enableRemarketing", &C::enableRemarketing), json::field("enableDataPartner", &C::enableDataPartner),
+        json::field("enableHideAbsoluteValuesFromInsights", &C::enableHideAbsoluteValuesFromInsights),
+        json::field("enableRuleBasedAudiences", &C::enableRuleBasedAudiences),
+        media::only_if<List >= CreateMembers::v2>(
+            json::field("enableDropInvalidRows", &C::enableDropInvalidRows, json::defaulted)),
+        json::field("modelEvaluation", &C::modelEvaluation, json::defaulted),
+        json::field("enableRateLimitingOnPublishDataset", &C::enableRateLimitingOnPublishDataset),
+        json::field("rateLimitPublishDataWindowSeconds", &C::rateLimitPublishDataWindowSeconds),
+        json::field("rateLimitPublishDataNumPerWindow", &C::rateLimitPublishDataNumPerWindow),
+        json::field("enableAdvertiserAudienceDownload", &C::enableAdvertiserAudienceDownload), media::enclaves<C>(),
+        json::field("matchingIdFormat", &C::matchingIdFormat), json::field("hashMatchingIdWith", &C::hashMatchingIdWith));
+}
 
-ZRC_JSON_DEFINE_FIELDS(CreateFieldsDropInvalidRows, json::record("",
-    ZRC_AB_CREATE_HEAD(CreateFieldsDropInvalidRows),
-    json::field("enableDropInvalidRows", &CreateFieldsDropInvalidRows::enableDropInvalidRows, json::defaulted),
-    ZRC_AB_CREATE_TAIL(CreateFieldsDropInvalidRows)));
+}  // namespace
 
-#undef ZRC_AB_CREATE_HEAD
-#undef ZRC_AB_CREATE_TAIL
+ZRC_MEDIA_DEFINE_MEMBER_LISTS(CreateMembers, CreateFields, create_record)
+
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v0)
+ZRC_MEDIA_MEMBER_LIST(CreateMembers, CreateFields, v2)
 
 }  // namespace zrc::ab_media::shared

@@ -1,28 +1,29 @@
 #pragma once
-// Audience Builder v1: v0's rooms with a package and user-list scripts of their own; its creation
-// payload is v0's, 26 members.
-#include <string_view>
-
-#include "zrc/ab_media/shared/records.hpp"
-
-namespace zrc::ab_media::data_room {
-struct AbMediaDav;
-}  // namespace zrc::ab_media::data_room
+// Audience Builder v1: v0's rooms with a package and user-list scripts of their own, which refuse
+// an advertiser's audience where the room does not allow remarketing; its creation payload is v0's.
+#include "zrc/ab_media/v0/version.hpp"
 
 namespace zrc::ab_media::v1 {
 
 struct V1 {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{"AbMediaComputeV1", "CreateAbMediaV1"};
+    static constexpr shared::Creation creation = v0::V0::creation;
     using Compute = shared::ComputeOf<V1>;
-    using Create = shared::CreateOf<shared::CreateFields, V1>;
+    using Create = shared::CreateOf<V1>;
+    static constexpr auto compile = v0::V0::compile;
+    static constexpr ingest_graph::Graph graph = [] {
+        ingest_graph::Graph g = v0::V0::graph;
+        g.archive = "ab_media/v1/zt_media_dav.tar.gz";
+        g.scripts = g.scripts.with("v1", {"get_audience_user_list_for_publisher",
+                                    "get_audience_user_list_for_publisher_lal",
+                                    "get_audience_user_list_for_advertiser",
+                                    "get_audience_user_list_for_advertiser_lal"});
+        return g;
+    }();
 };
 
 using AbMediaComputeV1 = V1::Compute;
 using CreateAbMediaV1 = V1::Create;
-
-// The room of a creation payload: its features, consumer requirements and v1 computation.
-// Throws error::CompileError.
-data_room::AbMediaDav create_wrapper(CreateAbMediaV1 create);
 
 }  // namespace zrc::ab_media::v1

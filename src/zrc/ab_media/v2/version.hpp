@@ -1,39 +1,38 @@
 #pragma once
 // Audience Builder v2: rooms whose Python computations run in an environment of the room's own,
-// whose tables reach them only through their validation, each table validated in an environment
-// of its own; the creation payload adds "enableDropInvalidRows" to v1's.
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "messages/data_room/data_room.hpp"
-#include "zrc/ab_media/shared/records.hpp"
-#include "zrc/media/compatibility.hpp"
-#include "zrc/media/room.hpp"
-
-namespace zrc::ab_media::data_room {
-struct AbMediaDav;
-}  // namespace zrc::ab_media::data_room
+// whose tables reach them only through their validation (env_graph/), each table validated in an
+// environment of its own by the version 8 builder, with a package and nine scripts of their own;
+// the creation payload adds "enableDropInvalidRows" to v1's.
+#include "zrc/ab_media/env_graph/graph.hpp"
+#include "zrc/ab_media/v1/version.hpp"
 
 namespace zrc::ab_media::v2 {
 
 struct V2 {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"AbMediaComputeV2", "CreateAbMediaV2"};
+    static constexpr shared::Creation creation = [] {
+        shared::Creation c = v1::V1::creation;
+        c.validated_tables = true;
+        return c;
+    }();
     using Compute = shared::ComputeOf<V2>;
-    using Create = shared::CreateOf<shared::CreateFieldsDropInvalidRows, V2>;
+    using Create = shared::CreateOf<V2>;
+    static constexpr auto compile = env_graph::compile;
+    static constexpr env_graph::Graph graph = [] {
+        const shared::Scripts s = v1::V1::graph.scripts.with(
+            "v2", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "prepare_user_data",
+             "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
+             "create_audience_user_list_lal", "compute_insights"});
+        return env_graph::Graph{
+            .archive = "ab_media/v2/zt_media_dav.tar.gz",
+            .scripts = s,
+            .validation = env_graph::validate_with<validation::v8::add_nodes_for_validation>,
+        };
+    }();
 };
 
 using AbMediaComputeV2 = V2::Compute;
 using CreateAbMediaV2 = V2::Create;
-
-// The room of a creation payload: its features, consumer requirements and v2 computation.
-// Throws error::CompileError.
-data_room::AbMediaDav create_wrapper(CreateAbMediaV2 create);
-
-// The data room of a v2 computation. Throws error::CompileError.
-media::Room compile(
-    const AbMediaComputeV2& compute, const std::vector<std::string>& features,
-    const media::compatibility::ConsumerRequirements& consumes);
 
 }  // namespace zrc::ab_media::v2

@@ -18,45 +18,19 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
+#include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::ab_media::v4 {
+namespace zrc::ab_media::lab_rules_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::Features;
-using RecordView = media::ComputeFields;
+using media::ComputeFields;
 
-// The asset paths of a version's computation scripts, one per computation (both run-create
-// triggers run one script).
-struct Scripts {
-    std::string_view ingest_embeddings;
-    std::string_view compute_relevant_users;
-    std::string_view compute_overlap;
-    std::string_view compute_overlap_statistics;
-    std::string_view get_data_attributes;
-    std::string_view compute_insights;
-    std::string_view prepare_user_data;
-    std::string_view score_users;
-    std::string_view score_users_for_model_evaluation;
-    std::string_view retrieve_model_quality_report;
-    std::string_view get_lookalike_audience_statistics;
-    std::string_view estimate_audience_size_for_advertiser;
-    std::string_view estimate_audience_size_for_advertiser_lal;
-    std::string_view estimate_audience_size_for_publisher;
-    std::string_view estimate_audience_size_for_publisher_lal;
-    std::string_view create_audience_user_list;
-    std::string_view create_audience_user_list_lal;
-    std::string_view run_create_audience_user_list;
-    std::string_view get_audience_user_list_for_publisher;
-    std::string_view get_audience_user_list_for_publisher_lal;
-    std::string_view get_audience_user_list_for_advertiser;
-    std::string_view get_audience_user_list_for_advertiser_lal;
-    std::string_view get_audiences_for_advertiser;
-    std::string_view get_audiences_for_publisher;
-};
+using shared::Scripts;
 
 // What a version's rooms compile with.
 struct Graph {
@@ -65,16 +39,13 @@ struct Graph {
     Scripts scripts;
 };
 
-// The feature under which the validation of the four validated tables drops their invalid rows.
-inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";
-
 // The room's Python environment, which every computation runs in, and its requirements.
 inline constexpr std::string_view PYTHON_ENVIRONMENT = "zt_media_dav_python";
 extern const std::string_view PYTHON_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
-media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features);
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.
@@ -87,7 +58,7 @@ struct PythonNode {
 // The compile state of one room: the media insights state with the Audience Builder primitives.
 class Compiler : public media::Compiler {
 public:
-    Compiler(const Graph& graph, const RecordView& record, const Features& features);
+    Compiler(const Graph& graph, const ComputeFields& record, const Features& features);
 
     const Graph& graph;
 
@@ -95,7 +66,7 @@ public:
     // Throws "Unable to get file name" when the script path ends in no file name.
     void add_python_node(PythonNode node);
     // The script node (NAME + SUFFIX, mounted as FILE), then the computation NAME.
-    void add_script_computation(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
+    void add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts,
                                 std::string_view file = "run.py", std::string_view suffix = "_script.py");
 
     // Everything but the participants, in the room's order.
@@ -106,4 +77,4 @@ public:
 // The publisher's tables are validated by the rules of the data labs that publish them.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-}  // namespace zrc::ab_media::v4
+}  // namespace zrc::ab_media::lab_rules_graph

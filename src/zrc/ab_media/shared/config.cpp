@@ -1,4 +1,4 @@
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/error/convert.hpp"
 
-namespace zrc::ab_media::v0 {
+namespace zrc::ab_media::shared {
 
 ZRC_JSON_DEFINE(AbMediaConfigV0, json::record("AbMediaConfigV0",
     json::field("modelEvaluation", &AbMediaConfigV0::modelEvaluation),
@@ -18,7 +18,7 @@ ZRC_JSON_DEFINE(AbMediaConfigV0, json::record("AbMediaConfigV0",
     json::field("enableHideAbsoluteAudienceSizes", &AbMediaConfigV0::enableHideAbsoluteAudienceSizes),
     json::field("enableRuleBasedAudiences", &AbMediaConfigV0::enableRuleBasedAudiences)));
 
-AbMediaConfigV0 AbMediaConfigV0::of_room(const std::optional<ModelEvaluationConfig>& model_evaluation,
+AbMediaConfigV0 AbMediaConfigV0::of_room(const std::optional<media::ModelEvaluationConfig>& model_evaluation,
                                          std::span<const std::string> features) {
     namespace fn = shared::feature_name;
     const auto has = [features](std::string_view flag) { return shared::has_feature(features, flag); };
@@ -41,4 +41,4 @@ std::string AbMediaConfigV0::to_json() const {
     }
 }
 
-}  // namespace zrc::ab_media::v0
+}  // namespace zrc::ab_media::shared

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "json/json.hpp"
-#include "zrc/ab_media/v0/model_evaluation.hpp"
+#include "zrc/media/records.hpp"
 
-namespace zrc::ab_media::v0 {
+namespace zrc::ab_media::shared {
 
 struct AbMediaConfigV0 {
-    std::optional<ModelEvaluationConfig> modelEvaluation;
+    std::optional<media::ModelEvaluationConfig> modelEvaluation;
     bool enableDebugMode = false;
     bool enableRemarketing = false;
     bool enableInsights = false;
@@ -23,7 +23,7 @@ struct AbMediaConfigV0 {
 
     // The file of a room: the computation's settings and the switches its FEATURES turn on
     // (an entry equal to the flag's name, whole and case-sensitive).
-    static AbMediaConfigV0 of_room(const std::optional<ModelEvaluationConfig>& model_evaluation,
+    static AbMediaConfigV0 of_room(const std::optional<media::ModelEvaluationConfig>& model_evaluation,
                                    std::span<const std::string> features);
 
     // The file's bytes: compact JSON, every member written, no trailing line break. Throws
@@ -32,4 +32,4 @@ struct AbMediaConfigV0 {
 };
 ZRC_JSON_TYPE(AbMediaConfigV0);
 
-}  // namespace zrc::ab_media::v0
+}  // namespace zrc::ab_media::shared

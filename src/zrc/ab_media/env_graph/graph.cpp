@@ -1,19 +1,20 @@
-#include "zrc/ab_media/v2/graph.hpp"
+#include "zrc/ab_media/env_graph/graph.hpp"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "text/concat.hpp"
-#include "zrc/ab_media/v2/features.hpp"
+#include "zrc/ab_media/shared/config.hpp"
+#include "zrc/ab_media/shared/features.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::v2 {
+namespace zrc::ab_media::env_graph {
 
-namespace fn = feature_name;
+namespace fn = shared::feature_name;
 namespace P = media::P;
 using media::Grant;
 using media::Roles;
@@ -78,7 +79,7 @@ std::string_view environment_requirements() {
            "howso-engine==30.0.8";
 }
 
-AbMediaCompilerV2::AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& g)
+AbMediaCompilerV2::AbMediaCompilerV2(const ComputeFields& record, const Features& features, const Graph& g)
     : Compiler(record, features), graph(g) {}
 
 void AbMediaCompilerV2::add_container_node(ContainerNode node) {
@@ -93,10 +94,10 @@ void AbMediaCompilerV2::add_parameter_nodes() {
     add_parameter(std::string(LAL_AUDIENCE));
 }
 
-void AbMediaCompilerV2::add_script_node(std::string_view name, std::string_view script,
-                                        std::vector<cc::MountPoint> mounts, std::string_view entry) {
+void AbMediaCompilerV2::add_script_node(std::string_view name, std::vector<cc::MountPoint> mounts,
+                                        std::string_view entry) {
     const std::string script_node = concat(name, entry == "ingest.py" ? "_script" : "_script.py");
-    add_asset_node(script_node, script);
+    add_asset_node(script_node, shared::script_of(graph.scripts, name));
     mounts.insert(mounts.begin(), mount(entry, script_node));
     const std::string script_path = concat("/input/", entry);
     add_container_node(ContainerNode{
@@ -108,129 +109,109 @@ void AbMediaCompilerV2::add_script_node(std::string_view name, std::string_view 
 }
 
 void AbMediaCompilerV2::add_ingestion_node() {
-    add_script_node("ingest_embeddings", graph.scripts.ingest_embeddings, {mount("embeddings"), archive(), config()},
+    add_script_node("ingest_embeddings", {mount("embeddings"), archive(), config()},
                     "ingest.py");
 }
 
 void AbMediaCompilerV2::add_compute_insights_node() {
-    add_script_node("compute_insights", graph.scripts.compute_insights,
-                    {mount("compute_relevant_users"), mount("compute_overlap"), validated("matching"),
+    add_script_node("compute_insights", {mount("compute_relevant_users"), mount("compute_overlap"), validated("matching"),
                      validated("demographics"), validated("segments"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_prepare_user_data_node() {
-    add_script_node("prepare_user_data", graph.scripts.prepare_user_data,
-                    {validated("demographics"), validated("segments"), mount("ingest_embeddings"),
+    add_script_node("prepare_user_data", {validated("demographics"), validated("segments"), mount("ingest_embeddings"),
                      mount("compute_relevant_users"), validated("matching"), mount("compute_overlap"), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_score_users_node() {
-    add_script_node("score_users", graph.scripts.score_users,
-                    {mount("create_audience_user_list"), mount("prepare_user_data"), archive(), config()});
+    add_script_node("score_users", {mount("create_audience_user_list"), mount("prepare_user_data"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_score_users_for_model_evaluation() {
-    add_script_node("score_users_for_model_evaluation", graph.scripts.score_users_for_model_evaluation,
-                    {mount("compute_overlap"), mount("prepare_user_data"), archive()});
+    add_script_node("score_users_for_model_evaluation", {mount("compute_overlap"), mount("prepare_user_data"), archive()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_advertiser() {
-    add_script_node("estimate_audience_size_for_advertiser", graph.scripts.estimate_audience_size_for_advertiser,
-                    {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
+    add_script_node("estimate_audience_size_for_advertiser", {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_advertiser_lal() {
-    add_script_node("estimate_audience_size_for_advertiser_lal",
-                    graph.scripts.estimate_audience_size_for_advertiser_lal,
-                    {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
+    add_script_node("estimate_audience_size_for_advertiser_lal", {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_publisher() {
-    add_script_node("estimate_audience_size_for_publisher", graph.scripts.estimate_audience_size_for_publisher,
-                    {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
+    add_script_node("estimate_audience_size_for_publisher", {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_publisher_lal() {
-    add_script_node("estimate_audience_size_for_publisher_lal", graph.scripts.estimate_audience_size_for_publisher_lal,
-                    {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
+    add_script_node("estimate_audience_size_for_publisher_lal", {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_compute_lookalike_audience_statistics() {
-    add_script_node("get_lookalike_audience_statistics_id", graph.scripts.get_lookalike_audience_statistics,
-                    {mount("score_users"), mount(GENERATE_AUDIENCE), archive(), config()});
+    add_script_node("get_lookalike_audience_statistics_id", {mount("score_users"), mount(GENERATE_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_create_audience_user_list_node() {
-    add_script_node("create_audience_user_list", graph.scripts.create_audience_user_list,
-                    {mount("compute_overlap"), validated("matching"), validated("demographics"), validated("segments"),
+    add_script_node("create_audience_user_list", {mount("compute_overlap"), validated("matching"), validated("demographics"), validated("segments"),
                      mount("ingest_embeddings"), archive(), mount(GENERATE_AUDIENCE), mount("compute_relevant_users"),
                      config()});
 }
 
 void AbMediaCompilerV2::add_create_audience_user_list_lal_node() {
-    add_script_node("create_audience_user_list_lal", graph.scripts.create_audience_user_list_lal,
-                    {mount("score_users"), validated("demographics"), validated("segments"), mount(LAL_AUDIENCE),
+    add_script_node("create_audience_user_list_lal", {mount("score_users"), validated("demographics"), validated("segments"), mount(LAL_AUDIENCE),
                      mount("compute_relevant_users"), mount("compute_overlap"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_run_create_audience_user_list_node() {
-    add_script_node("run_create_audience_user_list", graph.scripts.run_create_audience_user_list,
-                    {mount("create_audience_user_list")});
+    add_script_node("run_create_audience_user_list", {mount("create_audience_user_list")});
 }
 
 void AbMediaCompilerV2::add_run_create_audience_user_list_lal_node() {
-    add_script_node("run_create_audience_user_list_lal", graph.scripts.run_create_audience_user_list,
-                    {mount("create_audience_user_list_lal")});
+    add_script_node("run_create_audience_user_list_lal", {mount("create_audience_user_list_lal")});
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_node() {
-    add_script_node("get_audience_user_list_for_publisher", graph.scripts.get_audience_user_list_for_publisher,
-                    {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
+    add_script_node("get_audience_user_list_for_publisher", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
                      config()});
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_node() {
-    add_script_node("get_audience_user_list_for_advertiser", graph.scripts.get_audience_user_list_for_advertiser,
-                    {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
+    add_script_node("get_audience_user_list_for_advertiser", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
                      config()});
 }
 
 // The lookalike lists also read the overlap when the room may target the advertiser's own or
 // rule-based audiences, whose seeds the overlap holds.
-void AbMediaCompilerV2::add_lookalike_list(std::string_view name, std::string_view script) {
+void AbMediaCompilerV2::add_lookalike_list(std::string_view name) {
     std::vector<cc::MountPoint> mounts{mount(AUDIENCES_JSON), mount(LAL_AUDIENCE),
                                        mount("create_audience_user_list_lal"), archive(), config()};
     if (has(fn::REMARKETING) || has(fn::RULE_BASED_AUDIENCES)) mounts.push_back(mount("compute_overlap"));
-    add_script_node(name, script, std::move(mounts));
+    add_script_node(name, std::move(mounts));
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_lal_node() {
-    add_lookalike_list("get_audience_user_list_for_publisher_lal", graph.scripts.get_audience_user_list_for_publisher_lal);
+    add_lookalike_list("get_audience_user_list_for_publisher_lal");
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_lal_node() {
-    add_lookalike_list("get_audience_user_list_for_advertiser_lal",
-                       graph.scripts.get_audience_user_list_for_advertiser_lal);
+    add_lookalike_list("get_audience_user_list_for_advertiser_lal");
 }
 
 void AbMediaCompilerV2::add_get_audiences_nodes() {
-    add_script_node("get_audiences_for_advertiser", graph.scripts.get_audiences_for_advertiser,
-                    {mount(AUDIENCES_JSON), mount("compute_overlap"), config(), archive()});
-    add_script_node("get_audiences_for_publisher", graph.scripts.get_audiences_for_publisher,
-                    {mount(AUDIENCES_JSON), config(), archive()}, "view.py");
+    add_script_node("get_audiences_for_advertiser", {mount(AUDIENCES_JSON), mount("compute_overlap"), config(), archive()});
+    add_script_node("get_audiences_for_publisher", {mount(AUDIENCES_JSON), config(), archive()}, "view.py");
 }
 
 void AbMediaCompilerV2::add_retrieve_model_quality_report() {
-    add_script_node("retrieve_model_quality_report", graph.scripts.retrieve_model_quality_report,
-                    {mount("score_users_for_model_evaluation"), archive()});
+    add_script_node("retrieve_model_quality_report", {mount("score_users_for_model_evaluation"), archive()});
 }
 
-void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
+void AbMediaCompilerV2::add_compute_nodes() {
     const bool lookalike = has(fn::LOOKALIKE_AUDIENCES);
     const bool audiences = lookalike || has(fn::REMARKETING) || has(fn::RULE_BASED_AUDIENCES);
     const bool download = has(fn::ADVERTISER_AUDIENCE_DOWNLOAD);
@@ -238,7 +219,7 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     const bool debug = has(fn::DEBUG_MODE);
     const bool model_quality = has(fn::MODEL_PERFORMANCE_EVALUATION) && lookalike;
 
-    add_static_node(std::string(CONFIG), config_json);
+    add_static_node(std::string(CONFIG), shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     python_env::add_python_env_creation(ENVIRONMENT, elements, environment_requirements(),
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
@@ -256,28 +237,16 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     for (std::size_t t = 0; t < std::size(TABLES); ++t) {
         const std::string_view table = TABLES[t];
         add_leaf(std::string(table), t < 2, true);
-        if (graph.validation == Validation::per_table) {
-            validation::v8::add_nodes_for_validation(elements, table, table, configs[t], driver_attestation_id,
-                                                     driver_worker_protocol, python_attestation_id,
-                                                     python_worker_protocol, true, false, drop_invalid_rows);
-        } else {
-            validation::v9::add_nodes_for_validation(elements, table, table, configs[t], driver_attestation_id,
-                                                     driver_worker_protocol, python_attestation_id,
-                                                     python_worker_protocol, true, false, drop_invalid_rows);
-        }
+        graph.validation.add_nodes(*this, table, configs[t], drop_invalid_rows);
     }
     add_leaf("embeddings", false, true);
     add_leaf(std::string(AUDIENCES_JSON), false, false);
 
     add_ingestion_node();
-    add_script_node("compute_relevant_users", graph.scripts.compute_relevant_users,
-                    {mount("ingest_embeddings"), validated("segments"), validated("matching"), archive()});
-    add_script_node("compute_overlap", graph.scripts.compute_overlap,
-                    {validated("matching"), validated("audiences"), archive()});
-    add_script_node("compute_overlap_statistics", graph.scripts.compute_overlap_statistics,
-                    {mount("compute_overlap"), archive(), config()});
-    add_script_node("get_data_attributes", graph.scripts.get_data_attributes,
-                    {validated("demographics"), validated("segments"), archive(), config()});
+    add_script_node("compute_relevant_users", {mount("ingest_embeddings"), validated("segments"), validated("matching"), archive()});
+    add_script_node("compute_overlap", {validated("matching"), validated("audiences"), archive()});
+    add_script_node("compute_overlap_statistics", {mount("compute_overlap"), archive(), config()});
+    add_script_node("get_data_attributes", {validated("demographics"), validated("segments"), archive(), config()});
 
     std::vector<Grant> grants;
     both(python_env::get_env_report_id(ENVIRONMENT), USERS | S, grants);
@@ -325,13 +294,13 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     for (std::string_view table : {"matching", "segments", "demographics"}) {
         grants.push_back({P::leaf_crud(table), Pu});
         both(validation::common::get_validation_report_id(table), Pu, grants);
-        if (graph.validation == Validation::per_table) {
+        if (graph.validation.environment == validation::frame::Environment::per_table) {
             both(validation::v8::get_validation_env_report_id(table), Pu, grants);
         }
     }
     grants.push_back({P::leaf_crud("embeddings"), Pu});
     grants.push_back({{dr::RetrieveAuditLogPermission{}}, USERS});
-    if (graph.validation == Validation::shared) {
+    if (graph.validation.environment == validation::frame::Environment::shared) {
         both(validation::common::get_validation_env_report_id(), USERS, grants);
     }
     add_permissions(grants);
@@ -400,10 +369,9 @@ void AbMediaCompilerV2::add_compute_nodes(std::string_view config_json) {
     add_authentication_method();
 }
 
-media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                         const Graph& version) {
-    AbMediaCompilerV2 c(record, features, version);
-    c.add_compute_nodes(config_json);
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features) {
+    AbMediaCompilerV2 c(record, features, graph);
+    c.add_compute_nodes();
     return std::move(c).finish(c.has(fn::DATA_PARTNER));
 }
 
@@ -413,4 +381,4 @@ ValidationConfig advertiser_validation_config(FormatType matching_id_format) {
     return config;
 }
 
-}  // namespace zrc::ab_media::v2
+}  // namespace zrc::ab_media::env_graph

@@ -1,4 +1,4 @@
-#include "zrc/ab_media/v0/compiler.hpp"
+#include "zrc/ab_media/ingest_graph/graph.hpp"
 
 #include <algorithm>
 #include <span>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::v0 {
+namespace zrc::ab_media::ingest_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace fn = feature_name;
@@ -159,7 +159,7 @@ struct Switches {
 
 // ---- the state and its switches ----------------------------------------------------------------
 
-AbMediaCompiler::AbMediaCompiler(const RecordView& record, const Features& features, const Graph& graph)
+AbMediaCompiler::AbMediaCompiler(const ComputeFields& record, const Features& features, const Graph& graph)
     : mi::Compiler(record, features), version(graph) {
     config_file = CONFIG_FILE;
 }
@@ -176,13 +176,13 @@ bool AbMediaCompiler::enable_ruled_based_audiences(const Features& f) { return l
 // ---- the computations --------------------------------------------------------------------------
 
 // No Python computation of v0 and v1 asks for more than the worker's default resources.
-void AbMediaCompiler::computation(std::string_view name, std::string_view script_asset,
-                                  std::vector<cc::MountPoint> inputs, std::string_view script_mount) {
-    add_computation(name, script_asset, std::move(inputs), true, script_mount);
+void AbMediaCompiler::computation(std::string_view name, std::vector<cc::MountPoint> inputs,
+                                  std::string_view script_mount) {
+    add_computation(name, shared::script_of(version.scripts, name), std::move(inputs), true, script_mount);
 }
 
 void AbMediaCompiler::add_ingest_matching_node() {
-    add_asset_node("ingest_matching_script", version.scripts.ingest_matching);
+    add_asset_node("ingest_matching_script", version.scripts.asset("ingest_matching"));
     add_container_node({
         .name = "ingest_matching",
         .script_path = "/input/ingest.py",
@@ -194,74 +194,60 @@ void AbMediaCompiler::add_ingest_matching_node() {
 
 // The estimates of an audience's size, from its user list and the audience definitions.
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser() {
-    computation("estimate_audience_size_for_advertiser", version.scripts.estimate_audience_size_for_advertiser,
-                    {own_mount("create_audience_user_list"), own_mount("audiences.json"),
+    computation("estimate_audience_size_for_advertiser", {own_mount("create_audience_user_list"), own_mount("audiences.json"),
                      own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser_lal() {
-    computation("estimate_audience_size_for_advertiser_lal",
-                    version.scripts.estimate_audience_size_for_advertiser_lal,
-                    {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
+    computation("estimate_audience_size_for_advertiser_lal", {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
                      own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher() {
-    computation("estimate_audience_size_for_publisher", version.scripts.estimate_audience_size_for_publisher,
-                    {own_mount("create_audience_user_list"), own_mount("audiences.json"),
+    computation("estimate_audience_size_for_publisher", {own_mount("create_audience_user_list"), own_mount("audiences.json"),
                      own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher_lal() {
-    computation("estimate_audience_size_for_publisher_lal", version.scripts.estimate_audience_size_for_publisher_lal,
-                    {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
+    computation("estimate_audience_size_for_publisher_lal", {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
                      own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_compute_lookalike_audience_statistics() {
-    computation("get_lookalike_audience_statistics_id", version.scripts.get_lookalike_audience_statistics,
-                    {own_mount("score_users"), own_mount("generate_audience.json"), archive_mount(), config_mount()});
+    computation("get_lookalike_audience_statistics_id", {own_mount("score_users"), own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_create_audience_user_list_node() {
-    computation("create_audience_user_list", version.scripts.create_audience_user_list,
-                    {own_mount("compute_overlap"), own_mount("ingest_matching"), own_mount("ingest_demographics"),
+    computation("create_audience_user_list", {own_mount("compute_overlap"), own_mount("ingest_matching"), own_mount("ingest_demographics"),
                      own_mount("ingest_segments"), own_mount("ingest_embeddings"), archive_mount(),
                      own_mount("generate_audience.json"), own_mount("compute_relevant_users"), config_mount()});
 }
 void AbMediaCompiler::add_create_audience_user_list_lal_node() {
-    computation("create_audience_user_list_lal", version.scripts.create_audience_user_list_lal,
-                    {own_mount("score_users"), own_mount("ingest_demographics"), own_mount("ingest_segments"),
+    computation("create_audience_user_list_lal", {own_mount("score_users"), own_mount("ingest_demographics"), own_mount("ingest_segments"),
                      own_mount("lal_audience.json"), own_mount("compute_relevant_users"), own_mount("compute_overlap"),
                      archive_mount(), config_mount()});
 }
 
 // The triggers: running one runs the user list it mounts, and shows its files.
 void AbMediaCompiler::add_run_create_audience_user_list_node() {
-    computation("run_create_audience_user_list", version.scripts.run_create_audience_user_list,
-                    {own_mount("create_audience_user_list")});
+    computation("run_create_audience_user_list", {own_mount("create_audience_user_list")});
 }
 void AbMediaCompiler::add_run_create_audience_user_list_lal_node() {
-    computation("run_create_audience_user_list_lal", version.scripts.run_create_audience_user_list,
-                    {own_mount("create_audience_user_list_lal")});
+    computation("run_create_audience_user_list_lal", {own_mount("create_audience_user_list_lal")});
 }
 
 void AbMediaCompiler::add_score_users_for_model_evaluation() {
-    computation("score_users_for_model_evaluation", version.scripts.score_users_for_model_evaluation,
-                    {own_mount("compute_overlap"), own_mount("prepare_user_data"), archive_mount()});
+    computation("score_users_for_model_evaluation", {own_mount("compute_overlap"), own_mount("prepare_user_data"), archive_mount()});
 }
 void AbMediaCompiler::add_retrieve_model_quality_report() {
-    computation("retrieve_model_quality_report", version.scripts.retrieve_model_quality_report,
-                    {own_mount("score_users_for_model_evaluation"), archive_mount()});
+    computation("retrieve_model_quality_report", {own_mount("score_users_for_model_evaluation"), archive_mount()});
 }
 
 // The downloads of an audience's users. A lookalike audience's may be built on audiences of the
 // overlap, which the room has with remarketing or rule-based audiences.
 void AbMediaCompiler::add_get_audience_user_list_node() {
-    computation("get_audience_user_list_for_publisher", version.scripts.get_audience_user_list_for_publisher,
-                    {own_mount("generate_audience.json"), own_mount("audiences.json"),
+    computation("get_audience_user_list_for_publisher", {own_mount("generate_audience.json"), own_mount("audiences.json"),
                      own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_get_audience_user_list_for_advertiser_node() {
-    computation("get_audience_user_list_for_advertiser", version.scripts.get_audience_user_list_for_advertiser,
-                    {own_mount("generate_audience.json"), own_mount("audiences.json"),
+    computation("get_audience_user_list_for_advertiser", {own_mount("generate_audience.json"), own_mount("audiences.json"),
                      own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
 
@@ -277,21 +263,21 @@ std::vector<cc::MountPoint> lal_user_list_inputs(const Features& features) {
 }  // namespace
 
 void AbMediaCompiler::add_get_audience_user_list_lal_node() {
-    computation("get_audience_user_list_for_publisher_lal", version.scripts.get_audience_user_list_for_publisher_lal,
-                    lal_user_list_inputs(features));
+    computation("get_audience_user_list_for_publisher_lal", lal_user_list_inputs(features));
 }
 void AbMediaCompiler::add_get_audience_user_list_for_advertiser_lal_node() {
-    computation("get_audience_user_list_for_advertiser_lal",
-                    version.scripts.get_audience_user_list_for_advertiser_lal, lal_user_list_inputs(features));
+    computation("get_audience_user_list_for_advertiser_lal", lal_user_list_inputs(features));
 }
 
 // ---- the graph ---------------------------------------------------------------------------------
 
 void AbMediaCompiler::add_compute_nodes() {
     const Switches on(features);
-    const Scripts& scripts = version.scripts;
+    const auto ingest = [&](std::string_view name, std::string_view input, bool validated) {
+        add_ingestion_node(name, version.scripts.asset(name), input, validated, true);
+    };
 
-    add_static_node(std::string(CONFIG_FILE), AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
+    add_static_node(std::string(CONFIG_FILE), shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     add_asset_node("zt_media_dav", version.archive);
     add_attestation_specifications();
 
@@ -299,39 +285,31 @@ void AbMediaCompiler::add_compute_nodes() {
     const auto format =
         record.hashMatchingIdWith ? format_types::v0::FormatType::HASH_SHA256_HEX : record.matchingIdFormat;
     add_leaf("audiences", true, true);
-    validation::v7::add_nodes_for_validation(elements, "audiences", "audiences", mi::advertiser_validation_config(format),
-                                             driver_attestation_id, driver_worker_protocol, python_attestation_id,
-                                             python_worker_protocol, true, false);
+    version.validate(*this, "audiences", mi::advertiser_validation_config(format));
     add_leaf("matching", true, true);
     add_leaf("segments", false, true);
     add_leaf("demographics", false, true);
     add_leaf("embeddings", false, true);
     add_leaf("audiences.json", false, false);
 
-    add_ingestion_node("ingest_demographics", scripts.ingest_demographics, "demographics", false, true);
-    add_ingestion_node("ingest_segments", scripts.ingest_segments, "segments", false, true);
-    add_ingestion_node("ingest_embeddings", scripts.ingest_embeddings, "embeddings", false, true);
-    add_ingestion_node("ingest_audiences", scripts.ingest_audiences, "audiences", true, true);
+    ingest("ingest_demographics", "demographics", false);
+    ingest("ingest_segments", "segments", false);
+    ingest("ingest_embeddings", "embeddings", false);
+    ingest("ingest_audiences", "audiences", true);
     add_ingest_matching_node();
     add_report_node();
 
-    computation("compute_relevant_users", scripts.compute_relevant_users,
-                    {own_mount("ingest_embeddings"), own_mount("ingest_segments"), own_mount("ingest_matching"),
+    computation("compute_relevant_users", {own_mount("ingest_embeddings"), own_mount("ingest_segments"), own_mount("ingest_matching"),
                      archive_mount()});
-    computation("compute_overlap", scripts.compute_overlap,
-                    {own_mount("ingest_matching"), own_mount("ingest_audiences"), archive_mount()});
-    computation("compute_overlap_statistics", scripts.compute_overlap_statistics,
-                    {own_mount("compute_overlap"), archive_mount(), config_mount()});
-    computation("get_data_attributes", scripts.get_data_attributes,
-                    {own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
+    computation("compute_overlap", {own_mount("ingest_matching"), own_mount("ingest_audiences"), archive_mount()});
+    computation("compute_overlap_statistics", {own_mount("compute_overlap"), archive_mount(), config_mount()});
+    computation("get_data_attributes", {own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
 
     if (on.lookalike) {
-        computation("prepare_user_data", scripts.prepare_user_data,
-                        {own_mount("ingest_demographics"), own_mount("ingest_segments"), own_mount("ingest_embeddings"),
+        computation("prepare_user_data", {own_mount("ingest_demographics"), own_mount("ingest_segments"), own_mount("ingest_embeddings"),
                          own_mount("compute_relevant_users"), own_mount("ingest_matching"),
                          own_mount("compute_overlap"), archive_mount(), config_mount()});
-        computation("score_users", scripts.score_users,
-                        {own_mount("create_audience_user_list"), own_mount("prepare_user_data"), archive_mount(),
+        computation("score_users", {own_mount("create_audience_user_list"), own_mount("prepare_user_data"), archive_mount(),
                          config_mount()});
         add_score_users_for_model_evaluation();
         add_compute_estimate_audience_size_for_advertiser_lal();
@@ -343,8 +321,7 @@ void AbMediaCompiler::add_compute_nodes() {
         if (on.download) add_get_audience_user_list_for_advertiser_lal_node();
     }
     if (on.insights) {
-        computation("compute_insights", scripts.compute_insights,
-                        {own_mount("compute_relevant_users"), own_mount("compute_overlap"), own_mount("ingest_matching"),
+        computation("compute_insights", {own_mount("compute_relevant_users"), own_mount("compute_overlap"), own_mount("ingest_matching"),
                          own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(),
                          config_mount()});
     }
@@ -352,10 +329,8 @@ void AbMediaCompiler::add_compute_nodes() {
         // The audience asked for, a parameter of each run.
         add_parameter("generate_audience.json");
         add_parameter("lal_audience.json");
-        computation("get_audiences_for_advertiser", scripts.get_audiences_for_advertiser,
-                        {own_mount("audiences.json"), own_mount("compute_overlap"), config_mount(), archive_mount()});
-        computation("get_audiences_for_publisher", scripts.get_audiences_for_publisher,
-                        {own_mount("audiences.json"), config_mount(), archive_mount()}, "view.py");
+        computation("get_audiences_for_advertiser", {own_mount("audiences.json"), own_mount("compute_overlap"), config_mount(), archive_mount()});
+        computation("get_audiences_for_publisher", {own_mount("audiences.json"), config_mount(), archive_mount()}, "view.py");
         add_get_audience_user_list_node();
         add_create_audience_user_list_node();
         add_run_create_audience_user_list_node();
@@ -374,15 +349,10 @@ void AbMediaCompiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-mi::Room compile(const RecordView& record, const Features& features, const Graph& version) {
-    AbMediaCompiler c(record, features, version);
+mi::Room compile(const Graph& graph, const ComputeFields& record, const Features& features) {
+    AbMediaCompiler c(record, features, graph);
     c.add_compute_nodes();
     return std::move(c).finish(listed(features, fn::DATA_PARTNER));
 }
 
-mi::Room compile(const AbMediaComputeV0& compute, const Features& features,
-                     const media::compatibility::ConsumerRequirements&) {
-    return compile(compute, features, GRAPH);
-}
-
-}  // namespace zrc::ab_media::v0
+}  // namespace zrc::ab_media::ingest_graph

@@ -1,4 +1,4 @@
-#include "zrc/ab_media/v4/graph.hpp"
+#include "zrc/ab_media/lab_rules_graph/graph.hpp"
 
 #include <array>
 #include <span>
@@ -6,13 +6,13 @@
 
 #include "text/concat.hpp"
 #include "zrc/ab_media/shared/features.hpp"
-#include "zrc/ab_media/v0/config.hpp"
+#include "zrc/ab_media/shared/config.hpp"
 #include "zrc/assets.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/validation_configs.hpp"
 #include "zrc/python_env/python_env.hpp"
 
-namespace zrc::ab_media::v4 {
+namespace zrc::ab_media::lab_rules_graph {
 
 namespace {
 
@@ -84,71 +84,56 @@ constexpr auto STRING = format_types::v0::FormatType::STRING;
 // ---- the computations ---------------------------------------------------------------------------
 
 void add_lookalike_computations(Compiler& c) {
-    const Scripts& s = c.graph.scripts;
     const auto demographics = validated("ingest_demographics", "demographics");
     const auto segments = validated("ingest_segments", "segments");
-    c.add_script_computation("prepare_user_data", s.prepare_user_data,
-                             {demographics, segments, own("ingest_embeddings"), own("compute_relevant_users"),
+    c.add_script_computation("prepare_user_data", {demographics, segments, own("ingest_embeddings"), own("compute_relevant_users"),
                               validated("ingest_matching", "matching"), own("compute_overlap"), archive(), config()});
-    c.add_script_computation("score_users", s.score_users,
-                             {own("create_audience_user_list"), own("prepare_user_data"), archive(), config()});
-    c.add_script_computation("score_users_for_model_evaluation", s.score_users_for_model_evaluation,
-                             {own("compute_overlap"), own("prepare_user_data"), archive()});
-    c.add_script_computation("estimate_audience_size_for_advertiser_lal", s.estimate_audience_size_for_advertiser_lal,
-                             {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
+    c.add_script_computation("score_users", {own("create_audience_user_list"), own("prepare_user_data"), archive(), config()});
+    c.add_script_computation("score_users_for_model_evaluation", {own("compute_overlap"), own("prepare_user_data"), archive()});
+    c.add_script_computation("estimate_audience_size_for_advertiser_lal", {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
                               archive(), config()});
-    c.add_script_computation("estimate_audience_size_for_publisher_lal", s.estimate_audience_size_for_publisher_lal,
-                             {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
+    c.add_script_computation("estimate_audience_size_for_publisher_lal", {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
                               archive(), config()});
-    c.add_script_computation("get_lookalike_audience_statistics_id", s.get_lookalike_audience_statistics,
-                             {own("score_users"), own("generate_audience.json"), archive(), config()});
+    c.add_script_computation("get_lookalike_audience_statistics_id", {own("score_users"), own("generate_audience.json"), archive(), config()});
     // The lookalike lists of a room that also has its own audiences mount the overlap as well.
     const bool overlap = c.has(feature::REMARKETING) || c.has(feature::RULE_BASED);
-    auto lal_list = [&](std::string_view name, std::string_view script) {
+    auto lal_list = [&](std::string_view name) {
         std::vector<cc::MountPoint> mounts = {own("audiences.json"), own("lal_audience.json"),
                                               own("create_audience_user_list_lal"), archive(), config()};
         if (overlap) mounts.push_back(own("compute_overlap"));
-        c.add_script_computation(name, script, std::move(mounts));
+        c.add_script_computation(name, std::move(mounts));
     };
-    lal_list("get_audience_user_list_for_publisher_lal", s.get_audience_user_list_for_publisher_lal);
-    c.add_script_computation("create_audience_user_list_lal", s.create_audience_user_list_lal,
-                             {own("score_users"), demographics, segments, own("lal_audience.json"),
+    lal_list("get_audience_user_list_for_publisher_lal");
+    c.add_script_computation("create_audience_user_list_lal", {own("score_users"), demographics, segments, own("lal_audience.json"),
                               own("compute_relevant_users"), own("compute_overlap"), archive(), config()});
-    c.add_script_computation("run_create_audience_user_list_lal", s.run_create_audience_user_list,
-                             {own("create_audience_user_list_lal")});
+    c.add_script_computation("run_create_audience_user_list_lal", {own("create_audience_user_list_lal")});
     if (c.has(feature::DOWNLOAD)) {
-        lal_list("get_audience_user_list_for_advertiser_lal", s.get_audience_user_list_for_advertiser_lal);
+        lal_list("get_audience_user_list_for_advertiser_lal");
     }
 }
 
 void add_audience_computations(Compiler& c) {
-    const Scripts& s = c.graph.scripts;
     c.add_parameter("generate_audience.json");
     c.add_parameter("lal_audience.json");
-    c.add_script_computation("get_audiences_for_advertiser", s.get_audiences_for_advertiser,
-                             {own("audiences.json"), own("compute_overlap"), config(), archive()});
-    c.add_script_computation("get_audiences_for_publisher", s.get_audiences_for_publisher,
-                             {own("audiences.json"), config(), archive()}, "view.py");
-    auto list = [&](std::string_view name, std::string_view script) {
-        c.add_script_computation(name, script,
+    c.add_script_computation("get_audiences_for_advertiser", {own("audiences.json"), own("compute_overlap"), config(), archive()});
+    c.add_script_computation("get_audiences_for_publisher", {own("audiences.json"), config(), archive()}, "view.py");
+    auto list = [&](std::string_view name) {
+        c.add_script_computation(name,
                                  {own("generate_audience.json"), own("audiences.json"), own("create_audience_user_list"),
                                   archive(), config()});
     };
-    list("get_audience_user_list_for_publisher", s.get_audience_user_list_for_publisher);
-    c.add_script_computation("create_audience_user_list", s.create_audience_user_list,
-                             {own("compute_overlap"), validated("ingest_matching", "matching"),
+    list("get_audience_user_list_for_publisher");
+    c.add_script_computation("create_audience_user_list", {own("compute_overlap"), validated("ingest_matching", "matching"),
                               validated("ingest_demographics", "demographics"),
                               validated("ingest_segments", "segments"), own("ingest_embeddings"), archive(),
                               own("generate_audience.json"), own("compute_relevant_users"), config()});
-    c.add_script_computation("run_create_audience_user_list", s.run_create_audience_user_list,
-                             {own("create_audience_user_list")});
-    for (const auto& [name, script] : {std::pair{"estimate_audience_size_for_advertiser", s.estimate_audience_size_for_advertiser},
-                                       std::pair{"estimate_audience_size_for_publisher", s.estimate_audience_size_for_publisher}}) {
-        c.add_script_computation(name, script,
+    c.add_script_computation("run_create_audience_user_list", {own("create_audience_user_list")});
+    for (const std::string_view name : {"estimate_audience_size_for_advertiser", "estimate_audience_size_for_publisher"}) {
+        c.add_script_computation(name,
                                  {own("create_audience_user_list"), own("audiences.json"), own("generate_audience.json"),
                                   archive(), config()});
     }
-    if (c.has(feature::DOWNLOAD)) list("get_audience_user_list_for_advertiser", s.get_audience_user_list_for_advertiser);
+    if (c.has(feature::DOWNLOAD)) list("get_audience_user_list_for_advertiser");
 }
 
 // The permissions that do not depend on debug mode, after the computations.
@@ -238,7 +223,7 @@ const std::string_view PYTHON_REQUIREMENTS =
     "# which does not exist in v4.7.1\n"
     "howso-engine==30.0.8";
 
-Compiler::Compiler(const Graph& g, const RecordView& record, const Features& features)
+Compiler::Compiler(const Graph& g, const ComputeFields& record, const Features& features)
     : media::Compiler(record, features), graph(g) {}
 
 void Compiler::add_python_node(PythonNode node) {
@@ -261,18 +246,16 @@ void Compiler::add_python_node(PythonNode node) {
                         std::move(dependencies));
 }
 
-void Compiler::add_script_computation(std::string_view name, std::string_view script,
-                                      std::vector<cc::MountPoint> mounts, std::string_view file,
-                                      std::string_view suffix) {
+void Compiler::add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts,
+                                      std::string_view file, std::string_view suffix) {
     std::string script_node = concat(name, suffix);
-    add_asset_node(script_node, script);
+    add_asset_node(script_node, shared::script_of(graph.scripts, name));
     mounts.insert(mounts.begin(), mount(file, script_node));
     add_python_node({name, concat("/input/", file), std::move(mounts)});
 }
 
 void Compiler::add_compute_nodes() {
-    const Scripts& s = graph.scripts;
-    add_static_node("config.json", v0::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
+    add_static_node("config.json", shared::AbMediaConfigV0::of_room(record.modelEvaluation, features).to_json());
     python_env::add_python_env_creation(PYTHON_ENVIRONMENT, elements, PYTHON_REQUIREMENTS,
                                         {driver_attestation_id, driver_worker_protocol},
                                         {python_attestation_id, python_worker_protocol});
@@ -285,7 +268,7 @@ void Compiler::add_compute_nodes() {
                                                            media::matching_validation_config(format, std::nullopt),
                                                            media::segments_validation_config(),
                                                            media::demographics_validation_config()};
-    const bool drop_invalid_rows = has(DROP_INVALID_ROWS);
+    const bool drop_invalid_rows = has(feature::DROP_INVALID_ROWS);
     for (std::size_t i = 0; i < VALIDATED_LEAVES.size(); ++i) {
         const std::string_view leaf = VALIDATED_LEAVES[i];
         add_leaf(std::string(leaf), i < 2, true);
@@ -295,17 +278,13 @@ void Compiler::add_compute_nodes() {
     add_leaf("embeddings", false, true);
     add_leaf("audiences.json", false, false);
 
-    add_script_computation("ingest_embeddings", s.ingest_embeddings, {own("embeddings"), archive(), config()},
+    add_script_computation("ingest_embeddings", {own("embeddings"), archive(), config()},
                            "ingest.py", "_script");
-    add_script_computation("compute_relevant_users", s.compute_relevant_users,
-                           {own("ingest_embeddings"), validated("ingest_segments", "segments"),
+    add_script_computation("compute_relevant_users", {own("ingest_embeddings"), validated("ingest_segments", "segments"),
                             validated("ingest_matching", "matching"), archive()});
-    add_script_computation("compute_overlap", s.compute_overlap,
-                           {validated("ingest_matching", "matching"), validated("ingest_audiences", "audiences"), archive()});
-    add_script_computation("compute_overlap_statistics", s.compute_overlap_statistics,
-                           {own("compute_overlap"), archive(), config()});
-    add_script_computation("get_data_attributes", s.get_data_attributes,
-                           {validated("ingest_demographics", "demographics"), validated("ingest_segments", "segments"),
+    add_script_computation("compute_overlap", {validated("ingest_matching", "matching"), validated("ingest_audiences", "audiences"), archive()});
+    add_script_computation("compute_overlap_statistics", {own("compute_overlap"), archive(), config()});
+    add_script_computation("get_data_attributes", {validated("ingest_demographics", "demographics"), validated("ingest_segments", "segments"),
                             archive(), config()});
     std::vector<Grant> env_report;
     run(env_report, python_env::get_env_report_id(PYTHON_ENVIRONMENT), PARTICIPANTS | SERVICE);
@@ -314,15 +293,13 @@ void Compiler::add_compute_nodes() {
     const bool lookalike = has(feature::LOOKALIKE);
     if (lookalike) add_lookalike_computations(*this);
     if (has(feature::INSIGHTS)) {
-        add_script_computation("compute_insights", s.compute_insights,
-                               {own("compute_relevant_users"), own("compute_overlap"),
+        add_script_computation("compute_insights", {own("compute_relevant_users"), own("compute_overlap"),
                                 validated("ingest_matching", "matching"), validated("ingest_demographics", "demographics"),
                                 validated("ingest_segments", "segments"), archive(), config()});
     }
     if (lookalike || has(feature::REMARKETING) || has(feature::RULE_BASED)) add_audience_computations(*this);
     if (lookalike && has(feature::MODEL_EVALUATION)) {
-        add_script_computation("retrieve_model_quality_report", s.retrieve_model_quality_report,
-                               {own("score_users_for_model_evaluation"), archive()});
+        add_script_computation("retrieve_model_quality_report", {own("score_users_for_model_evaluation"), archive()});
     }
 
     if (has(feature::DEBUG_MODE)) {
@@ -338,7 +315,7 @@ void Compiler::add_compute_nodes() {
     add_authentication_method();
 }
 
-media::Room compile_room(const Graph& graph, const RecordView& record, const Features& features) {
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features) {
     Compiler c(graph, record, features);
     c.add_compute_nodes();
     const bool data_partners = c.has(feature::DATA_PARTNER);
@@ -349,4 +326,4 @@ validation_config::ValidationConfig advertiser_validation_config(format_types::v
     return table({column("matching_id", matching_id_format), column("audience_type", STRING)}, {0, 1});
 }
 
-}  // namespace zrc::ab_media::v4
+}  // namespace zrc::ab_media::lab_rules_graph

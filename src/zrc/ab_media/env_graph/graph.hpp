@@ -7,7 +7,7 @@
 // primitive, the node builders and the graph with its grants.
 //
 // A version is a Graph value: its package archive, the asset of each worker script and the
-// validation builder of its tables.
+// validation builder of its tables. Computation versions v2 and v3 run it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,60 +15,40 @@
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
+#include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::ab_media::v2 {
+namespace zrc::ab_media::env_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ContainerNode;
 using media::Features;
-using RecordView = media::ComputeFields;
+using media::ComputeFields;
 
 // The room's Python environment, and the pinned requirements it is created from.
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";
 std::string_view environment_requirements();
 
-// The asset (a path below assets/) of each computation's worker script.
-struct Scripts {
-    std::string_view ingest_embeddings;
-    std::string_view compute_relevant_users;
-    std::string_view compute_overlap;
-    std::string_view compute_overlap_statistics;
-    std::string_view get_data_attributes;
-    std::string_view prepare_user_data;
-    std::string_view score_users;
-    std::string_view score_users_for_model_evaluation;
-    std::string_view estimate_audience_size_for_advertiser;
-    std::string_view estimate_audience_size_for_advertiser_lal;
-    std::string_view estimate_audience_size_for_publisher;
-    std::string_view estimate_audience_size_for_publisher_lal;
-    std::string_view get_lookalike_audience_statistics;
-    std::string_view get_audience_user_list_for_publisher;
-    std::string_view get_audience_user_list_for_publisher_lal;
-    std::string_view get_audience_user_list_for_advertiser;
-    std::string_view get_audience_user_list_for_advertiser_lal;
-    std::string_view create_audience_user_list;
-    std::string_view create_audience_user_list_lal;
-    std::string_view run_create_audience_user_list;  // both trigger nodes run this one text
-    std::string_view compute_insights;
-    std::string_view get_audiences_for_advertiser;
-    std::string_view get_audiences_for_publisher;
-    std::string_view retrieve_model_quality_report;
-};
+using shared::Scripts;
 
-// How the tables are validated.
-enum class Validation : std::uint8_t {
-    per_table,  // each table in an environment of its own, whose report its publisher reads (v2)
-    shared,     // one environment for the room's tables, whose report every user reads (v3 on)
+class AbMediaCompilerV2;
+
+// How the tables are validated: the nodes of a version's builder (validate_with, below) and the
+// environment they run in, which decides who reads its report: each table's environment its
+// publisher, or the one environment of the room's tables every user.
+struct Validation {
+    void (*add_nodes)(AbMediaCompilerV2& compiler, std::string_view table,
+                      const validation_config::ValidationConfig& config, bool drop_invalid_rows);
+    validation::frame::Environment environment;
 };
 
 struct Graph {
     std::string_view archive;  // the package zt_media_dav
     Scripts scripts;
-    Validation validation = Validation::shared;
-
+    Validation validation;
 };
 
 // The compile state of one room: media insights' state with the graph's assets, the room's
@@ -76,7 +56,7 @@ struct Graph {
 // script's environment activation node and the container, in this order.
 class AbMediaCompilerV2 : public media::Compiler {
 public:
-    AbMediaCompilerV2(const RecordView& record, const Features& features, const Graph& graph);
+    AbMediaCompilerV2(const ComputeFields& record, const Features& features, const Graph& graph);
 
     const Graph& graph;
 
@@ -109,24 +89,33 @@ public:
     void add_retrieve_model_quality_report();
 
     // Every element of the room but its participants, and the role permission lists.
-    // CONFIG_JSON is the room's configuration file.
-    void add_compute_nodes(std::string_view config_json);
+    void add_compute_nodes();
 
 private:
-    // The script node NAME + "_script.py" and a container at "/input/run.py" over MOUNTS, after
-    // the script's own mount point.
-    void add_script_node(std::string_view name, std::string_view script, std::vector<cc::MountPoint> mounts,
-                         std::string_view entry = "run.py");
-    // A user list of a lookalike audience: NAME with SCRIPT.
-    void add_lookalike_list(std::string_view name, std::string_view script);
+    // The script node NAME + "_script.py", holding the script of NAME, and a container at
+    // "/input/run.py" over MOUNTS, after the script's own mount point.
+    void add_script_node(std::string_view name, std::vector<cc::MountPoint> mounts, std::string_view entry = "run.py");
+    // The user list NAME of a lookalike audience.
+    void add_lookalike_list(std::string_view name);
 };
 
-// The data room of RECORD, whose configuration file is CONFIG_JSON. Throws error::CompileError.
-media::Room compile_room(const RecordView& record, std::string_view config_json, const Features& features,
-                         const Graph& version);
+// The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
+// written as Parquet, with the switch that drops invalid rows.
+template <const auto& Builder>
+inline constexpr Validation validate_with{
+    [](AbMediaCompilerV2& c, std::string_view table, const validation_config::ValidationConfig& config,
+       bool drop_invalid_rows) {
+        Builder(c.elements, table, table, config, c.driver_attestation_id, c.driver_worker_protocol,
+                c.python_attestation_id, c.python_worker_protocol, true, false, drop_invalid_rows);
+    },
+    Builder.version.environment,
+};
+
+// The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
+media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
 // The validation rules of the advertiser's audiences table: media insights' two columns, unique
 // as a pair.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-}  // namespace zrc::ab_media::v2
+}  // namespace zrc::ab_media::env_graph
