@@ -109,61 +109,68 @@ void AbMediaCompilerV2::add_script_node(std::string_view name, std::vector<cc::M
 }
 
 void AbMediaCompilerV2::add_ingestion_node() {
-    add_script_node("ingest_embeddings", {mount("embeddings"), archive(), config()},
-                    "ingest.py");
+    add_script_node("ingest_embeddings", {mount("embeddings"), archive(), config()}, "ingest.py");
 }
 
 void AbMediaCompilerV2::add_compute_insights_node() {
-    add_script_node("compute_insights", {mount("compute_relevant_users"), mount("compute_overlap"), validated("matching"),
+    add_script_node("compute_insights",
+                    {mount("compute_relevant_users"), mount("compute_overlap"), validated("matching"),
                      validated("demographics"), validated("segments"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_prepare_user_data_node() {
     add_script_node("prepare_user_data", {validated("demographics"), validated("segments"), mount("ingest_embeddings"),
-                     mount("compute_relevant_users"), validated("matching"), mount("compute_overlap"), archive(),
-                     config()});
+                                          mount("compute_relevant_users"), validated("matching"),
+                                          mount("compute_overlap"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_score_users_node() {
-    add_script_node("score_users", {mount("create_audience_user_list"), mount("prepare_user_data"), archive(), config()});
+    add_script_node("score_users",
+                    {mount("create_audience_user_list"), mount("prepare_user_data"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_score_users_for_model_evaluation() {
-    add_script_node("score_users_for_model_evaluation", {mount("compute_overlap"), mount("prepare_user_data"), archive()});
+    add_script_node("score_users_for_model_evaluation",
+                    {mount("compute_overlap"), mount("prepare_user_data"), archive()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_advertiser() {
-    add_script_node("estimate_audience_size_for_advertiser", {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
-                     config()});
+    add_script_node("estimate_audience_size_for_advertiser", {mount("create_audience_user_list"), mount(AUDIENCES_JSON),
+                                                              mount(GENERATE_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_advertiser_lal() {
-    add_script_node("estimate_audience_size_for_advertiser_lal", {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
-                     config()});
+    add_script_node(
+        "estimate_audience_size_for_advertiser_lal",
+        {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_publisher() {
-    add_script_node("estimate_audience_size_for_publisher", {mount("create_audience_user_list"), mount(AUDIENCES_JSON), mount(GENERATE_AUDIENCE), archive(),
-                     config()});
+    add_script_node("estimate_audience_size_for_publisher", {mount("create_audience_user_list"), mount(AUDIENCES_JSON),
+                                                             mount(GENERATE_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_compute_estimate_audience_size_for_publisher_lal() {
-    add_script_node("estimate_audience_size_for_publisher_lal", {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(),
-                     config()});
+    add_script_node(
+        "estimate_audience_size_for_publisher_lal",
+        {mount("create_audience_user_list_lal"), mount(AUDIENCES_JSON), mount(LAL_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_compute_lookalike_audience_statistics() {
-    add_script_node("get_lookalike_audience_statistics_id", {mount("score_users"), mount(GENERATE_AUDIENCE), archive(), config()});
+    add_script_node("get_lookalike_audience_statistics_id",
+                    {mount("score_users"), mount(GENERATE_AUDIENCE), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_create_audience_user_list_node() {
-    add_script_node("create_audience_user_list", {mount("compute_overlap"), validated("matching"), validated("demographics"), validated("segments"),
-                     mount("ingest_embeddings"), archive(), mount(GENERATE_AUDIENCE), mount("compute_relevant_users"),
-                     config()});
+    add_script_node(
+        "create_audience_user_list",
+        {mount("compute_overlap"), validated("matching"), validated("demographics"), validated("segments"),
+         mount("ingest_embeddings"), archive(), mount(GENERATE_AUDIENCE), mount("compute_relevant_users"), config()});
 }
 
 void AbMediaCompilerV2::add_create_audience_user_list_lal_node() {
-    add_script_node("create_audience_user_list_lal", {mount("score_users"), validated("demographics"), validated("segments"), mount(LAL_AUDIENCE),
+    add_script_node("create_audience_user_list_lal",
+                    {mount("score_users"), validated("demographics"), validated("segments"), mount(LAL_AUDIENCE),
                      mount("compute_relevant_users"), mount("compute_overlap"), archive(), config()});
 }
 
@@ -176,13 +183,13 @@ void AbMediaCompilerV2::add_run_create_audience_user_list_lal_node() {
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_node() {
-    add_script_node("get_audience_user_list_for_publisher", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
-                     config()});
+    add_script_node("get_audience_user_list_for_publisher", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON),
+                                                             mount("create_audience_user_list"), archive(), config()});
 }
 
 void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_node() {
-    add_script_node("get_audience_user_list_for_advertiser", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON), mount("create_audience_user_list"), archive(),
-                     config()});
+    add_script_node("get_audience_user_list_for_advertiser", {mount(GENERATE_AUDIENCE), mount(AUDIENCES_JSON),
+                                                              mount("create_audience_user_list"), archive(), config()});
 }
 
 // The lookalike lists also read the overlap when the room may target the advertiser's own or
@@ -203,7 +210,8 @@ void AbMediaCompilerV2::add_get_audience_user_list_for_advertiser_lal_node() {
 }
 
 void AbMediaCompilerV2::add_get_audiences_nodes() {
-    add_script_node("get_audiences_for_advertiser", {mount(AUDIENCES_JSON), mount("compute_overlap"), config(), archive()});
+    add_script_node("get_audiences_for_advertiser",
+                    {mount(AUDIENCES_JSON), mount("compute_overlap"), config(), archive()});
     add_script_node("get_audiences_for_publisher", {mount(AUDIENCES_JSON), config(), archive()}, "view.py");
 }
 
@@ -243,7 +251,8 @@ void AbMediaCompilerV2::add_compute_nodes() {
     add_leaf(std::string(AUDIENCES_JSON), false, false);
 
     add_ingestion_node();
-    add_script_node("compute_relevant_users", {mount("ingest_embeddings"), validated("segments"), validated("matching"), archive()});
+    add_script_node("compute_relevant_users",
+                    {mount("ingest_embeddings"), validated("segments"), validated("matching"), archive()});
     add_script_node("compute_overlap", {validated("matching"), validated("audiences"), archive()});
     add_script_node("compute_overlap_statistics", {mount("compute_overlap"), archive(), config()});
     add_script_node("get_data_attributes", {validated("demographics"), validated("segments"), archive(), config()});

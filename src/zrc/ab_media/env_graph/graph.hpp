@@ -24,9 +24,9 @@ namespace zrc::ab_media::env_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
+using media::ComputeFields;
 using media::ContainerNode;
 using media::Features;
-using media::ComputeFields;
 
 // The room's Python environment, and the pinned requirements it is created from.
 inline constexpr std::string_view ENVIRONMENT = "zt_media_dav_python";

@@ -194,35 +194,42 @@ void AbMediaCompiler::add_ingest_matching_node() {
 
 // The estimates of an audience's size, from its user list and the audience definitions.
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser() {
-    computation("estimate_audience_size_for_advertiser", {own_mount("create_audience_user_list"), own_mount("audiences.json"),
-                     own_mount("generate_audience.json"), archive_mount(), config_mount()});
+    computation("estimate_audience_size_for_advertiser",
+                {own_mount("create_audience_user_list"), own_mount("audiences.json"),
+                 own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_advertiser_lal() {
-    computation("estimate_audience_size_for_advertiser_lal", {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
-                     own_mount("lal_audience.json"), archive_mount(), config_mount()});
+    computation("estimate_audience_size_for_advertiser_lal",
+                {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
+                 own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher() {
-    computation("estimate_audience_size_for_publisher", {own_mount("create_audience_user_list"), own_mount("audiences.json"),
-                     own_mount("generate_audience.json"), archive_mount(), config_mount()});
+    computation("estimate_audience_size_for_publisher",
+                {own_mount("create_audience_user_list"), own_mount("audiences.json"),
+                 own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_compute_estimate_audience_size_for_publisher_lal() {
-    computation("estimate_audience_size_for_publisher_lal", {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
-                     own_mount("lal_audience.json"), archive_mount(), config_mount()});
+    computation("estimate_audience_size_for_publisher_lal",
+                {own_mount("create_audience_user_list_lal"), own_mount("audiences.json"),
+                 own_mount("lal_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_compute_lookalike_audience_statistics() {
-    computation("get_lookalike_audience_statistics_id", {own_mount("score_users"), own_mount("generate_audience.json"), archive_mount(), config_mount()});
+    computation("get_lookalike_audience_statistics_id",
+                {own_mount("score_users"), own_mount("generate_audience.json"), archive_mount(), config_mount()});
 }
 
 void AbMediaCompiler::add_create_audience_user_list_node() {
-    computation("create_audience_user_list", {own_mount("compute_overlap"), own_mount("ingest_matching"), own_mount("ingest_demographics"),
-                     own_mount("ingest_segments"), own_mount("ingest_embeddings"), archive_mount(),
-                     own_mount("generate_audience.json"), own_mount("compute_relevant_users"), config_mount()});
+    computation("create_audience_user_list",
+                {own_mount("compute_overlap"), own_mount("ingest_matching"), own_mount("ingest_demographics"),
+                 own_mount("ingest_segments"), own_mount("ingest_embeddings"), archive_mount(),
+                 own_mount("generate_audience.json"), own_mount("compute_relevant_users"), config_mount()});
 }
 void AbMediaCompiler::add_create_audience_user_list_lal_node() {
-    computation("create_audience_user_list_lal", {own_mount("score_users"), own_mount("ingest_demographics"), own_mount("ingest_segments"),
-                     own_mount("lal_audience.json"), own_mount("compute_relevant_users"), own_mount("compute_overlap"),
-                     archive_mount(), config_mount()});
+    computation("create_audience_user_list_lal",
+                {own_mount("score_users"), own_mount("ingest_demographics"), own_mount("ingest_segments"),
+                 own_mount("lal_audience.json"), own_mount("compute_relevant_users"), own_mount("compute_overlap"),
+                 archive_mount(), config_mount()});
 }
 
 // The triggers: running one runs the user list it mounts, and shows its files.
@@ -234,7 +241,8 @@ void AbMediaCompiler::add_run_create_audience_user_list_lal_node() {
 }
 
 void AbMediaCompiler::add_score_users_for_model_evaluation() {
-    computation("score_users_for_model_evaluation", {own_mount("compute_overlap"), own_mount("prepare_user_data"), archive_mount()});
+    computation("score_users_for_model_evaluation",
+                {own_mount("compute_overlap"), own_mount("prepare_user_data"), archive_mount()});
 }
 void AbMediaCompiler::add_retrieve_model_quality_report() {
     computation("retrieve_model_quality_report", {own_mount("score_users_for_model_evaluation"), archive_mount()});
@@ -243,12 +251,14 @@ void AbMediaCompiler::add_retrieve_model_quality_report() {
 // The downloads of an audience's users. A lookalike audience's may be built on audiences of the
 // overlap, which the room has with remarketing or rule-based audiences.
 void AbMediaCompiler::add_get_audience_user_list_node() {
-    computation("get_audience_user_list_for_publisher", {own_mount("generate_audience.json"), own_mount("audiences.json"),
-                     own_mount("create_audience_user_list"), archive_mount(), config_mount()});
+    computation("get_audience_user_list_for_publisher",
+                {own_mount("generate_audience.json"), own_mount("audiences.json"),
+                 own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
 void AbMediaCompiler::add_get_audience_user_list_for_advertiser_node() {
-    computation("get_audience_user_list_for_advertiser", {own_mount("generate_audience.json"), own_mount("audiences.json"),
-                     own_mount("create_audience_user_list"), archive_mount(), config_mount()});
+    computation("get_audience_user_list_for_advertiser",
+                {own_mount("generate_audience.json"), own_mount("audiences.json"),
+                 own_mount("create_audience_user_list"), archive_mount(), config_mount()});
 }
 
 namespace {
@@ -299,18 +309,20 @@ void AbMediaCompiler::add_compute_nodes() {
     add_ingest_matching_node();
     add_report_node();
 
-    computation("compute_relevant_users", {own_mount("ingest_embeddings"), own_mount("ingest_segments"), own_mount("ingest_matching"),
-                     archive_mount()});
+    computation("compute_relevant_users", {own_mount("ingest_embeddings"), own_mount("ingest_segments"),
+                                           own_mount("ingest_matching"), archive_mount()});
     computation("compute_overlap", {own_mount("ingest_matching"), own_mount("ingest_audiences"), archive_mount()});
     computation("compute_overlap_statistics", {own_mount("compute_overlap"), archive_mount(), config_mount()});
-    computation("get_data_attributes", {own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
+    computation("get_data_attributes",
+                {own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
 
     if (on.lookalike) {
-        computation("prepare_user_data", {own_mount("ingest_demographics"), own_mount("ingest_segments"), own_mount("ingest_embeddings"),
-                         own_mount("compute_relevant_users"), own_mount("ingest_matching"),
-                         own_mount("compute_overlap"), archive_mount(), config_mount()});
-        computation("score_users", {own_mount("create_audience_user_list"), own_mount("prepare_user_data"), archive_mount(),
-                         config_mount()});
+        computation("prepare_user_data",
+                    {own_mount("ingest_demographics"), own_mount("ingest_segments"), own_mount("ingest_embeddings"),
+                     own_mount("compute_relevant_users"), own_mount("ingest_matching"), own_mount("compute_overlap"),
+                     archive_mount(), config_mount()});
+        computation("score_users", {own_mount("create_audience_user_list"), own_mount("prepare_user_data"),
+                                    archive_mount(), config_mount()});
         add_score_users_for_model_evaluation();
         add_compute_estimate_audience_size_for_advertiser_lal();
         add_compute_estimate_audience_size_for_publisher_lal();
@@ -321,16 +333,18 @@ void AbMediaCompiler::add_compute_nodes() {
         if (on.download) add_get_audience_user_list_for_advertiser_lal_node();
     }
     if (on.insights) {
-        computation("compute_insights", {own_mount("compute_relevant_users"), own_mount("compute_overlap"), own_mount("ingest_matching"),
-                         own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(),
-                         config_mount()});
+        computation("compute_insights",
+                    {own_mount("compute_relevant_users"), own_mount("compute_overlap"), own_mount("ingest_matching"),
+                     own_mount("ingest_demographics"), own_mount("ingest_segments"), archive_mount(), config_mount()});
     }
     if (on.listing) {
         // The audience asked for, a parameter of each run.
         add_parameter("generate_audience.json");
         add_parameter("lal_audience.json");
-        computation("get_audiences_for_advertiser", {own_mount("audiences.json"), own_mount("compute_overlap"), config_mount(), archive_mount()});
-        computation("get_audiences_for_publisher", {own_mount("audiences.json"), config_mount(), archive_mount()}, "view.py");
+        computation("get_audiences_for_advertiser",
+                    {own_mount("audiences.json"), own_mount("compute_overlap"), config_mount(), archive_mount()});
+        computation("get_audiences_for_publisher", {own_mount("audiences.json"), config_mount(), archive_mount()},
+                    "view.py");
         add_get_audience_user_list_node();
         add_create_audience_user_list_node();
         add_run_create_audience_user_list_node();

@@ -31,7 +31,7 @@ namespace feature_name = shared::feature_name;
 using shared::Scripts;
 
 struct Graph {
-    media::Validate validate;  // the advertiser's audiences
+    media::Validate validate;               // the advertiser's audiences
     std::string_view archive;               // the package zt_media_dav
     Scripts scripts;
 };
@@ -78,7 +78,8 @@ public:
 private:
     // The computation NAME: its script, then its container running the script (mounted as
     // SCRIPT_MOUNT) over INPUTS.
-    void computation(std::string_view name, std::vector<cc::MountPoint> inputs, std::string_view script_mount = "run.py");
+    void computation(std::string_view name, std::vector<cc::MountPoint> inputs,
+                     std::string_view script_mount = "run.py");
 };
 
 namespace P {

@@ -86,15 +86,21 @@ constexpr auto STRING = format_types::v0::FormatType::STRING;
 void add_lookalike_computations(Compiler& c) {
     const auto demographics = validated("ingest_demographics", "demographics");
     const auto segments = validated("ingest_segments", "segments");
-    c.add_script_computation("prepare_user_data", {demographics, segments, own("ingest_embeddings"), own("compute_relevant_users"),
+    c.add_script_computation("prepare_user_data",
+                             {demographics, segments, own("ingest_embeddings"), own("compute_relevant_users"),
                               validated("ingest_matching", "matching"), own("compute_overlap"), archive(), config()});
-    c.add_script_computation("score_users", {own("create_audience_user_list"), own("prepare_user_data"), archive(), config()});
-    c.add_script_computation("score_users_for_model_evaluation", {own("compute_overlap"), own("prepare_user_data"), archive()});
-    c.add_script_computation("estimate_audience_size_for_advertiser_lal", {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
-                              archive(), config()});
-    c.add_script_computation("estimate_audience_size_for_publisher_lal", {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"),
-                              archive(), config()});
-    c.add_script_computation("get_lookalike_audience_statistics_id", {own("score_users"), own("generate_audience.json"), archive(), config()});
+    c.add_script_computation("score_users",
+                             {own("create_audience_user_list"), own("prepare_user_data"), archive(), config()});
+    c.add_script_computation("score_users_for_model_evaluation",
+                             {own("compute_overlap"), own("prepare_user_data"), archive()});
+    c.add_script_computation(
+        "estimate_audience_size_for_advertiser_lal",
+        {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"), archive(), config()});
+    c.add_script_computation(
+        "estimate_audience_size_for_publisher_lal",
+        {own("create_audience_user_list_lal"), own("audiences.json"), own("lal_audience.json"), archive(), config()});
+    c.add_script_computation("get_lookalike_audience_statistics_id",
+                             {own("score_users"), own("generate_audience.json"), archive(), config()});
     // The lookalike lists of a room that also has its own audiences mount the overlap as well.
     const bool overlap = c.has(feature::REMARKETING) || c.has(feature::RULE_BASED);
     auto lal_list = [&](std::string_view name) {
@@ -104,7 +110,8 @@ void add_lookalike_computations(Compiler& c) {
         c.add_script_computation(name, std::move(mounts));
     };
     lal_list("get_audience_user_list_for_publisher_lal");
-    c.add_script_computation("create_audience_user_list_lal", {own("score_users"), demographics, segments, own("lal_audience.json"),
+    c.add_script_computation("create_audience_user_list_lal",
+                             {own("score_users"), demographics, segments, own("lal_audience.json"),
                               own("compute_relevant_users"), own("compute_overlap"), archive(), config()});
     c.add_script_computation("run_create_audience_user_list_lal", {own("create_audience_user_list_lal")});
     if (c.has(feature::DOWNLOAD)) {
@@ -115,23 +122,24 @@ void add_lookalike_computations(Compiler& c) {
 void add_audience_computations(Compiler& c) {
     c.add_parameter("generate_audience.json");
     c.add_parameter("lal_audience.json");
-    c.add_script_computation("get_audiences_for_advertiser", {own("audiences.json"), own("compute_overlap"), config(), archive()});
+    c.add_script_computation("get_audiences_for_advertiser",
+                             {own("audiences.json"), own("compute_overlap"), config(), archive()});
     c.add_script_computation("get_audiences_for_publisher", {own("audiences.json"), config(), archive()}, "view.py");
     auto list = [&](std::string_view name) {
-        c.add_script_computation(name,
-                                 {own("generate_audience.json"), own("audiences.json"), own("create_audience_user_list"),
-                                  archive(), config()});
+        c.add_script_computation(name, {own("generate_audience.json"), own("audiences.json"),
+                                        own("create_audience_user_list"), archive(), config()});
     };
     list("get_audience_user_list_for_publisher");
-    c.add_script_computation("create_audience_user_list", {own("compute_overlap"), validated("ingest_matching", "matching"),
-                              validated("ingest_demographics", "demographics"),
-                              validated("ingest_segments", "segments"), own("ingest_embeddings"), archive(),
-                              own("generate_audience.json"), own("compute_relevant_users"), config()});
+    c.add_script_computation(
+        "create_audience_user_list",
+        {own("compute_overlap"), validated("ingest_matching", "matching"),
+         validated("ingest_demographics", "demographics"), validated("ingest_segments", "segments"),
+         own("ingest_embeddings"), archive(), own("generate_audience.json"), own("compute_relevant_users"), config()});
     c.add_script_computation("run_create_audience_user_list", {own("create_audience_user_list")});
-    for (const std::string_view name : {"estimate_audience_size_for_advertiser", "estimate_audience_size_for_publisher"}) {
-        c.add_script_computation(name,
-                                 {own("create_audience_user_list"), own("audiences.json"), own("generate_audience.json"),
-                                  archive(), config()});
+    for (const std::string_view name :
+         {"estimate_audience_size_for_advertiser", "estimate_audience_size_for_publisher"}) {
+        c.add_script_computation(name, {own("create_audience_user_list"), own("audiences.json"),
+                                        own("generate_audience.json"), archive(), config()});
     }
     if (c.has(feature::DOWNLOAD)) list("get_audience_user_list_for_advertiser");
 }
@@ -246,8 +254,8 @@ void Compiler::add_python_node(PythonNode node) {
                         std::move(dependencies));
 }
 
-void Compiler::add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts,
-                                      std::string_view file, std::string_view suffix) {
+void Compiler::add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts, std::string_view file,
+                                      std::string_view suffix) {
     std::string script_node = concat(name, suffix);
     add_asset_node(script_node, shared::script_of(graph.scripts, name));
     mounts.insert(mounts.begin(), mount(file, script_node));
@@ -278,14 +286,15 @@ void Compiler::add_compute_nodes() {
     add_leaf("embeddings", false, true);
     add_leaf("audiences.json", false, false);
 
-    add_script_computation("ingest_embeddings", {own("embeddings"), archive(), config()},
-                           "ingest.py", "_script");
-    add_script_computation("compute_relevant_users", {own("ingest_embeddings"), validated("ingest_segments", "segments"),
+    add_script_computation("ingest_embeddings", {own("embeddings"), archive(), config()}, "ingest.py", "_script");
+    add_script_computation("compute_relevant_users",
+                           {own("ingest_embeddings"), validated("ingest_segments", "segments"),
                             validated("ingest_matching", "matching"), archive()});
-    add_script_computation("compute_overlap", {validated("ingest_matching", "matching"), validated("ingest_audiences", "audiences"), archive()});
+    add_script_computation("compute_overlap", {validated("ingest_matching", "matching"),
+                                               validated("ingest_audiences", "audiences"), archive()});
     add_script_computation("compute_overlap_statistics", {own("compute_overlap"), archive(), config()});
-    add_script_computation("get_data_attributes", {validated("ingest_demographics", "demographics"), validated("ingest_segments", "segments"),
-                            archive(), config()});
+    add_script_computation("get_data_attributes", {validated("ingest_demographics", "demographics"),
+                                                   validated("ingest_segments", "segments"), archive(), config()});
     std::vector<Grant> env_report;
     run(env_report, python_env::get_env_report_id(PYTHON_ENVIRONMENT), PARTICIPANTS | SERVICE);
     add_permissions(env_report);
@@ -294,8 +303,9 @@ void Compiler::add_compute_nodes() {
     if (lookalike) add_lookalike_computations(*this);
     if (has(feature::INSIGHTS)) {
         add_script_computation("compute_insights", {own("compute_relevant_users"), own("compute_overlap"),
-                                validated("ingest_matching", "matching"), validated("ingest_demographics", "demographics"),
-                                validated("ingest_segments", "segments"), archive(), config()});
+                                                    validated("ingest_matching", "matching"),
+                                                    validated("ingest_demographics", "demographics"),
+                                                    validated("ingest_segments", "segments"), archive(), config()});
     }
     if (lookalike || has(feature::REMARKETING) || has(feature::RULE_BASED)) add_audience_computations(*this);
     if (lookalike && has(feature::MODEL_EVALUATION)) {

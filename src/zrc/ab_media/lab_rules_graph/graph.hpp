@@ -27,8 +27,8 @@ namespace zrc::ab_media::lab_rules_graph {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
-using media::Features;
 using media::ComputeFields;
+using media::Features;
 
 using shared::Scripts;
 

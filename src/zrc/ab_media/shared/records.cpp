@@ -17,7 +17,8 @@ constexpr auto create_record() {
         media::participants<C>(), json::field("dataPartnerEmails", &C::dataPartnerEmails),
         json::field("enableDebugMode", &C::enableDebugMode), json::field("enableInsights", &C::enableInsights),
         json::field("enableLookalikeAudiences", &C::enableLookalikeAudiences),
-        json::field("enableRemarketing", &C::enableRemarketing), json::field("enableDataPartner", &C::enableDataPartner),
+        json::field("enableRemarketing", &C::enableRemarketing),
+        json::field("enableDataPartner", &C::enableDataPartner),
         json::field("enableHideAbsoluteValuesFromInsights", &C::enableHideAbsoluteValuesFromInsights),
         json::field("enableRuleBasedAudiences", &C::enableRuleBasedAudiences),
         media::only_if<List >= CreateMembers::v2>(
@@ -27,7 +28,8 @@ constexpr auto create_record() {
         json::field("rateLimitPublishDataWindowSeconds", &C::rateLimitPublishDataWindowSeconds),
         json::field("rateLimitPublishDataNumPerWindow", &C::rateLimitPublishDataNumPerWindow),
         json::field("enableAdvertiserAudienceDownload", &C::enableAdvertiserAudienceDownload), media::enclaves<C>(),
-        json::field("matchingIdFormat", &C::matchingIdFormat), json::field("hashMatchingIdWith", &C::hashMatchingIdWith));
+        json::field("matchingIdFormat", &C::matchingIdFormat),
+        json::field("hashMatchingIdWith", &C::hashMatchingIdWith));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ struct V2 {
     static constexpr env_graph::Graph graph = [] {
         const shared::Scripts s = v1::V1::graph.scripts.with(
             "v2", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "prepare_user_data",
-             "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
-             "create_audience_user_list_lal", "compute_insights"});
+                   "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
+                   "create_audience_user_list_lal", "compute_insights"});
         return env_graph::Graph{
             .archive = "ab_media/v2/zt_media_dav.tar.gz",
             .scripts = s,

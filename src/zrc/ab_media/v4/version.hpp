@@ -18,10 +18,10 @@ struct V4 {
     static constexpr lab_rules_graph::Graph graph = [] {
         const shared::Scripts s = v3::V3::graph.scripts.with(
             "v4", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "compute_insights",
-             "prepare_user_data", "score_users", "score_users_for_model_evaluation",
-             "create_audience_user_list", "create_audience_user_list_lal",
-             "get_audience_user_list_for_publisher", "get_audience_user_list_for_publisher_lal",
-             "get_audience_user_list_for_advertiser", "get_audience_user_list_for_advertiser_lal"});
+                   "prepare_user_data", "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
+                   "create_audience_user_list_lal", "get_audience_user_list_for_publisher",
+                   "get_audience_user_list_for_publisher_lal", "get_audience_user_list_for_advertiser",
+                   "get_audience_user_list_for_advertiser_lal"});
         return lab_rules_graph::Graph{
             .validate = validation::v9::add_nodes_for_validation,
             .archive = "ab_media/v4/zt_media_dav.tar.gz",

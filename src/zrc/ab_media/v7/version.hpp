@@ -17,14 +17,12 @@ struct V7 {
         lab_rules_graph::Graph g = v6::V6::graph;
         g.validate = validation::v12::add_nodes_for_validation;
         g.archive = "ab_media/v7/zt_media_dav.tar.gz";
-        g.scripts = g.scripts.with("v7", {"ingest_embeddings", "compute_relevant_users", "compute_overlap",
-                                    "get_data_attributes", "compute_insights", "prepare_user_data",
-                                    "score_users", "score_users_for_model_evaluation",
-                                    "create_audience_user_list", "create_audience_user_list_lal",
-                                    "get_audience_user_list_for_publisher",
-                                    "get_audience_user_list_for_publisher_lal",
-                                    "get_audience_user_list_for_advertiser",
-                                    "get_audience_user_list_for_advertiser_lal"});
+        g.scripts = g.scripts.with(
+            "v7", {"ingest_embeddings", "compute_relevant_users", "compute_overlap", "get_data_attributes",
+                   "compute_insights", "prepare_user_data", "score_users", "score_users_for_model_evaluation",
+                   "create_audience_user_list", "create_audience_user_list_lal", "get_audience_user_list_for_publisher",
+                   "get_audience_user_list_for_publisher_lal", "get_audience_user_list_for_advertiser",
+                   "get_audience_user_list_for_advertiser_lal"});
         return g;
     }();
 };
