@@ -34,10 +34,16 @@ struct Store {
     std::size_t bytes;
     bool closed;  // the thread is ending: blocks are unmapped as they are given back
 
-    void unmap(std::size_t i) noexcept {
-        munmap(blocks[i].block, blocks[i].size);
-        bytes -= blocks[i].size;
+    // Takes the I-th block out of the store.
+    Kept remove(std::size_t i) noexcept {
+        const Kept out = blocks[i];
+        bytes -= out.size;
         blocks[i] = blocks[--count];
+        return out;
+    }
+    void unmap(std::size_t i) noexcept {
+        const Kept k = remove(i);
+        munmap(k.block, k.size);
     }
     // The smallest block kept (there is one).
     std::size_t smallest() const noexcept {
@@ -73,9 +79,7 @@ void* take(std::size_t bytes) {
     }
     void* block;
     if (best < store.count) {
-        block = store.blocks[best].block;
-        store.bytes -= store.blocks[best].size;
-        store.blocks[best] = store.blocks[--store.count];
+        block = store.remove(best).block;
     } else {
         block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED) throw std::bad_alloc();
