@@ -8,7 +8,7 @@
 //
 // The state and the generic builders are those of media insights rooms (the same node kinds,
 // role checks and participants); what is Audience Builder's own are the computations, their
-// mounts and the grants. A version is a Graph value: its validation builder and its assets.
+// mounts and the grants, which every shape of its graph shares (shared/computations.hpp). A version is a Graph value: its validation builder and its assets.
 #include <string_view>
 #include <vector>
 
@@ -36,8 +36,8 @@ struct Graph {
     Scripts scripts;
 };
 
-// The compile state of one room, with the builders of its Python computations. Each builder adds
-// the computation's script node (its id + "_script.py") and its container.
+// The compile state of one room. Each computation of the room (shared::computations) is its
+// script node (its id + "_script.py") and its container.
 class AbMediaCompiler : public mi::Compiler {
 public:
     AbMediaCompiler(const ComputeFields& record, const Features& features, const Graph& version);
@@ -53,24 +53,6 @@ public:
     static bool enable_lookalike_audiences(const Features& features);
     static bool enable_ruled_based_audiences(const Features& features);
 
-    // "ingest_matching" with its script node "ingest_matching_script".
-    void add_ingest_matching_node();
-    void add_compute_estimate_audience_size_for_advertiser();
-    void add_compute_estimate_audience_size_for_advertiser_lal();
-    void add_compute_estimate_audience_size_for_publisher();
-    void add_compute_estimate_audience_size_for_publisher_lal();
-    void add_compute_lookalike_audience_statistics();  // "get_lookalike_audience_statistics_id"
-    void add_create_audience_user_list_node();
-    void add_create_audience_user_list_lal_node();
-    void add_run_create_audience_user_list_node();
-    void add_run_create_audience_user_list_lal_node();
-    void add_score_users_for_model_evaluation();
-    void add_retrieve_model_quality_report();
-    void add_get_audience_user_list_node();  // "get_audience_user_list_for_publisher"
-    void add_get_audience_user_list_lal_node();
-    void add_get_audience_user_list_for_advertiser_node();
-    void add_get_audience_user_list_for_advertiser_lal_node();
-
     // Every element of the room but its participants, and the permissions of every role.
     // Throws error::CompileError when an enclave's attestation specification does not decode.
     void add_compute_nodes();
@@ -78,8 +60,7 @@ public:
 private:
     // The computation NAME: its script, then its container running the script (mounted as
     // SCRIPT_MOUNT) over INPUTS.
-    void computation(std::string_view name, std::vector<cc::MountPoint> inputs,
-                     std::string_view script_mount = "run.py");
+    void computation(std::string_view name, std::vector<cc::MountPoint> inputs, std::string_view script_mount);
 };
 
 namespace P {

@@ -6,10 +6,9 @@
 // scripts that open their Spark session without naming their inputs (v4/version.hpp to
 // v7/version.hpp).
 //
-// The compile state is the media insights one (the same leaves, attestation specifications,
-// authentication method, debug companions, role lists and participants); what is Audience
-// Builder's own is how a Python computation runs: in the room's shared Python environment
-// "zt_media_dav_python", through an activation script of its own.
+// The graph is that of every room whose tables are validated (shared/environment.hpp), with
+// validation builders that give all tables one environment; rooms of data partners carry no grant
+// on an ingestion report of the audiences.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/format_types/format_types.hpp"
+#include "zrc/ab_media/shared/environment.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
@@ -40,8 +40,8 @@ struct Graph {
 };
 
 // The room's Python environment, which every computation runs in, and its requirements.
-inline constexpr std::string_view PYTHON_ENVIRONMENT = "zt_media_dav_python";
-extern const std::string_view PYTHON_REQUIREMENTS;
+inline constexpr std::string_view PYTHON_ENVIRONMENT = shared::ENVIRONMENT;
+inline const std::string_view& PYTHON_REQUIREMENTS = shared::ENVIRONMENT_REQUIREMENTS;
 
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
@@ -65,16 +65,11 @@ public:
     // The activation node of NODE, then its container; NODE's name joins container_nodes.
     // Throws "Unable to get file name" when the script path ends in no file name.
     void add_python_node(PythonNode node);
-    // The script node (NAME + SUFFIX, mounted as FILE), then the computation NAME.
-    void add_script_computation(std::string_view name, std::vector<cc::MountPoint> mounts,
-                                std::string_view file = "run.py", std::string_view suffix = "_script.py");
 
     // Everything but the participants, in the room's order.
     void add_compute_nodes();
 };
 
-// The validation rules of the advertiser's audiences: each matching id and audience type once.
-// The publisher's tables are validated by the rules of the data labs that publish them.
-validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
+using shared::advertiser_validation_config;
 
 }  // namespace zrc::ab_media::lab_rules_graph
