@@ -6,12 +6,8 @@
 //
 // A version is a Graph value: its package archive, the asset of each worker script and the
 // validation builder of its tables.
-#include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
@@ -19,8 +15,6 @@
 
 namespace zrc::ab_media::env_graph {
 
-namespace dr = kelvo_data_room_api::proto::data_room;
-namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ComputeFields;
 using media::ContainerNode;
 using media::Features;

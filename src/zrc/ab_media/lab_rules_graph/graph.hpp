@@ -9,23 +9,14 @@
 // The graph is that of every room whose tables are validated (shared/environment.hpp), with
 // validation builders that give all tables one environment; rooms of data partners carry no grant
 // on an ingestion report of the audiences.
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "messages/container_worker/container_worker.hpp"
-#include "messages/data_room/data_room.hpp"
-#include "zrc/format_types/format_types.hpp"
 #include "zrc/ab_media/shared/environment.hpp"
-#include "zrc/ab_media/shared/scripts.hpp"
-#include "zrc/media/compiler.hpp"
 #include "zrc/validation/builders.hpp"
-#include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::ab_media::lab_rules_graph {
 
-namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ComputeFields;
 using media::Features;

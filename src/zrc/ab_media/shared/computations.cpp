@@ -163,11 +163,11 @@ constexpr Roles DEVELOPERS = 1 << 7;
 
 // When a grant is present: a feature's (When) or a shape's.
 enum class Present : std::uint8_t {
-    on,                        // as its When says
-    validated_tables,          // rooms that validate their tables
-    table_environments,        // rooms that validate each table in an environment of its own
-    shared_environment,        // rooms that validate the tables in one environment
-    audiences_report,          // the Shape's AudiencesReport
+    on,                  // as its When says
+    validated_tables,    // rooms that validate their tables
+    table_environments,  // rooms that validate each table in an environment of its own
+    shared_environment,  // rooms that validate the tables in one environment
+    audiences_report,    // the Shape's AudiencesReport
 };
 
 // The node a grant names: NODE, or a report of the validation of the table NODE.
