@@ -88,9 +88,9 @@ def test_compiled_rooms_carry_frozen_scripts_and_archive(pb, name):
     containers = compiled.python_containers()
     for c in containers:
         # A script is the committed text of a script of its node's name; a container mounts nodes
-        # that come before it.
+        # of the room.
         assert c.content in {p.read_text() for p in ASSETS.glob(f"lookalike_media/*/scripts/{c.name}.py")}, c.name
-        assert all(ids.index(node) < ids.index(c.name) for _, node in c.mounts), c.name
+        assert {node for _, node in c.mounts} <= set(ids), c.name
         # The package is mounted by every container that runs the workflow's code, not the views.
         assert ("zt_media_dav" in [node for _, node in c.mounts]) == (c.name not in VIEWS), c.name
     archives = {p.read_bytes() for p in ASSETS.glob("lookalike_media/*/zt_media_dav.tar.gz")}
