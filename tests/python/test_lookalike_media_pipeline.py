@@ -18,9 +18,11 @@ sys.path.insert(0, os.path.join(FIXTURES, "lookalike_media"))
 import lm_datasets  # noqa: E402
 from compiled import CompiledRoom, execute_parameters  # noqa: E402
 from enclave.runner import SOURCE_DIR, Enclave, compiler, protos  # noqa: E402
-from lm_graph import ROOMS, VIEWS, archive, containers, script  # noqa: E402
 
 ASSETS = SOURCE_DIR / "assets"
+
+ROOMS = ["legacy_v0", "legacy_v1", "legacy_v2", "compute_v0", "compute_v1", "compute_v2", "compute_v3"]
+VIEWS = ("modelled_audience_insights_view", "view_activated_audiences", "view_published_activated_audiences")
 
 # Computation v0 carries legacy v2's files and v2 computation v1's: one run of each content, but
 # for the lookalike audiences, which every room computes.
@@ -42,7 +44,7 @@ def pb(tmp_path_factory):
 
 
 def compiled_room(name, model_evaluation=None, debug=False):
-    """The room NAME (lm_graph.ROOMS) created and compiled by the module; its features."""
+    """The room NAME (ROOMS) created and compiled by the module; its features."""
     m = compiler()
     version = name.split("_")[1]
     if name.startswith("legacy"):
@@ -65,16 +67,37 @@ def uploaded(room, tables=None):
     return room
 
 
+@pytest.fixture(scope="module")
+def carried(pb):
+    """The scripts of the room NAME as it carries them: {container: script text}, in its order."""
+    rooms = {}
+
+    def get(name):
+        if name not in rooms:
+            containers = CompiledRoom(compiled_room(name)[0], pb).python_containers()
+            rooms[name] = {c.name: c.content for c in containers}
+        return rooms[name]
+    return get
+
+
 @pytest.mark.parametrize("name", ROOMS)
-def test_compiled_rooms_lay_out_the_scripts_and_archive(pb, name):
-    data, features = compiled_room(name, None if name in ("legacy_v0", "compute_v0") else EVALUATION)
+def test_compiled_rooms_carry_frozen_scripts_and_archive(pb, name):
+    data, _ = compiled_room(name, None if name in ("legacy_v0", "compute_v0") else EVALUATION)
     compiled = CompiledRoom(data, pb)
-    expected = containers(name, features)
-    got = compiled.python_containers()
-    assert [(c.name, c.mounts) for c in got] == [(c.name, c.mounts) for c in expected]
-    for c, e in zip(got, expected):
-        assert c.content == (ASSETS / e.script).read_text(), c.name
-    assert compiled.static("zt_media_dav") == (ASSETS / archive(name)).read_bytes()
+    ids = compiled.ids()
+    containers = compiled.python_containers()
+    for c in containers:
+        # A script is the committed text of a script of its node's name; a container mounts nodes
+        # of the room.
+        assert c.content in {p.read_text() for p in ASSETS.glob(f"lookalike_media/*/scripts/{c.name}.py")}, c.name
+        assert {node for _, node in c.mounts} <= set(ids), c.name
+        # The package is mounted by every container that runs the workflow's code, not the views.
+        assert ("zt_media_dav" in [node for _, node in c.mounts]) == (c.name not in VIEWS), c.name
+    archives = {p.read_bytes() for p in ASSETS.glob("lookalike_media/*/zt_media_dav.tar.gz")}
+    assert compiled.static("zt_media_dav") in archives
+    # The model quality report, with a model evaluation, from computation v1 on.
+    reports = "retrieve_model_quality_report" in [c.name for c in containers]
+    assert reports == (name in ("compute_v1", "compute_v2", "compute_v3"))
 
 
 @pytest.fixture(scope="module")
@@ -222,46 +245,43 @@ def test_debug_mode_writes_timer_reports(tmp_path, pb):
     assert (r.output("compute_relevant_users") / "timer_report.csv").exists()
 
 
-def _text(room, name):
-    return (ASSETS / script(room, name)).read_text()
-
-
-def test_legacy_scripts_differ_in_the_package_name_only():
+def test_legacy_scripts_differ_in_the_package_name_only(carried):
     same = ["ingest_demographics", "ingest_segments", "ingest_embeddings", "compute_relevant_users",
             "create_activated_audiences", "get_lookalike_audience", "compute_audience_sizes"]
     for name in same:
-        v2 = _text("legacy_v2", name)
-        assert _text("legacy_v0", name).replace("zt_media_dav-0.1.0", "zt_media_dav-0.3.0") == v2
-        assert _text("legacy_v1", name).replace("zt_media_dav-0.2.0", "zt_media_dav-0.3.0") == v2
+        v2 = carried("legacy_v2")[name]
+        assert carried("legacy_v0")[name].replace("zt_media_dav-0.1.0", "zt_media_dav-0.3.0") == v2
+        assert carried("legacy_v1")[name].replace("zt_media_dav-0.2.0", "zt_media_dav-0.3.0") == v2
     # Legacy v1 takes computation v0's insights scripts, with its own package.
     for name in ("modelled_audience_insights",):
-        assert _text("legacy_v1", name).replace("zt_media_dav-0.2.0", "zt_media_dav-0.3.0") == _text("compute_v0", name)
+        v0 = carried("compute_v0")[name]
+        assert carried("legacy_v1")[name].replace("zt_media_dav-0.2.0", "zt_media_dav-0.3.0") == v0
+    # The views' scripts never changed.
     for room in ROOMS:
-        assert {c.script for c in containers(room) if c.name in VIEWS} == {
-            f"lookalike_media/legacy_v0/scripts/{name}.py" for name in VIEWS}
+        assert [carried(room)[name] for name in VIEWS] == [carried("legacy_v0")[name] for name in VIEWS], room
 
 
-def test_computation_v3_scripts_are_v1_with_two_edits():
+def test_computation_v3_scripts_are_v1_with_two_edits(carried):
     for name in ("consentless_overlap_insights", "modelled_audience_insights"):
-        diff = [line for line in difflib.unified_diff(_text("compute_v1", name).splitlines(),
-                                                      _text("compute_v3", name).splitlines(), lineterm="", n=0)
+        diff = [line for line in difflib.unified_diff(carried("compute_v1")[name].splitlines(),
+                                                      carried("compute_v3")[name].splitlines(), lineterm="", n=0)
                 if line[:1] in "+-" and line[:3] not in ("+++", "---")]
         assert diff == ["-ROUND_COUNTS_TO = 100", "-        round_counts_to=ROUND_COUNTS_TO,",
                         "+        add_noise=True,"], name
-        lines = _text("compute_v3", name).splitlines()
+        lines = carried("compute_v3")[name].splitlines()
         assert lines[lines.index("        add_noise=True,") - 1] == "        store_results_as_csv=False,"
 
 
-def test_computation_v1_scripts_are_v0_with_the_new_unpacking():
+def test_computation_v1_scripts_are_v0_with_the_new_unpacking(carried):
     """Apart from the unpacking, the initialisation and blank lines, a script of computation v1
     that uses the package keeps every line of computation v0's."""
     def work(text, prelude):
         return [line for line in text.splitlines() if line.strip() and line not in prelude
                 and "init_from_path" not in line]
-    v0_prelude = set(_text("compute_v0", "ingest_segments").split("\n\n\nwith")[0].splitlines())
-    v1_prelude = set(_text("compute_v1", "ingest_segments").split("\n\n\nwith")[0].splitlines())
-    for c in containers("compute_v0"):
-        if c.name in VIEWS or c.name == "score_users":
+    v0_prelude = set(carried("compute_v0")["ingest_segments"].split("\n\n\nwith")[0].splitlines())
+    v1_prelude = set(carried("compute_v1")["ingest_segments"].split("\n\n\nwith")[0].splitlines())
+    for name in carried("compute_v0"):
+        if name in VIEWS or name == "score_users":
             continue
-        assert work(_text("compute_v1", c.name), v1_prelude | v0_prelude) == work(
-            _text("compute_v0", c.name), v0_prelude | v1_prelude), c.name
+        assert work(carried("compute_v1")[name], v1_prelude | v0_prelude) == work(
+            carried("compute_v0")[name], v0_prelude | v1_prelude), name

@@ -49,9 +49,8 @@ std::vector<std::string> legacy_features(const shared::RoomFields& room) {
 }
 
 v3::LookalikeMediaDavWrapper create_v3(v3::compute::CreateLookalikeMediaDavCompute&& payload) {
-    using Versions = v3::compute::Versions;
-    return versioned::with_index<Versions::count>(payload.index(), [&payload](auto I) {
-        using V = Versions::At<I>;
+    return versioned::with_index<ComputeVersions::count>(payload.index(), [&payload](auto I) {
+        using V = ComputeVersions::At<I>;
         shared::CreateFields& fields = std::get<I>(payload);
         constexpr bool v1 = V::create_members == shared::CreateMembers::v1;
         v3::LookalikeMediaDavWrapper room;
@@ -128,7 +127,7 @@ media::Room compile_room(const LookalikeMediaDataRoom& room) {
             return v3::compute::compile_data_room_compute(content.compute, room.get_features(), room.get_requirements());
         } else {
             // The legacy compilers see neither features nor requirements: the record's switches.
-            return shared::compile(content, legacy_features(content), V::graph);
+            return lookalike_graph::compile(content, legacy_features(content), V::graph);
         }
     });
 }

@@ -12,14 +12,11 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/lookalike_media/v2/version.hpp"
 #include "zrc/lookalike_media/v3/room.hpp"
+#include "zrc/lookalike_media/versions.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::lookalike_media::compiler {
-
-// The document versions, in the order of their keys.
-using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3>;
 
 template <class Version>
 using RoomOf = typename Version::Room;

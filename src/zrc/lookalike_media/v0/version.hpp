@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "json/json.hpp"
-#include "zrc/lookalike_media/shared/graph.hpp"
+#include "zrc/lookalike_media/lookalike_graph/graph.hpp"
 #include "zrc/lookalike_media/shared/records.hpp"
+#include "zrc/versioned/chain.hpp"
 
 namespace zrc::lookalike_media::v0 {
 
@@ -16,12 +17,12 @@ struct V0 {
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V0>;
     using Create = Room;
 
-    static constexpr shared::Graph graph{
+    static constexpr lookalike_graph::Graph graph{
         .archive = "lookalike_media/legacy_v0/zt_media_dav.tar.gz",
         .archive_mount = "zt_media_dav-0.1.0.tar.gz",
         .scripts = media::Scripts("lookalike_media", "legacy_v0"),
         .validate = media::validate_with<validation::v2::add_nodes_for_validation>,
-        .matching = shared::Matching::matching_info,
+        .matching = lookalike_graph::Matching::matching_info,
         .unique_audiences = true,
         .narrow_grants = true,
     };

@@ -11,8 +11,8 @@ struct V1 {
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V1>;
     using Create = Room;
 
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v0::V0::graph;
+    static constexpr lookalike_graph::Graph graph = [] {
+        lookalike_graph::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/legacy_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav-0.2.0.tar.gz";
         g.scripts = g.scripts.with("legacy_v1",
@@ -28,3 +28,7 @@ struct V1 {
 using LookalikeMediaDataRoomV1 = V1::Room;
 
 }  // namespace zrc::lookalike_media::v1
+
+// v1 comes after v0 (lookalike_media/versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::lookalike_media::v0::V0> : std::type_identity<zrc::lookalike_media::v1::V1> {};

@@ -24,8 +24,8 @@ media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& c
         throw error::CompileError("Encountered an unknown compute version that is not known to this version of the compiler");
     }
     const LookalikeMediaDavCompute& known = *compute.known;
-    return versioned::with_index<Versions::count>(known.index(), [&](auto I) {
-        return shared::compile(std::get<I>(known), features, Versions::At<I>::graph);
+    return versioned::with_index<ComputeVersions::count>(known.index(), [&](auto I) {
+        return lookalike_graph::compile(std::get<I>(known), features, ComputeVersions::At<I>::graph);
     });
 }
 

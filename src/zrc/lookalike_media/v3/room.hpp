@@ -1,7 +1,7 @@
 #pragma once
 // The v3 lookalike room: its feature names, what it consumes, and a computation of its own
-// version, {"v3": {"features": [...], "consumes": {...}, "compute": {"v1": {...}}}}. The
-// computation versions are listed once, here.
+// version, {"v3": {"features": [...], "consumes": {...}, "compute": {"v1": {...}}}}, of the
+// versions lookalike_media/versions.hpp lists.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,13 +9,11 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/lookalike_media/v3/compute/v3/version.hpp"
+#include "zrc/lookalike_media/versions.hpp"
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/document.hpp"
 
 namespace zrc::lookalike_media::v3::compute {
-
-using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3>;
 
 template <class Version>
 using ComputeOf = typename Version::Compute;
@@ -23,12 +21,12 @@ template <class Version>
 using CreateOf = typename Version::Create;
 
 // A computation of a known version: {"v1": record}.
-struct LookalikeMediaDavCompute : versioned::Document<Versions, ComputeOf, "LookalikeMediaDavCompute"> {
+struct LookalikeMediaDavCompute : versioned::Document<ComputeVersions, ComputeOf, "LookalikeMediaDavCompute"> {
     using Document::Document;
 };
 
 // A creation record: {"v1": payload}.
-struct CreateLookalikeMediaDavCompute : versioned::Document<Versions, CreateOf, "CreateLookalikeMediaDavCompute"> {
+struct CreateLookalikeMediaDavCompute : versioned::Document<ComputeVersions, CreateOf, "CreateLookalikeMediaDavCompute"> {
     using Document::Document;
 };
 
@@ -57,12 +55,5 @@ struct LookalikeMediaDavWrapper {
     bool operator==(const LookalikeMediaDavWrapper&) const = default;
 };
 ZRC_JSON_TYPE(LookalikeMediaDavWrapper);
-
-// The document version v3 as its family lists it.
-struct V3 {
-    static constexpr std::string_view key = "v3";
-    using Room = LookalikeMediaDavWrapper;
-    using Create = compute::CreateLookalikeMediaDavCompute;
-};
 
 }  // namespace zrc::lookalike_media::v3

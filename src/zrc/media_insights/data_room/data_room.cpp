@@ -43,13 +43,13 @@ std::string create_serialized(std::string_view payload) {
 
 namespace {
 
-shared::Room compile_room(const MediaInsightsDav& room) {
+media::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsDavInner& inner = room.inner();
     if (!inner.compute.known) throw CompileError("Unknown media insights computation definition");
     const MediaInsightsCompute& compute = *inner.compute.known;
-    return versioned::with_version_as<Versions, shared::Room>(
+    return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return shared::compile(std::get<I>(compute), inner.features, V::graph);
+            return insights_graph::compile(std::get<I>(compute), inner.features, V::graph);
         });
 }
 

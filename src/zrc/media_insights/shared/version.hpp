@@ -6,11 +6,12 @@
 //     using Compute = shared::ComputeOf<...>;       // its computation record: a member list
 //     using Create = shared::CreateOf<...>;         // its creation payload: a member list
 //     static constexpr shared::FeatureRules<N> features;  // the feature names of its new rooms
-//     static constexpr shared::Graph graph;         // how its rooms compile (shared/graph.hpp)
+//     static constexpr insights_graph::Graph graph; // how its rooms compile (insights_graph/graph.hpp)
 //
 // A later version's tables are the earlier version's with its own changes (insert_after,
-// append), so the difference reads in one place. The versions are listed once, oldest first, in
-// media_insights/versions.hpp: a room upgrades to the version after its own.
+// append), so the difference reads in one place. A descriptor includes the one before it and says
+// that it comes after it (versioned::Next, below the struct); media_insights/versions.hpp includes
+// the newest and lists them all, oldest first: a room upgrades to the version after its own.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,9 @@
 #include "zrc/media/compatibility.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/media/features.hpp"
-#include "zrc/media_insights/shared/graph.hpp"
+#include "zrc/media_insights/insights_graph/graph.hpp"
 #include "zrc/media_insights/shared/records.hpp"
+#include "zrc/versioned/chain.hpp"
 
 namespace zrc::media_insights::data_room {
 struct MediaInsightsDavInner;
@@ -31,6 +33,7 @@ struct MediaInsightsDavInner;
 namespace zrc::media_insights::shared {
 
 using DataRoom = kelvo_data_room_api::proto::data_room::DataRoom;
+namespace feature_name = media::feature_name;
 using media::compatibility::ConsumerRequirements;
 
 // When a feature name is written into a new room.

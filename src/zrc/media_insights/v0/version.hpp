@@ -13,7 +13,7 @@ struct V0 {
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V0>;
     using Create = shared::CreateOf<shared::CreateMembers::v0, V0>;
 
-    static constexpr shared::Graph graph{
+    static constexpr insights_graph::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",
         .scripts = media::Scripts("media_insights", "v0"),
         .validate = media::validate_with<validation::v2::add_nodes_for_validation>,

@@ -15,8 +15,8 @@ struct V2 {
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v1::V1::graph;
+    static constexpr insights_graph::Graph graph = [] {
+        insights_graph::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v2", {"get_audience_user_list", "get_audience_user_list_for_advertiser"});
         g.data_partners = true;
@@ -32,3 +32,7 @@ using MediaInsightsComputeV2 = V2::Compute;
 using CreateMediaInsightsV2 = V2::Create;
 
 }  // namespace zrc::media_insights::v2
+
+// v2 comes after v1 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::media_insights::v1::V1> : std::type_identity<zrc::media_insights::v2::V2> {};

@@ -15,8 +15,8 @@ struct V3 {
 
     // v2's graph with the new package and the scripts that know excluded audiences and the
     // separate scoring for model evaluation.
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v2::V2::graph;
+    static constexpr insights_graph::Graph graph = [] {
+        insights_graph::Graph g = v2::V2::graph;
         g.archive = "media_insights/v3/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v3",
                                    {"score_users", "score_users_for_model_evaluation",
@@ -36,3 +36,7 @@ using MediaInsightsComputeV3 = V3::Compute;
 using CreateMediaInsightsV3 = V3::Create;
 
 }  // namespace zrc::media_insights::v3
+
+// v3 comes after v2 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::media_insights::v2::V2> : std::type_identity<zrc::media_insights::v3::V3> {};

@@ -16,8 +16,8 @@ struct V4 {
     // v3's graph with the new package and every script that reads or writes a table rewritten;
     // the views of the activated audiences, the overlap statistics and the model quality report
     // keep their scripts.
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v3::V3::graph;
+    static constexpr insights_graph::Graph graph = [] {
+        insights_graph::Graph g = v3::V3::graph;
         g.archive = "media_insights/v4/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v4",
                                    {"ingest_demographics", "ingest_segments", "ingest_embeddings",
@@ -39,3 +39,7 @@ using MediaInsightsComputeV4 = V4::Compute;
 using CreateMediaInsightsV4 = V4::Create;
 
 }  // namespace zrc::media_insights::v4
+
+// v4 comes after v3 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::media_insights::v3::V3> : std::type_identity<zrc::media_insights::v4::V4> {};

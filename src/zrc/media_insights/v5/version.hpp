@@ -13,8 +13,8 @@ struct V5 {
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V5>;
     using Create = shared::CreateOf<shared::CreateMembers::v3, V5>;
 
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v4::V4::graph;
+    static constexpr insights_graph::Graph graph = [] {
+        insights_graph::Graph g = v4::V4::graph;
         g.archive = "media_insights/v5/zt_media_dav.tar.gz";
         return g;
     }();
@@ -25,3 +25,7 @@ using MediaInsightsComputeV5 = V5::Compute;
 using CreateMediaInsightsV5 = V5::Create;
 
 }  // namespace zrc::media_insights::v5
+
+// v5 comes after v4 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::media_insights::v4::V4> : std::type_identity<zrc::media_insights::v5::V5> {};

@@ -15,8 +15,8 @@ struct V1 {
     using Create = shared::CreateOf<create_members, V1>;
     static constexpr bool noisy_outputs = false;
 
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v0::V0::graph;
+    static constexpr lookalike_graph::Graph graph = [] {
+        lookalike_graph::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/compute_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("compute_v1",
@@ -35,3 +35,8 @@ using LookalikeMediaDavComputeV1 = V1::Compute;
 using CreateLookalikeMediaDavComputeV1 = V1::Create;
 
 }  // namespace zrc::lookalike_media::v3::compute::v1
+
+// Computation v1 comes after v0 (lookalike_media/versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::lookalike_media::v3::compute::v0::V0>
+    : std::type_identity<zrc::lookalike_media::v3::compute::v1::V1> {};

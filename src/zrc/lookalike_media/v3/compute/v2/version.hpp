@@ -13,8 +13,8 @@ struct V2 {
     using Create = shared::CreateOf<create_members, V2>;
     static constexpr bool noisy_outputs = false;
 
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v1::V1::graph;
+    static constexpr lookalike_graph::Graph graph = [] {
+        lookalike_graph::Graph g = v1::V1::graph;
         g.rate_limited_activated_audiences = false;
         return g;
     }();
@@ -24,3 +24,8 @@ using LookalikeMediaDavComputeV2 = V2::Compute;
 using CreateLookalikeMediaDavComputeV2 = V2::Create;
 
 }  // namespace zrc::lookalike_media::v3::compute::v2
+
+// Computation v2 comes after v1 (lookalike_media/versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::lookalike_media::v3::compute::v1::V1>
+    : std::type_identity<zrc::lookalike_media::v3::compute::v2::V2> {};

@@ -14,8 +14,8 @@ struct V3 {
     using Create = shared::CreateOf<create_members, V3>;
     static constexpr bool noisy_outputs = true;
 
-    static constexpr shared::Graph graph = [] {
-        shared::Graph g = v2::V2::graph;
+    static constexpr lookalike_graph::Graph graph = [] {
+        lookalike_graph::Graph g = v2::V2::graph;
         g.archive = "lookalike_media/compute_v3/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("compute_v3", {"consentless_overlap_insights", "modelled_audience_insights"});
         return g;
@@ -26,3 +26,8 @@ using LookalikeMediaDavComputeV3 = V3::Compute;
 using CreateLookalikeMediaDavComputeV3 = V3::Create;
 
 }  // namespace zrc::lookalike_media::v3::compute::v3
+
+// Computation v3 comes after v2 (lookalike_media/versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::lookalike_media::v3::compute::v2::V2>
+    : std::type_identity<zrc::lookalike_media::v3::compute::v3::V3> {};

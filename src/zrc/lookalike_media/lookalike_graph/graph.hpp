@@ -14,9 +14,10 @@
 #include "zrc/media/compiler.hpp"
 #include "zrc/media/version.hpp"
 
-namespace zrc::lookalike_media::shared {
+namespace zrc::lookalike_media::lookalike_graph {
 
 using Features = std::vector<std::string>;
+using shared::RoomFields;
 
 // How the advertiser's audiences and the publisher's matching table reach the computations.
 enum class Matching : std::uint8_t {
@@ -51,4 +52,4 @@ struct Graph {
 // switches). Throws error::CompileError.
 media::Room compile(const RoomFields& record, const Features& features, const Graph& graph);
 
-}  // namespace zrc::lookalike_media::shared
+}  // namespace zrc::lookalike_media::lookalike_graph
