@@ -449,13 +449,13 @@ TEST(ValidationBuilders, FlagsABuilderDoesNotTakeAreDropped) {
         {"v5", {false, false, true}}, {"v7", {false, false, true}},
     };
     const auto all = versions();
-    for (const auto& [version, flags] : cases) {
-        SCOPED_TRACE(version);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
         const auto& v = *std::find_if(all.begin(), all.end(),
-                                      [&](const VersionCase& x) { return x.name == std::string(version); });
+                                      [&](const VersionCase& x) { return x.name == std::string(c.first); });
         Writer plain, flagged;
         v.add(plain, "t", "d", config, {});
-        v.add(flagged, "t", "d", config, flags);
+        v.add(flagged, "t", "d", config, c.second);
         EXPECT_EQ(messages(plain), messages(flagged));
     }
 }
