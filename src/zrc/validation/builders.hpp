@@ -28,9 +28,9 @@ using Config = validation_config::ValidationConfig;
 
 // ---- the argument lists -----------------------------------------------------------------------
 
-// v2, v3: a table validation script over "/bin/validate", writing the data set as CSV.
 // Each kind states the switches of frame::Options it takes (`takes`); it drops the others.
 
+// v2, v3: a table validation script over "/bin/validate", writing the data set as CSV.
 struct BuilderWithoutFlags {
     static constexpr frame::Options takes{};
     frame::Version version;
@@ -114,8 +114,8 @@ struct TableValidation {
     std::string_view table_id;      // from which the nodes take their ids
     std::string_view data_node_id;  // the element that holds the upload
     const Config& config;
-    frame::Workers workers;   // the driver (static content) and the Python enclave
-    frame::Options options;   // the builder takes those of its kind and drops the others
+    frame::Workers workers;         // the driver (static content) and the Python enclave
+    frame::Options options;         // the builder takes those of its kind and drops the others
 };
 using ValidateTable = void (*)(Elements& elements, const TableValidation& table);
 
@@ -125,7 +125,8 @@ using ValidateTable = void (*)(Elements& elements, const TableValidation& table)
 template <const auto& Builder, frame::Options Required = frame::Options{}>
 void validate_with(Elements& elements, const TableValidation& t) {
     using B = std::decay_t<decltype(Builder)>;
-    static_assert((!Required.write_parquet || B::takes.write_parquet) && (!Required.force_spark || B::takes.force_spark) &&
+    static_assert((!Required.write_parquet || B::takes.write_parquet) &&
+                      (!Required.force_spark || B::takes.force_spark) &&
                       (!Required.drop_invalid_rows || B::takes.drop_invalid_rows),
                   "the builder drops a switch its caller relies on");
     const frame::Workers& w = t.workers;

@@ -101,8 +101,8 @@ private:
 };
 
 // The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
-// written as Parquet, with the switch that drops invalid rows; a builder that takes either not is
-// refused.
+// written as Parquet, with the switch that drops invalid rows (a builder that would drop either
+// does not compile).
 template <const auto& Builder>
 inline constexpr Validation validate_with{
     [](AbMediaCompilerV2& c, std::string_view table, const validation_config::ValidationConfig& config,

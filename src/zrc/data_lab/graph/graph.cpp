@@ -97,7 +97,8 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
     std::vector<std::string_view> validated;
     for (const Dataset& d : datasets) {
         c.add_leaf(d.name);
-        graph.validate(c.elements, media::table_validation(c, d.name, d.config, {true, force_spark, d.drop_invalid_rows}));
+        graph.validate(c.elements,
+                       media::table_validation(c, d.name, d.config, {true, force_spark, d.drop_invalid_rows}));
         validated.push_back(d.name);
         const std::string report = graph.validation_env_report_id(d.name);
         const std::string check = concat(d.name, "_validation_check");
