@@ -10,7 +10,7 @@
 //         ZRC_DATA_LAB_RECORDS(8, v7);  // its key, names and records: creation members of v7
 //         static constexpr graph::Graph graph = [] {
 //             graph::Graph g = v7::V7::graph;
-//             g.validate = shared::validate_with<validation::v9::add_nodes_for_validation>;
+//             g.validate = validation::validate_with<validation::v9::add_nodes_for_validation>;
 //             return g;
 //         }();
 //     };

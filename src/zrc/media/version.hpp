@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "zrc/media/compiler.hpp"
@@ -18,19 +17,27 @@ namespace zrc::media {
 // The validation nodes of the table TABLE (also its data node), run by the room's enclaves.
 using Validate = void (*)(Compiler& c, std::string_view table, const validation_config::ValidationConfig& config);
 
+// TABLE's validation (the table is its own data node) with OPTIONS, run by the enclaves of the
+// compile state C: a media room's (Compiler) or a data lab's.
+template <class C>
+validation::TableValidation table_validation(const C& c, std::string_view table,
+                                             const validation_config::ValidationConfig& config,
+                                             validation::frame::Options options) {
+    return {table,
+            table,
+            config,
+            {c.driver_attestation_id, c.driver_worker_protocol, c.python_attestation_id, c.python_worker_protocol},
+            options};
+}
+
 // The validation builder BUILDER (zrc/validation/builders.hpp); the builders that can write
-// Parquet write it, without forced Spark validation.
+// Parquet write it, without forced Spark validation. The rooms' graphs grant no validation
+// environment's report, so the builder validates in the worker's own Python.
 template <const auto& Builder>
 void validate_with(Compiler& c, std::string_view table, const validation_config::ValidationConfig& config) {
-    using B = std::decay_t<decltype(Builder)>;
-    if constexpr (std::is_same_v<B, validation::BuilderWithoutFlags>) {
-        Builder(c.elements, table, table, config, c.driver_attestation_id, c.driver_worker_protocol,
-                c.python_attestation_id, c.python_worker_protocol);
-    } else {
-        static_assert(std::is_same_v<B, validation::BuilderWithSpark>, "a builder of a media room's audiences");
-        Builder(c.elements, table, table, config, c.driver_attestation_id, c.driver_worker_protocol,
-                c.python_attestation_id, c.python_worker_protocol, true, false);
-    }
+    static_assert(Builder.version.environment == validation::frame::Environment::none,
+                  "a builder of a media room's audiences");
+    validation::validate_with<Builder>(c.elements, table_validation(c, table, config, {.write_parquet = true}));
 }
 
 // Where a version's scripts are: each script is named by the node that runs it, and lives in the

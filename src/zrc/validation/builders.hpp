@@ -1,9 +1,9 @@
 #pragma once
 // The validation node builders: for one table of a room, the nodes that validate the uploaded
 // data inside the enclave, publish the report and fail the run when the validation did not pass.
-// Each room compiler calls the one version fixed for it:
+// Each room compiler calls the one version fixed for it, through the one dispatcher below:
 //
-//     zrc::validation::v15::add_nodes_for_validation(elements, data_node_id, table_id, config, ...);
+//     zrc::validation::validate_with<zrc::validation::v15::add_nodes_for_validation>(elements, table);
 //
 // Every version is the one algorithm of zrc/validation/frame.hpp with its own constants, listed
 // together below; `add_nodes_for_validation` is an object called like a function, whose
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "zrc/validation/frame.hpp"
 
@@ -27,8 +28,11 @@ using Config = validation_config::ValidationConfig;
 
 // ---- the argument lists -----------------------------------------------------------------------
 
+// Each kind states the switches of frame::Options it takes (`takes`); it drops the others.
+
 // v2, v3: a table validation script over "/bin/validate", writing the data set as CSV.
 struct BuilderWithoutFlags {
+    static constexpr frame::Options takes{};
     frame::Version version;
     void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
@@ -42,6 +46,7 @@ struct BuilderWithoutFlags {
 
 // v4: the data set as Parquet ("/output/dataset.parquet") or CSV.
 struct BuilderWithParquet {
+    static constexpr frame::Options takes{.write_parquet = true};
     frame::Version version;
     void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
@@ -56,6 +61,7 @@ struct BuilderWithParquet {
 
 // v5 to v7: and forced Spark validation ("--force-spark").
 struct BuilderWithSpark {
+    static constexpr frame::Options takes{.write_parquet = true, .force_spark = true};
     frame::Version version;
     void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
@@ -71,6 +77,7 @@ struct BuilderWithSpark {
 // v8: the pinned package `zt_validation` in a Python environment of the table's own; the three
 // switches travel in the options node ID + "_validation_args".
 struct BuilderWithTableEnvironment {
+    static constexpr frame::Options takes{true, true, true};
     frame::Version version;
     void operator()(Elements& elements, std::string_view table_id, std::string_view data_node_id,
                     const Config& config, std::string_view static_content_specification_id,
@@ -86,6 +93,7 @@ struct BuilderWithTableEnvironment {
 
 // v9 to v15: one environment for all tables of a room. The data node id comes first.
 struct BuilderWithSharedEnvironment {
+    static constexpr frame::Options takes{true, true, true};
     frame::Version version;
     void operator()(Elements& elements, std::string_view data_node_id, std::string_view table_id,
                     const Config& config, std::string_view static_content_specification_id,
@@ -98,6 +106,52 @@ struct BuilderWithSharedEnvironment {
             {should_write_parquet, force_spark_validation, should_drop_invalid_rows});
     }
 };
+
+// ---- one table's validation, whatever the builder ---------------------------------------------
+
+// What a room hands its version's builder for one table.
+struct TableValidation {
+    std::string_view table_id;      // from which the nodes take their ids
+    std::string_view data_node_id;  // the element that holds the upload
+    const Config& config;
+    frame::Workers workers;         // the driver (static content) and the Python enclave
+    frame::Options options;         // the builder takes those of its kind and drops the others
+};
+using ValidateTable = void (*)(Elements& elements, const TableValidation& table);
+
+// BUILDER (vN::add_nodes_for_validation) called with the argument list of its kind. REQUIRED are
+// the switches the caller relies on reaching the builder: naming a builder that would drop one of
+// them does not compile.
+template <const auto& Builder, frame::Options Required = frame::Options{}>
+void validate_with(Elements& elements, const TableValidation& t) {
+    using B = std::decay_t<decltype(Builder)>;
+    static_assert((!Required.write_parquet || B::takes.write_parquet) &&
+                      (!Required.force_spark || B::takes.force_spark) &&
+                      (!Required.drop_invalid_rows || B::takes.drop_invalid_rows),
+                  "the builder drops a switch its caller relies on");
+    const frame::Workers& w = t.workers;
+    const frame::Options& o = t.options;
+    if constexpr (std::is_same_v<B, BuilderWithoutFlags>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, w.static_content_specification_id,
+                w.static_content_protocol, w.python_specification_id, w.python_protocol);
+    } else if constexpr (std::is_same_v<B, BuilderWithParquet>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, w.static_content_specification_id,
+                w.static_content_protocol, w.python_specification_id, w.python_protocol, o.write_parquet);
+    } else if constexpr (std::is_same_v<B, BuilderWithSpark>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, w.static_content_specification_id,
+                w.static_content_protocol, w.python_specification_id, w.python_protocol, o.write_parquet,
+                o.force_spark);
+    } else if constexpr (std::is_same_v<B, BuilderWithTableEnvironment>) {
+        Builder(elements, t.table_id, t.data_node_id, t.config, w.static_content_specification_id,
+                w.static_content_protocol, w.python_specification_id, w.python_protocol, o.write_parquet,
+                o.force_spark, o.drop_invalid_rows);
+    } else {
+        static_assert(std::is_same_v<B, BuilderWithSharedEnvironment>, "a validation builder");
+        Builder(elements, t.data_node_id, t.table_id, t.config, w.static_content_specification_id,
+                w.static_content_protocol, w.python_specification_id, w.python_protocol, o.write_parquet,
+                o.force_spark, o.drop_invalid_rows);
+    }
+}
 
 // ---- node ids for the callers -----------------------------------------------------------------
 

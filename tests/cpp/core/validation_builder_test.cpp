@@ -283,27 +283,16 @@ struct Flags {
     bool drop = false;
 };
 
-// Calls version V for table TABLE over data node DATA, with the flags that V takes.
+// Calls version V for table TABLE over data node DATA through the dispatcher, which hands V the
+// flags its kind takes in the order of its argument list.
 using Call = std::function<void(Writer&, const std::string& table, const std::string& data,
                                 const vc::ValidationConfig&, Flags)>;
 
-template <class Builder>
-Call call(const Builder& builder) {
-    return [&builder](Writer& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c,
-                      Flags f) {
-        if constexpr (std::is_same_v<Builder, val::BuilderWithoutFlags>) {
-            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL);
-        } else if constexpr (std::is_same_v<Builder, val::BuilderWithParquet>) {
-            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet);
-        } else if constexpr (std::is_same_v<Builder, val::BuilderWithSpark>) {
-            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark);
-        } else if constexpr (std::is_same_v<Builder, val::BuilderWithTableEnvironment>) {
-            builder(e, table, data, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark,
-                    f.drop);
-        } else {
-            builder(e, data, table, c, STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL, f.parquet, f.spark,
-                    f.drop);
-        }
+template <const auto& Builder>
+Call call() {
+    return [](Writer& e, const std::string& table, const std::string& data, const vc::ValidationConfig& c, Flags f) {
+        val::validate_with<Builder>(
+            e, {table, data, c, {STATIC_SPEC, STATIC_PROTOCOL, PYTHON_SPEC, PYTHON_PROTOCOL}, {f.parquet, f.spark, f.drop}});
     };
 }
 
@@ -318,20 +307,20 @@ std::vector<VersionCase> versions() {
     const std::string table_scripts = "validation/table_validation/";
     const std::string entry = asset("validation/entry/run_validation.py");
     return {
-        {"v2", call(val::v2::add_nodes_for_validation), asset(table_scripts + "v2/run_validation.py"), ""},
-        {"v3", call(val::v3::add_nodes_for_validation), asset(table_scripts + "v3/run_validation.py"), ""},
-        {"v4", call(val::v4::add_nodes_for_validation), asset(table_scripts + "v4/run_validation.py"), ""},
-        {"v5", call(val::v5::add_nodes_for_validation), asset(table_scripts + "v5/run_validation.py"), ""},
-        {"v6", call(val::v6::add_nodes_for_validation), asset(table_scripts + "v6/run_validation.py"), ""},
-        {"v7", call(val::v7::add_nodes_for_validation), asset(table_scripts + "v7/run_validation.py"), ""},
-        {"v8", call(val::v8::add_nodes_for_validation), entry, "zt_validation==0.1.1-rc2\n"},
-        {"v9", call(val::v9::add_nodes_for_validation), entry, "zt_validation==0.1.2\n"},
-        {"v10", call(val::v10::add_nodes_for_validation), entry, "zt_validation==0.1.3"},
-        {"v11", call(val::v11::add_nodes_for_validation), entry, "zt_validation==0.1.4"},
-        {"v12", call(val::v12::add_nodes_for_validation), entry, "zt_validation==0.1.5\n"},
-        {"v13", call(val::v13::add_nodes_for_validation), entry, "zt_validation==0.1.7\n"},
-        {"v14", call(val::v14::add_nodes_for_validation), entry, "zt_validation==0.1.8\n"},
-        {"v15", call(val::v15::add_nodes_for_validation), entry, "zt_validation==0.2.1\n"},
+        {"v2", call<val::v2::add_nodes_for_validation>(), asset(table_scripts + "v2/run_validation.py"), ""},
+        {"v3", call<val::v3::add_nodes_for_validation>(), asset(table_scripts + "v3/run_validation.py"), ""},
+        {"v4", call<val::v4::add_nodes_for_validation>(), asset(table_scripts + "v4/run_validation.py"), ""},
+        {"v5", call<val::v5::add_nodes_for_validation>(), asset(table_scripts + "v5/run_validation.py"), ""},
+        {"v6", call<val::v6::add_nodes_for_validation>(), asset(table_scripts + "v6/run_validation.py"), ""},
+        {"v7", call<val::v7::add_nodes_for_validation>(), asset(table_scripts + "v7/run_validation.py"), ""},
+        {"v8", call<val::v8::add_nodes_for_validation>(), entry, "zt_validation==0.1.1-rc2\n"},
+        {"v9", call<val::v9::add_nodes_for_validation>(), entry, "zt_validation==0.1.2\n"},
+        {"v10", call<val::v10::add_nodes_for_validation>(), entry, "zt_validation==0.1.3"},
+        {"v11", call<val::v11::add_nodes_for_validation>(), entry, "zt_validation==0.1.4"},
+        {"v12", call<val::v12::add_nodes_for_validation>(), entry, "zt_validation==0.1.5\n"},
+        {"v13", call<val::v13::add_nodes_for_validation>(), entry, "zt_validation==0.1.7\n"},
+        {"v14", call<val::v14::add_nodes_for_validation>(), entry, "zt_validation==0.1.8\n"},
+        {"v15", call<val::v15::add_nodes_for_validation>(), entry, "zt_validation==0.2.1\n"},
     };
 }
 
@@ -448,6 +437,26 @@ TEST(ValidationBuilders, FlagsChangeOnlyTheCommandOrTheOptions) {
         } else {
             EXPECT_EQ(node.command, c.command);
         }
+    }
+}
+
+TEST(ValidationBuilders, FlagsABuilderDoesNotTakeAreDropped) {
+    // Rooms hand every builder all their switches (a data science room its forced Spark validation
+    // to v2 and v3 too); a builder without a switch compiles as if it were off.
+    const vc::ValidationConfig config = table_config();
+    const std::pair<const char*, Flags> cases[] = {
+        {"v2", {true, true, true}}, {"v3", {true, true, true}}, {"v4", {false, true, true}},
+        {"v5", {false, false, true}}, {"v7", {false, false, true}},
+    };
+    const auto all = versions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const auto& v = *std::find_if(all.begin(), all.end(),
+                                      [&](const VersionCase& x) { return x.name == std::string(c.first); });
+        Writer plain, flagged;
+        v.add(plain, "t", "d", config, {});
+        v.add(flagged, "t", "d", config, c.second);
+        EXPECT_EQ(messages(plain), messages(flagged));
     }
 }
 

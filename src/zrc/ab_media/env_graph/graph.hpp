@@ -10,6 +10,7 @@
 
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
@@ -56,13 +57,15 @@ public:
 };
 
 // The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
-// written as Parquet, with the switch that drops invalid rows.
+// written as Parquet, with the switch that drops invalid rows (a builder that would drop either
+// does not compile).
 template <const auto& Builder>
 inline constexpr Validation validate_with{
     [](AbMediaCompilerV2& c, std::string_view table, const validation_config::ValidationConfig& config,
        bool drop_invalid_rows) {
-        Builder(c.elements, table, table, config, c.driver_attestation_id, c.driver_worker_protocol,
-                c.python_attestation_id, c.python_worker_protocol, true, false, drop_invalid_rows);
+        constexpr validation::frame::Options required{.write_parquet = true, .drop_invalid_rows = true};
+        validation::validate_with<Builder, required>(
+            c.elements, media::table_validation(c, table, config, {true, false, drop_invalid_rows}));
     },
     Builder.version.environment,
 };

@@ -7,6 +7,7 @@
 #include "text/concat.hpp"
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/media/validation_configs.hpp"
+#include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 
 namespace zrc::data_lab::graph {
@@ -94,10 +95,10 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph) {
     if (embeddings) datasets.push_back({"embeddings", false, graph.embeddings_config(compute.numEmbeddings)});
 
     std::vector<std::string_view> validated;
-    const shared::Workers w = shared::workers(c);
     for (const Dataset& d : datasets) {
         c.add_leaf(d.name);
-        graph.validate(c.elements, {d.name, d.config, w, force_spark, d.drop_invalid_rows});
+        graph.validate(c.elements,
+                       media::table_validation(c, d.name, d.config, {true, force_spark, d.drop_invalid_rows}));
         validated.push_back(d.name);
         const std::string report = graph.validation_env_report_id(d.name);
         const std::string check = concat(d.name, "_validation_check");
@@ -127,10 +128,10 @@ Room compile(const shared::ComputeFields& compute, FeatureSet features, const fe
              const Graph& graph) {
     shared::Compiler c(compute, std::move(features), provides);
     if (!graph.environment_requirements.empty()) {
-        const shared::Workers w = shared::workers(c);
-        python_env::add_python_env_creation(ENVIRONMENT_ID, c.elements, graph.environment_requirements, w.driver,
-                                            w.python);
-        python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, w.driver);
+        const python_env::Specification driver{c.driver_attestation_id, c.driver_worker_protocol};
+        python_env::add_python_env_creation(ENVIRONMENT_ID, c.elements, graph.environment_requirements, driver,
+                                            {c.python_attestation_id, c.python_worker_protocol});
+        python_env::add_python_env_activation(ENVIRONMENT_ID, c.elements, driver);
     }
     c.add_asset_node(ARCHIVE, graph.archive);
     if (!graph.api_archive.empty()) c.add_asset_node(API_ARCHIVE, graph.api_archive);

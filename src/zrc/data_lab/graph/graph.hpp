@@ -20,9 +20,9 @@
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
-#include "zrc/data_lab/shared/validate.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/python_env/python_env.hpp"
+#include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::data_lab::graph {
@@ -39,7 +39,7 @@ struct Graph {
     // statistics run; none before v13, where the worker's python3 runs them and the node lists
     // its dependencies itself (the validation checks among them).
     std::string_view environment_requirements;
-    shared::ValidateDataset validate;
+    validation::ValidateTable validate;
     validation_config::ValidationConfig (*embeddings_config)(std::uint64_t num_embeddings);
     // The report node of the validation environment that DATASET's nodes use.
     std::string (*validation_env_report_id)(std::string_view dataset);

@@ -7,6 +7,7 @@
 
 #include "zrc/data_lab/shared/config.hpp"
 #include "zrc/media/validation_configs.hpp"
+#include "zrc/media/version.hpp"
 
 namespace zrc::data_lab::pipeline {
 
@@ -92,10 +93,8 @@ private:
     void validate(const Slot& slot) {
         const std::string_view x = slot.id;
         c_.add_leaf(x);
-        p_.validate(c_.elements, {.dataset = x,
-                                  .config = slot.config,
-                                  .workers = shared::workers(c_),
-                                  .force_spark_validation = c_.has_feature(FORCE_SPARK_VALIDATION)});
+        const bool force_spark = c_.has_feature(FORCE_SPARK_VALIDATION);
+        p_.validate(c_.elements, media::table_validation(c_, x, slot.config, {true, force_spark}));
         validated_.push_back(x);
         const std::string check = suffixed(x, "_validation_check"), report = suffixed(x, "_validation_report");
         c_.allow_leaf(x);

@@ -9,8 +9,8 @@
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
-#include "zrc/data_lab/shared/validate.hpp"
 #include "zrc/feature/requirement.hpp"
+#include "zrc/validation/builders.hpp"
 
 namespace zrc::data_lab::pipeline {
 
@@ -27,7 +27,7 @@ struct Pipeline {
     bool parquet = false;
     // The validation builder of every dataset; from builder v5 on it takes the Spark switch,
     // which the feature "FORCE_SPARK_VALIDATION" sets.
-    shared::ValidateDataset validate = nullptr;
+    validation::ValidateTable validate = nullptr;
 };
 
 // Throws CompileError.

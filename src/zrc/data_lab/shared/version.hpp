@@ -1,14 +1,15 @@
 #pragma once
 // What every data lab version descriptor (vN/version.hpp) is written with: its operations, its
 // records and the contract names of its namespace, spelled from its number, and its validation
-// builder (shared/validate.hpp). A descriptor's `graph` says how its rooms compile: a
+// builder (validation::validate_with<validation::vN::add_nodes_for_validation>, every dataset its
+// own table and data node, validated into Parquet where the builder can write it). A descriptor's `graph` says how its rooms compile: a
 // pipeline::Pipeline (v0 to v6, pipeline/pipeline.hpp) or a graph::Graph (v7 on, graph/graph.hpp),
 // each compiled by the `compile` of its shape.
 #include <utility>
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
-#include "zrc/data_lab/shared/validate.hpp"
+#include "zrc/validation/builders.hpp"
 
 namespace zrc::data_lab::shared {
 

@@ -18,7 +18,7 @@ struct V0 : shared::Shape<V0> {
         .segments_optional = false,
         .unique_matching_ids = true,
         .parquet = false,
-        .validate = shared::validate_with<validation::v2::add_nodes_for_validation>,
+        .validate = validation::validate_with<validation::v2::add_nodes_for_validation>,
     };
 };
 

@@ -8,7 +8,7 @@ struct V10 : shared::Shape<V10> {
     ZRC_DATA_LAB_RECORDS(10, v7);
     static constexpr graph::Graph graph = [] {
         graph::Graph g = v9::V9::graph;
-        g.validate = shared::validate_with<validation::v11::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v11::add_nodes_for_validation>;
         return g;
     }();
 };

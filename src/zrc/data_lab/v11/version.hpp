@@ -10,7 +10,7 @@ struct V11 : shared::Shape<V11> {
         graph::Graph g = v10::V10::graph;
         g.archive = "data_lab/v11/zt_media_dav.tar.gz";
         g.script = "data_lab/v11/scripts/publisher_data_statistics.py";
-        g.validate = shared::validate_with<validation::v12::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v12::add_nodes_for_validation>;
         return g;
     }();
 };

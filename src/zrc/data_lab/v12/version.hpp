@@ -8,7 +8,7 @@ struct V12 : shared::Shape<V12> {
     ZRC_DATA_LAB_RECORDS(12, v7);
     static constexpr graph::Graph graph = [] {
         graph::Graph g = v11::V11::graph;
-        g.validate = shared::validate_with<validation::v13::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v13::add_nodes_for_validation>;
         return g;
     }();
 };

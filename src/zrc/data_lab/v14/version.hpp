@@ -10,7 +10,7 @@ struct V14 : shared::Shape<V14> {
     ZRC_DATA_LAB_RECORDS(14, v7);
     static constexpr graph::Graph graph = [] {
         graph::Graph g = v13::V13::graph;
-        g.validate = shared::validate_with<validation::v14::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v14::add_nodes_for_validation>;
         return g;
     }();
 };

@@ -11,7 +11,7 @@ struct V15 : shared::Shape<V15> {
     static constexpr graph::Graph graph = [] {
         graph::Graph g = v14::V14::graph;
         g.archive = "data_lab/v15/zt_media_dav.tar.gz";
-        g.validate = shared::validate_with<validation::v15::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v15::add_nodes_for_validation>;
         return g;
     }();
 };

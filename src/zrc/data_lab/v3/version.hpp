@@ -12,7 +12,7 @@ struct V3 : shared::Shape<V3> {
         p.archive = "media_insights/v3/zt_media_dav.tar.gz";  // the same build as media insights v3
         p.script = "data_lab/v3/scripts/publisher_data_statistics.py";
         p.parquet = true;
-        p.validate = shared::validate_with<validation::v4::add_nodes_for_validation>;
+        p.validate = validation::validate_with<validation::v4::add_nodes_for_validation>;
         return p;
     }();
 };

@@ -9,7 +9,7 @@ struct V4 : shared::Shape<V4> {
     ZRC_DATA_LAB_RECORDS(4, v4);
     static constexpr pipeline::Pipeline graph = [] {
         pipeline::Pipeline p = v3::V3::graph;
-        p.validate = shared::validate_with<validation::v5::add_nodes_for_validation>;
+        p.validate = validation::validate_with<validation::v5::add_nodes_for_validation>;
         return p;
     }();
 };

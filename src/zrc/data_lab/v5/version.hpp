@@ -11,7 +11,7 @@ struct V5 : shared::Shape<V5> {
         pipeline::Pipeline p = v4::V4::graph;
         p.archive = "media_insights/v4/zt_media_dav.tar.gz";  // the same build as media insights v4
         p.script = "data_lab/v7/scripts/publisher_data_statistics.py";  // first carried by v5, kept with v7's
-        p.validate = shared::validate_with<validation::v6::add_nodes_for_validation>;
+        p.validate = validation::validate_with<validation::v6::add_nodes_for_validation>;
         return p;
     }();
 };

@@ -16,7 +16,7 @@ struct V7 : shared::Shape<V7> {
         .api_archive = {},
         .script = v6::V6::graph.script,
         .environment_requirements = {},
-        .validate = shared::validate_with<validation::v8::add_nodes_for_validation>,
+        .validate = validation::validate_with<validation::v8::add_nodes_for_validation>,
         .embeddings_config = v6::embeddings_validation_config,
         .validation_env_report_id = validation::v8::get_validation_env_report_id,
     };

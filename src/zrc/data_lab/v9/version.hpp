@@ -8,7 +8,7 @@ struct V9 : shared::Shape<V9> {
     ZRC_DATA_LAB_RECORDS(9, v7);
     static constexpr graph::Graph graph = [] {
         graph::Graph g = v8::V8::graph;
-        g.validate = shared::validate_with<validation::v10::add_nodes_for_validation>;
+        g.validate = validation::validate_with<validation::v10::add_nodes_for_validation>;
         return g;
     }();
 };

@@ -13,7 +13,7 @@ struct V11 : v9_shape::Shape<V11> {
     static constexpr std::string_view key = "v11";
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(11);
     static constexpr v9_shape::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9_shape::shared::validate_with<validation::v9::add_nodes_for_validation>,
+        .validate_table = validation::validate_with<validation::v9::add_nodes_for_validation>,
         .refuse_drop_invalid_rows = {},
         .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::own_protocol,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v11",

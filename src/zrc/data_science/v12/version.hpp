@@ -13,7 +13,7 @@ struct V12 : v9_shape::Shape<V12> {
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(12);
     static constexpr auto node_compiler = [] {
         auto n = v11::V11::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v10::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v10::add_nodes_for_validation>;
         n.refuse_snowflake = "Snowflake import connector nodes are not supported in v12";
         return n;
     }();

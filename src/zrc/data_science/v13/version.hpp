@@ -13,7 +13,7 @@ struct V13 : v9_shape::Shape<V13> {
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(13);
     static constexpr auto node_compiler = [] {
         auto n = v12::V12::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v11::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v11::add_nodes_for_validation>;
         n.refuse_snowflake = "Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14";
         return n;
     }();

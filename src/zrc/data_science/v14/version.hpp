@@ -15,7 +15,7 @@ struct V14 : v9_shape::Shape<V14> {
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(14);
     static constexpr auto node_compiler = [] {
         auto n = v13::V13::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v13::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v13::add_nodes_for_validation>;
         n.refuse_snowflake = {};
         n.single_file_carries_dataset_name = true;
         return n;

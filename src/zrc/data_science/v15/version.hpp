@@ -14,7 +14,7 @@ struct V15 : v9_shape::Shape<V15> {
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(15);
     static constexpr auto node_compiler = [] {
         auto n = v14::V14::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v14::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v14::add_nodes_for_validation>;
         n.driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::python_protocol;
         return n;
     }();

@@ -9,7 +9,7 @@ struct V16 : v9_shape::Shape<V16> {
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(16);
     static constexpr auto node_compiler = [] {
         auto n = v15::V15::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v15::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v15::add_nodes_for_validation>;
         return n;
     }();
     // The newest version: rooms upgrade no further.

@@ -18,7 +18,7 @@ struct V4 : v4_shape::Shape<V4> {
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v4;
     // v4 to v8 share all but the validation of table leaves (v9 on: see v9/version.hpp).
     static constexpr v9_shape::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9_shape::shared::validate_with<validation::v2::add_nodes_for_validation>,
+        .validate_table = validation::validate_with<validation::v2::add_nodes_for_validation>,
         .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::unchecked,
         .export_as_v6 = true,
         .validation_rights_after_roles = true,

@@ -16,7 +16,7 @@ struct V5 : v4_shape::Shape<V5> {
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v5;
     static constexpr auto node_compiler = [] {
         auto n = v4::V4::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v3::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v3::add_nodes_for_validation>;
         return n;
     }();
     static constexpr v4_shape::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};

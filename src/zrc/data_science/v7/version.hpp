@@ -16,7 +16,7 @@ struct V7 : v4_shape::Shape<V7> {
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v6;
     static constexpr auto node_compiler = [] {
         auto n = v6::V6::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v4::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v4::add_nodes_for_validation>;
         n.driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::own_protocol;
         return n;
     }();

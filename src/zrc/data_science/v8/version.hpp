@@ -17,7 +17,7 @@ struct V8 : v4_shape::Shape<V8> {
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v8;
     static constexpr auto node_compiler = [] {
         auto n = v7::V7::node_compiler;
-        n.validate_table = v9_shape::shared::validate_with<validation::v6::add_nodes_for_validation>;
+        n.validate_table = validation::validate_with<validation::v6::add_nodes_for_validation>;
         return n;
     }();
     static constexpr v4_shape::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};

@@ -15,7 +15,7 @@ struct V9 : v9_shape::Shape<V9> {
     static constexpr std::string_view key = "v9";
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(9);
     static constexpr v9_shape::shared::NodeCompilerVersion node_compiler{
-        .validate_table = v9_shape::shared::validate_with<validation::v6::add_nodes_for_validation>,
+        .validate_table = validation::validate_with<validation::v6::add_nodes_for_validation>,
         .refuse_drop_invalid_rows = "Validation for table node within a V9 DAV does not support dropping invalid rows",
         .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::unchecked,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v9",

@@ -95,8 +95,10 @@ void compile_leaf(const Frame& f, const v4_shape::shared::LeafNodeV2& leaf) {
         if (f.version.driver_specification == Driver::own_protocol) static_content = driver;
     }
     const validation_config::ValidationConfig validation_config{std::move(config)};
-    f.version.validate_table(f.elements, TableValidation{f.id, data_id, validation_config, static_content, python,
-                                                         f.force_spark_validation, drop_invalid_rows});
+    const validation::frame::Workers workers{static_content.id, static_content.worker_protocol, python.id,
+                                             python.worker_protocol};
+    f.version.validate_table(f.elements, {f.id, data_id, validation_config, workers,
+                                          {false, f.force_spark_validation, drop_invalid_rows}});
 }
 
 // ---- SQL and SQLite ----------------------------------------------------------------------------

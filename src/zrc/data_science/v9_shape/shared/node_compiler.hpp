@@ -33,42 +33,11 @@ using Elements = elements::Writer;
 
 using data_science::shared::EnclaveSpecificationContexts;
 
-// The validation of one table leaf, as the node compiler hands it to a version's builder.
-struct TableValidation {
-    std::string_view table_id;      // the leaf's id, from which the builder forms its node ids
-    std::string_view data_node_id;  // the leaf element holding the upload
-    const validation_config::ValidationConfig& config;
-    python_env::Specification static_content;
-    python_env::Specification python;
-    bool force_spark_validation = false;
-    bool drop_invalid_rows = false;
-};
-using TableValidator = void (*)(Elements& elements, const TableValidation& table);
-
-// A version's validation builder, called with the argument list of its kind.
-template <const auto& Builder>
-void validate_with(Elements& elements, const TableValidation& t) {
-    using B = std::decay_t<decltype(Builder)>;
-    if constexpr (std::is_same_v<B, validation::BuilderWithoutFlags>) {
-        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                t.python.id, t.python.worker_protocol);
-    } else if constexpr (std::is_same_v<B, validation::BuilderWithParquet>) {
-        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                t.python.id, t.python.worker_protocol, false);
-    } else if constexpr (std::is_same_v<B, validation::BuilderWithSpark>) {
-        Builder(elements, t.table_id, t.data_node_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                t.python.id, t.python.worker_protocol, false, t.force_spark_validation);
-    } else {
-        static_assert(std::is_same_v<B, validation::BuilderWithSharedEnvironment>, "a builder of a data science room");
-        Builder(elements, t.data_node_id, t.table_id, t.config, t.static_content.id, t.static_content.worker_protocol,
-                t.python.id, t.python.worker_protocol, false, t.force_spark_validation, t.drop_invalid_rows);
-    }
-}
-
 // What a version changes in the compile of nodes of model V9: one constant per version, handed
 // down from its room and commit compiles to where each difference matters.
 struct NodeCompilerVersion {
-    TableValidator validate_table;
+    // The validation builder of table leaves: validation::validate_with<validation::vN::add_nodes_for_validation>.
+    validation::ValidateTable validate_table;
     // When set, a table leaf that drops invalid rows is refused with this text.
     std::string_view refuse_drop_invalid_rows;
     // How a table leaf's static content (driver) specification is taken.
