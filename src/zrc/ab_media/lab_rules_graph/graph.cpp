@@ -25,8 +25,7 @@ void Compiler::add_compute_nodes() {
         *this, graph.archive, graph.scripts,
         {shared::Tables::validated_in_shared_environment, shared::AudiencesReport::none},
         [&](std::string_view table, const validation_config::ValidationConfig& config, bool drop_invalid_rows) {
-            graph.validate(elements, table, table, config, driver_attestation_id, driver_worker_protocol,
-                           python_attestation_id, python_worker_protocol, true, false, drop_invalid_rows);
+            graph.validate(elements, media::table_validation(*this, table, config, {true, false, drop_invalid_rows}));
         });
 }
 

@@ -23,7 +23,7 @@ struct V4 {
                    "get_audience_user_list_for_publisher_lal", "get_audience_user_list_for_advertiser",
                    "get_audience_user_list_for_advertiser_lal"});
         return lab_rules_graph::Graph{
-            .validate = validation::v9::add_nodes_for_validation,
+            .validate = lab_rules_graph::validate_with<validation::v9::add_nodes_for_validation>,
             .archive = "ab_media/v4/zt_media_dav.tar.gz",
             .scripts = s,
         };

@@ -18,7 +18,7 @@ struct V5 {
     static constexpr auto compile = v4::V4::compile;
     static constexpr lab_rules_graph::Graph graph = [] {
         lab_rules_graph::Graph g = v4::V4::graph;
-        g.validate = validation::v10::add_nodes_for_validation;
+        g.validate = lab_rules_graph::validate_with<validation::v10::add_nodes_for_validation>;
         return g;
     }();
 };

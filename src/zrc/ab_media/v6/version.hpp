@@ -13,7 +13,7 @@ struct V6 {
     static constexpr auto compile = v5::V5::compile;
     static constexpr lab_rules_graph::Graph graph = [] {
         lab_rules_graph::Graph g = v5::V5::graph;
-        g.validate = validation::v11::add_nodes_for_validation;
+        g.validate = lab_rules_graph::validate_with<validation::v11::add_nodes_for_validation>;
         return g;
     }();
 };

@@ -15,7 +15,7 @@ struct V7 {
     static constexpr auto compile = v6::V6::compile;
     static constexpr lab_rules_graph::Graph graph = [] {
         lab_rules_graph::Graph g = v6::V6::graph;
-        g.validate = validation::v12::add_nodes_for_validation;
+        g.validate = lab_rules_graph::validate_with<validation::v12::add_nodes_for_validation>;
         g.archive = "ab_media/v7/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with(
             "v7", {"ingest_embeddings", "compute_relevant_users", "compute_overlap", "get_data_attributes",
