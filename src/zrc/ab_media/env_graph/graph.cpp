@@ -14,17 +14,10 @@ AbMediaCompilerV2::AbMediaCompilerV2(const ComputeFields& record, const Features
 void AbMediaCompilerV2::add_container_node(ContainerNode node) { shared::add_environment_container(*this, std::move(node)); }
 
 void AbMediaCompilerV2::add_compute_nodes() {
-    // Each table is validated in an environment of its own up to validation builder v8.
-    const shared::Tables tables = graph.validation.environment == validation::frame::Environment::per_table
-                                      ? shared::Tables::validated_per_table
-                                      : shared::Tables::validated_in_shared_environment;
     // The grants on the audiences' ingestion report outlive the node, which these rooms no longer
     // build: stored rooms of data partners carry them.
-    shared::add_environment_room(
-        *this, graph.archive, graph.scripts, {tables, shared::AudiencesReport::data_partner},
-        [&](std::string_view table, const validation_config::ValidationConfig& config, bool drop_invalid_rows) {
-            graph.validation.add_nodes(*this, table, config, drop_invalid_rows);
-        });
+    shared::add_environment_room(*this, graph.archive, graph.scripts, graph.validation,
+                                 shared::AudiencesReport::data_partner);
 }
 
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features) {

@@ -8,11 +8,9 @@
 // validation builder of its tables.
 #include <string_view>
 
+#include "zrc/ab_media/shared/environment.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/media/compiler.hpp"
-#include "zrc/media/version.hpp"
-#include "zrc/validation/builders.hpp"
-#include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::ab_media::env_graph {
 
@@ -24,19 +22,10 @@ using shared::Scripts;
 
 class AbMediaCompilerV2;
 
-// How the tables are validated: the nodes of a version's builder (validate_with, below) and the
-// environment they run in, which decides who reads its report: each table's environment its
-// publisher, or the one environment of the room's tables every user.
-struct Validation {
-    void (*add_nodes)(AbMediaCompilerV2& compiler, std::string_view table,
-                      const validation_config::ValidationConfig& config, bool drop_invalid_rows);
-    validation::frame::Environment environment;
-};
-
 struct Graph {
     std::string_view archive;  // the package zt_media_dav
     Scripts scripts;
-    Validation validation;
+    shared::Validation validation;
 };
 
 // The compile state of one room: media insights' state with the graph's assets. Every computation
@@ -56,19 +45,7 @@ public:
     void add_compute_nodes();
 };
 
-// The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
-// written as Parquet, with the switch that drops invalid rows (a builder that would drop either
-// does not compile).
-template <const auto& Builder>
-inline constexpr Validation validate_with{
-    [](AbMediaCompilerV2& c, std::string_view table, const validation_config::ValidationConfig& config,
-       bool drop_invalid_rows) {
-        constexpr validation::frame::Options required{.write_parquet = true, .drop_invalid_rows = true};
-        validation::validate_with<Builder, required>(
-            c.elements, media::table_validation(c, table, config, {true, false, drop_invalid_rows}));
-    },
-    Builder.version.environment,
-};
+using shared::validate_with;
 
 // The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);

@@ -21,12 +21,7 @@ void Compiler::add_python_node(PythonNode node) {
 }
 
 void Compiler::add_compute_nodes() {
-    shared::add_environment_room(
-        *this, graph.archive, graph.scripts,
-        {shared::Tables::validated_in_shared_environment, shared::AudiencesReport::none},
-        [&](std::string_view table, const validation_config::ValidationConfig& config, bool drop_invalid_rows) {
-            graph.validate(elements, media::table_validation(*this, table, config, {true, false, drop_invalid_rows}));
-        });
+    shared::add_environment_room(*this, graph.archive, graph.scripts, graph.validate, shared::AudiencesReport::none);
 }
 
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features) {

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "zrc/ab_media/shared/environment.hpp"
-#include "zrc/media/version.hpp"
-#include "zrc/validation/builders.hpp"
 
 namespace zrc::ab_media::lab_rules_graph {
 
@@ -26,21 +24,12 @@ using shared::Scripts;
 
 // What a version's rooms compile with.
 struct Graph {
-    validation::ValidateTable validate;  // the four validated tables' nodes (validate_with, below)
-    std::string_view archive;            // the package `zt_media_dav`
+    shared::Validation validate;  // the four validated tables' nodes, in one environment
+    std::string_view archive;     // the package `zt_media_dav`
     Scripts scripts;
 };
 
-// The validation of the tables by BUILDER (validation::vN::add_nodes_for_validation), in the one
-// environment of the room's tables, written as Parquet with the switch that drops invalid rows (a
-// builder that would validate otherwise does not compile).
-template <const auto& Builder>
-inline constexpr validation::ValidateTable validate_with = [] {
-    static_assert(Builder.version.environment == validation::frame::Environment::shared,
-                  "a builder that gives all tables one environment");
-    constexpr validation::frame::Options required{.write_parquet = true, .drop_invalid_rows = true};
-    return &validation::validate_with<Builder, required>;
-}();
+using shared::validate_with;
 
 // The room's Python environment, which every computation runs in, and its requirements.
 inline constexpr std::string_view PYTHON_ENVIRONMENT = shared::ENVIRONMENT;

@@ -9,6 +9,7 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/validation_configs.hpp"
+#include "zrc/media/version.hpp"
 #include "zrc/python_env/python_env.hpp"
 
 namespace zrc::ab_media::shared {
@@ -80,9 +81,14 @@ validation_config::ValidationConfig advertiser_validation_config(FormatType matc
     return config;
 }
 
-void add_environment_room(media::Compiler& c, std::string_view archive, const Scripts& scripts, Shape shape,
-                          const ValidateTable& validate) {
+void add_environment_room(media::Compiler& c, std::string_view archive, const Scripts& scripts,
+                          const Validation& validation, AudiencesReport audiences_report) {
     const Switches on(c.features);
+    // Each table is validated in an environment of its own up to validation builder v8.
+    const Shape shape{validation.environment == validation::frame::Environment::per_table
+                          ? Tables::validated_per_table
+                          : Tables::validated_in_shared_environment,
+                      audiences_report};
 
     c.add_static_node("config.json", AbMediaConfigV0::of_room(c.record.modelEvaluation, c.features).to_json());
     python_env::add_python_env_creation(ENVIRONMENT, c.elements, ENVIRONMENT_REQUIREMENTS,
@@ -100,7 +106,8 @@ void add_environment_room(media::Compiler& c, std::string_view archive, const Sc
     const bool drop_invalid_rows = c.has(feature_name::DROP_INVALID_ROWS);
     for (std::size_t t = 0; t < TABLES.size(); ++t) {
         c.add_leaf(std::string(TABLES[t]), t < 2, true);
-        validate(TABLES[t], configs[t], drop_invalid_rows);
+        validation.add_nodes(c.elements,
+                             media::table_validation(c, TABLES[t], configs[t], {true, false, drop_invalid_rows}));
     }
     c.add_leaf("embeddings", false, true);
     c.add_leaf("audiences.json", false, false);

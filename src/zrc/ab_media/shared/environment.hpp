@@ -3,8 +3,7 @@
 // every Python computation runs in the room's own virtual environment "zt_media_dav_python", the
 // four uploaded tables reach the computations only through their validated outputs, and the
 // embeddings alone are ingested. Its two shapes, env_graph (v2, v3) and lab_rules_graph (v4 on),
-// differ only in how they call their validation builder and in the grants of a Shape.
-#include <functional>
+// differ only in the grants of a Shape.
 #include <string_view>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "zrc/ab_media/shared/scripts.hpp"
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/media/compiler.hpp"
+#include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace zrc::ab_media::shared {
@@ -30,14 +30,27 @@ void add_environment_container(media::Compiler& c, media::ContainerNode node);
 // once. The publisher's tables are validated by the rules of the data labs that publish them.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-// The validation nodes of TABLE with CONFIG, dropping invalid rows when asked.
-using ValidateTable =
-    std::function<void(std::string_view table, const validation_config::ValidationConfig& config, bool drop_invalid_rows)>;
+// How the tables are validated: the nodes of a version's builder (validate_with, below) and the
+// environment they run in, which decides who reads its report: each table's environment its
+// publisher, or the one environment of the room's tables every user.
+struct Validation {
+    validation::ValidateTable add_nodes;
+    validation::frame::Environment environment;
+};
+
+// The validation of a table by BUILDER (validation::vN::add_nodes_for_validation): its data set
+// written as Parquet, with the switch that drops invalid rows (a builder that would drop either
+// does not compile).
+template <const auto& Builder>
+inline constexpr Validation validate_with{
+    &validation::validate_with<Builder, validation::frame::Options{.write_parquet = true, .drop_invalid_rows = true}>,
+    Builder.version.environment,
+};
 
 // Every element of the room but its participants, and the permissions of every role, with the
-// package ARCHIVE and SCRIPTS. SHAPE says where the validation environments are and who reads the
-// audiences' ingestion report. Throws CompileError.
-void add_environment_room(media::Compiler& c, std::string_view archive, const Scripts& scripts, Shape shape,
-                          const ValidateTable& validate);
+// package ARCHIVE and SCRIPTS, the tables validated by VALIDATION. AUDIENCES_REPORT says who reads
+// the audiences' ingestion report. Throws CompileError.
+void add_environment_room(media::Compiler& c, std::string_view archive, const Scripts& scripts,
+                          const Validation& validation, AudiencesReport audiences_report);
 
 }  // namespace zrc::ab_media::shared
