@@ -202,7 +202,9 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
 }
 
 void compile_dataset_sink(const Frame& f, const v4_shape::shared::DatasetSinkComputationNode& node) {
+    // The key, then the input, each with a table's check.
     std::vector<std::string_view> dependencies;
+    dependencies.reserve(4);
     const auto& key = node.encryptionKeyDependency;
     const auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes, f.texts);
     if (!key_ids) fail_no_node_found(key.dependency);

@@ -30,14 +30,6 @@ container::ContainerSettings logs(bool on_error, bool on_success) {
     return {.logs_on_error = on_error, .logs_on_success = on_success};
 }
 
-// The dependencies of MOUNTS: the nodes they mount, in their order.
-std::vector<std::string_view> mounted(std::span<const container::Mount> mounts) {
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(mounts.size());
-    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
-    return dependencies;
-}
-
 }  // namespace
 
 // ---- scripting ---------------------------------------------------------------------------------
@@ -66,10 +58,10 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
 void compile_scripting(const Frame& f, const ScriptingJob& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
 
-    // The scripts' mounts, the dependencies', then up to two of the language's: all of them end up
-    // in this list, the main script's first.
+    // The scripts' mounts, the dependencies', then up to three of the language's: all of them end
+    // up in this list, the main script's first.
     std::vector<container::Mount> mounts;
-    mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 2);
+    mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
     mounts.push_back({});  // the main script's, known below
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
@@ -108,8 +100,9 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
     mounts.front().dependency = main_id;
 
     // A table leaf adds its check to what it mounts.
-    std::vector<std::string_view> dependencies = mounted(mounts);
-    dependencies.reserve(mounts.size() + 2 * node.dependencies.size() + 3);
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(mounts.capacity() + node.dependencies.size());
+    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
     for (const auto& [id, main] : collect_dependency_ids(node.dependencies, f.nodes, dependencies, f.texts)) {
         mounts.push_back(dependency_mount(id, f.nodes, main));
     }
@@ -146,7 +139,9 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
                        encode_synthetic_data_worker_configuration(ds::synthetic_data_worker_configuration(node)),
                        static_content);
 
-    std::vector<std::string_view> dependencies{config_id};
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(3);  // the configuration, the input and a table's check
+    dependencies.push_back(config_id);
     const auto synthesis = specification(f.specifications, node.synthSpecificationId);
     const auto ids = get_enclave_dependency_node_ids(node.dependency, f.nodes, f.texts);
     if (!ids) fail_no_node_found(node.dependency);
@@ -163,9 +158,13 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
 // The match container joins the dependencies; the filter container passes on all of its output
 // but the joined rows, and is the node analysts are given.
 void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
+    // Each dependency (and a table's check), then the configuration and the script.
     std::vector<std::string_view> dependencies;
+    dependencies.reserve(2 * node.dependencies.size() + 2);
     std::vector<std::string> paths;
+    paths.reserve(node.dependencies.size());
     std::vector<container::Mount> mounts;
+    mounts.reserve(node.dependencies.size() + 2);
     for (const auto& dependency : node.dependencies) {
         const auto ids = get_enclave_dependency_node_ids(dependency, f.nodes, f.texts);
         if (!ids) fail_no_node_found(dependency);
@@ -201,8 +200,9 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     add_static_content(f.elements, filter_script_id, filter_script_id, assets::get(match_filter_script_asset), static_content);
     static constexpr std::string_view filter_command[] = {"python3", "/input/match_filter.py"};
     const container::Mount filter_mounts[] = {{"match_results", match_id}, {"match_filter.py", filter_script_id}};
+    const std::string_view filter_dependencies[] = {match_id, filter_script_id};
     add_container(f.elements, f.texts.join(f.id, "_match_filter_node"), f.name, filter_command, filter_mounts,
-                  logs(node.enableLogsOnError, node.enableLogsOnSuccess), mounted(filter_mounts), matching);
+                  logs(node.enableLogsOnError, node.enableLogsOnSuccess), filter_dependencies, matching);
 }
 
 }  // namespace zrc::data_science::v9_shape::shared::kinds
