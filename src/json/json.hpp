@@ -112,7 +112,12 @@ template <class T>
 void json_read(Source& s, std::vector<T>& v) {
     v.clear();
     s.read_seq(expected("a sequence"), [&v](SeqAccess& seq) {
-        while (Source* element = seq.next()) json_read(*element, v.emplace_back());
+        while (Source* element = seq.next()) {
+            // Room for a few elements at the first: most lists are short, and growing one element
+            // at a time allocates and moves at each of the first doublings.
+            if (v.capacity() == 0) v.reserve(4);
+            json_read(*element, v.emplace_back());
+        }
     });
 }
 

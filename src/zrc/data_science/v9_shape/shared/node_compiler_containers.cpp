@@ -107,15 +107,14 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
         mounts.push_back(dependency_mount(id, f.nodes, main));
     }
     // The wrapped script, and the environment and its activation script where the script runs in one.
-    std::vector<container::Mount> language_mounts;
-    if (!wrapped_id.empty()) language_mounts.push_back({"__main_script.py", wrapped_id});
-    if (run) {
-        language_mounts.push_back({python_env::PythonRun::environment_mount, run->environment});
-        language_mounts.push_back({python_env::PythonRun::activation_mount, run->activation});
-    }
-    for (const auto& mount : language_mounts) {
+    const auto add_language_mount = [&](const container::Mount& mount) {
         dependencies.push_back(mount.dependency);
         mounts.push_back(mount);
+    };
+    if (!wrapped_id.empty()) add_language_mount({"__main_script.py", wrapped_id});
+    if (run) {
+        add_language_mount({python_env::PythonRun::environment_mount, run->environment});
+        add_language_mount({python_env::PythonRun::activation_mount, run->activation});
     }
 
     const container::ContainerSettings settings{

@@ -43,6 +43,9 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
     // The permissions are written as the element encodes them: a participant of many nodes has
     // thousands of rights, each a message of its own.
     wire::Bytes permissions;
+    // Room for the usual rights: a few bytes for each basic one, two or three per role on ids of
+    // some twenty bytes.
+    permissions.reserve(8 * basic_permissions.size() + 64 * participant.permissions.size());
     for (const auto& permission : basic_permissions) elements::append_permission(permissions, permission);
     wire::Bytes validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
