@@ -224,12 +224,18 @@ std::string to_string(const T& value) {
     return w.take();
 }
 
-// The same text as bytes, copied once from the writer (where bytes of to_string() copy it twice).
+// The same text as bytes, written in one piece where it can be (where bytes of to_string() copy
+// it twice). A document is written into room for the last one of its type this thread wrote and
+// an eighth more: documents written one after another are alike, and one that fits needs neither
+// chunks nor a copy.
 template <class T>
 memory::Bytes to_bytes(const T& value) {
-    Writer w;
+    thread_local std::size_t last = 0;
+    Writer w(last + last / 8);
     json_write(w, value);
-    return w.take_bytes();
+    memory::Bytes text = w.take_bytes();
+    last = text.size();
+    return text;
 }
 
 }  // namespace zrc::json

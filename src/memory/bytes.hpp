@@ -39,6 +39,11 @@ public:
     // A copy of bytes held in a std::vector, as tests and callers outside the engines hold them.
     Bytes(const std::vector<std::uint8_t>& bytes) { assign(bytes.begin(), bytes.end()); }
     Bytes(const Bytes& other) { assign(other.begin(), other.end()); }
+    // The first SIZE bytes written into STORAGE, taken over with it rather than copied.
+    Bytes(Buffer&& storage, std::size_t size) noexcept
+        : size_(size), capacity_(storage.size()) {
+        data_ = reinterpret_cast<std::uint8_t*>(storage.release());
+    }
     Bytes(Bytes&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
