@@ -57,11 +57,19 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
                        specification);
 }
 
+wire::Bytes& configuration_buffer() {
+    thread_local wire::Bytes buffer;
+    // One of unusual size (a long statement) is not kept for the next.
+    if (buffer.capacity() >= memory::LARGE) buffer = wire::Bytes();
+    return buffer;
+}
+
 void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
                    std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
                    elements::Dependencies dependencies, Specification specification) {
-    add_branch(elements, id, name, container::encode_container_configuration(command, mounts, settings), dependencies,
-               dr::ComputeNodeOutputFormat::Zip, specification);
+    wire::Bytes& config = configuration_buffer();
+    container::encode_container_configuration(config, command, mounts, settings);
+    add_branch(elements, id, name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
 }
 
 container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id) {
@@ -123,7 +131,7 @@ void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     for (const auto& table : tables) table.ids.add_to_dependencies(dependencies);
     const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Zip, spec);
 }
 
@@ -136,7 +144,7 @@ void compile_sqlite(const Frame& f, const v4_shape::shared::SqliteComputationNod
     const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables));
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     const std::string_view config_name = f.texts.join(f.name, "_configuration");
-    add_static_content(f.elements, config_id, config_name, wire::encode_length_delimited(config), static_content);
+    add_static_content(f.elements, config_id, config_name, encoded(config), static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
     std::vector<std::string_view> command;
@@ -197,7 +205,7 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
         .prefix = {},
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
@@ -220,7 +228,7 @@ void compile_dataset_sink(const Frame& f, const v4_shape::shared::DatasetSinkCom
         .is_key_hex_encoded = key.isKeyHexEncoded,
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 

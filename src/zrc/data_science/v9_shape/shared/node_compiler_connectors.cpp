@@ -34,13 +34,13 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
     const auto spec = specification(f.specifications, node.specificationId);
     auto s3_source = [&](const std::optional<std::string>& key, const std::string& bucket, const std::string& region,
                          source::S3Provider provider) {
-        return wire::encode_length_delimited(source::DataSourceS3WorkerConfiguration{
+        return encoded(source::DataSourceS3WorkerConfiguration{
             .source = source::S3Source{bucket, region, object_key(key)},
             .credentials_dependency = std::string(credentials),
             .provider = provider,
         });
     };
-    wire::Bytes config;
+    std::span<const std::uint8_t> config;
     switch (node.kind.index()) {
         case 0: {
             const auto& aws = std::get<AwsConfig>(node.kind);
@@ -48,8 +48,7 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
             break;
         }
         case 1:
-            config = wire::encode_length_delimited(
-                azure::AzureBlobStorageWorkerConfiguration{std::string(credentials), azure::AzureImport{}});
+            config = encoded(azure::AzureBlobStorageWorkerConfiguration{std::string(credentials), azure::AzureImport{}});
             break;
         case 2: {
             const auto& gcs = std::get<GcsConfig>(node.kind);
@@ -169,7 +168,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
     if (!spec) spec = specification(f.specifications, node.specificationId);
     const auto& type = node.dependency.exportType;
 
-    wire::Bytes config;
+    std::span<const std::uint8_t> config;
     if (std::holds_alternative<connector::Azure>(node.kind)) {
         if (std::holds_alternative<v4_shape::shared::export_type::ZipAllFiles>(type)) {
             throw error::CompileError("Exporting multiple zip files to Azure is not supported");
@@ -183,7 +182,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         } else {
             object.format = azure::AzureRawFormat{};
         }
-        config = wire::encode_length_delimited(
+        config = encoded(
             azure::AzureBlobStorageWorkerConfiguration{std::string(*credentials), azure::AzureExport{std::move(object)}});
     } else {
         s3::S3SinkWorkerConfiguration sink{};
@@ -211,7 +210,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         } else {
             sink.credentials = s3::PlatformCredentials{0};
         }
-        config = wire::encode_length_delimited(sink);
+        config = encoded(sink);
     }
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, *spec);
 }

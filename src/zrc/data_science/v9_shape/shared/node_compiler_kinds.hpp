@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/blocks.hpp"
 #include "text/concat.hpp"
 #include "wire/message.hpp"
 #include "zrc/container/container.hpp"
@@ -53,6 +54,19 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
                         Specification specification);
 void add_static_content(Elements& elements, std::string_view id, std::string_view name,
                         std::span<const std::uint8_t> content, Specification specification);
+
+// The thread's buffer of worker configurations: each node's is encoded there and copied at once
+// by the element that holds it, so that a configuration costs no allocation of its own.
+wire::Bytes& configuration_buffer();
+
+// CONFIG length-delimited, in the configuration buffer: valid until the next configuration is
+// encoded there.
+template <class Config>
+std::span<const std::uint8_t> encoded(const Config& config) {
+    wire::Bytes& buffer = configuration_buffer();
+    wire::encode_length_delimited(config, buffer);
+    return buffer;
+}
 
 // A container running COMMAND over MOUNTS as SETTINGS say, its output zipped.
 void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
