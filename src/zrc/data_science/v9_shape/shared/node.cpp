@@ -90,6 +90,18 @@ ZRC_JSON_DEFINE(NodeKindV9, json::one_key_union("NodeKindV9", json::newtype("lea
 ZRC_JSON_DEFINE(NodeV9, json::record("NodeV9", json::field("id", &NodeV9::id), json::field("name", &NodeV9::name),
                                      json::field("kind", &NodeV9::kind)));
 
+void json_read(json::Source& source, std::vector<NodeV9>& nodes) {
+    thread_local std::size_t last = 0;
+    nodes.clear();
+    nodes.reserve(last);
+    source.read_seq(json::expected("a sequence"), [&nodes](json::SeqAccess& seq) {
+        while (json::Source* element = seq.next()) json_read(*element, nodes.emplace_back());
+    });
+    last = nodes.size();
+    // Room reserved for a much larger room is not kept with this one.
+    if (nodes.capacity() > 2 * nodes.size()) nodes.shrink_to_fit();
+}
+
 // ---- conversion from node model V6 -------------------------------------------------------------
 
 namespace {

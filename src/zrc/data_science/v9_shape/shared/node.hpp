@@ -217,6 +217,11 @@ struct NodeV9 {
 };
 ZRC_JSON_TYPE(NodeV9);
 
+// A room's nodes, read as any list is, but into room for as many nodes as the last list of them
+// this thread read: rooms read one after another are alike, and a list of records this large
+// that grows by doubling moves every node it holds at each step.
+void json_read(json::Source& source, std::vector<NodeV9>& nodes);
+
 // The computation record of NODE when it is of kind I, or null.
 template <ComputationNodeKindV9::Member I>
 const std::variant_alternative_t<I, ComputationNodeKindV9::variant>* computation_of(const NodeV9& node) {
