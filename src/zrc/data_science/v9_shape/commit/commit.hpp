@@ -16,6 +16,9 @@ namespace zrc::data_science::v9_shape::commit {
 // error::CompileError; STATE is then unusable (the caller drops it).
 wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
                              const shared::NodeCompilerVersion& node_compiler);
+// The same, taking over COMMIT's node for STATE instead of copying it.
+wire::Bytes compile_commit(CommitFields&& commit, shared::CommitCompileState& state,
+                           const shared::NodeCompilerVersion& node_compiler);
 
 // Compiles COMMIT against STATE and requires the result to equal EXPECTED. Throws
 // error::VerificationError: the compile error in its encoding form, or "Expected: <expected> but

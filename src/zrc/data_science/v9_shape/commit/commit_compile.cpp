@@ -71,10 +71,9 @@ wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::W
     return out;
 }
 
-}  // namespace
-
-wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
-                             const shared::NodeCompilerVersion& node_compiler) {
+// The compile of COMMIT, whose node is NODE (a copy of it, or the node moved out of it).
+wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::CommitCompileState& state,
+                    const shared::NodeCompilerVersion& node_compiler) {
     const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
     const auto pin = decode_hex(commit.historyPin, "history_pin");
     const auto position = state.find_pin(room_id, pin);
@@ -83,12 +82,11 @@ wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileStat
     const bool newest = *position == state.commits.size();
 
     const auto& add = std::get<AddComputationCommitV9>(commit.kind);
-    const auto& node = add.node;
     if (!newest && shared::find_node(state.nodes, node.id)) {
         throw error::CompileError("Merge conflict: Trying to add node that was added previously");
     }
     if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
-    shared::add_to_node_table(state.nodes, node);
+    const shared::NodeV9& added_node = shared::add_to_node_table(state.nodes, std::move(node));
 
     // A commit adds a few small elements.
     shared::Elements added(0, 1024);
@@ -97,15 +95,16 @@ wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileStat
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);
     }
-    shared::add_node_configuration_elements(node, added, state.enclave_specifications, state.nodes, false, node_compiler);
+    shared::add_node_configuration_elements(added_node, added, state.enclave_specifications, state.nodes, false,
+                                            node_compiler);
 
-    auto element_of = [&](Participant participant, elements::Writer& into) {
+    auto element_of = [&](const Participant& participant, elements::Writer& into) {
         shared::add_participant_permission_configuration_elements(
-            std::move(participant), data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
+            participant, data_science::shared::get_basic_permissions(state.enable_development, state.is_interactive),
             into, state.nodes, node_compiler.validation_rights_after_roles);
     };
     for (const auto& user : add.analysts) {
-        const AnalystPermission permission{node.id};
+        const AnalystPermission permission{added_node.id};
         const auto [existing, listed_again] = state.find_participant(user);
         if (!existing) {
             auto& participant = state.add_participant(Participant{user, {permission}});
@@ -121,7 +120,7 @@ wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileStat
         } else if (auto then = state.participant_at(*position, user)) {
             // The change must apply to the participant as the commit's state knew it.
             then->permissions.emplace_back(permission);
-            element_of(std::move(*then), changed);
+            element_of(*then, changed);
         } else {
             element_of(Participant{user, {permission}}, added);
         }
@@ -132,6 +131,19 @@ wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileStat
     const auto new_pin = state.next_pin(room_id, digest);
     state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
     return encoding;
+}
+
+}  // namespace
+
+wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
+                           const shared::NodeCompilerVersion& node_compiler) {
+    return compile(commit, std::get<AddComputationCommitV9>(commit.kind).node, state, node_compiler);
+}
+
+wire::Bytes compile_commit(CommitFields&& commit, shared::CommitCompileState& state,
+                           const shared::NodeCompilerVersion& node_compiler) {
+    auto node = std::move(std::get<AddComputationCommitV9>(commit.kind).node);
+    return compile(commit, std::move(node), state, node_compiler);
 }
 
 void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,

@@ -84,8 +84,8 @@ typename Shape<Version>::RoomOutput Shape<Version>::compile_room(Room&& room) {
         data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler);
     RoomOutput out{std::move(data_room), {}, Context{std::move(state)}};
     out.commits.reserve(interactive.commits.size());
-    for (const auto& c : interactive.commits) {
-        out.commits.push_back(commit::compile_commit(c, out.context, Version::node_compiler));
+    for (auto& c : interactive.commits) {
+        out.commits.push_back(commit::compile_commit(std::move(c), out.context, Version::node_compiler));
     }
     return out;
 }

@@ -205,14 +205,16 @@ void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes) {
     owners_.push_back(std::move(nodes));
 }
 
-void NodeTable::add(NodeV9 node) {
+const NodeV9& NodeTable::add(NodeV9 node) {
     auto shared = std::make_shared<const NodeV9>(std::move(node));
+    const NodeV9& kept = *shared;
     grow_for(size_ + 1);
-    put(*shared, hash_text(shared->id));
+    put(kept, hash_text(kept.id));
     owners_.push_back(std::move(shared));
+    return kept;
 }
 
-void add_to_node_table(NodeTable& table, NodeV9 node) { table.add(std::move(node)); }
+const NodeV9& add_to_node_table(NodeTable& table, NodeV9 node) { return table.add(std::move(node)); }
 
 NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes) {
     NodeTable table;

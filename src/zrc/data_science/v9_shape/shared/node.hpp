@@ -284,8 +284,8 @@ public:
 
     // Adds every node of NODES in list order (a later duplicate id wins), sharing the list.
     void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes);
-    // Adds NODE; a node with the same id is replaced.
-    void add(NodeV9 node);
+    // Adds NODE, and returns it as the table keeps it; a node with the same id is replaced.
+    const NodeV9& add(NodeV9 node);
 
     const Entry* find(std::string_view id) const;
     const Entry* end() const { return nullptr; }
@@ -305,8 +305,9 @@ private:
     std::vector<std::shared_ptr<const void>> owners_;  // keys and nodes live in what they keep
 };
 
-// Adds NODE under its id; a later node with the same id replaces the earlier one.
-void add_to_node_table(NodeTable& table, NodeV9 node);
+// Adds NODE under its id, and returns it as the table keeps it; a later node with the same id
+// replaces the earlier one.
+const NodeV9& add_to_node_table(NodeTable& table, NodeV9 node);
 
 // The table of NODES, shared in list order (a later duplicate id wins).
 NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes);
