@@ -94,6 +94,14 @@ public:
         }
         size_ = n;
     }
+    // N bytes more at the end, not set: for a writer that sets every one of them, so that they
+    // are written once rather than zero-filled first. Returns where they start.
+    std::uint8_t* grow_unset(std::size_t n) {
+        grow_to(size_ + n);
+        std::uint8_t* at = data_ + size_;
+        size_ += n;
+        return at;
+    }
     void push_back(std::uint8_t b) {
         if (size_ == capacity_) grow_to(size_ + 1);
         data_[size_++] = b;

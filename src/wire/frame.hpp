@@ -32,14 +32,8 @@ constexpr std::size_t implicit_varint_field_size(std::uint64_t v) { return v ? v
 class Cursor {
 public:
     explicit Cursor(std::uint8_t* at) : at_(at) {}
-    // The SIZE bytes that OUT grows by at its end. The buffer zero-fills them: a large content (a
-    // worker configuration, a permission list) costs that once more, so a caller that frames one
-    // appends it apart.
-    static Cursor append(Bytes& out, std::size_t size) {
-        const std::size_t from = out.size();
-        out.resize(from + size);
-        return Cursor(out.data() + from);
-    }
+    // The SIZE bytes that OUT grows by at its end, left unset: the frame writes every one of them.
+    static Cursor append(Bytes& out, std::size_t size) { return Cursor(out.grow_unset(size)); }
 
     std::uint8_t* end() const { return at_; }
 

@@ -48,6 +48,8 @@ TEST(Bytes, EditsLeaveWhatAVectorLeaves) {
         {"assign", [&](auto& b) { b.assign(text.begin(), text.begin() + 20); },
          [&](auto& v) { v.assign(text.begin(), text.begin() + 20); }},
         {"clear", [](auto& b) { b.clear(); }, [](auto& v) { v.clear(); }},
+        {"grow unset, then set each byte", [](auto& b) { std::uint8_t* at = b.grow_unset(3); at[0] = 4; at[1] = 5; at[2] = 6; },
+         [](auto& v) { v.insert(v.end(), {4, 5, 6}); }},
         {"drop the front, then grow", [&](auto& b) { b.drop_front(3); b.insert(b.end(), text.begin(), text.end()); },
          [&](auto& v) { v.erase(v.begin(), v.begin() + 3); v.insert(v.end(), text.begin(), text.end()); }},
         {"drop the front of a mapped block, then regrow", [&](auto& b) { b.resize(large, 3); b.drop_front(5); b.resize(2 * large); },
