@@ -55,7 +55,8 @@ using SharedNodes = std::shared_ptr<const std::vector<shared::NodeV9>>;
 constexpr std::uint32_t DATA_ROOM_INITIAL_CONFIGURATION = 5;
 
 // The configuration compile with the configuration's nodes given apart, as a list the compiled
-// state may share: CONFIGURATION's own node list is not read.
+// state may share: CONFIGURATION's own node list is not read. The state's participants are left
+// to the caller.
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, const SharedNodes& node_list,
                                             bool interactive, const shared::NodeCompilerVersion& node_compiler) {
     // Complete before the first node compiles: a node may depend on one listed after it.
@@ -112,7 +113,6 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
     last_size = out.data_room.size();
 
     auto& state = out.state;
-    state.set_initial_participants(configuration.participants);
     state.nodes = std::move(nodes);
     state.enclave_specifications = std::move(specifications);
     state.enable_development = configuration.enableDevelopment;
@@ -124,15 +124,19 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
 
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive,
                                             const shared::NodeCompilerVersion& node_compiler) {
-    return compile_configuration(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
-                                 interactive, node_compiler);
+    auto out = compile_configuration(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
+                                     interactive, node_compiler);
+    out.state.set_initial_participants(configuration.participants);
+    return out;
 }
 
 CompiledConfiguration compile_configuration(ConfigurationFields&& configuration, bool interactive,
                                             const shared::NodeCompilerVersion& node_compiler) {
-    // The nodes move into the list the compiled state shares; nothing else reads them.
+    // The nodes and the participants move into the compiled state; nothing else reads them.
     const auto node_list = std::make_shared<const std::vector<shared::NodeV9>>(std::move(configuration.nodes));
-    return compile_configuration(configuration, node_list, interactive, node_compiler);
+    auto out = compile_configuration(configuration, node_list, interactive, node_compiler);
+    out.state.set_initial_participants(std::move(configuration.participants));
+    return out;
 }
 
 std::string mismatch_text(const dr::DataRoom& expected_data_room, const std::vector<dr::ConfigurationCommit>& expected_commits,

@@ -33,8 +33,8 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
     return std::nullopt;
 }
 
-void CommitCompileState::set_initial_participants(const std::vector<data_science::shared::Participant>& participants) {
-    this->participants = participants;
+void CommitCompileState::set_initial_participants(std::vector<data_science::shared::Participant> initial) {
+    participants = std::move(initial);
     participant_states.clear();
     participant_states.reserve(participants.size());
     for (std::size_t i = 0; i < participants.size(); ++i) {

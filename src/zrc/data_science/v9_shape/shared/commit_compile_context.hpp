@@ -61,7 +61,7 @@ struct CommitCompileState {
     std::unordered_map<std::string, ParticipantHistory, TextHash, std::equal_to<>> participant_states;
 
     // Starts `participants` and the participant states from the configuration's PARTICIPANTS.
-    void set_initial_participants(const std::vector<data_science::shared::Participant>& participants);
+    void set_initial_participants(std::vector<data_science::shared::Participant> participants);
 
     // The first entry of USER in `participants` (null when there is none) and whether a later
     // entry lists the user again.

@@ -79,9 +79,14 @@ std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_vie
 
 std::optional<std::string_view> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes, Texts& texts) {
     const NodeV9* node = find_node(nodes, id);
-    const auto* leaf = node ? std::get_if<v4_shape::shared::LeafNodeV2>(&node->kind) : nullptr;
+    if (!node) return std::nullopt;
+    return get_enclave_leaf_node_id(*node, texts);
+}
+
+std::optional<std::string_view> get_enclave_leaf_node_id(const NodeV9& node, Texts& texts) {
+    const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind);
     if (!leaf) return std::nullopt;
-    return with_suffix(node->id, is_table_leaf(*leaf) ? "_leaf" : "", texts);
+    return with_suffix(node.id, is_table_leaf(*leaf) ? "_leaf" : "", texts);
 }
 
 std::string_view get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node, Texts& texts) {

@@ -57,6 +57,8 @@ std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_vie
 // The node that receives a data owner's upload for the leaf with ID; none for a computation and
 // for an unknown id.
 std::optional<std::string_view> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes, Texts& texts);
+// The same for NODE.
+std::optional<std::string_view> get_enclave_leaf_node_id(const NodeV9& node, Texts& texts);
 
 // The one compute node on which an analyst of NODE gets rights. Only a match node differs from its
 // main id: analysts see the filtered result, not the joined rows.

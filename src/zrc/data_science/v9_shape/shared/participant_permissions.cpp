@@ -59,9 +59,9 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
                 add_compute_rights(permissions, texts.join(analyst->nodeId, "_env_report"));
             }
         } else if (const auto* owner = std::get_if<ds::DataOwnerPermission>(&role)) {
-            const auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes, texts);
-            if (!leaf_id) fail_no_node_found(owner->nodeId);
             const NodeV9& node = node_of(owner->nodeId, nodes);
+            const auto leaf_id = get_enclave_leaf_node_id(node, texts);
+            if (!leaf_id) fail_no_node_found(owner->nodeId);
             elements::append_permission(permissions, LEAF_CRUD, *leaf_id);
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node, texts));
             const auto& leaf = std::get<v4_shape::shared::LeafNodeV2>(node.kind);
