@@ -8,7 +8,8 @@ namespace w = zrc::wire;
 
 const w::MessageInfo& PrivacySettings::wire_info() {
     static const auto info = w::message<PrivacySettings>("PrivacySettings",
-        w::field(1, "minAggregationGroupSize", &PrivacySettings::minAggregationGroupSize));
+        w::field(privacy_settings::MIN_AGGREGATION_GROUP_SIZE, "minAggregationGroupSize",
+                 &PrivacySettings::minAggregationGroupSize));
     return info;
 }
 
@@ -20,18 +21,19 @@ const w::MessageInfo& Constraint::wire_info() {
 
 const w::MessageInfo& TableDependencyMapping::wire_info() {
     static const auto info = w::message<TableDependencyMapping>("TableDependencyMapping",
-        w::field(1, "table", &TableDependencyMapping::table),
-        w::field(2, "dependency", &TableDependencyMapping::dependency));
+        w::field(table_dependency_mapping::TABLE, "table", &TableDependencyMapping::table),
+        w::field(table_dependency_mapping::DEPENDENCY, "dependency", &TableDependencyMapping::dependency));
     return info;
 }
 
 const w::MessageInfo& ComputationConfiguration::wire_info() {
     using M = ComputationConfiguration;
     static const auto info = w::message<M>("ComputationConfiguration",
-        w::field(1, "sqlStatement", &M::sqlStatement),
-        w::field(2, "privacySettings", &M::privacySettings),
-        w::field(3, "constraints", &M::constraints),
-        w::field(4, "tableDependencyMappings", &M::tableDependencyMappings));
+        w::field(computation_configuration::SQL_STATEMENT, "sqlStatement", &M::sqlStatement),
+        w::field(computation_configuration::PRIVACY_SETTINGS, "privacySettings", &M::privacySettings),
+        w::field(computation_configuration::CONSTRAINTS, "constraints", &M::constraints),
+        w::field(computation_configuration::TABLE_DEPENDENCY_MAPPINGS, "tableDependencyMappings",
+                 &M::tableDependencyMappings));
     return info;
 }
 
@@ -65,7 +67,8 @@ const w::MessageInfo& ValidationConfiguration::wire_info() {
 
 const w::MessageInfo& SqlWorkerConfiguration::wire_info() {
     static const auto info = w::message<SqlWorkerConfiguration>("SqlWorkerConfiguration",
-        w::oneof("configuration", &SqlWorkerConfiguration::configuration, {{1, "Validation"}, {2, "Computation"}}));
+        w::oneof("configuration", &SqlWorkerConfiguration::configuration,
+                 {{sql_worker_configuration::VALIDATION, "Validation"}, {sql_worker_configuration::COMPUTATION, "Computation"}}));
     return info;
 }
 

@@ -11,6 +11,13 @@
 
 namespace kelvo_sql_worker_api::proto::compute_sql {
 
+// The field numbers of the messages that compilers frame by hand (wire/frame.hpp) are named here,
+// in a namespace named after the message; the declarations use the same names.
+
+namespace privacy_settings {
+inline constexpr std::uint32_t MIN_AGGREGATION_GROUP_SIZE = 1;
+}  // namespace privacy_settings
+
 struct PrivacySettings {
     std::int64_t minAggregationGroupSize = 0;
     ZRC_WIRE_MESSAGE(PrivacySettings);
@@ -21,12 +28,20 @@ struct Constraint {
     ZRC_WIRE_MESSAGE(Constraint);
 };
 
+namespace table_dependency_mapping {
+inline constexpr std::uint32_t TABLE = 1, DEPENDENCY = 2;
+}  // namespace table_dependency_mapping
+
 // The statement refers to the output of node `dependency` as `table`.
 struct TableDependencyMapping {
     std::string table;
     std::string dependency;
     ZRC_WIRE_MESSAGE(TableDependencyMapping);
 };
+
+namespace computation_configuration {
+inline constexpr std::uint32_t SQL_STATEMENT = 1, PRIVACY_SETTINGS = 2, CONSTRAINTS = 3, TABLE_DEPENDENCY_MAPPINGS = 4;
+}  // namespace computation_configuration
 
 struct ComputationConfiguration {
     std::string sqlStatement;
@@ -61,6 +76,7 @@ struct ValidationConfiguration {
 };
 
 namespace sql_worker_configuration {
+inline constexpr std::uint32_t VALIDATION = 1, COMPUTATION = 2;
 // Cases Validation (1), Computation (2).
 using Configuration = std::variant<std::monostate, ValidationConfiguration, ComputationConfiguration>;
 }  // namespace sql_worker_configuration

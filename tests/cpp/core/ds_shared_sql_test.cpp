@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_json.hpp"
+#include "messages/sql_worker/sql_worker.hpp"
 #include "wire/message.hpp"
 #include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
 
@@ -64,18 +65,33 @@ TEST(SqliteComputationNode, Json) {
     for (const auto& c : cases) EXPECT_EQ(rewrite<zrc::data_science::v4_shape::shared::SqliteComputationNode>(c.input), c.expected) << c.input;
 }
 
+// Framed by hand: byte for byte the engine's encoding of the message.
 TEST(SqlWorkerConfiguration, ComputationOverTheMappedTables) {
-    const auto config = ds::construct_sql_worker_configuration("S", {{"a", "n1_x"}, {"b", "n2_y"}});
-    EXPECT_EQ(config, (sql::SqlWorkerConfiguration{sql::ComputationConfiguration{
-                          .sqlStatement = "S", .tableDependencyMappings = {{"a", "n1_x"}, {"b", "n2_y"}}}}));
-
-    const auto filtered = ds::construct_sql_worker_configuration("S", {}, ds::SqlNodePrivacyFilter{-5});
-    EXPECT_EQ(filtered, (sql::SqlWorkerConfiguration{
-                            sql::ComputationConfiguration{.sqlStatement = "S", .privacySettings = sql::PrivacySettings{-5}}}));
-
+    struct Case {
+        std::string statement;
+        std::vector<ds::SqlTable> tables;
+        std::optional<ds::SqlNodePrivacyFilter> filter;
+        sql::ComputationConfiguration expected;
+    };
+    const std::string long_statement(300, 's');
+    const Case cases[] = {
+        {"S", {{"a", "n1_x"}, {"b", "n2_y"}}, {}, {.sqlStatement = "S", .tableDependencyMappings = {{"a", "n1_x"}, {"b", "n2_y"}}}},
+        {"S", {}, ds::SqlNodePrivacyFilter{-5}, {.sqlStatement = "S", .privacySettings = sql::PrivacySettings{-5}}},
+        {"", {{"", ""}, {"t", ""}}, ds::SqlNodePrivacyFilter{0},
+         {.privacySettings = sql::PrivacySettings{0}, .tableDependencyMappings = {{"", ""}, {"t", ""}}}},
+        {long_statement, {{"t", std::string_view(long_statement).substr(0, 200)}}, ds::SqlNodePrivacyFilter{1 << 20},
+         {.sqlStatement = long_statement, .privacySettings = sql::PrivacySettings{1 << 20},
+          .tableDependencyMappings = {{"t", long_statement.substr(0, 200)}}}},
+    };
+    for (const auto& c : cases) {
+        zrc::wire::Bytes framed{9, 9, 9};  // what the buffer held before is replaced
+        ds::encode_sql_worker_configuration(framed, c.statement, c.tables, c.filter);
+        EXPECT_EQ(framed, zrc::wire::encode_length_delimited(sql::SqlWorkerConfiguration{c.expected})) << c.statement.size();
+    }
     // An empty statement over no tables is the computation case holding an empty configuration.
-    EXPECT_EQ(zrc::wire::encode_length_delimited(ds::construct_sql_worker_configuration("", {})),
-              (zrc::wire::Bytes{0x02, 0x12, 0x00}));
+    zrc::wire::Bytes empty;
+    ds::encode_sql_worker_configuration(empty, "", {});
+    EXPECT_EQ(empty, (zrc::wire::Bytes{0x02, 0x12, 0x00}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // configuration built for them.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.hpp"
-#include "messages/sql_worker/sql_worker.hpp"
+#include "wire/message.hpp"
 
 namespace zrc::data_science::shared {
 
@@ -37,11 +39,17 @@ ZRC_JSON_TYPE(TableMapping);
 ZRC_JSON_TYPE(SqlNodePrivacyFilter);
 ZRC_JSON_TYPE(SqlComputationNode);
 
-// The SQL worker configuration of a node: STATEMENT over the tables of MAPPINGS, in their order,
-// with the filter's minimum group size as privacy settings when FILTER is given, and no
-// constraints. SQLite nodes pass no filter.
-kelvo_sql_worker_api::proto::compute_sql::SqlWorkerConfiguration construct_sql_worker_configuration(
-    std::string statement, std::vector<kelvo_sql_worker_api::proto::compute_sql::TableDependencyMapping> mappings,
-    const std::optional<SqlNodePrivacyFilter>& filter = std::nullopt);
+// A table of a statement: its name, and the compute node whose result it is.
+struct SqlTable {
+    std::string_view name;
+    std::string_view dependency;
+};
+
+// The SQL worker configuration of a node, length-delimited, into OUT (in place of what it held):
+// STATEMENT over TABLES, in their order, with the filter's minimum group size as privacy settings
+// when FILTER is given, and no constraints. SQLite nodes pass no filter. Framed by hand, in the
+// bytes the engine writes for the message: a room holds one per SQL node and commit.
+void encode_sql_worker_configuration(zrc::wire::Bytes& out, std::string_view statement, std::span<const SqlTable> tables,
+                                     const std::optional<SqlNodePrivacyFilter>& filter = std::nullopt);
 
 }  // namespace zrc::data_science::shared

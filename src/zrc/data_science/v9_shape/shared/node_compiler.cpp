@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "messages/s3_sink/s3_sink.hpp"
-#include "messages/sql_worker/sql_worker.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
@@ -17,7 +16,6 @@ namespace zrc::data_science::v9_shape::shared {
 namespace kinds {
 
 namespace ds = data_science::shared;
-namespace sql = kelvo_sql_worker_api::proto::compute_sql;
 namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
 namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
 
@@ -114,12 +112,12 @@ void compile_leaf(const Frame& f, const v4_shape::shared::LeafNodeV2& leaf) {
 
 namespace {
 
-// The SQL worker's mapping of each table to the main id of its node.
-std::vector<sql::TableDependencyMapping> sql_mappings(std::span<const ResolvedTableMapping> tables) {
-    std::vector<sql::TableDependencyMapping> mappings;
-    mappings.reserve(tables.size());
-    for (const auto& table : tables) mappings.push_back({std::string(table.table_name), std::string(table.ids.main_id)});
-    return mappings;
+// The SQL worker's tables: each table's name and the main id of its node.
+std::vector<ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> tables) {
+    std::vector<ds::SqlTable> out;
+    out.reserve(tables.size());
+    for (const auto& table : tables) out.push_back({table.table_name, table.ids.main_id});
+    return out;
 }
 
 }  // namespace
@@ -129,10 +127,10 @@ void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     std::vector<std::string_view> dependencies;
     dependencies.reserve(2 * tables.size());  // a table leaf adds its check
     for (const auto& table : tables) table.ids.add_to_dependencies(dependencies);
-    const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables), node.privacyFilter);
+    wire::Bytes& config = configuration_buffer();
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
-               dr::ComputeNodeOutputFormat::Zip, spec);
+    add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, spec);
 }
 
 // Tables are mounted under their nodes' names, and the container waits for the validation checks
@@ -141,10 +139,11 @@ void compile_sqlite(const Frame& f, const v4_shape::shared::SqliteComputationNod
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
 
-    const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables));
+    wire::Bytes& config = configuration_buffer();
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables));
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     const std::string_view config_name = f.texts.join(f.name, "_configuration");
-    add_static_content(f.elements, config_id, config_name, encoded(config), static_content);
+    add_static_content(f.elements, config_id, config_name, config, static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
     std::vector<std::string_view> command;
