@@ -217,17 +217,20 @@ T from_value(const Value& buffered) {
     return value;
 }
 
+// A document is written into room for the last one of its type this thread wrote and an eighth
+// more: documents written one after another are alike, and one that fits is written in one piece.
 template <class T>
 std::string to_string(const T& value) {
-    Writer w;
+    thread_local std::size_t last = 0;
+    Writer w(last + last / 8);
     json_write(w, value);
-    return w.take();
+    std::string text = w.take();
+    last = text.size();
+    return text;
 }
 
-// The same text as bytes, written in one piece where it can be (where bytes of to_string() copy
-// it twice). A document is written into room for the last one of its type this thread wrote and
-// an eighth more: documents written one after another are alike, and one that fits needs neither
-// chunks nor a copy.
+// The same text as bytes: one copy of it fewer than bytes of to_string() (none for a text written
+// in one piece).
 template <class T>
 memory::Bytes to_bytes(const T& value) {
     thread_local std::size_t last = 0;
