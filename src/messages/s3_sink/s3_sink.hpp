@@ -10,7 +10,14 @@
 
 namespace kelvo_s3_sink_worker_api::proto::compute_s3_sink {
 
+// The field numbers of the messages that compilers frame by hand (wire/frame.hpp) are named here,
+// in a namespace named after the message; the declarations use the same names.
+
 enum class S3Provider : std::int32_t { Aws = 0, Gcs = 1 };
+
+namespace s3_single_file {
+inline constexpr std::uint32_t KEY = 1, PATH = 2;
+}  // namespace s3_single_file
 
 // The object key and the file inside the node's zip result that is stored under it.
 struct S3SingleFile {
@@ -25,6 +32,7 @@ struct S3AllFiles {
 };
 
 namespace s3_zip_object {
+inline constexpr std::uint32_t SINGLE_FILE = 1, ALL_FILES = 2;
 // Cases SingleFile (1), AllFiles (2).
 using Kind = std::variant<std::monostate, S3SingleFile, S3AllFiles>;
 }  // namespace s3_zip_object
@@ -34,6 +42,10 @@ struct S3ZipObject {
     ZRC_WIRE_MESSAGE(S3ZipObject);
 };
 
+namespace s3_raw_object {
+inline constexpr std::uint32_t KEY = 1;
+}  // namespace s3_raw_object
+
 // The whole result under one object key.
 struct S3RawObject {
     std::string key;
@@ -41,6 +53,7 @@ struct S3RawObject {
 };
 
 namespace s3_object {
+inline constexpr std::uint32_t DEPENDENCY = 1, ZIP = 2, RAW = 3;
 // Cases Zip (2), Raw (3).
 using Format = std::variant<std::monostate, S3ZipObject, S3RawObject>;
 }  // namespace s3_object
@@ -51,11 +64,19 @@ struct S3Object {
     ZRC_WIRE_MESSAGE(S3Object);
 };
 
+namespace credentials_dependency {
+inline constexpr std::uint32_t DEPENDENCY = 1;
+}  // namespace credentials_dependency
+
 // Credentials read from the output of node `dependency`.
 struct CredentialsDependency {
     std::string dependency;
     ZRC_WIRE_MESSAGE(CredentialsDependency);
 };
+
+namespace platform_credentials {
+inline constexpr std::uint32_t PLATFORM = 1;
+}  // namespace platform_credentials
 
 // Credentials that the platform provides.
 struct PlatformCredentials {
@@ -64,6 +85,8 @@ struct PlatformCredentials {
 };
 
 namespace s3_sink_worker_configuration {
+inline constexpr std::uint32_t ENDPOINT = 1, REGION = 2, OBJECTS = 4, PROVIDER = 5, DEPENDENCY = 6, PLATFORM = 7,
+                               PREFIX = 8;
 // Cases Dependency (6), Platform (7).
 using Credentials = std::variant<std::monostate, CredentialsDependency, PlatformCredentials>;
 }  // namespace s3_sink_worker_configuration

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "messages/s3_sink/s3_sink.hpp"
+#include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
@@ -16,7 +16,6 @@ namespace zrc::data_science::v9_shape::shared {
 namespace kinds {
 
 namespace ds = data_science::shared;
-namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
 namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
 
 // ---- shared shapes -----------------------------------------------------------------------------
@@ -192,20 +191,13 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
     // The credentials, then the upload.
     const std::array<std::string_view, 2> dependencies{main_id_of(node.credentialsDependencyId, f.nodes, f.texts),
                                                        main_id_of(node.uploadDependencyId, f.nodes, f.texts)};
-    const std::string_view credentials = dependencies[0];
-    const std::string_view upload = dependencies[1];
     ds::check_s3_sink_region(node);
-    s3::S3SinkWorkerConfiguration config{
-        .endpoint = node.endpoint,
-        .region = node.region,
-        .objects = {s3::S3Object{std::string(upload), s3::S3ZipObject{s3::S3AllFiles{}}}},
-        .provider = node.s3Provider == ds::S3Provider::Gcs ? s3::S3Provider::Gcs : s3::S3Provider::Aws,
-        .credentials = s3::CredentialsDependency{std::string(credentials)},
-        .prefix = {},
-    };
+    wire::Bytes& config = configuration_buffer();
+    ds::encode_s3_sink_configuration(config, node.endpoint, node.region, node.s3Provider,
+                                     {.dependency = dependencies[1], .form = ds::S3Upload::Form::all_files},
+                                     dependencies[0]);
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
-               dr::ComputeNodeOutputFormat::Raw, spec);
+    add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
 void compile_dataset_sink(const Frame& f, const v4_shape::shared::DatasetSinkComputationNode& node) {

@@ -4,7 +4,7 @@
 
 #include "messages/azure_blob_storage/azure_blob_storage.hpp"
 #include "messages/data_source_s3/data_source_s3.hpp"
-#include "messages/s3_sink/s3_sink.hpp"
+#include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "text/quote.hpp"
 #include "zrc/data_science/shared/snowflake.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler_kinds.hpp"
@@ -12,7 +12,6 @@
 
 namespace zrc::data_science::v9_shape::shared::kinds {
 
-namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
 namespace source = kelvo_data_source_s3_worker_api::proto::data_source_s3;
 namespace azure = kelvo_azure_blob_storage_worker_api::proto::azure_blob_storage;
 using v4_shape::shared::ExportType;
@@ -135,15 +134,13 @@ const std::string& host_label(const std::string& id, std::string_view what, cons
     return value;
 }
 
-// The object of an S3 sink for the exported node M.
-s3::S3Object s3_object(std::string_view main_id, const ExportType& type, const std::optional<std::string>& key) {
-    if (std::holds_alternative<v4_shape::shared::export_type::Raw>(type)) {
-        return {std::string(main_id), s3::S3RawObject{object_key(key)}};
-    }
-    if (const auto* file = std::get_if<std::string>(&type)) {
-        return {std::string(main_id), s3::S3ZipObject{s3::S3SingleFile{object_key(key), *file}}};
-    }
-    return {std::string(main_id), s3::S3ZipObject{s3::S3AllFiles{}}};
+// What an S3 sink uploads of the exported node MAIN_ID.
+data_science::shared::S3Upload s3_upload(std::string_view main_id, const ExportType& type,
+                                         const std::optional<std::string>& key) {
+    using Form = data_science::shared::S3Upload::Form;
+    if (std::holds_alternative<v4_shape::shared::export_type::Raw>(type)) return {main_id, Form::raw, object_key(key), {}};
+    if (const auto* file = std::get_if<std::string>(&type)) return {main_id, Form::single_file, object_key(key), *file};
+    return {main_id, Form::all_files, {}, {}};
 }
 
 }  // namespace
@@ -185,7 +182,11 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         config = encoded(
             azure::AzureBlobStorageWorkerConfiguration{std::string(*credentials), azure::AzureExport{std::move(object)}});
     } else {
-        s3::S3SinkWorkerConfiguration sink{};
+        namespace ds = data_science::shared;
+        ds::S3Upload upload;
+        std::string_view endpoint;
+        std::string_view region;
+        ds::S3Provider provider = ds::S3Provider::Aws;
         if (const auto* aws = std::get_if<AwsConfig>(&node.kind)) {
             // From v9 on, an AWS export of the whole result waits for the exported node's ids a
             // second time.
@@ -194,23 +195,19 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
                 if (!again) fail_no_node_found(exported);
                 main_id = again->add_to_dependencies(dependencies);
             }
-            sink.objects.push_back(s3_object(main_id, type, aws->objectKey));
-            sink.endpoint = "https://" + host_label(f.id, "bucket", aws->bucket) + ".s3." +
-                            host_label(f.id, "region", aws->region) + ".amazonaws.com";
-            sink.region = aws->region;
-            sink.provider = s3::S3Provider::Aws;
+            upload = s3_upload(main_id, type, aws->objectKey);
+            // The region is checked before the bucket: where both are refused, the region is named.
+            region = host_label(f.id, "region", aws->region);
+            endpoint = f.texts.join("https://", host_label(f.id, "bucket", aws->bucket), ".s3.", region, ".amazonaws.com");
         } else {
             const auto& gcs = std::get<GcsConfig>(node.kind);
-            sink.objects.push_back(s3_object(main_id, type, gcs.objectKey));
-            sink.endpoint = "https://" + host_label(f.id, "bucket", gcs.bucket) + ".storage.googleapis.com";
-            sink.provider = s3::S3Provider::Gcs;
+            upload = s3_upload(main_id, type, gcs.objectKey);
+            endpoint = f.texts.join("https://", host_label(f.id, "bucket", gcs.bucket), ".storage.googleapis.com");
+            provider = ds::S3Provider::Gcs;
         }
-        if (credentials) {
-            sink.credentials = s3::CredentialsDependency{std::string(*credentials)};
-        } else {
-            sink.credentials = s3::PlatformCredentials{0};
-        }
-        config = encoded(sink);
+        wire::Bytes& buffer = configuration_buffer();
+        ds::encode_s3_sink_configuration(buffer, endpoint, region, provider, upload, credentials);
+        config = buffer;
     }
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, *spec);
 }
