@@ -37,10 +37,7 @@ inline bool holds(const CreateFields& p, When when) {
 // whose rate limits default to a seven-day window of ten publications.
 template <class Version>
 data_room::MediaInsightsDavInner create(CreateFields&& p, std::span<const FeatureRule> rules) {
-    std::vector<std::string> features;
-    for (const FeatureRule& rule : rules) {
-        if (holds(p, rule.when)) features.emplace_back(rule.name);
-    }
+    auto features = media::features_of(rules, [&p](When when) { return holds(p, when); });
     auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
     auto c = media::compute_of<typename Version::Compute>(std::move(p));
     data_room::MediaInsightsCompute compute(std::in_place_index<Versions::index_of<Version>()>, std::move(c));

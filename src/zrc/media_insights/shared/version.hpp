@@ -51,38 +51,11 @@ enum class When : std::uint8_t {
     exclusion_targeting,
 };
 
-// A feature name of new rooms and its condition on the creation payload.
-struct FeatureRule {
-    std::string_view name;
-    When when = When::always;
-};
-
-// A version's feature names, in the order they are written.
+// A feature name of new rooms and its condition on the creation payload; a version's table of them.
+using FeatureRule = media::FeatureRule<When>;
 template <std::size_t N>
-using FeatureRules = std::array<FeatureRule, N>;
-
-// RULES with ADDED after the rule named AFTER, or at the end when no rule has that name.
-template <std::size_t N, std::size_t M>
-constexpr FeatureRules<N + M> insert_after(const FeatureRules<N>& rules, std::string_view after,
-                                           const FeatureRule (&added)[M]) {
-    FeatureRules<N + M> out{};
-    std::size_t j = 0;
-    bool inserted = false;
-    auto insert = [&] {
-        for (const FeatureRule& rule : added) out[j++] = rule;
-        inserted = true;
-    };
-    for (const FeatureRule& rule : rules) {
-        out[j++] = rule;
-        if (!inserted && rule.name == after) insert();
-    }
-    if (!inserted) insert();
-    return out;
-}
-
-template <std::size_t N, std::size_t M>
-constexpr FeatureRules<N + M> append(const FeatureRules<N>& rules, const FeatureRule (&added)[M]) {
-    return insert_after(rules, {}, added);
-}
+using FeatureRules = media::FeatureRules<When, N>;
+using media::append;
+using media::insert_after;
 
 }  // namespace zrc::media_insights::shared
