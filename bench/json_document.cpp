@@ -15,7 +15,7 @@
 #include "json/schema.hpp"
 #include "zrc/data_science/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Lookalike media rooms: each function hands its arguments to one front-end operation.
 #include "python/functions.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/lookalike_media/compiler/request.hpp"
 
 namespace zantrel_dav_compiler {

@@ -3,7 +3,7 @@
 // them. Builders of one kind have the same content in every version
 // (zrc/media/validation_configs.hpp), which the shapes' compilers call; a descriptor names the one
 // that differs (the embeddings of v13 on, v13/embeddings.hpp) under its version's name.
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 
 namespace zrc::data_lab::v0 {
 using media::demographics_validation_config;

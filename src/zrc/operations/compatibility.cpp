@@ -1,7 +1,7 @@
 // Whether a data lab can feed a media room: the checks that read documents of two room kinds.
 #include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/data_lab/compiler/data_lab.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/media_insights/data_room/data_room.hpp"
 #include "zrc/operations/operations.hpp"
 #include "zrc/versioned/dispatch.hpp"

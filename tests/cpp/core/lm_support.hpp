@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mi_support.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 
 namespace lm_test {
 

@@ -17,7 +17,7 @@ struct V0 {
     using Create = shared::CreateOf<V0>;
     static constexpr auto compile = ingest_graph::compile;
     static constexpr ingest_graph::Graph graph = {
-        .validate = media::validate_with<validation::v7::add_nodes_for_validation>,
+        .validate = media::validate_table<validation::v7::add_nodes_for_validation>,
         .archive = "ab_media/v0/zt_media_dav.tar.gz",
         // Both run-create triggers, in every version, run one text (shared::script_of). Running
         // one has the user list it mounts computed; it hands none of it on, since the roles that

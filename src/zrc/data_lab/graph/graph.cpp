@@ -6,7 +6,7 @@
 #include "messages/container_worker/container_worker.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_lab/shared/config.hpp"
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 #include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 

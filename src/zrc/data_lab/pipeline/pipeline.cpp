@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "zrc/data_lab/shared/config.hpp"
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 #include "zrc/media/version.hpp"
 
 namespace zrc::data_lab::pipeline {

@@ -11,8 +11,8 @@ struct V1 {
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V1>;
     using Create = Room;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v0::V0::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/legacy_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav-0.2.0.tar.gz";
         g.scripts = g.scripts.with("legacy_v1",

@@ -25,7 +25,7 @@ media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& c
     }
     const LookalikeMediaDavCompute& known = *compute.known;
     return versioned::with_index<ComputeVersions::count>(known.index(), [&](auto I) {
-        return lookalike_graph::compile(std::get<I>(known), features, ComputeVersions::At<I>::graph);
+        return v0_shape::compile(std::get<I>(known), features, ComputeVersions::At<I>::graph);
     });
 }
 

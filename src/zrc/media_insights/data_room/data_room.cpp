@@ -49,7 +49,7 @@ media::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return insights_graph::compile(std::get<I>(compute), inner.features, V::graph);
+            return v0_shape::compile(std::get<I>(compute), inner.features, V::graph);
         });
 }
 

@@ -6,7 +6,7 @@
 //     using Compute = shared::ComputeOf<...>;       // its computation record: a member list
 //     using Create = shared::CreateOf<...>;         // its creation payload: a member list
 //     static constexpr shared::FeatureRules<N> features;  // the feature names of its new rooms
-//     static constexpr insights_graph::Graph graph; // how its rooms compile (insights_graph/graph.hpp)
+//     static constexpr v0_shape::Graph graph; // how its rooms compile (v0_shape/graph.hpp)
 //
 // A later version's tables are the earlier version's with its own changes (insert_after,
 // append), so the difference reads in one place. A descriptor includes the one before it and says
@@ -22,7 +22,7 @@
 #include "zrc/media/compatibility.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/media/features.hpp"
-#include "zrc/media_insights/insights_graph/graph.hpp"
+#include "zrc/media_insights/v0_shape/graph.hpp"
 #include "zrc/media_insights/shared/records.hpp"
 #include "zrc/versioned/chain.hpp"
 

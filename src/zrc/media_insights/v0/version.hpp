@@ -13,10 +13,10 @@ struct V0 {
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V0>;
     using Create = shared::CreateOf<shared::CreateMembers::v0, V0>;
 
-    static constexpr insights_graph::Graph graph{
+    static constexpr v0_shape::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",
         .scripts = media::Scripts("media_insights", "v0"),
-        .validate = media::validate_with<validation::v2::add_nodes_for_validation>,
+        .validate = media::validate_table<validation::v2::add_nodes_for_validation>,
         .config_hides_absolute_values = false,
         .data_partners = false,
     };

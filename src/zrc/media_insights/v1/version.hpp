@@ -15,8 +15,8 @@ struct V1 {
 
     // v0's graph with the new package, the hidden absolute values in the worker configuration, and
     // the two scripts that hide them.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v0::V0::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v0::V0::graph;
         g.archive = "media_insights/v1/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v1", {"overlap_basic", "compute_insights"});
         g.config_hides_absolute_values = true;

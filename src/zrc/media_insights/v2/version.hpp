@@ -15,8 +15,8 @@ struct V2 {
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v1::V1::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v2", {"get_audience_user_list", "get_audience_user_list_for_advertiser"});
         g.data_partners = true;

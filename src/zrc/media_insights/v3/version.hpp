@@ -15,8 +15,8 @@ struct V3 {
 
     // v2's graph with the new package and the scripts that know excluded audiences and the
     // separate scoring for model evaluation.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v2::V2::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v2::V2::graph;
         g.archive = "media_insights/v3/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v3",
                                    {"score_users", "score_users_for_model_evaluation",

@@ -13,8 +13,8 @@ struct V5 {
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V5>;
     using Create = shared::CreateOf<shared::CreateMembers::v3, V5>;
 
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v4::V4::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v4::V4::graph;
         g.archive = "media_insights/v5/zt_media_dav.tar.gz";
         return g;
     }();

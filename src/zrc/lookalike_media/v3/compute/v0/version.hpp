@@ -19,7 +19,7 @@ struct V0 {
     // New rooms end their features with "NOISY_OUTPUTS".
     static constexpr bool noisy_outputs = false;
 
-    static constexpr lookalike_graph::Graph graph = lookalike_media::v2::V2::graph;
+    static constexpr v0_shape::Graph graph = lookalike_media::v2::V2::graph;
 };
 
 using LookalikeMediaDavComputeV0 = V0::Compute;

@@ -15,8 +15,8 @@ struct V1 {
     using Create = shared::CreateOf<create_members, V1>;
     static constexpr bool noisy_outputs = false;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v0::V0::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/compute_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("compute_v1",

@@ -13,8 +13,8 @@ struct V2 {
     using Create = shared::CreateOf<create_members, V2>;
     static constexpr bool noisy_outputs = false;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v1::V1::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v1::V1::graph;
         g.rate_limited_activated_audiences = false;
         return g;
     }();

@@ -14,8 +14,8 @@ struct V3 {
     using Create = shared::CreateOf<create_members, V3>;
     static constexpr bool noisy_outputs = true;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v2::V2::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v2::V2::graph;
         g.archive = "lookalike_media/compute_v3/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("compute_v3", {"consentless_overlap_insights", "modelled_audience_insights"});
         return g;

@@ -13,7 +13,7 @@
 #include "zrc/media/features.hpp"
 #include "zrc/media/version.hpp"
 
-namespace zrc::media_insights::insights_graph {
+namespace zrc::media_insights::v0_shape {
 
 using media::Features;
 using media::ComputeFields;
@@ -52,4 +52,4 @@ struct Graph {
 // The data room of RECORD. Throws error::CompileError.
 Room compile(const ComputeFields& record, const Features& features, const Graph& version);
 
-}  // namespace zrc::media_insights::insights_graph
+}  // namespace zrc::media_insights::v0_shape

@@ -1,4 +1,4 @@
-#include "zrc/lookalike_media/lookalike_graph/graph.hpp"
+#include "zrc/lookalike_media/v0_shape/graph.hpp"
 
 #include <initializer_list>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/lookalike_media/shared/features.hpp"
 
-namespace zrc::lookalike_media::lookalike_graph {
+namespace zrc::lookalike_media::v0_shape {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace cc = kelvo_container_worker_api::proto::compute_container;
@@ -296,4 +296,4 @@ media::Room compile(const RoomFields& record, const Features& features, const Gr
     return std::move(c).finish(false);
 }
 
-}  // namespace zrc::lookalike_media::lookalike_graph
+}  // namespace zrc::lookalike_media::v0_shape

@@ -2,9 +2,8 @@
 // The validation configurations of the media rooms' datasets: the columns of each table in order,
 // their formats and null rules, and the table's uniqueness rule. The advertiser's audiences are
 // validated in media insights, lookalike media and Audience Builder rooms; the other tables are
-// a data lab's, whose every version builds the same content for a kind (the versions' own names
-// for these builders are in data_lab/validation_configs.hpp), and Audience Builder rooms validate
-// some of them too.
+// a data lab's, whose every version builds the same content for a kind (each version names these
+// builders as its own), and Audience Builder rooms validate some of them too.
 #include <cstdint>
 #include <optional>
 

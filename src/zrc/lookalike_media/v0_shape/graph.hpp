@@ -14,7 +14,7 @@
 #include "zrc/media/compiler.hpp"
 #include "zrc/media/version.hpp"
 
-namespace zrc::lookalike_media::lookalike_graph {
+namespace zrc::lookalike_media::v0_shape {
 
 using Features = std::vector<std::string>;
 using shared::RoomFields;
@@ -52,4 +52,4 @@ struct Graph {
 // switches). Throws error::CompileError.
 media::Room compile(const RoomFields& record, const Features& features, const Graph& graph);
 
-}  // namespace zrc::lookalike_media::lookalike_graph
+}  // namespace zrc::lookalike_media::v0_shape

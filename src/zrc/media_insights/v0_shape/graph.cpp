@@ -1,4 +1,4 @@
-#include "zrc/media_insights/insights_graph/graph.hpp"
+#include "zrc/media_insights/v0_shape/graph.hpp"
 
 #include <span>
 #include <string>
@@ -9,7 +9,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/media/features.hpp"
 
-namespace zrc::media_insights::insights_graph {
+namespace zrc::media_insights::v0_shape {
 
 namespace {
 
@@ -352,4 +352,4 @@ Room compile(const ComputeFields& record, const Features& room_features, const G
     return std::move(c).finish(version.data_partners && c.has(feature_name::DATA_PARTNER));
 }
 
-}  // namespace zrc::media_insights::insights_graph
+}  // namespace zrc::media_insights::v0_shape

@@ -1,4 +1,4 @@
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 
 #include <initializer_list>
 #include <string>

@@ -1,4 +1,4 @@
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 
 #include <type_traits>
 #include <utility>
@@ -127,7 +127,7 @@ media::Room compile_room(const LookalikeMediaDataRoom& room) {
             return v3::compute::compile_data_room_compute(content.compute, room.get_features(), room.get_requirements());
         } else {
             // The legacy compilers see neither features nor requirements: the record's switches.
-            return lookalike_graph::compile(content, legacy_features(content), V::graph);
+            return v0_shape::compile(content, legacy_features(content), V::graph);
         }
     });
 }
