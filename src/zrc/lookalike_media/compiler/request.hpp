@@ -11,7 +11,7 @@
 
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/media/request.hpp"
 
 namespace zrc::lookalike_media::compiler {
