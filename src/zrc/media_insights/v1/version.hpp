@@ -7,7 +7,7 @@ namespace zrc::media_insights::v1 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V1 {
+struct V1 : v0_shape::Shape<V1> {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV1", "CreateMediaInsightsV1"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V1>;

@@ -7,7 +7,7 @@ namespace zrc::media_insights::v2 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V2 {
+struct V2 : v0_shape::Shape<V2> {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V2>;

@@ -7,7 +7,7 @@ namespace zrc::media_insights::v3 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V3 {
+struct V3 : v0_shape::Shape<V3> {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV3", "CreateMediaInsightsV3"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V3>;

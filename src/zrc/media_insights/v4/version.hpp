@@ -7,7 +7,7 @@ namespace zrc::media_insights::v4 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V4 {
+struct V4 : v0_shape::Shape<V4> {
     static constexpr std::string_view key = "v4";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV4", "CreateMediaInsightsV4"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V4>;

@@ -7,7 +7,7 @@ namespace zrc::media_insights::v5 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V5 {
+struct V5 : v0_shape::Shape<V5> {
     static constexpr std::string_view key = "v5";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV5", "CreateMediaInsightsV5"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V5>;
