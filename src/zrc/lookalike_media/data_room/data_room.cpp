@@ -23,38 +23,13 @@ RequirementFlag dataset(std::string name) {
     return {std::move(name), {feature::RequirementFlagValue{feature::Dataset{}}}};
 }
 
-// The features a v3 creation record writes into its room, in their order.
-std::vector<std::string> creation_features(const shared::CreateFields& p, bool v1, bool noisy_outputs) {
-    std::vector<std::string> out;
-    if (p.enableAuditLogRetrieval) out.emplace_back(fn::AUDIT_LOG_RETRIEVAL);
-    if (p.enableDevComputations) out.emplace_back(fn::DEV_COMPUTATIONS);
-    // On unless the payload switches it off.
-    if (p.enableRateLimitingOnPublishDataset.value_or(true)) out.emplace_back(fn::RATE_LIMITING);
-    if (v1) {
-        out.emplace_back(fn::TIMER_REPORT);
-        if (p.modelEvaluation) out.emplace_back(fn::MODEL_EVALUATION);
-        if (p.enableDebugMode) out.emplace_back(fn::DEBUG_MODE);
-    }
-    out.emplace_back(fn::GENERATE_INSIGHTS_COMPUTATION);
-    if (noisy_outputs) out.emplace_back(fn::NOISY_OUTPUTS);
-    return out;
-}
-
-// A legacy room's switches as the feature names the node set tests.
-std::vector<std::string> legacy_features(const shared::RoomFields& room) {
-    std::vector<std::string> out;
-    if (room.enableAuditLogRetrieval) out.emplace_back(fn::AUDIT_LOG_RETRIEVAL);
-    if (room.enableDevComputations) out.emplace_back(fn::DEV_COMPUTATIONS);
-    return out;
-}
-
 v3::LookalikeMediaDavWrapper create_v3(v3::compute::CreateLookalikeMediaDavCompute&& payload) {
     return versioned::with_index<ComputeVersions::count>(payload.index(), [&payload](auto I) {
         using V = ComputeVersions::At<I>;
         shared::CreateFields& fields = std::get<I>(payload);
         constexpr bool v1 = V::create_members == shared::CreateMembers::v1;
         v3::LookalikeMediaDavWrapper room;
-        room.features = creation_features(fields, v1, V::noisy_outputs);
+        room.features = V::features_of(fields);
         room.consumes = consumer_list(fields.matchingIdFormat, fields.hashMatchingIdWith, v1);
         const bool debug = fields.enableDebugMode;
         auto record = media::compute_of<typename V::Compute>(std::move(fields));
@@ -127,7 +102,7 @@ media::Room compile_room(const LookalikeMediaDataRoom& room) {
             return v3::compute::compile_data_room_compute(content.compute, room.get_features(), room.get_requirements());
         } else {
             // The legacy compilers see neither features nor requirements: the record's switches.
-            return v0_shape::compile(content, legacy_features(content), V::graph);
+            return V::compile(content, V::features_of(content));
         }
     });
 }

@@ -12,7 +12,7 @@
 #include "json/json.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/lookalike_media/v3/room.hpp"
+#include "zrc/lookalike_media/data_room/v3_room.hpp"
 #include "zrc/lookalike_media/versions.hpp"
 #include "zrc/versioned/document.hpp"
 

@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "json/json.hpp"
-#include "zrc/lookalike_media/v0_shape/graph.hpp"
 #include "zrc/lookalike_media/shared/records.hpp"
+#include "zrc/lookalike_media/v0_shape/shape.hpp"
 #include "zrc/versioned/chain.hpp"
 
 namespace zrc::lookalike_media::v0 {
 
-struct V0 {
+namespace fn = shared::feature_name;
+using shared::When;
+
+struct V0 : v0_shape::Shape<V0> {
     static constexpr std::string_view key = "v0";
     static constexpr shared::RecordNames names{.room = "LookalikeMediaDataRoomV0"};
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V0>;
@@ -26,6 +29,13 @@ struct V0 {
         .unique_audiences = true,
         .narrow_grants = true,
     };
+
+    // The room's features, made from its record's permission switches; the compilers see no
+    // others.
+    static constexpr shared::FeatureRules<2> features{{
+        {fn::AUDIT_LOG_RETRIEVAL, When::audit_log_retrieval},
+        {fn::DEV_COMPUTATIONS, When::dev_computations},
+    }};
 };
 
 using LookalikeMediaDataRoomV0 = V0::Room;

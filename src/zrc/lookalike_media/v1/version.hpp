@@ -5,7 +5,7 @@
 
 namespace zrc::lookalike_media::v1 {
 
-struct V1 {
+struct V1 : v0_shape::Shape<V1> {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{.room = "LookalikeMediaDataRoomV1"};
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V1>;
@@ -23,6 +23,7 @@ struct V1 {
         g.narrow_grants = false;
         return g;
     }();
+    static constexpr auto features = v0::V0::features;
 };
 
 using LookalikeMediaDataRoomV1 = V1::Room;

@@ -5,7 +5,7 @@
 
 namespace zrc::lookalike_media::v2 {
 
-struct V2 {
+struct V2 : v0_shape::Shape<V2> {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{.room = "LookalikeMediaDataRoomV2"};
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V2>;
@@ -24,6 +24,7 @@ struct V2 {
         g.unique_audiences = false;
         return g;
     }();
+    static constexpr auto features = v1::V1::features;
 };
 
 using LookalikeMediaDataRoomV2 = V2::Room;

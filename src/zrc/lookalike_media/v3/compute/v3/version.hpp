@@ -5,14 +5,16 @@
 
 namespace zrc::lookalike_media::v3::compute::v3 {
 
-struct V3 {
+namespace fn = shared::feature_name;
+using shared::When;
+
+struct V3 : v0_shape::Shape<V3> {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV3",
                                                .create = "CreateLookalikeMediaDavComputeV3"};
     using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V3>;
     static constexpr auto create_members = shared::CreateMembers::v1;
     using Create = shared::CreateOf<create_members, V3>;
-    static constexpr bool noisy_outputs = true;
 
     static constexpr v0_shape::Graph graph = [] {
         v0_shape::Graph g = v2::V2::graph;
@@ -20,6 +22,7 @@ struct V3 {
         g.scripts = g.scripts.with("compute_v3", {"consentless_overlap_insights", "modelled_audience_insights"});
         return g;
     }();
+    static constexpr auto features = shared::append(v2::V2::features, {{fn::NOISY_OUTPUTS, When::always}});
 };
 
 using LookalikeMediaDavComputeV3 = V3::Compute;

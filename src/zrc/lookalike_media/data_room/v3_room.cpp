@@ -1,4 +1,4 @@
-#include "zrc/lookalike_media/v3/room.hpp"
+#include "zrc/lookalike_media/data_room/v3_room.hpp"
 
 #include "json/schema.hpp"
 #include "zrc/error/error.hpp"
@@ -25,7 +25,7 @@ media::Room compile_data_room_compute(const LookalikeMediaDavComputeOrUnknown& c
     }
     const LookalikeMediaDavCompute& known = *compute.known;
     return versioned::with_index<ComputeVersions::count>(known.index(), [&](auto I) {
-        return v0_shape::compile(std::get<I>(known), features, ComputeVersions::At<I>::graph);
+        return ComputeVersions::At<I>::compile(std::get<I>(known), features);
     });
 }
 

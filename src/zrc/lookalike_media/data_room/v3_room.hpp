@@ -2,6 +2,8 @@
 // The v3 lookalike room: its feature names, what it consumes, and a computation of its own
 // version, {"v3": {"features": [...], "consumes": {...}, "compute": {"v1": {...}}}}, of the
 // versions lookalike_media/versions.hpp lists.
+// The descriptor of v3 (v3/version.hpp) names these documents; they are defined here, in the
+// front end, because they are made of the list of computations.
 #include <optional>
 #include <string>
 #include <vector>
