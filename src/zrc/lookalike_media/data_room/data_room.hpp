@@ -15,16 +15,15 @@
 #include "zrc/lookalike_media/data_room/v3_room.hpp"
 #include "zrc/lookalike_media/versions.hpp"
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::lookalike_media::compiler {
 
 template <class Version>
 using RoomOf = typename Version::Room;
-template <class Version>
-using CreateOf = typename Version::Create;
 
 // A creation payload: a legacy record, or {"v3": {"v1": creation record}}.
-struct CreateLookalikeMediaDataRoom : versioned::Document<Versions, CreateOf, "CreateLookalikeMediaDataRoom"> {
+struct CreateLookalikeMediaDataRoom : versioned::Document<Versions, versioned::CreateOf, "CreateLookalikeMediaDataRoom"> {
     using Document::Document;
 };
 

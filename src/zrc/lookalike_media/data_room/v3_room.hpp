@@ -14,21 +14,19 @@
 #include "zrc/lookalike_media/versions.hpp"
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/document.hpp"
+#include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::lookalike_media::v3::compute {
 
-template <class Version>
-using ComputeOf = typename Version::Compute;
-template <class Version>
-using CreateOf = typename Version::Create;
-
 // A computation of a known version: {"v1": record}.
-struct LookalikeMediaDavCompute : versioned::Document<ComputeVersions, ComputeOf, "LookalikeMediaDavCompute"> {
+struct LookalikeMediaDavCompute
+    : versioned::Document<ComputeVersions, versioned::ComputeOf, "LookalikeMediaDavCompute"> {
     using Document::Document;
 };
 
 // A creation record: {"v1": payload}.
-struct CreateLookalikeMediaDavCompute : versioned::Document<ComputeVersions, CreateOf, "CreateLookalikeMediaDavCompute"> {
+struct CreateLookalikeMediaDavCompute
+    : versioned::Document<ComputeVersions, versioned::CreateOf, "CreateLookalikeMediaDavCompute"> {
     using Document::Document;
 };
 

@@ -33,8 +33,7 @@ enum class When : std::uint8_t {
     debug,
 };
 
-// A feature name and its condition; a version's table of them.
-using FeatureRule = media::FeatureRule<When>;
+// A version's feature names and their conditions.
 template <std::size_t N>
 using FeatureRules = media::FeatureRules<When, N>;
 using media::append;

@@ -34,7 +34,8 @@ MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
             auto room = V::create(std::get<I>(std::move(payload)));
             MediaInsightsCompute compute(std::in_place_index<I>, std::move(room.compute));
-            return MediaInsightsDav(MediaInsightsDavInner{std::move(room.features), std::move(room.consumes), {std::move(compute)}});
+            return MediaInsightsDav(
+                MediaInsightsDavInner{std::move(room.features), std::move(room.consumes), {std::move(compute)}});
         });
 }
 

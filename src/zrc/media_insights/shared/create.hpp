@@ -43,7 +43,8 @@ struct Created {
 template <class Version>
 Created<typename Version::Compute> create(CreateFields&& p) {
     auto features = media::features_of(Version::features, [&p](When when) { return holds(p, when); });
-    auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
+    auto consumes =
+        media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
     return {std::move(features), std::move(consumes), media::compute_of<typename Version::Compute>(std::move(p))};
 }
 
