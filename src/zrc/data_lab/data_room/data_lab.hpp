@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "zrc/data_lab/compiler/enclave_specification.hpp"
 #include "zrc/data_lab/shared/compiler.hpp"
+#include "zrc/data_lab/shared/enclave_specification.hpp"
 #include "zrc/data_lab/shared/records.hpp"
 #include "zrc/data_lab/versions.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/media/compatibility.hpp"
 
-namespace zrc::data_lab::compiler {
+namespace zrc::data_lab::data_room {
+
+using shared::EnclaveSpecification;
 
 // A computation of a known version: {"v3": record}.
 struct DataLabCompute : versioned::Document<Versions, ComputeOf, "DataLabCompute"> {
@@ -69,8 +71,9 @@ struct DataLab : std::variant<DataLabV0>, versioned::JsonText<DataLab> {
 };
 ZRC_JSON_TYPE(DataLab);
 
-// The features and provided flags of a new lab of the computation version VERSION (0 to 15)
-// whose creation record has the switches S; its computation is left unknown.
+// The features and provided flags of a new lab of the computation version at VERSION of Versions
+// whose creation record has the switches S, by the version's descriptor; its computation is left
+// unknown.
 DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
                            std::optional<format_types::v0::HashingAlgorithm> hashing);
 
@@ -97,4 +100,4 @@ std::vector<std::string> get_data_lab_features_serialized(std::string_view input
 std::string update_enclave_specifications_serialized(std::string_view data_lab, std::string_view driver_spec,
                                                      std::string_view python_spec, std::string root_certificate_pem);
 
-}  // namespace zrc::data_lab::compiler
+}  // namespace zrc::data_lab::data_room

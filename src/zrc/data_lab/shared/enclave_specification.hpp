@@ -8,7 +8,7 @@
 
 #include "json/json.hpp"
 
-namespace zrc::data_lab::compiler {
+namespace zrc::data_lab::shared {
 
 struct EnclaveSpecification {
     std::string id;
@@ -26,4 +26,4 @@ struct EnclaveSpecification {
 };
 ZRC_JSON_TYPE(EnclaveSpecification);
 
-}  // namespace zrc::data_lab::compiler
+}  // namespace zrc::data_lab::shared

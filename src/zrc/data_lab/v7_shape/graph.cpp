@@ -1,4 +1,4 @@
-#include "zrc/data_lab/graph/graph.hpp"
+#include "zrc/data_lab/v7_shape/graph.hpp"
 
 #include <optional>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::data_lab::graph {
+namespace zrc::data_lab::v7_shape {
 
 namespace cc = shared::cc;
 using shared::node::ARCHIVE;
@@ -139,4 +139,4 @@ Room compile(const shared::ComputeFields& compute, FeatureSet features, const fe
     return std::move(c).finish();
 }
 
-}  // namespace zrc::data_lab::graph
+}  // namespace zrc::data_lab::v7_shape

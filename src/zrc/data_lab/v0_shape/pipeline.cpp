@@ -1,4 +1,4 @@
-#include "zrc/data_lab/pipeline/pipeline.hpp"
+#include "zrc/data_lab/v0_shape/pipeline.hpp"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "zrc/media/table_configs.hpp"
 #include "zrc/media/version.hpp"
 
-namespace zrc::data_lab::pipeline {
+namespace zrc::data_lab::v0_shape {
 
 using media::demographics_validation_config;
 using media::embeddings_validation_config;
@@ -145,4 +145,4 @@ Room compile(const ComputeFields& compute, FeatureSet features, const feature::R
     return std::move(c).finish();
 }
 
-}  // namespace zrc::data_lab::pipeline
+}  // namespace zrc::data_lab::v0_shape

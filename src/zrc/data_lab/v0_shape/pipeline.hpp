@@ -4,15 +4,17 @@
 // validated leaf per dataset, the statistics script, the data lab configuration, the statistics
 // container, the authentication method, the publisher's permissions) and, per version, a Pipeline
 // value saying where the version departs from it. A version's value is the one of the version
-// before with its changes, so the difference reads in one place (vN/version.hpp).
+// before with its changes, so the difference reads in one place (vN/version.hpp), and its
+// descriptor derives from Shape.
 #include <string_view>
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
+#include "zrc/data_lab/shared/version.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::data_lab::pipeline {
+namespace zrc::data_lab::v0_shape {
 
 using shared::FeatureSet;
 using shared::Room;
@@ -34,4 +36,9 @@ struct Pipeline {
 Room compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
              const Pipeline& pipeline);
 
-}  // namespace zrc::data_lab::pipeline
+// The operations of a version of this shape, whose descriptor V derives from Shape<V> and holds
+// its Pipeline (V::graph).
+template <class V>
+using Shape = shared::Operations<V, compile>;
+
+}  // namespace zrc::data_lab::v0_shape

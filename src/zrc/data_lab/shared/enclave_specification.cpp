@@ -1,8 +1,8 @@
-#include "zrc/data_lab/compiler/enclave_specification.hpp"
+#include "zrc/data_lab/shared/enclave_specification.hpp"
 
 #include "json/schema.hpp"
 
-namespace zrc::data_lab::compiler {
+namespace zrc::data_lab::shared {
 
 ZRC_JSON_DEFINE(EnclaveSpecification, json::record("EnclaveSpecification",
     json::field("id", &EnclaveSpecification::id),
@@ -19,4 +19,4 @@ EnclaveSpecification EnclaveSpecification::from_json_value(const json::Value& va
 
 std::string EnclaveSpecification::to_json() const { return json::to_string(*this); }
 
-}  // namespace zrc::data_lab::compiler
+}  // namespace zrc::data_lab::shared

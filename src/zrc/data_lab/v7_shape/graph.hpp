@@ -5,7 +5,8 @@
 // data lab's own Python environment (from v13 on), the validation builder of its datasets, its
 // embeddings configuration, and the report node of the validation environment that each
 // dataset's permissions name. A version's value is the one of the version before with its
-// changes. The compile state is the one of every data lab version (shared/compiler.hpp).
+// changes, and its descriptor derives from Shape. The compile state is the one of every data lab
+// version (shared/compiler.hpp).
 //
 // A room, in element order: the data lab environment (v13 on), "zt_media_dav" (and
 // "zt_media_dav_api" from v13 on), the driver's and the Python enclave's attestation
@@ -20,12 +21,13 @@
 
 #include "zrc/data_lab/shared/compiler.hpp"
 #include "zrc/data_lab/shared/records.hpp"
+#include "zrc/data_lab/shared/version.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/python_env/python_env.hpp"
 #include "zrc/validation/builders.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::data_lab::graph {
+namespace zrc::data_lab::v7_shape {
 
 using shared::FeatureSet;
 using shared::Room;
@@ -55,4 +57,9 @@ void add_common_nodes(shared::Compiler& c, const Graph& graph);
 Room compile(const shared::ComputeFields& compute, FeatureSet features, const feature::Requirements& provides,
              const Graph& graph);
 
-}  // namespace zrc::data_lab::graph
+// The operations of a version of this shape, whose descriptor V derives from Shape<V> and holds
+// its Graph (V::graph).
+template <class V>
+using Shape = shared::Operations<V, compile>;
+
+}  // namespace zrc::data_lab::v7_shape

@@ -1,6 +1,5 @@
-#include "zrc/data_lab/compiler/data_lab.hpp"
+#include "zrc/data_lab/data_room/data_lab.hpp"
 
-#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -9,7 +8,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
-namespace zrc::data_lab::compiler {
+namespace zrc::data_lab::data_room {
 
 using error::CompileError;
 using feature::RequirementFlag;
@@ -20,83 +19,13 @@ namespace {
 // a key of no member may nest deeper: it is only checked for being well-formed.
 constexpr json::Nesting kNesting{.levels = 127, .skipped_count = false};
 
-// ---- creation: what a new lab of version N offers ----------------------------------------------
-
-// The creation switch a feature or flag follows.
-enum class When : std::uint8_t { always, segments, demographics, embeddings, force_spark, drop_invalid_rows };
-
-struct Row {
-    std::string_view name;
-    std::size_t from;  // the first version that writes it
-    When when;
-};
-
-// The features in the order they are written; the last version is always the newest.
-constexpr std::array<Row, 16> FEATURES{{
-    {"USE_ANNOTATED_PARQUET_VALIDATION", 15, When::always},
-    {"VALIDATION_FILE_TYPE_DETECTION", 14, When::always},
-    {"FIXED_MULTIPLE_MATCHING_ID_BUG", 13, When::always},
-    {"FIXED_VALIDATION_DROP_DUPLICATES_BUG", 8, When::always},
-    {"FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS", 9, When::always},
-    {"COMPUTE_STATISTICS", 0, When::always},
-    {"VALIDATE_MATCHING", 0, When::always},
-    {"OPTIONAL_SEGMENTS_DATASET", 2, When::always},
-    {"FIXED_DEMOGRAPHICS_NA_BUG", 5, When::always},
-    {"FIXED_SEGMENTS_DIST_DEDUPE_BUG", 6, When::always},
-    {"MDCR_DATA_NODE_NAMES", 7, When::always},
-    {"VALIDATE_SEGMENTS", 0, When::segments},
-    {"VALIDATE_DEMOGRAPHICS", 0, When::demographics},
-    {"VALIDATE_EMBEDDINGS", 0, When::embeddings},
-    {"FORCE_SPARK_VALIDATION", 4, When::force_spark},
-    {"DROP_INVALID_ROWS", 7, When::drop_invalid_rows},
-}};
-
-constexpr std::array<Row, 4> OPTIONAL_DATASETS{{
-    {"MATCHING_DATA", 0, When::always},
-    {"SEGMENTS_DATA", 0, When::segments},
-    {"DEMOGRAPHICS_DATA", 0, When::demographics},
-    {"EMBEDDINGS_DATA", 0, When::embeddings},
-}};
-
-constexpr std::array<Row, 2> REQUIRED{{
-    {"MULTIPLE_MATCHING_ID", 1, When::always},
-    {"DROP_INVALID_ROWS", 7, When::drop_invalid_rows},
-}};
-
-bool holds(When when, const shared::CreateSwitches& s) {
-    switch (when) {
-        case When::always: return true;
-        case When::segments: return s.has_segments;  // always on for v0 and v1
-        case When::demographics: return s.has_demographics;
-        case When::embeddings: return s.has_embeddings;
-        case When::force_spark: return s.force_spark_validation;
-        case When::drop_invalid_rows: return s.drop_invalid_rows;
-    }
-    return false;
-}
-
-template <std::size_t N, class Make>
-void add_rows(const std::array<Row, N>& rows, std::size_t version, const shared::CreateSwitches& s, Make make) {
-    for (const Row& row : rows) {
-        if (version >= row.from && holds(row.when, s)) make(row.name);
-    }
-}
-
 }  // namespace
 
 DataLabV0 offer_of_new_lab(std::size_t version, const shared::CreateSwitches& s, format_types::v0::FormatType format,
                            std::optional<format_types::v0::HashingAlgorithm> hashing) {
-    DataLabV0 lab;
-    add_rows(FEATURES, version, s, [&lab](std::string_view name) { lab.features.emplace_back(name); });
-    add_rows(OPTIONAL_DATASETS, version, s, [&lab](std::string_view name) {
-        lab.provides.optional.push_back({std::string(name), {feature::RequirementFlagValue(feature::Dataset{})}});
-    });
-    lab.provides.optional.push_back(RequirementFlag::from_matching_id_format(format));
-    lab.provides.optional.push_back(RequirementFlag::from_matching_id_hashing_algorithm(hashing));
-    add_rows(REQUIRED, version, s, [&lab](std::string_view name) {
-        lab.provides.required.push_back(RequirementFlag::from_supported(std::string(name)));
-    });
-    return lab;
+    shared::Offer offer = versioned::with_version_as<Versions, shared::Offer>(
+        version, [&]<class V>(std::type_identity<V>, auto) { return V::offer(s, format, hashing); });
+    return {std::move(offer.features), std::move(offer.provides), {}};
 }
 
 void json_read(json::Source& source, DataLabComputeOrUnknown& value) {
@@ -191,4 +120,4 @@ std::string update_enclave_specifications_serialized(std::string_view data_lab, 
         .to_json();
 }
 
-}  // namespace zrc::data_lab::compiler
+}  // namespace zrc::data_lab::data_room

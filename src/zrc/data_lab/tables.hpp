@@ -1,8 +1,9 @@
 #pragma once
-// The dataset validation configuration builders under the names each data lab version gives
-// them. Builders of one kind have the same content in every version
-// (zrc/media/validation_configs.hpp), which the shapes' compilers call; a descriptor names the one
-// that differs (the embeddings of v13 on, v13/embeddings.hpp) under its version's name.
+// The tables a data lab validates (users or matching, segments, demographics, embeddings): their
+// validation configurations under the names each version gives them. Tables of one kind have the
+// same configuration in every version (zrc/media/table_configs.hpp), which the shapes'
+// compilers build; a descriptor names the one that differs (the embeddings of v13 on,
+// v13/embeddings.hpp) under its version's name.
 #include "zrc/media/table_configs.hpp"
 
 namespace zrc::data_lab::v0 {
