@@ -13,7 +13,8 @@
 //     static constexpr v9_shape::shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
 //     static constexpr UpgradeResets upgrade_resets;           // (optional) what its upgrade clears
 //
-// and, below it, the version it comes after (versioned::Next, zrc/versioned/chain.hpp).
+// and, below it (all but v4, the oldest), the version it comes after (versioned::Next,
+// zrc/versioned/chain.hpp).
 //
 // Only the documents are a version's own. A room compiles as the v9 shape compiles the room it
 // converts to: every node as the V9 node its upgrades make of it, under the version's switches.
