@@ -3,6 +3,7 @@
 // publishing the room, fetching it, publishing, withdrawing and listing its datasets, and running
 // its computations, what each kind asks of the driver, and the driver requests they compile into,
 // each carrying the caller's user authentication.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -66,9 +67,26 @@ enum class Action : std::uint8_t {
 
 struct Kind {
     std::string_view key;     // "publishAdvertiserDataset"
+    std::string_view name;    // in the reader's errors: the key capitalised
     Action action;
     std::string_view target;  // the leaf or compute node, where the action has one
 };
+
+// A kind's key given as a template argument, kept with its name (the key capitalised).
+template <std::size_t N>
+struct Key {
+    char key[N]{};
+    char name[N]{};
+    consteval Key(const char (&text)[N]) {
+        for (std::size_t i = 0; i < N; ++i) key[i] = name[i] = text[i];
+        if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    }
+};
+// The kind of key K asking ACTION of TARGET: kind<"computeInsights">(Action::execute, "compute_insights").
+template <Key K>
+constexpr Kind kind(Action action, std::string_view target = {}) {
+    return {{K.key, sizeof K.key - 1}, {K.name, sizeof K.name - 1}, action, target};
+}
 
 // The request publishing the room of R (a kind's publishing record: its room document and the two
 // settings) as a room of KIND (the driver's number for a room kind), compiled by COMPILE; the

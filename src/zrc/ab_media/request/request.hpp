@@ -63,10 +63,8 @@ enum class Node : std::uint8_t {
     env_report,         // the report of the target Python environment
 };
 
-struct Kind {
-    std::string_view key;     // "publishAudiencesDataset"
-    Action action;
-    std::string_view target;  // the leaf or compute node, where the action has one
+// A media room's kind, with how its computation's node is named.
+struct Kind : media::request::Kind {
     Node node = Node::target;
 };
 const Kind& kind_of(const AbMediaRequest& request);
