@@ -64,6 +64,9 @@ inline constexpr std::array<Kind, 10> opening = {
     retrieve_published_datasets,
 };
 
+// The two they both close with.
+inline constexpr std::array<Kind, 2> closing = {ingest_audiences_report, retrieve_model_quality_report};
+
 }  // namespace kinds
 
 namespace detail {

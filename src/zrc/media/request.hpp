@@ -129,17 +129,18 @@ template <class Payload>
 kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_audience(std::string_view node,
                                                                          const AudienceRequest<Payload>& r) {
     auto out = compile_execution(node, r.dataRoomIdHex, r.scopeIdHex);
-    out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
+    out.parameters.emplace("requested_audience.json", json::to_bytes(r.requestedAudience));
     return out;
 }
 
 // The driver request of each kind of a media room whose document is a ROOM, published as a room of
-// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM: the kinds media
-// insights and lookalike rooms share.
+// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM, for a request of KIND
+// (a Kind, or a room kind's Kind that says more). A room kind whose computations compile
+// otherwise replaces the operators of Computation and AudienceRequest.
 template <class Room, std::int32_t RoomKind,
-          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&)>
+          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&), class K = Kind>
 struct KindCompiler {
-    const Kind& kind;
+    const K& kind;
 
     kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const PublishRoom<Room>& r) const {
         return publish_request(r, RoomKind, CompileRoom);
@@ -162,6 +163,18 @@ struct KindCompiler {
 // The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
 // error::CompileError.
 wire::Bytes with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
-                                         std::span<const std::uint8_t> user_auth);
+                           std::span<const std::uint8_t> user_auth);
+
+// The length-delimited RnxRequest of the request TEXT, a room kind's REQUEST read under NESTING
+// and compiled by COMPILER (made from the request's kind_of), with the length-delimited
+// USER_AUTH. Throws error::CompileError; a bad request is reported before a bad user
+// authentication.
+template <class Request, class Compiler>
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth,
+                               json::Nesting nesting = {}) {
+    const auto request = versioned::read_or_throw<Request>(text, nesting);
+    return with_user_auth(std::visit(Compiler{kind_of(request)}, static_cast<const typename Request::variant&>(request)),
+                          user_auth);
+}
 
 }  // namespace zrc::media::request

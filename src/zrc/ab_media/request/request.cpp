@@ -79,10 +79,6 @@ constexpr auto member_list(const LookalikeComputation*) {
 
 ZRC_JSON_DEFINE(AbMediaRequest, media::request::request_union<AbMediaRequest>("AbMediaRequest", KINDS));
 
-AbMediaRequest AbMediaRequest::from_json(std::string_view text) {
-    return json::from_str<AbMediaRequest>(text, json::Nesting{.levels = 128, .skipped_count = false});
-}
-
 const Kind& kind_of(const AbMediaRequest& request) { return KINDS[request.index()]; }
 
 std::string compute_node_name(const Kind& kind) {
@@ -117,22 +113,11 @@ rnx::ExecuteComputeRequest mk_compute_request(std::string_view node, std::string
 
 namespace {
 
-struct Compiler {
-    const Kind& kind;
-
-    rnx::rnx_request::RnxRequest operator()(const PublishDataRoom& r) const {
-        constexpr std::int32_t audience_builder_room = 5;
-        return media::request::publish_request(
-            r, audience_builder_room, [](const data_room::AbMediaDav& room) { return data_room::compile(room); });
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const DataRoomId& r) const {
-        return media::request::compile_room_id(kind.action, kind.target, r);
-    }
-
-    rnx::rnx_request::RnxRequest operator()(const Dataset& r) const {
-        return media::request::compile_dataset(kind.target, r);
-    }
+// Publishing, fetching and datasets as every media room; the computations by their node, with the
+// audiences they carry.
+constexpr std::int32_t audience_builder_room = 5;
+struct Compiler : media::request::KindCompiler<data_room::AbMediaDav, audience_builder_room, &data_room::compile, Kind> {
+    using KindCompiler::operator();
 
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
         return mk_compute_request(compute_node_name(kind), r.dataRoomIdHex, r.scopeIdHex, nullptr, nullptr);
@@ -148,20 +133,15 @@ struct Compiler {
     }
 };
 
+// Arrays and objects nest 128 deep, not counting the values of unknown keys.
+constexpr json::Nesting NESTING{.levels = 128, .skipped_count = false};
+
 }  // namespace
 
-rnx::rnx_request::RnxRequest compile(const AbMediaRequest& request) {
-    return std::visit(Compiler{kind_of(request)}, static_cast<const AbMediaRequest::variant&>(request));
-}
+AbMediaRequest AbMediaRequest::from_json(std::string_view text) { return json::from_str<AbMediaRequest>(text, NESTING); }
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    AbMediaRequest request;
-    try {
-        request = AbMediaRequest::from_json(text);
-    } catch (const json::Error& e) {
-        throw error::from(e);
-    }
-    return media::request::with_user_auth(compile(request), user_auth);
+    return media::request::compile_serialized<AbMediaRequest, Compiler>(text, user_auth, NESTING);
 }
 
 }  // namespace zrc::ab_media::request

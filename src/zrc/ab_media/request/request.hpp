@@ -83,9 +83,6 @@ kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest mk_compute_request(std::
                                                                           const RequestedAudiencePayload* generate,
                                                                           const RequestedAudiencePayload* lal);
 
-// REQUEST as the driver request kind of its action. Throws error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const AbMediaRequest& request);
-
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);

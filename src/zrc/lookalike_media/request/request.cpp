@@ -7,15 +7,11 @@
 
 namespace zrc::lookalike_media::request {
 
-namespace rnx = kelvo_rnx_driver_api::proto::rnx;
 using media::request::KindCompiler;
-using media::request::with_user_auth;
 
 ZRC_JSON_DEFINE(RequestedAudiencePayload, json::record("RequestedAudiencePayload",
     json::field("audienceType", &RequestedAudiencePayload::audienceType),
     json::field("reach", &RequestedAudiencePayload::reach)));
-
-std::string RequestedAudiencePayload::to_json() const { return json::to_string(*this); }
 
 namespace {
 
@@ -38,8 +34,7 @@ constexpr auto KINDS = media::request::table(
     kind<"getLookalikeAudience">(Action::execute, "get_lookalike_audience"),
     kind<"viewPublishedActivatedAudiences">(Action::execute, "view_published_activated_audiences"),
     kind<"viewActivatedAudiences">(Action::execute, "view_activated_audiences"),
-    kinds::ingest_audiences_report,
-    kinds::retrieve_model_quality_report);
+    kinds::closing);
 
 }  // namespace
 
@@ -47,15 +42,11 @@ ZRC_JSON_DEFINE(LookalikeMediaRequest, media::request::request_union<LookalikeMe
 
 const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
 
-rnx::rnx_request::RnxRequest compile(const LookalikeMediaRequest& request) {
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     constexpr std::int32_t lookalike_media_room = 3;
     using Compiler =
         KindCompiler<compiler::LookalikeMediaDataRoom, lookalike_media_room, &compiler::compile_lookalike_media_data_room>;
-    return std::visit(Compiler{kind_of(request)}, static_cast<const LookalikeMediaRequest::variant&>(request));
-}
-
-wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    return with_user_auth(compile(versioned::read_or_throw<LookalikeMediaRequest>(text)), user_auth);
+    return media::request::compile_serialized<LookalikeMediaRequest, Compiler>(text, user_auth);
 }
 
 }  // namespace zrc::lookalike_media::request

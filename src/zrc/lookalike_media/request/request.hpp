@@ -23,9 +23,6 @@ struct RequestedAudiencePayload {
     std::string audienceType;
     float reach = 0;
     bool operator==(const RequestedAudiencePayload&) const = default;
-
-    // {"audienceType":...,"reach":...}
-    std::string to_json() const;
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
@@ -52,9 +49,6 @@ ZRC_JSON_TYPE(LookalikeMediaRequest);
 using media::request::Action;
 using media::request::Kind;
 const Kind& kind_of(const LookalikeMediaRequest& request);
-
-// REQUEST as the driver request kind of its action. Throws error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const LookalikeMediaRequest& request);
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.

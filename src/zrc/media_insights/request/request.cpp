@@ -7,17 +7,13 @@
 
 namespace zrc::media_insights::request {
 
-namespace rnx = kelvo_rnx_driver_api::proto::rnx;
 using media::request::KindCompiler;
-using media::request::with_user_auth;
 
 // A user list of two elements has no reach.
 ZRC_JSON_DEFINE(RequestedAudiencePayload, json::record("RequestedAudiencePayload",
     json::field("audience_type", &RequestedAudiencePayload::audience_type),
     json::field("activation_type", &RequestedAudiencePayload::activation_type),
     json::field("reach", &RequestedAudiencePayload::reach, json::defaulted)));
-
-std::string RequestedAudiencePayload::to_json() const { return json::to_string(*this); }
 
 namespace {
 
@@ -39,8 +35,7 @@ constexpr auto KINDS = media::request::table(
     kinds::get_audience_user_list_for_advertiser,
     kinds::get_audiences_for_publisher,
     kinds::get_audiences_for_advertiser,
-    kinds::ingest_audiences_report,
-    kinds::retrieve_model_quality_report);
+    kinds::closing);
 
 }  // namespace
 
@@ -48,14 +43,10 @@ ZRC_JSON_DEFINE(MediaInsightsRequest, media::request::request_union<MediaInsight
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
-rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request) {
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     constexpr std::int32_t media_insights_room = 4;
     using Compiler = KindCompiler<data_room::MediaInsightsDav, media_insights_room, &data_room::compile>;
-    return std::visit(Compiler{kind_of(request)}, static_cast<const MediaInsightsRequest::variant&>(request));
-}
-
-wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    return with_user_auth(compile(versioned::read_or_throw<MediaInsightsRequest>(text)), user_auth);
+    return media::request::compile_serialized<MediaInsightsRequest, Compiler>(text, user_auth);
 }
 
 }  // namespace zrc::media_insights::request
