@@ -46,7 +46,8 @@ inline constexpr Kind get_audiences_for_publisher =
     kind<"getAudiencesForPublisher">(Action::execute, "get_audiences_for_publisher");
 inline constexpr Kind get_audiences_for_advertiser =
     kind<"getAudiencesForAdvertiser">(Action::execute, "get_audiences_for_advertiser");
-inline constexpr Kind ingest_audiences_report = kind<"ingestAudiencesReport">(Action::execute, "ingest_audiences_report");
+inline constexpr Kind ingest_audiences_report =
+    kind<"ingestAudiencesReport">(Action::execute, "ingest_audiences_report");
 inline constexpr Kind retrieve_model_quality_report =
     kind<"retrieveModelQualityReport">(Action::execute, "retrieve_model_quality_report");
 
@@ -94,10 +95,13 @@ constexpr auto table(const Parts&... parts) {
 template <class Room>
 constexpr auto member_list(const PublishRoom<Room>*) {
     using R = PublishRoom<Room>;
-    return std::tuple(json::field("dataRoom", &R::dataRoom), json::field("showOrganizationLogo", &R::showOrganizationLogo),
+    return std::tuple(json::field("dataRoom", &R::dataRoom),
+                      json::field("showOrganizationLogo", &R::showOrganizationLogo),
                       json::field("requirePassword", &R::requirePassword));
 }
-constexpr auto member_list(const DataRoomId*) { return std::tuple(json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex)); }
+constexpr auto member_list(const DataRoomId*) {
+    return std::tuple(json::field("dataRoomIdHex", &DataRoomId::dataRoomIdHex));
+}
 constexpr auto member_list(const Dataset*) {
     return std::tuple(json::field("dataRoomIdHex", &Dataset::dataRoomIdHex),
                       json::field("datasetHashHex", &Dataset::datasetHashHex),
@@ -107,7 +111,8 @@ constexpr auto member_list(const Dataset*) {
 // The room and scope a computation of R runs in, then R's other members, FIELDS.
 template <class R, class... F>
 constexpr auto in_scope(F... fields) {
-    return std::tuple(json::field("dataRoomIdHex", &R::dataRoomIdHex), json::field("scopeIdHex", &R::scopeIdHex), fields...);
+    return std::tuple(json::field("dataRoomIdHex", &R::dataRoomIdHex), json::field("scopeIdHex", &R::scopeIdHex),
+                      fields...);
 }
 constexpr auto member_list(const Computation*) { return in_scope<Computation>(); }
 template <class Payload>

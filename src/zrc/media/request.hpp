@@ -173,8 +173,8 @@ template <class Request, class Compiler>
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth,
                                json::Nesting nesting = {}) {
     const auto request = versioned::read_or_throw<Request>(text, nesting);
-    return with_user_auth(std::visit(Compiler{kind_of(request)}, static_cast<const typename Request::variant&>(request)),
-                          user_auth);
+    const auto& alternatives = static_cast<const typename Request::variant&>(request);
+    return with_user_auth(std::visit(Compiler{kind_of(request)}, alternatives), user_auth);
 }
 
 }  // namespace zrc::media::request

@@ -116,8 +116,10 @@ namespace {
 // Publishing, fetching and datasets as every media room; the computations by their node, with the
 // audiences they carry.
 constexpr std::int32_t audience_builder_room = 5;
-struct Compiler : media::request::KindCompiler<data_room::AbMediaDav, audience_builder_room, &data_room::compile, Kind> {
-    using KindCompiler::operator();
+using MediaCompiler =
+    media::request::KindCompiler<data_room::AbMediaDav, audience_builder_room, &data_room::compile, Kind>;
+struct Compiler : MediaCompiler {
+    using MediaCompiler::operator();
 
     rnx::rnx_request::RnxRequest operator()(const Computation& r) const {
         return mk_compute_request(compute_node_name(kind), r.dataRoomIdHex, r.scopeIdHex, nullptr, nullptr);
@@ -138,7 +140,9 @@ constexpr json::Nesting NESTING{.levels = 128, .skipped_count = false};
 
 }  // namespace
 
-AbMediaRequest AbMediaRequest::from_json(std::string_view text) { return json::from_str<AbMediaRequest>(text, NESTING); }
+AbMediaRequest AbMediaRequest::from_json(std::string_view text) {
+    return json::from_str<AbMediaRequest>(text, NESTING);
+}
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     return media::request::compile_serialized<AbMediaRequest, Compiler>(text, user_auth, NESTING);

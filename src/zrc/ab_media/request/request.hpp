@@ -18,7 +18,8 @@
 
 namespace zrc::ab_media::request {
 
-// The member lists of the kinds; the lists every media room has are the media insights ones.
+// The member lists of the kinds: the media rooms' own (zrc/media/request.hpp) and the room's
+// document and its audience computations.
 using PublishDataRoom = media::request::PublishRoom<data_room::AbMediaDav>;
 using media::request::Computation;
 using media::request::DataRoomId;

@@ -38,14 +38,15 @@ constexpr auto KINDS = media::request::table(
 
 }  // namespace
 
-ZRC_JSON_DEFINE(LookalikeMediaRequest, media::request::request_union<LookalikeMediaRequest>("LookalikeMediaRequest", KINDS));
+ZRC_JSON_DEFINE(LookalikeMediaRequest,
+                media::request::request_union<LookalikeMediaRequest>("LookalikeMediaRequest", KINDS));
 
 const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     constexpr std::int32_t lookalike_media_room = 3;
-    using Compiler =
-        KindCompiler<compiler::LookalikeMediaDataRoom, lookalike_media_room, &compiler::compile_lookalike_media_data_room>;
+    using Compiler = KindCompiler<compiler::LookalikeMediaDataRoom, lookalike_media_room,
+                                  &compiler::compile_lookalike_media_data_room>;
     return media::request::compile_serialized<LookalikeMediaRequest, Compiler>(text, user_auth);
 }
 

@@ -39,7 +39,8 @@ constexpr auto KINDS = media::request::table(
 
 }  // namespace
 
-ZRC_JSON_DEFINE(MediaInsightsRequest, media::request::request_union<MediaInsightsRequest>("MediaInsightsRequest", KINDS));
+ZRC_JSON_DEFINE(MediaInsightsRequest,
+                media::request::request_union<MediaInsightsRequest>("MediaInsightsRequest", KINDS));
 
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
