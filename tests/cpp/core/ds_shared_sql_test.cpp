@@ -2,7 +2,7 @@
 
 #include "core/ds_shared_json.hpp"
 #include "wire/message.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace sql = kelvo_sql_worker_api::proto::compute_sql;
@@ -61,7 +61,7 @@ TEST(SqliteComputationNode, Json) {
          "error: invalid type: integer `1`, expected a boolean"},
         {"null", "error: invalid type: null, expected struct SqliteComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<zrc::data_science::v4_shape::shared::SqliteComputationNode>(c.input), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(rewrite<zrc::data_science::shared::SqliteComputationNode>(c.input), c.expected) << c.input;
 }
 
 TEST(SqlWorkerConfiguration, ComputationOverTheMappedTables) {

@@ -15,7 +15,7 @@ namespace zrc::data_science::v9_shape::shared::kinds {
 namespace s3 = kelvo_s3_sink_worker_api::proto::compute_s3_sink;
 namespace source = kelvo_data_source_s3_worker_api::proto::data_source_s3;
 namespace azure = kelvo_azure_blob_storage_worker_api::proto::azure_blob_storage;
-using v4_shape::shared::ExportType;
+using data_science::shared::ExportType;
 
 namespace {
 
@@ -137,7 +137,7 @@ const std::string& host_label(const std::string& id, std::string_view what, cons
 
 // The object of an S3 sink for the exported node M.
 s3::S3Object s3_object(std::string main_id, const ExportType& type, const std::optional<std::string>& key) {
-    if (std::holds_alternative<v4_shape::shared::export_type::Raw>(type)) {
+    if (std::holds_alternative<data_science::shared::export_type::Raw>(type)) {
         return {std::move(main_id), s3::S3RawObject{object_key(key)}};
     }
     if (const auto* file = std::get_if<std::string>(&type)) {
@@ -168,7 +168,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
 
     wire::Bytes config;
     if (std::holds_alternative<connector::Azure>(node.kind)) {
-        if (std::holds_alternative<v4_shape::shared::export_type::ZipAllFiles>(type)) {
+        if (std::holds_alternative<data_science::shared::export_type::ZipAllFiles>(type)) {
             throw error::CompileError("Exporting multiple zip files to Azure is not supported");
         }
         if (!credentials) {

@@ -15,8 +15,8 @@ std::string with_suffix(std::string_view id, std::string_view suffix) {
     return s;
 }
 
-bool is_table_leaf(const v4_shape::shared::LeafNodeV2& leaf) {
-    return std::holds_alternative<v4_shape::shared::TableLeafNodeV2>(leaf.kind);
+bool is_table_leaf(const data_science::shared::LeafNodeV2& leaf) {
+    return std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind);
 }
 
 // The suffix of the compute node that holds a computation's result. A Snowflake import's is the
@@ -39,7 +39,7 @@ std::string_view main_suffix(const ComputationNodeV9& computation) {
 
 // The suffix of the compute node that holds NODE's result.
 std::string_view main_suffix(const NodeV9& node) {
-    if (const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind)) {
+    if (const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind)) {
         return is_table_leaf(*leaf) ? "_validation" : "";
     }
     return main_suffix(std::get<ComputationNodeV9>(node.kind));
@@ -59,7 +59,7 @@ std::string DependencyNodeIds::add_to_dependencies(std::vector<std::string>& dep
 
 DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node) {
     DependencyNodeIds ids{with_suffix(node.id, main_suffix(node)), {}};
-    const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind);
+    const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind);
     if (leaf && is_table_leaf(*leaf)) {
         // Moved in: a list built from braces would copy the check's id.
         ids.extra_ids.reserve(1);
@@ -78,7 +78,7 @@ std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_vie
 
 std::optional<std::string> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes) {
     const NodeV9* node = find_node(nodes, id);
-    const auto* leaf = node ? std::get_if<v4_shape::shared::LeafNodeV2>(&node->kind) : nullptr;
+    const auto* leaf = node ? std::get_if<data_science::shared::LeafNodeV2>(&node->kind) : nullptr;
     if (!leaf) return std::nullopt;
     return is_table_leaf(*leaf) ? with_suffix(node->id, "_leaf") : node->id;
 }

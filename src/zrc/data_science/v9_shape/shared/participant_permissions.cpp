@@ -65,8 +65,8 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
             const NodeV9& node = node_of(owner->nodeId, nodes);
             elements::append_permission(permissions, LEAF_CRUD, *leaf_id);
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
-            const auto& leaf = std::get<v4_shape::shared::LeafNodeV2>(node.kind);
-            if (std::holds_alternative<v4_shape::shared::TableLeafNodeV2>(leaf.kind)) {
+            const auto& leaf = std::get<data_science::shared::LeafNodeV2>(node.kind);
+            if (std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const std::string_view suffix : {"_validation_check", "_validation_report"}) {
                     const std::string_view node_id = suffixed(owner->nodeId, suffix);

@@ -1,8 +1,15 @@
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
 
 #include "json/schema.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
+
+ZRC_JSON_DEFINE(ColumnDataType, json::enumeration("ColumnDataType", "integer", "float", "string"));
+
+ZRC_JSON_DEFINE(ColumnDataFormat, json::record("ColumnDataFormat", json::field("isNullable", &ColumnDataFormat::isNullable),
+                                               json::field("dataType", &ColumnDataFormat::dataType)));
+
+ZRC_JSON_DEFINE(RawLeafNode, json::record<RawLeafNode>("RawLeafNode"));
 
 ZRC_JSON_DEFINE(ValidationNodeV2,
                 json::record("ValidationNodeV2",
@@ -37,4 +44,4 @@ ZRC_JSON_DEFINE(SqliteComputationNode,
                              json::field("enableLogsOnError", &SqliteComputationNode::enableLogsOnError),
                              json::field("enableLogsOnSuccess", &SqliteComputationNode::enableLogsOnSuccess)));
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared

@@ -11,15 +11,15 @@
 
 #include "json/json.hpp"
 #include "zrc/data_science/shared/matching_node.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
+#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v6_parts.hpp"
 #include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "zrc/data_science/shared/scripting_node.hpp"
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/data_science/shared/synthetic_data_node.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
 
 // ---- connectors --------------------------------------------------------------------------------
 
@@ -59,11 +59,9 @@ ZRC_JSON_TYPE(ExportConnectorNode);
 
 // One record per kind, in the order of the JSON tags (the order unknown-tag errors list them in).
 struct ComputationNodeKindV6
-    : std::variant<data_science::shared::SqlComputationNode, SqliteComputationNode,
-                   data_science::shared::ScriptingComputationNode, data_science::shared::SyntheticDataComputationNode,
-                   data_science::shared::S3SinkComputationNode, data_science::shared::MatchingComputationNode,
-                   PostComputationNode, PreviewComputationNode, ImportConnectorNode, ExportConnectorNode,
-                   DatasetSinkComputationNode> {
+    : std::variant<SqlComputationNode, SqliteComputationNode, ScriptingComputationNode, SyntheticDataComputationNode,
+                   S3SinkComputationNode, MatchingComputationNode, PostComputationNode, PreviewComputationNode,
+                   ImportConnectorNode, ExportConnectorNode, DatasetSinkComputationNode> {
     using variant::variant;
     enum Member : std::size_t {
         Sql,
@@ -106,4 +104,4 @@ struct NodeV6 {
 };
 ZRC_JSON_TYPE(NodeV6);
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared

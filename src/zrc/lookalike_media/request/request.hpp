@@ -11,25 +11,24 @@
 
 #include "json/json.hpp"
 #include "messages/rnx/rnx.hpp"
+#include "wire/message.hpp"
 #include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/media/request.hpp"
+#include "zrc/versioned/dispatch.hpp"
 
-namespace zrc::lookalike_media::compiler {
+namespace zrc::lookalike_media::request {
 
 // The audience a "getLookalikeAudience" request asks for: the parameter "requested_audience.json".
 struct RequestedAudiencePayload {
     std::string audienceType;
     float reach = 0;
     bool operator==(const RequestedAudiencePayload&) const = default;
-
-    // {"audienceType":...,"reach":...}
-    std::string to_json() const;
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
-// The member lists of the kinds.
-// The member lists every media room's requests share.
-using PublishDataRoom = media::request::PublishRoom<LookalikeMediaDataRoom>;
+// The member lists of the kinds: the media rooms' own (zrc/media/request.hpp) and the room's
+// document and audience.
+using PublishDataRoom = media::request::PublishRoom<compiler::LookalikeMediaDataRoom>;
 using media::request::Computation;
 using media::request::DataRoomId;
 using media::request::Dataset;
@@ -51,16 +50,8 @@ using media::request::Action;
 using media::request::Kind;
 const Kind& kind_of(const LookalikeMediaRequest& request);
 
-// REQUEST as the driver request kind of its action. Throws error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile_lookalike_media_request(const LookalikeMediaRequest& request);
-
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
-wire::Bytes compile_lookalike_media_request_serialized(std::string_view text,
-                                                                     std::span<const std::uint8_t> user_auth);
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth);
 
-// The JSON answer to the request TEXT in the length-delimited driver response BYTES. Throws
-// error::CompileError.
-std::string decompile_lookalike_media_response_serialized(std::string_view text, std::span<const std::uint8_t> bytes);
-
-}  // namespace zrc::lookalike_media::compiler
+}  // namespace zrc::lookalike_media::request

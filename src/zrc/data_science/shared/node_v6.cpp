@@ -1,11 +1,11 @@
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 
 #include <type_traits>
 #include <utility>
 
 #include "json/schema.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
 
 // ---- connectors --------------------------------------------------------------------------------
 
@@ -55,4 +55,4 @@ NodeV6 NodeV6::from_node_v2(NodeV2 node) {
     return {std::move(node.id), std::move(node.name), std::move(kind)};
 }
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared

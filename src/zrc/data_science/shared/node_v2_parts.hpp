@@ -1,7 +1,8 @@
 #pragma once
-// Node parts introduced with node model V2 and embedded unchanged by the later node models: table
-// leaves with their columns and validation node, the leaf itself, the post computation node that
-// compilers now refuse, and the SQLite computation node.
+// Node parts introduced with node model V2 and embedded unchanged by the later node models: the
+// column data format (of table leaves and synthetic data nodes), the raw leaf, table leaves with
+// their columns and validation node, the leaf itself, the post computation node that compilers now
+// refuse, and the SQLite computation node.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,14 +10,27 @@
 #include <vector>
 
 #include "json/json.hpp"
-#include "zrc/data_science/shared/node_v2.hpp"
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
 
-using data_science::shared::ColumnDataFormat;
-using data_science::shared::RawLeafNode;
+// "integer", "float", "string" (`float_` because `float` is taken).
+enum class ColumnDataType { integer, float_, string };
+ZRC_JSON_TYPE(ColumnDataType);
+
+struct ColumnDataFormat {
+    bool isNullable = false;
+    ColumnDataType dataType = ColumnDataType::integer;
+    bool operator==(const ColumnDataFormat&) const = default;
+};
+ZRC_JSON_TYPE(ColumnDataFormat);
+
+// An unstructured file.
+struct RawLeafNode {
+    bool operator==(const RawLeafNode&) const = default;
+};
+ZRC_JSON_TYPE(RawLeafNode);
 
 // How uploaded tables are validated, and by which enclaves. An absent `dropInvalidRows` is left
 // out of the written form.
@@ -76,7 +90,7 @@ struct SqliteComputationNode {
     std::string staticContentSpecificationId;
     std::string sqliteSpecificationId;
     std::string statement;
-    std::vector<data_science::shared::TableMapping> dependencies;
+    std::vector<TableMapping> dependencies;
     bool enableLogsOnError = false;
     bool enableLogsOnSuccess = false;
     bool operator==(const SqliteComputationNode&) const = default;
@@ -84,4 +98,4 @@ struct SqliteComputationNode {
 
 ZRC_JSON_TYPE(SqliteComputationNode);
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared

@@ -1,8 +1,8 @@
-#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
+#include "zrc/data_science/shared/node_v6_parts.hpp"
 
 #include "json/schema.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
 
 // The members without content read and write as an empty array ({"raw": []}); their type names
 // differ from their keys, and the errors about their content name them by type.
@@ -41,4 +41,4 @@ ZRC_JSON_DEFINE(DatasetSinkComputationNode,
                              json::field("specificationId", &DatasetSinkComputationNode::specificationId),
                              json::field("datasetImportId", &DatasetSinkComputationNode::datasetImportId)));
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared

@@ -9,7 +9,7 @@
 
 #include "json/json.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
+namespace zrc::data_science::shared {
 
 // An object in an S3 bucket. An absent object key is written as null.
 struct AwsConfig {
@@ -101,4 +101,4 @@ struct DatasetSinkComputationNode {
 };
 ZRC_JSON_TYPE(DatasetSinkComputationNode);
 
-}  // namespace zrc::data_science::v4_shape::shared
+}  // namespace zrc::data_science::shared
