@@ -3,7 +3,7 @@
 #include "common/input.hpp"
 #include "zrc/lookalike_media/data_room/data_room.hpp"
 
-namespace lm = zrc::lookalike_media::compiler;
+namespace lm = zrc::lookalike_media::data_room;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);

@@ -6,7 +6,7 @@
 
 namespace zantrel_dav_compiler {
 
-namespace lm = zrc::lookalike_media::compiler;
+namespace lm = zrc::lookalike_media::data_room;
 
 Bytes compile_lookalike_media_data_room_serialized(std::string input) {
     return lm::compile_lookalike_media_data_room_serialized(input);

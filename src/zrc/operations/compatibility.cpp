@@ -10,7 +10,7 @@ namespace zrc::operations {
 
 bool is_data_lab_compatible_with_lookalike_media_dav_serialized(std::string_view data_lab, std::string_view lm_dav) {
     const auto lab = data_lab::data_room::read_data_lab(data_lab);
-    const auto room = versioned::read_or_throw<lookalike_media::compiler::LookalikeMediaDataRoom>(lm_dav);
+    const auto room = versioned::read_or_throw<lookalike_media::data_room::LookalikeMediaDataRoom>(lm_dav);
     return lab.is_compatible_with_lookalike_requirements(room.get_requirements());
 }
 

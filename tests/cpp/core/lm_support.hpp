@@ -29,7 +29,7 @@ using mi_test::object;
 using mi_test::participants;
 using mi_test::permissions;
 using mi_test::with;
-namespace lm = zrc::lookalike_media::compiler;
+namespace lm = zrc::lookalike_media::data_room;
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -11,7 +11,7 @@
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
-namespace zrc::lookalike_media::compiler {
+namespace zrc::lookalike_media::data_room {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 namespace fn = shared::feature_name;
@@ -128,4 +128,4 @@ std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::stri
     return versioned::write_or_throw(versioned::read_or_throw<LookalikeMediaDataRoom>(room).get_consumed_datasets());
 }
 
-}  // namespace zrc::lookalike_media::compiler
+}  // namespace zrc::lookalike_media::data_room

@@ -17,7 +17,7 @@
 #include "zrc/versioned/document.hpp"
 #include "zrc/versioned/documents_of.hpp"
 
-namespace zrc::lookalike_media::compiler {
+namespace zrc::lookalike_media::data_room {
 
 template <class Version>
 using RoomOf = typename Version::Room;
@@ -58,4 +58,4 @@ std::string create_lookalike_media_data_room_serialized(std::string_view payload
 std::vector<std::string> get_lookalike_media_data_room_features_serialized(std::string_view room);
 std::string get_lookalike_media_data_room_consumed_datasets_serialized(std::string_view room);
 
-}  // namespace zrc::lookalike_media::compiler
+}  // namespace zrc::lookalike_media::data_room

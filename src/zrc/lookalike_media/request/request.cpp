@@ -45,8 +45,8 @@ const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
     constexpr std::int32_t lookalike_media_room = 3;
-    using Compiler = KindCompiler<compiler::LookalikeMediaDataRoom, lookalike_media_room,
-                                  &compiler::compile_lookalike_media_data_room>;
+    using Compiler = KindCompiler<data_room::LookalikeMediaDataRoom, lookalike_media_room,
+                                  &data_room::compile_lookalike_media_data_room>;
     return media::request::compile_serialized<LookalikeMediaRequest, Compiler>(text, user_auth);
 }
 

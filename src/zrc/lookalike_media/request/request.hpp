@@ -28,7 +28,7 @@ ZRC_JSON_TYPE(RequestedAudiencePayload);
 
 // The member lists of the kinds: the media rooms' own (zrc/media/request.hpp) and the room's
 // document and audience.
-using PublishDataRoom = media::request::PublishRoom<compiler::LookalikeMediaDataRoom>;
+using PublishDataRoom = media::request::PublishRoom<data_room::LookalikeMediaDataRoom>;
 using media::request::Computation;
 using media::request::DataRoomId;
 using media::request::Dataset;
