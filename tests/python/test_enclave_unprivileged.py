@@ -73,5 +73,4 @@ def test_a_data_lab_runs_without_root():
         assert result["errors"] == []
         assert dict(result["original_number_of_unique_users"]) == {"matching": 3, "all": 3}
     finally:
-        # The overlay of /bin leaves its work folder with no permissions, which its owner restores.
-        shutil.rmtree(work, onerror=lambda _, path, __: (os.chmod(path, 0o700), shutil.rmtree(path)))
+        shutil.rmtree(work)
