@@ -15,8 +15,9 @@ struct V1 {
     static constexpr ingest_graph::Graph graph = [] {
         ingest_graph::Graph g = v0::V0::graph;
         g.archive = "ab_media/v1/zt_media_dav.tar.gz";
+        // The texts v1 to v6 run, stored with v4's scripts.
         g.scripts = g.scripts.with(
-            "v1", {"get_audience_user_list_for_publisher", "get_audience_user_list_for_publisher_lal",
+            "v4", {"get_audience_user_list_for_publisher", "get_audience_user_list_for_publisher_lal",
                    "get_audience_user_list_for_advertiser", "get_audience_user_list_for_advertiser_lal"});
         return g;
     }();

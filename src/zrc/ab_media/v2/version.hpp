@@ -20,8 +20,9 @@ struct V2 {
     using Create = shared::CreateOf<V2>;
     static constexpr auto compile = env_graph::compile;
     static constexpr env_graph::Graph graph = [] {
+        // The texts v2 to v6 run, stored with v4's scripts.
         const shared::Scripts s = v1::V1::graph.scripts.with(
-            "v2", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "prepare_user_data",
+            "v4", {"compute_relevant_users", "compute_overlap", "get_data_attributes", "prepare_user_data",
                    "score_users", "score_users_for_model_evaluation", "create_audience_user_list",
                    "create_audience_user_list_lal", "compute_insights"});
         return env_graph::Graph{
