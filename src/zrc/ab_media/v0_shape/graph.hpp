@@ -8,7 +8,8 @@
 //
 // The state and the generic builders are those of media insights rooms (the same node kinds,
 // role checks and participants); what is Audience Builder's own are the computations, their
-// mounts and the grants, which every shape of its graph shares (shared/computations.hpp). A version is a Graph value: its validation builder and its assets.
+// mounts and the grants, which every shape of its graph shares (shared/computations.hpp). A
+// version is a Graph value: its validation builder and its assets.
 #include <string_view>
 #include <vector>
 

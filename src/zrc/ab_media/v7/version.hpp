@@ -1,7 +1,7 @@
 #pragma once
 // Audience Builder v7: v6's rooms validated by the version 12 builder, with a package of their
 // own, whose Spark session finds its inputs itself: the scripts that opened theirs over the
-// files they read open it without arguments. The newest version: every room upgrades to it.
+// files they read open it without arguments.
 #include "zrc/ab_media/v6/version.hpp"
 
 namespace zrc::ab_media::v7 {
