@@ -8,18 +8,20 @@
 //
 // The state and the generic builders are those of media insights rooms (the same node kinds,
 // role checks and participants); what is Audience Builder's own are the computations, their
-// mounts and the grants, which every shape of its graph shares (shared/computations.hpp). A version is a Graph value: its validation builder and its assets.
+// mounts and the grants, which every shape of its graph shares (shared/computations.hpp). A
+// version is a Graph value: its validation builder and its assets.
 #include <string_view>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
+#include "zrc/ab_media/shared/version.hpp"
 #include "zrc/media/compiler.hpp"
 #include "zrc/media/version.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::ingest_graph {
+namespace zrc::ab_media::v0_shape {
 
 namespace mi = media;  // the layer of every media room kind
 using mi::ComputeFields;
@@ -72,4 +74,9 @@ using mi::P::retrieve_compute_result;
 // The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
-}  // namespace zrc::ab_media::ingest_graph
+// The operations of a version of this shape, whose descriptor V derives from Shape<V> and holds
+// its Graph (V::graph).
+template <class V>
+using Shape = shared::Operations<V, compile>;
+
+}  // namespace zrc::ab_media::v0_shape

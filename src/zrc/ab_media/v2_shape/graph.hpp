@@ -10,9 +10,10 @@
 
 #include "zrc/ab_media/shared/environment.hpp"
 #include "zrc/ab_media/shared/scripts.hpp"
+#include "zrc/ab_media/shared/version.hpp"
 #include "zrc/media/compiler.hpp"
 
-namespace zrc::ab_media::env_graph {
+namespace zrc::ab_media::v2_shape {
 
 using media::ComputeFields;
 using media::ContainerNode;
@@ -45,9 +46,14 @@ public:
     void add_compute_nodes();
 };
 
-using shared::validate_with;
+using shared::validation_of;
 
 // The data room of RECORD, compiled with GRAPH. Throws error::CompileError.
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
 
-}  // namespace zrc::ab_media::env_graph
+// The operations of a version of this shape, whose descriptor V derives from Shape<V> and holds
+// its Graph (V::graph).
+template <class V>
+using Shape = shared::Operations<V, compile>;
+
+}  // namespace zrc::ab_media::v2_shape

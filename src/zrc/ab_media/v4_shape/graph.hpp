@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "zrc/ab_media/shared/environment.hpp"
+#include "zrc/ab_media/shared/version.hpp"
 
-namespace zrc::ab_media::lab_rules_graph {
+namespace zrc::ab_media::v4_shape {
 
 namespace cc = kelvo_container_worker_api::proto::compute_container;
 using media::ComputeFields;
@@ -29,7 +30,7 @@ struct Graph {
     Scripts scripts;
 };
 
-using shared::validate_with;
+using shared::validation_of;
 
 // The room's Python environment, which every computation runs in, and its requirements.
 inline constexpr std::string_view PYTHON_ENVIRONMENT = shared::ENVIRONMENT;
@@ -38,6 +39,11 @@ inline const std::string_view& PYTHON_REQUIREMENTS = shared::ENVIRONMENT_REQUIRE
 // The room of RECORD with FEATURES. Throws CompileError: an enclave specification whose
 // attestation does not decode, or the role failures of the participants.
 media::Room compile(const Graph& graph, const ComputeFields& record, const Features& features);
+
+// The operations of a version of this shape, whose descriptor V derives from Shape<V> and holds
+// its Graph (V::graph).
+template <class V>
+using Shape = shared::Operations<V, compile>;
 
 // One Python computation: a script NAME + "_script.py" (mounted first), its activation script
 // and its container, which runs the script's file name in the room's environment.
@@ -64,4 +70,4 @@ public:
 
 using shared::advertiser_validation_config;
 
-}  // namespace zrc::ab_media::lab_rules_graph
+}  // namespace zrc::ab_media::v4_shape

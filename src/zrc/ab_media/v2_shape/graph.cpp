@@ -1,4 +1,4 @@
-#include "zrc/ab_media/env_graph/graph.hpp"
+#include "zrc/ab_media/v2_shape/graph.hpp"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::env_graph {
+namespace zrc::ab_media::v2_shape {
 
 AbMediaCompilerV2::AbMediaCompilerV2(const ComputeFields& record, const Features& features, const Graph& g)
     : Compiler(record, features), graph(g) {}
@@ -26,4 +26,4 @@ media::Room compile(const Graph& graph, const ComputeFields& record, const Featu
     return std::move(c).finish(c.has(shared::feature_name::DATA_PARTNER));
 }
 
-}  // namespace zrc::ab_media::env_graph
+}  // namespace zrc::ab_media::v2_shape

@@ -1,4 +1,4 @@
-#include "zrc/ab_media/ingest_graph/graph.hpp"
+#include "zrc/ab_media/v0_shape/graph.hpp"
 
 #include <string>
 #include <utility>
@@ -9,7 +9,7 @@
 #include "zrc/error/error.hpp"
 #include "zrc/validation/builders.hpp"
 
-namespace zrc::ab_media::ingest_graph {
+namespace zrc::ab_media::v0_shape {
 
 namespace fn = feature_name;
 using mi::archive_mount;
@@ -99,4 +99,4 @@ mi::Room compile(const Graph& graph, const ComputeFields& record, const Features
     return std::move(c).finish(shared::has_feature(features, fn::DATA_PARTNER));
 }
 
-}  // namespace zrc::ab_media::ingest_graph
+}  // namespace zrc::ab_media::v0_shape

@@ -1,4 +1,4 @@
-#include "zrc/ab_media/lab_rules_graph/graph.hpp"
+#include "zrc/ab_media/v4_shape/graph.hpp"
 
 #include <string>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "text/concat.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 
-namespace zrc::ab_media::lab_rules_graph {
+namespace zrc::ab_media::v4_shape {
 
 Compiler::Compiler(const Graph& g, const ComputeFields& record, const Features& features)
     : media::Compiler(record, features), graph(g) {}
@@ -31,4 +31,4 @@ media::Room compile(const Graph& graph, const ComputeFields& record, const Featu
     return std::move(c).finish(data_partners);
 }
 
-}  // namespace zrc::ab_media::lab_rules_graph
+}  // namespace zrc::ab_media::v4_shape
