@@ -7,6 +7,8 @@
 
 namespace zrc::lookalike_media::request {
 
+using media::request::Action;
+using media::request::Kind;
 using media::request::KindCompiler;
 
 ZRC_JSON_DEFINE(RequestedAudiencePayload, json::record("RequestedAudiencePayload",
@@ -17,6 +19,11 @@ namespace {
 
 namespace kinds = media::request::kinds;
 using media::request::kind;
+
+// Publishing compiles the room, a lookalike media room to the driver (its room kind 3).
+constexpr std::int32_t lookalike_media_room = 3;
+using Compiler = KindCompiler<data_room::LookalikeMediaDataRoom, lookalike_media_room,
+                              &data_room::compile_lookalike_media_data_room>;
 
 // The kinds in declaration order: their key, what they ask and of which leaf or node.
 constexpr auto KINDS = media::request::table(
@@ -44,9 +51,6 @@ ZRC_JSON_DEFINE(LookalikeMediaRequest,
 const Kind& kind_of(const LookalikeMediaRequest& request) { return KINDS[request.index()]; }
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    constexpr std::int32_t lookalike_media_room = 3;
-    using Compiler = KindCompiler<data_room::LookalikeMediaDataRoom, lookalike_media_room,
-                                  &data_room::compile_lookalike_media_data_room>;
     return media::request::compile_serialized<LookalikeMediaRequest, Compiler>(text, user_auth);
 }
 

@@ -39,16 +39,13 @@ struct LookalikeMediaRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId,
                    Computation, Computation, Computation, LookalikeAudience, Computation, Computation, Computation,
-                   Computation>,
-      versioned::JsonText<LookalikeMediaRequest> {
+                   Computation> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(LookalikeMediaRequest);
 
-// What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
-using media::request::Action;
-using media::request::Kind;
-const Kind& kind_of(const LookalikeMediaRequest& request);
+// What the request's kind asks of the driver, and of which leaf or node.
+const media::request::Kind& kind_of(const LookalikeMediaRequest& request);
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.

@@ -9,7 +9,7 @@
 namespace zrc::lookalike_media::response {
 
 std::string decompile_serialized(std::string_view text, std::span<const std::uint8_t> bytes) {
-    const request::Kind& kind = request::kind_of(versioned::read_or_throw<request::LookalikeMediaRequest>(text));
+    const media::request::Kind& kind = request::kind_of(versioned::read_or_throw<request::LookalikeMediaRequest>(text));
     return media::answers::decompile<data_room::LookalikeMediaDataRoom, &data_room::compile_lookalike_media_data_room>(
         kind, bytes, media::answers::MEDIA);
 }

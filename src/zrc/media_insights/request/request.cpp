@@ -7,6 +7,8 @@
 
 namespace zrc::media_insights::request {
 
+using media::request::Action;
+using media::request::Kind;
 using media::request::KindCompiler;
 
 // A user list of two elements has no reach.
@@ -19,6 +21,10 @@ namespace {
 
 namespace kinds = media::request::kinds;
 using media::request::kind;
+
+// Publishing compiles the room, a media insights room to the driver (its room kind 4).
+constexpr std::int32_t media_insights_room = 4;
+using Compiler = KindCompiler<data_room::MediaInsightsDav, media_insights_room, &data_room::compile>;
 
 // The kinds in declaration order: their key, what they ask and of which leaf or node.
 constexpr auto KINDS = media::request::table(
@@ -45,8 +51,6 @@ ZRC_JSON_DEFINE(MediaInsightsRequest,
 const Kind& kind_of(const MediaInsightsRequest& request) { return KINDS[request.index()]; }
 
 wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth) {
-    constexpr std::int32_t media_insights_room = 4;
-    using Compiler = KindCompiler<data_room::MediaInsightsDav, media_insights_room, &data_room::compile>;
     return media::request::compile_serialized<MediaInsightsRequest, Compiler>(text, user_auth);
 }
 

@@ -42,16 +42,13 @@ using AudienceList = AudienceRequest<RequestedAudiencePayload>;
 struct MediaInsightsRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId, Computation,
-                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation>,
-      versioned::JsonText<MediaInsightsRequest> {
+                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(MediaInsightsRequest);
 
-// What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
-using media::request::Action;
-using media::request::Kind;
-const Kind& kind_of(const MediaInsightsRequest& request);
+// What the request's kind asks of the driver, and of which leaf or node.
+const media::request::Kind& kind_of(const MediaInsightsRequest& request);
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.
