@@ -14,7 +14,7 @@
 //             return g;
 //         }();
 //         static constexpr auto features =
-//             shared::prepend(v7::V7::features, {{"FIXED_VALIDATION_DROP_DUPLICATES_BUG", When::always}});
+//             media::prepend(v7::V7::features, {{"FIXED_VALIDATION_DROP_DUPLICATES_BUG", When::always}});
 //         static constexpr auto optional_datasets = v7::V7::optional_datasets;
 //         static constexpr auto required = v7::V7::required;
 //     };

@@ -38,9 +38,6 @@ enum class When : std::uint8_t {
 using FeatureRule = media::FeatureRule<When>;
 template <std::size_t N>
 using FeatureRules = media::FeatureRules<When, N>;
-using media::append;
-using media::insert_after;
-using media::prepend;
 
 // Whether WHEN holds for the creation payload P.
 inline bool holds(When when, const CreateFields& p) {

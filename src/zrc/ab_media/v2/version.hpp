@@ -32,7 +32,7 @@ struct V2 : v2_shape::Shape<V2> {
     // Its rooms' features say that the publisher's tables are validated, and whether invalid rows
     // are dropped.
     static constexpr auto features =
-        shared::append(v1::V1::features, {{fn::DROP_INVALID_ROWS, When::drop_invalid_rows},
+        media::append(v1::V1::features, {{fn::DROP_INVALID_ROWS, When::drop_invalid_rows},
                                           {fn::PUBLISHER_DATASET_VALIDATION, When::always}});
 };
 

@@ -20,7 +20,7 @@ struct V3 : v2_shape::Shape<V3> {
         return g;
     }();
     static constexpr auto features =
-        shared::append(v2::V2::features, {{fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG, When::always}});
+        media::append(v2::V2::features, {{fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG, When::always}});
 };
 
 using AbMediaComputeV3 = V3::Compute;

@@ -20,7 +20,7 @@ struct V5 : v4_shape::Shape<V5> {
         return g;
     }();
     static constexpr auto features =
-        shared::append(v4::V4::features, {{fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS, When::always}});
+        media::append(v4::V4::features, {{fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS, When::always}});
 };
 
 using AbMediaComputeV5 = V5::Compute;

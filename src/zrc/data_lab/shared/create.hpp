@@ -25,9 +25,6 @@ enum class When : std::uint8_t { always, segments, demographics, embeddings, for
 using Rule = media::FeatureRule<When>;
 template <std::size_t N>
 using Rules = media::FeatureRules<When, N>;
-using media::append;
-using media::insert_after;
-using media::prepend;
 
 // Whether WHEN holds for a creation record of the switches S.
 bool holds(When when, const CreateSwitches& s);

@@ -16,7 +16,7 @@ struct V1 : v0_shape::Shape<V1> {
     }();
     static constexpr auto features = v0::V0::features;
     static constexpr auto optional_datasets = v0::V0::optional_datasets;
-    static constexpr auto required = shared::append(v0::V0::required, {{"MULTIPLE_MATCHING_ID", When::always}});
+    static constexpr auto required = media::append(v0::V0::required, {{"MULTIPLE_MATCHING_ID", When::always}});
 };
 
 ZRC_DATA_LAB_NAMES(1);

@@ -21,7 +21,7 @@ struct V13 : v7_shape::Shape<V13> {
         return g;
     }();
     static constexpr auto features =
-        shared::prepend(v12::V12::features, {{"FIXED_MULTIPLE_MATCHING_ID_BUG", When::always}});
+        media::prepend(v12::V12::features, {{"FIXED_MULTIPLE_MATCHING_ID_BUG", When::always}});
     static constexpr auto optional_datasets = v12::V12::optional_datasets;
     static constexpr auto required = v12::V12::required;
 };

@@ -16,7 +16,7 @@ struct V14 : v7_shape::Shape<V14> {
         return g;
     }();
     static constexpr auto features =
-        shared::prepend(v13::V13::features, {{"VALIDATION_FILE_TYPE_DETECTION", When::always}});
+        media::prepend(v13::V13::features, {{"VALIDATION_FILE_TYPE_DETECTION", When::always}});
     static constexpr auto optional_datasets = v13::V13::optional_datasets;
     static constexpr auto required = v13::V13::required;
 };

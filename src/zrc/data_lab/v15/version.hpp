@@ -17,7 +17,7 @@ struct V15 : v7_shape::Shape<V15> {
         return g;
     }();
     static constexpr auto features =
-        shared::prepend(v14::V14::features, {{"USE_ANNOTATED_PARQUET_VALIDATION", When::always}});
+        media::prepend(v14::V14::features, {{"USE_ANNOTATED_PARQUET_VALIDATION", When::always}});
     static constexpr auto optional_datasets = v14::V14::optional_datasets;
     static constexpr auto required = v14::V14::required;
 };

@@ -15,7 +15,7 @@ struct V2 : v0_shape::Shape<V2> {
         return p;
     }();
     static constexpr auto features =
-        shared::insert_after(v1::V1::features, "VALIDATE_MATCHING", {{"OPTIONAL_SEGMENTS_DATASET", When::always}});
+        media::insert_after(v1::V1::features, "VALIDATE_MATCHING", {{"OPTIONAL_SEGMENTS_DATASET", When::always}});
     static constexpr auto optional_datasets = v1::V1::optional_datasets;
     static constexpr auto required = v1::V1::required;
 };

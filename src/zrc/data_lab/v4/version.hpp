@@ -14,7 +14,7 @@ struct V4 : v0_shape::Shape<V4> {
         p.validate = validation::validate_with<validation::v5::add_nodes_for_validation>;
         return p;
     }();
-    static constexpr auto features = shared::append(v3::V3::features, {{"FORCE_SPARK_VALIDATION", When::force_spark}});
+    static constexpr auto features = media::append(v3::V3::features, {{"FORCE_SPARK_VALIDATION", When::force_spark}});
     static constexpr auto optional_datasets = v3::V3::optional_datasets;
     static constexpr auto required = v3::V3::required;
 };

@@ -17,7 +17,7 @@ struct V5 : v0_shape::Shape<V5> {
         return p;
     }();
     static constexpr auto features =
-        shared::insert_after(v4::V4::features, "OPTIONAL_SEGMENTS_DATASET",
+        media::insert_after(v4::V4::features, "OPTIONAL_SEGMENTS_DATASET",
                              {{"FIXED_DEMOGRAPHICS_NA_BUG", When::always}});
     static constexpr auto optional_datasets = v4::V4::optional_datasets;
     static constexpr auto required = v4::V4::required;

@@ -14,7 +14,7 @@ struct V6 : v0_shape::Shape<V6> {
         return p;
     }();
     static constexpr auto features =
-        shared::insert_after(v5::V5::features, "FIXED_DEMOGRAPHICS_NA_BUG",
+        media::insert_after(v5::V5::features, "FIXED_DEMOGRAPHICS_NA_BUG",
                              {{"FIXED_SEGMENTS_DIST_DEDUPE_BUG", When::always}});
     static constexpr auto optional_datasets = v5::V5::optional_datasets;
     static constexpr auto required = v5::V5::required;

@@ -23,11 +23,11 @@ struct V7 : v7_shape::Shape<V7> {
         .validation_env_report_id = validation::v8::get_validation_env_report_id,
     };
     static constexpr auto features =
-        shared::append(shared::insert_after(v6::V6::features, "FIXED_SEGMENTS_DIST_DEDUPE_BUG",
+        media::append(media::insert_after(v6::V6::features, "FIXED_SEGMENTS_DIST_DEDUPE_BUG",
                                             {{"MDCR_DATA_NODE_NAMES", When::always}}),
                        {{"DROP_INVALID_ROWS", When::drop_invalid_rows}});
     static constexpr auto optional_datasets = v6::V6::optional_datasets;
-    static constexpr auto required = shared::append(v6::V6::required, {{"DROP_INVALID_ROWS", When::drop_invalid_rows}});
+    static constexpr auto required = media::append(v6::V6::required, {{"DROP_INVALID_ROWS", When::drop_invalid_rows}});
 };
 
 ZRC_DATA_LAB_NAMES(7);

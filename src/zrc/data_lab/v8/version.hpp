@@ -15,7 +15,7 @@ struct V8 : v7_shape::Shape<V8> {
         return g;
     }();
     static constexpr auto features =
-        shared::prepend(v7::V7::features, {{"FIXED_VALIDATION_DROP_DUPLICATES_BUG", When::always}});
+        media::prepend(v7::V7::features, {{"FIXED_VALIDATION_DROP_DUPLICATES_BUG", When::always}});
     static constexpr auto optional_datasets = v7::V7::optional_datasets;
     static constexpr auto required = v7::V7::required;
 };

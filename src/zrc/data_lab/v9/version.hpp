@@ -14,7 +14,7 @@ struct V9 : v7_shape::Shape<V9> {
         return g;
     }();
     static constexpr auto features =
-        shared::insert_after(v8::V8::features, "FIXED_VALIDATION_DROP_DUPLICATES_BUG",
+        media::insert_after(v8::V8::features, "FIXED_VALIDATION_DROP_DUPLICATES_BUG",
                              {{"FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS", When::always}});
     static constexpr auto optional_datasets = v8::V8::optional_datasets;
     static constexpr auto required = v8::V8::required;

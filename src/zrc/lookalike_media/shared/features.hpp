@@ -36,8 +36,6 @@ enum class When : std::uint8_t {
 // A version's feature names and their conditions.
 template <std::size_t N>
 using FeatureRules = media::FeatureRules<When, N>;
-using media::append;
-using media::insert_after;
 
 // Whether WHEN holds for RECORD, a creation payload or a legacy room's record.
 template <class Record>

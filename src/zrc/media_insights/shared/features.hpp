@@ -31,7 +31,5 @@ enum class When : std::uint8_t {
 using FeatureRule = media::FeatureRule<When>;
 template <std::size_t N>
 using FeatureRules = media::FeatureRules<When, N>;
-using media::append;
-using media::insert_after;
 
 }  // namespace zrc::media_insights::shared

@@ -23,8 +23,8 @@ struct V1 : v0_shape::Shape<V1> {
         return g;
     }();
 
-    static constexpr auto features = shared::append(
-        shared::insert_after(v0::V0::features, fn::RETARGETING, {{fn::HIDE_ABSOLUTE_VALUES, When::hide_absolute_values}}),
+    static constexpr auto features = media::append(
+        media::insert_after(v0::V0::features, fn::RETARGETING, {{fn::HIDE_ABSOLUTE_VALUES, When::hide_absolute_values}}),
         {{fn::EXCLUDE_SEED_AUDIENCE, When::always}});
 };
 

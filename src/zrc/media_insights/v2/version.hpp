@@ -24,7 +24,7 @@ struct V2 : v0_shape::Shape<V2> {
     }();
 
     static constexpr auto features =
-        shared::append(shared::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
+        media::append(media::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
                        {{fn::ADVERTISER_AUDIENCE_DOWNLOAD, When::audience_download}});
 };
 

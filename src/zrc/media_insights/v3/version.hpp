@@ -28,7 +28,7 @@ struct V3 : v0_shape::Shape<V3> {
         return g;
     }();
     static constexpr auto features =
-        shared::append(v2::V2::features, {{fn::EXCLUSION_TARGETING, When::exclusion_targeting},
+        media::append(v2::V2::features, {{fn::EXCLUSION_TARGETING, When::exclusion_targeting},
                                           {fn::EXTENDED_LAL_QUALITY_STATS, When::always}});
 };
 

@@ -31,7 +31,7 @@ struct V4 : v0_shape::Shape<V4> {
         return g;
     }();
     static constexpr auto features =
-        shared::insert_after(v3::V3::features, fn::EXCLUDE_SEED_AUDIENCE,
+        media::insert_after(v3::V3::features, fn::EXCLUDE_SEED_AUDIENCE,
                              {{fn::BATCHED_XGB_TRAINING, When::always}, {fn::UPDATED_INSIGHTS_PRIVACY_POLICY, When::always}});
 };
 

@@ -18,7 +18,7 @@ struct V5 : v0_shape::Shape<V5> {
         g.archive = "media_insights/v5/zt_media_dav.tar.gz";
         return g;
     }();
-    static constexpr auto features = shared::append(v4::V4::features, {{fn::FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG, When::always}});
+    static constexpr auto features = media::append(v4::V4::features, {{fn::FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG, When::always}});
 };
 
 using MediaInsightsComputeV5 = V5::Compute;

@@ -24,7 +24,7 @@ struct V0 : v0_shape::Shape<V0> {
     // A new room's: the legacy rooms' permission switches, the publish rate limits, and the
     // insights.
     static constexpr auto features =
-        shared::append(lookalike_media::v2::V2::features,
+        media::append(lookalike_media::v2::V2::features,
                        {{fn::RATE_LIMITING, When::rate_limiting}, {fn::GENERATE_INSIGHTS_COMPUTATION, When::always}});
 };
 

@@ -33,7 +33,7 @@ struct V1 : v0_shape::Shape<V1> {
     }();
     // And the timer report, the model quality report and the debug copies as the payload asks.
     static constexpr auto features =
-        shared::insert_after(v0::V0::features, fn::RATE_LIMITING,
+        media::insert_after(v0::V0::features, fn::RATE_LIMITING,
                              {{fn::TIMER_REPORT, When::always}, {fn::MODEL_EVALUATION, When::model_evaluation},
                               {fn::DEBUG_MODE, When::debug}});
 };

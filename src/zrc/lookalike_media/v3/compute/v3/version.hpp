@@ -22,7 +22,7 @@ struct V3 : v0_shape::Shape<V3> {
         g.scripts = g.scripts.with("compute_v3", {"consentless_overlap_insights", "modelled_audience_insights"});
         return g;
     }();
-    static constexpr auto features = shared::append(v2::V2::features, {{fn::NOISY_OUTPUTS, When::always}});
+    static constexpr auto features = media::append(v2::V2::features, {{fn::NOISY_OUTPUTS, When::always}});
 };
 
 using LookalikeMediaDavComputeV3 = V3::Compute;
