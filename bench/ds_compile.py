@@ -2,7 +2,7 @@
 json.loads of the same text as the baseline.
 
     PYTHONPATH=<build>/py310 python3.10 bench/ds_compile.py [--versions v4,v5,...,v16]
-        [--sizes 10,100,1000,10000] [--seconds 1] [--layout pinned]
+        [--sizes 10,100,1000,10000] [--every-kind-sizes 100,1000,3000] [--seconds 1] [--layout pinned]
 
 Each room has the given number of nodes in its initial configuration (raw and table leaves, SQL,
 SQLite, Python and R scripts, previews and dataset sinks, each reading earlier nodes; rooms before
@@ -10,8 +10,16 @@ v9 in their own node model, v4 and v5 ones, which have neither previews nor data
 and SQLite nodes in their places), three participants and one commit per ten nodes, each commit
 adding an SQL node for a new analyst; from v14 on, one node in sixteen is a Snowflake import in
 place of a preview. Every version is measured by default: the switches of each version's
-configuration are those it has. For each version and size
-the script prints the median time of json.loads, of compile_data_science_data_room and
+configuration are those it has.
+
+Beside them, rooms of the newest version holding every node kind (marked * in the output): copies
+of 18 nodes (two table leaves and a raw leaf; SQL, SQLite, a Python environment and a script run in
+it, synthetic data, an S3 sink, matching, a preview, imports from AWS, GCS and Snowflake, exports
+to AWS, Azure and GCS, a dataset sink), the ids of each copy suffixed with its number and its
+nodes reading only nodes of the same copy, as many copies as come nearest the given size, with
+participants and commits as above.
+
+For each room the script prints the median time of json.loads, of compile_data_science_data_room and
 of verify_data_room, the median ratios of the two to the baseline (the three take turns, so
 that a machine whose speed drifts affects them alike) and the time per node.
 
@@ -45,6 +53,98 @@ def table_leaf(i):
     return node(i, "leaf", {"isRequired": True, "kind": {"table": {"columns": columns, "validationNode": {
         "staticContentSpecificationId": "static", "pythonSpecificationId": "python",
         "validation": {"allowEmpty": False}}}}})
+
+
+def every_kind(copy, nodes_at):
+    """The nodes of one copy of the room of every kind, suffixed with COPY: two table leaves and a
+    raw leaf, then SQL, SQLite, a Python environment, a Python script in it, synthetic data, an S3
+    sink, matching, a preview, imports from AWS, GCS and Snowflake, exports to AWS, Azure and GCS
+    and a dataset sink, each reading nodes of its own copy. NODES_AT[kind] collects the ids by kind
+    ("leaf" or "computation")."""
+    def at(name):
+        return f"{name}_{copy}"
+
+    def named(name, kind, record):
+        nodes_at[kind].append(at(name))
+        return {"id": at(name), "name": at(name), "kind": {kind: record}}
+
+    def computing(name, tag, record):
+        return named(name, "computation", {"kind": {tag: record}})
+
+    def leaf(name, kind):
+        return named(name, "leaf", {"isRequired": "table" in kind, "kind": kind})
+
+    def table(name, columns):
+        return leaf(name, {"table": {"columns": [
+            {"name": column, "dataFormat": {"isNullable": nullable, "dataType": data_type},
+             "validation": {"name": column, "formatType": data_type.upper(), "allowNull": nullable}}
+            for column, data_type, nullable in columns], "validationNode": {
+            "staticContentSpecificationId": "static", "pythonSpecificationId": "python",
+            "validation": {"allowEmpty": False, "uniqueness": {"uniqueKeys": [{"columns": [0]}]}}}}})
+
+    logs = {"enableLogsOnError": True, "enableLogsOnSuccess": False}
+    raw = {"raw": []}
+    return [
+        table("customers", [("email", "string", False), ("country", "string", True), ("spend", "float", False)]),
+        table("partners", [("email", "string", False), ("since", "integer", True)]),
+        leaf("credentials", {"raw": {}}),
+        computing("revenue", "sql", {
+            "specificationId": "driver", "statement": "SELECT country, SUM(spend) AS revenue FROM c GROUP BY country",
+            "privacyFilter": {"minimumRowsCount": 10}, "dependencies": [{"tableName": "c", "nodeId": at("customers")}]}),
+        computing("top", "sqlite", {
+            "staticContentSpecificationId": "static", "sqliteSpecificationId": "python",
+            "statement": "SELECT * FROM r ORDER BY revenue DESC LIMIT 5",
+            "dependencies": [{"tableName": "r", "nodeId": at("revenue")}], **logs}),
+        computing("env", "environment", {"kind": {"python": {
+            "staticContentSpecificationId": "static", "scriptingSpecificationId": "python",
+            "requirementsTxtContent": "pandas==2.1.4\nnumpy==1.26.2\n"}}}),
+        computing("report", "scripting", {
+            "staticContentSpecificationId": "static", "scriptingSpecificationId": "python",
+            "scriptingLanguage": {"python": {"customVirtualEnvironmentId": at("env")}}, "output": "/output",
+            "mainScript": {"name": "report.py", "content": "import pandas as pd\n"
+                           "df = pd.read_csv('/input/revenue/dataset.csv')\ndf.describe().to_csv('/output/r.csv')\n"},
+            "additionalScripts": [{"name": "helpers.py", "content": "def share(x, total):\n    return x / total\n"}],
+            "dependencies": [at("revenue")], **logs, "minimumContainerMemorySize": 2147483648}),
+        computing("synthetic", "syntheticData", {
+            "staticContentSpecificationId": "static", "synthSpecificationId": "python",
+            "columns": [{"index": 0, "name": "email", "shouldMaskColumn": True,
+                         "dataFormat": {"isNullable": False, "dataType": "string"}, "maskType": "email"},
+                        {"index": 2, "name": "spend", "shouldMaskColumn": False,
+                         "dataFormat": {"isNullable": False, "dataType": "float"}, "maskType": "genericNumber"}],
+            "dependency": at("customers"), "outputOriginalDataStatistics": True, "epsilon": 1.0, **logs}),
+        computing("upload", "s3Sink", {
+            "specificationId": "driver", "endpoint": "https://s3.eu-central-1.amazonaws.com", "region": "eu-central-1",
+            "credentialsDependencyId": at("credentials"), "uploadDependencyId": at("report"), "s3Provider": "Aws"}),
+        computing("overlap", "match", {
+            "staticContentSpecificationId": "static", "specificationId": "python", "output": "/output",
+            "dependencies": [at("customers"), at("partners")],
+            "config": json.dumps({"query": {"==": [{"var": "customers.email"}, {"var": "partners.email"}]}}), **logs}),
+        computing("preview", "preview", {"dependency": at("revenue"), "quotaBytes": 1 << 20}),
+        computing("import_aws", "importConnector", {
+            "kind": {"aws": {"objectKey": f"prices/{copy}.csv", "bucket": "partner-prices", "region": "eu-west-1"}},
+            "credentialsDependency": at("credentials"), "specificationId": "driver"}),
+        computing("import_gcs", "importConnector", {
+            "kind": {"gcs": {"objectKey": f"orders/{copy}.csv", "bucket": "partner-orders"}},
+            "credentialsDependency": at("credentials"), "specificationId": "driver"}),
+        computing("import_snowflake", "importConnector", {
+            "kind": {"snowflake": {"warehouseName": "WH", "databaseName": "SALES", "schemaName": "PUBLIC",
+                                   "tableName": f"ORDERS_{copy}", "stageName": f"STAGE_{copy}"}},
+            "credentialsDependency": at("credentials"), "specificationId": "python"}),
+        computing("export_aws", "exportConnector", {
+            "kind": {"aws": {"objectKey": f"revenue/{copy}.zip", "bucket": "room-exports", "region": "eu-west-1"}},
+            "credentialsDependency": {"user": at("credentials")}, "specificationId": "driver",
+            "dependency": {"name": at("revenue"), "exportType": raw}}),
+        computing("export_azure", "exportConnector", {
+            "kind": {"azure": []}, "credentialsDependency": {"user": at("credentials")}, "specificationId": "driver",
+            "dependency": {"name": at("top"), "exportType": {"zipSingleFile": "top.csv"}}}),
+        computing("export_gcs", "exportConnector", {
+            "kind": {"gcs": {"objectKey": f"reports/{copy}.zip", "bucket": "room-exports"}}, "credentialsDependency": "virudevDsp",
+            "specificationId": "driver", "dependency": {"name": at("report"), "exportType": raw}}),
+        computing("dataset", "datasetSink", {
+            "input": {"dependency": at("revenue"), "datasetName": f"revenue {copy}", "inputDataType": raw},
+            "encryptionKeyDependency": {"dependency": at("credentials"), "isKeyHexEncoded": True},
+            "specificationId": "driver", "datasetImportId": None}),
+    ]
 
 
 # The data science versions this module builds, oldest first.
@@ -104,9 +204,26 @@ def generate(size, version="v10"):
                 "encryptionKeyDependency": {"dependency": f"n{leaves[-1]}", "isKeyHexEncoded": True},
                 "specificationId": "driver", "datasetImportId": None}))
             computations.append(i)
+    return room(version, nodes, [f"n{i}" for i in leaves], [f"n{i}" for i in computations],
+                [f"n{i}" for i in tables])
+
+
+def generate_every_kind(size, version="v16"):
+    """The room of every node kind: copies of its 18 nodes, as many as come nearest SIZE nodes."""
+    nodes, ids = [], {"leaf": [], "computation": []}
+    for copy in range(max(1, round(size / 18))):
+        nodes += every_kind(copy, ids)
+    return room(version, nodes, ids["leaf"], ids["computation"], ids["leaf"][::3])
+
+
+def room(version, nodes, leaves, computations, tables):
+    """The interactive room of VERSION with NODES, owned by one participant (LEAVES), analysed by
+    another (COMPUTATIONS), managed by a third, and one commit per ten nodes, each adding an SQL
+    node that reads one of TABLES for a new analyst."""
+    size = len(nodes)
     participants = [
-        {"user": "owner@example.com", "permissions": [{"dataOwner": {"nodeId": f"n{i}"}} for i in leaves]},
-        {"user": "analyst@example.com", "permissions": [{"analyst": {"nodeId": f"n{i}"}} for i in computations]},
+        {"user": "owner@example.com", "permissions": [{"dataOwner": {"nodeId": i}} for i in leaves]},
+        {"user": "analyst@example.com", "permissions": [{"analyst": {"nodeId": i}} for i in computations]},
         {"user": "manager@example.com", "permissions": [{"manager": {}}]},
     ]
     specs = [{"id": s, "attestationProtoBase64": SPEC, "workerProtocol": 1}
@@ -116,13 +233,13 @@ def generate(size, version="v10"):
               "enclaveSpecifications": specs, "davSecretIdBase64": None, "enableServersideWasmValidation": False,
               "enableTestDatasets": False, "enablePostWorker": False, "enableSqliteWorker": True,
               "enableSafePythonWorkerStacktrace": True}
-    config.update({name: name == "enableAirlock" for since, name in SWITCHES if number >= since})
+    config.update({name: name == "enableAirlock" for since, name in SWITCHES if int(version[1:]) >= since})
     room_id = hashlib.sha256(config["id"].encode()).hexdigest()
     pin = hashlib.sha256(bytes.fromhex(room_id)).hexdigest()
     commits = [{"id": f"c{k}", "name": f"commit {k}", "enclaveDataRoomId": room_id, "historyPin": pin,
                 "kind": {"addComputation": {"node": computation(size + k, "sql", {
                     "specificationId": "driver", "statement": "SELECT 1", "privacyFilter": None,
-                    "dependencies": [{"tableName": "t", "nodeId": f"n{tables[k % len(tables)]}"}]}),
+                    "dependencies": [{"tableName": "t", "nodeId": tables[k % len(tables)]}]}),
                     "analysts": [f"analyst{k}@example.com"], "enclaveSpecifications": []}}}
                for k in range(size // 10)]
     return json.dumps({version: {"interactive": {"initialConfiguration": config, "commits": commits,
@@ -163,24 +280,29 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--versions", default=",".join(VERSIONS))
     parser.add_argument("--sizes", default="10,100,1000,10000")
+    parser.add_argument("--every-kind-sizes", default="100,1000,3000",
+                        help="sizes of the room of every node kind (newest version); empty for none")
     parser.add_argument("--seconds", type=float, default=1.0, help="time spent per measurement")
     parser.add_argument("--layout", choices=("fresh", "pinned"), default="fresh",
                         help="the heap as the process left it, or laid out by pin_heap_top")
     args = parser.parse_args()
     if args.layout == "pinned":
         pin_heap_top()
-    print(f"{'room':>4} {'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
+    print(f"{'room':>6} {'nodes':>6} {'text':>10} {'json.loads':>11} {'compile':>10} {'verify':>10} "
           f"{'compile/json':>13} {'verify/json':>12} {'compile/node':>13}")
-    for version, size in ((v, int(s)) for v in args.versions.split(",") for s in args.sizes.split(",")):
-        text = generate(size, version)
+    rooms = [(v, int(s), generate) for v in args.versions.split(",") if v for s in args.sizes.split(",") if s]
+    rooms += [(VERSIONS[-1], int(s), generate_every_kind) for s in args.every_kind_sizes.split(",") if s]
+    for version, size, make in rooms:
+        text = make(size, version)
+        size = len(json.loads(text)[version]["interactive"]["initialConfiguration"]["nodes"])
         out = m.compile_data_science_data_room(text)
         (baseline, compile_time, verify_time), (compile_ratio, verify_ratio) = measure(
             [lambda: json.loads(text), lambda: m.compile_data_science_data_room(text),
              lambda: m.verify_data_room(out.data_room, out.commits, out.high_level)], args.seconds * 3)
-        print(f"{version:>4} {size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
+        name = version + ("*" if make is generate_every_kind else "")
+        print(f"{name:>6} {size:>6} {len(text):>10} {baseline * 1e3:>9.3f}ms {compile_time * 1e3:>8.3f}ms "
               f"{verify_time * 1e3:>8.3f}ms {compile_ratio:>13.2f} {verify_ratio:>12.2f} "
               f"{compile_time / size * 1e6:>11.2f}us")
-
 
 if __name__ == "__main__":
     main()

@@ -112,7 +112,12 @@ template <class T>
 void json_read(Source& s, std::vector<T>& v) {
     v.clear();
     s.read_seq(expected("a sequence"), [&v](SeqAccess& seq) {
-        while (Source* element = seq.next()) json_read(*element, v.emplace_back());
+        while (Source* element = seq.next()) {
+            // Room for a few elements at the first: most lists are short, and growing one element
+            // at a time allocates and moves at each of the first doublings.
+            if (v.capacity() == 0) v.reserve(4);
+            json_read(*element, v.emplace_back());
+        }
     });
 }
 
@@ -219,12 +224,18 @@ std::string to_string(const T& value) {
     return w.take();
 }
 
-// The same text as bytes, copied once from the writer (where bytes of to_string() copy it twice).
+// The same text as bytes, written in one piece where it can be (where bytes of to_string() copy
+// it twice). A document is written into room for the last one of its type this thread wrote and
+// an eighth more: documents written one after another are alike, and one that fits needs neither
+// chunks nor a copy.
 template <class T>
 memory::Bytes to_bytes(const T& value) {
-    Writer w;
+    thread_local std::size_t last = 0;
+    Writer w(last + last / 8);
     json_write(w, value);
-    return w.take_bytes();
+    memory::Bytes text = w.take_bytes();
+    last = text.size();
+    return text;
 }
 
 }  // namespace zrc::json

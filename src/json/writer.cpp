@@ -151,6 +151,11 @@ std::string Writer::take() {
 }
 
 memory::Bytes Writer::take_bytes() {
+    if (full_.empty() && 2 * size() >= chunk_.size()) {
+        memory::Bytes bytes(std::move(chunk_), size());
+        *this = Writer();
+        return bytes;
+    }
     memory::Bytes bytes;
     bytes.reserve(size());
     take_pieces([&bytes](const char* piece, std::size_t n) {

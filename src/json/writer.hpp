@@ -46,6 +46,9 @@ struct KeyText {
 class Writer {
 public:
     Writer() = default;
+    // A writer whose first chunk holds CAPACITY bytes: a text that fits is written in one piece,
+    // and take_bytes() hands it over without copying it.
+    explicit Writer(std::size_t capacity) { next_chunk(capacity); }
 
     void null() { put("null"); }
     void boolean(bool b) { put(b ? std::string_view("true") : std::string_view("false")); }
@@ -93,7 +96,8 @@ public:
 
     // The text written, in one string (the writer starts anew).
     std::string take();
-    // The same as bytes, for a caller that keeps them so: one copy of the text, not two.
+    // The same as bytes, for a caller that keeps them so: one copy of the text, not two, and
+    // none for a text written in one chunk that it fills at least half.
     memory::Bytes take_bytes();
 
 private:

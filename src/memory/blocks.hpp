@@ -55,6 +55,11 @@ public:
 
     char* data() const noexcept { return data_; }
     std::size_t size() const noexcept { return size_; }
+    // The storage, no longer owned: the caller frees it with deallocate(data, size()).
+    char* release() noexcept {
+        size_ = 0;
+        return std::exchange(data_, nullptr);
+    }
     void swap(Buffer& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);

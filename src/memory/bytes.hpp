@@ -39,10 +39,16 @@ public:
     // A copy of bytes held in a std::vector, as tests and callers outside the engines hold them.
     Bytes(const std::vector<std::uint8_t>& bytes) { assign(bytes.begin(), bytes.end()); }
     Bytes(const Bytes& other) { assign(other.begin(), other.end()); }
+    // The first SIZE bytes written into STORAGE, taken over with it rather than copied.
+    Bytes(Buffer&& storage, std::size_t size) noexcept
+        : size_(size), capacity_(storage.size()) {
+        data_ = reinterpret_cast<std::uint8_t*>(storage.release());
+    }
     Bytes(Bytes&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
+          capacity_(std::exchange(other.capacity_, 0)),
+          dropped_(std::exchange(other.dropped_, 0)) {}
     Bytes& operator=(const Bytes& other) {
         if (this != &other) assign(other.begin(), other.end());
         return *this;
@@ -55,9 +61,7 @@ public:
         assign(init.begin(), init.end());
         return *this;
     }
-    ~Bytes() {
-        if (data_ != nullptr) deallocate(data_, capacity_);
-    }
+    ~Bytes() { release(); }
 
     std::uint8_t* data() noexcept { return data_; }
     const std::uint8_t* data() const noexcept { return data_; }
@@ -149,10 +153,20 @@ public:
         return at;
     }
     iterator erase(const_iterator pos) noexcept { return erase(pos, pos + 1); }
+    // Drops the first N bytes without moving the others: the storage keeps them, unused, until
+    // it is freed or regrown. For a buffer written behind room left for a head whose size was
+    // not known yet.
+    void drop_front(std::size_t n) noexcept {
+        data_ += n;
+        size_ -= n;
+        capacity_ -= n;
+        dropped_ += n;
+    }
     void swap(Bytes& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
         std::swap(capacity_, other.capacity_);
+        std::swap(dropped_, other.dropped_);
     }
     void shrink_to_fit() {
         if (capacity_ > size_) reallocate(size_);
@@ -177,9 +191,14 @@ private:
     void reallocate(std::size_t capacity) {
         auto* fresh = capacity == 0 ? nullptr : static_cast<std::uint8_t*>(allocate(capacity));
         if (size_ > 0) std::memcpy(fresh, data_, size_);
-        if (data_ != nullptr) deallocate(data_, capacity_);
+        release();
         data_ = fresh;
         capacity_ = capacity;
+        dropped_ = 0;
+    }
+    // Frees the storage, dropped bytes included.
+    void release() noexcept {
+        if (data_ != nullptr) deallocate(data_ - dropped_, capacity_ + dropped_);
     }
     // N uninitialised bytes at AT, the bytes after AT moved behind them.
     std::uint8_t* open(std::size_t at, std::size_t n) {
@@ -191,7 +210,8 @@ private:
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    std::size_t capacity_ = 0;  // from data_ on
+    std::size_t dropped_ = 0;   // the storage starts this many bytes before data_
 };
 
 }  // namespace zrc::memory

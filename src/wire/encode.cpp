@@ -285,6 +285,16 @@ Bytes encode_length_delimited(const MessageInfo& info, const void* message) {
     return out;
 }
 
+void encode_length_delimited(const MessageInfo& info, const void* message, Bytes& out) {
+    auto& e = Encoder::fresh();
+    e.message(info, message);
+    e.prefix();
+    out.clear();
+    out.reserve(e.size());
+    e.for_each_piece([&out](const std::uint8_t* data, std::size_t n) { out.insert(out.end(), data, data + n); });
+    e.trim();
+}
+
 bool encodes_length_delimited_to(const MessageInfo& info, const void* message, std::span<const std::uint8_t> expected) {
     auto& e = Encoder::fresh();
     e.message(info, message);

@@ -92,6 +92,7 @@ namespace detail {
 std::size_t encoded_len(const MessageInfo& info, const void* message);
 void encode_fields(const MessageInfo& info, const void* message, Bytes& out);
 Bytes encode_length_delimited(const MessageInfo& info, const void* message);
+void encode_length_delimited(const MessageInfo& info, const void* message, Bytes& out);
 bool encodes_length_delimited_to(const MessageInfo& info, const void* message, std::span<const std::uint8_t> expected);
 void decode_length_delimited(const MessageInfo& info, void* message, std::span<const std::uint8_t> in);
 std::string debug(const MessageInfo& info, const void* message, bool pretty);
@@ -113,6 +114,12 @@ void encode_fields(const M& message, Bytes& out) {
 template <class M>
 Bytes encode_length_delimited(const M& message) {
     return detail::encode_length_delimited(M::wire_info(), &message);
+}
+// The same into OUT, in place of what it held and in the room it has: a caller that encodes one
+// message after another into one buffer allocates none for each.
+template <class M>
+void encode_length_delimited(const M& message, Bytes& out) {
+    detail::encode_length_delimited(M::wire_info(), &message, out);
 }
 
 // Whether EXPECTED starts with the length-delimited encoding of MESSAGE: then decoding EXPECTED

@@ -40,11 +40,10 @@ std::size_t head_size(std::size_t n) {
     return wire::varint_size(wire::field_size(inner)) + wire::field_size(inner) - n;
 }
 
-// Appends to OUT the configuration's bytes before a content of N bytes.
-void append_head(wire::Bytes& out, std::size_t n) {
+// Writes the configuration's bytes before a content of N bytes, head_size(N) of them.
+void write_head(wire::Cursor& c, std::size_t n) {
     namespace scw = static_content_worker;
     const std::size_t inner = wire::implicit_field_size(n);
-    wire::Cursor c = wire::Cursor::append(out, head_size(n));
     c.varint(wire::field_size(inner));
     c.head(scw::static_content_worker_configuration::CONTENT, inner);
     if (n) c.head(scw::static_content::CONTENT, n);
@@ -57,15 +56,17 @@ void append_head(wire::Bytes& out, std::size_t n) {
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content) {
     wire::Bytes out;
     out.reserve(head_size(content.size()) + content.size());
-    append_head(out, content.size());
+    wire::Cursor c = wire::Cursor::append(out, head_size(content.size()));
+    write_head(c, content.size());
     out.insert(out.end(), content.begin(), content.end());
     return out;
 }
 
-wire::Bytes static_content_worker_configuration_head(std::size_t n) {
-    wire::Bytes out;
-    append_head(out, n);
-    return out;
+StaticContentHead static_content_worker_configuration_head(std::size_t n) {
+    StaticContentHead head{{}, head_size(n)};
+    wire::Cursor c(head.bytes.data());
+    write_head(c, n);
+    return head;
 }
 
 }  // namespace zrc

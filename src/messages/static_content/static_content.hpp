@@ -1,6 +1,7 @@
 #pragma once
 // Configuration of the static content worker, whose result is the content it holds: the scripts,
 // packages and files that other nodes mount.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,7 +45,13 @@ wire::Bytes encode_static_content_worker_configuration(const static_content_work
 // The same for the usual case, a configuration holding CONTENT.
 wire::Bytes encode_static_content_worker_configuration(std::span<const std::uint8_t> content);
 // What that encoding holds before the content, for a content of SIZE bytes: a writer that copies
-// the content where it goes frames it with these bytes.
-wire::Bytes static_content_worker_configuration_head(std::size_t size);
+// the content where it goes frames it with these bytes. Held in place (three lengths and two
+// keys at most), as a room frames some thousand contents.
+struct StaticContentHead {
+    std::array<std::uint8_t, 32> bytes;
+    std::size_t size;
+    operator std::span<const std::uint8_t>() const { return {bytes.data(), size}; }
+};
+StaticContentHead static_content_worker_configuration_head(std::size_t size);
 
 }  // namespace zrc

@@ -26,6 +26,13 @@ std::size_t mount_size(const Mount& m) { return text_size(m.path) + text_size(m.
 
 wire::Bytes encode_container_configuration(std::span<const std::string_view> command, std::span<const Mount> mounts,
                                            const ContainerSettings& settings) {
+    wire::Bytes out;
+    encode_container_configuration(out, command, mounts, settings);
+    return out;
+}
+
+void encode_container_configuration(wire::Bytes& out, std::span<const std::string_view> command,
+                                    std::span<const Mount> mounts, const ContainerSettings& settings) {
     const auto& memory = settings.minimum_memory_size;
     const auto& ratio = settings.extra_chunk_cache_size_to_available_memory_ratio;
     std::size_t image = field_size(OUTPUT.size()) + wire::implicit_varint_field_size(settings.logs_on_error) +
@@ -37,7 +44,7 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
     const std::size_t configuration = field_size(image);
 
     // Sized beforehand: growing the buffer field by field cost more than the bytes themselves.
-    wire::Bytes out;
+    out.clear();
     wire::Cursor w = wire::Cursor::append(out, wire::varint_size(configuration) + configuration);
     w.varint(configuration);
     w.head(cw::container_worker_configuration::STATIC, image);
@@ -57,7 +64,6 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
         w.head(cw::proxy_configuration::ALLOW_ALL, 0);
     }
     assert(w.end() == out.data() + out.size());
-    return out;
 }
 
 }  // namespace zrc::container

@@ -33,5 +33,8 @@ struct ContainerSettings {
 // writes for that message.
 wire::Bytes encode_container_configuration(std::span<const std::string_view> command, std::span<const Mount> mounts,
                                            const ContainerSettings& settings);
+// The same into OUT, in place of what it held and in the room it has.
+void encode_container_configuration(wire::Bytes& out, std::span<const std::string_view> command,
+                                    std::span<const Mount> mounts, const ContainerSettings& settings);
 
 }  // namespace zrc::container

@@ -119,7 +119,7 @@ Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
 }
 
 std::size_t Writer::gap_for(std::size_t head_size) {
-    constexpr std::size_t LENGTH = 3;  // the varint of a length from 16 KiB to 2 MiB
+    constexpr std::size_t LENGTH = 5;  // the varint of any length below 32 GiB
     return LENGTH + head_size + 1 + LENGTH;
 }
 
@@ -138,8 +138,8 @@ wire::Bytes Writer::take_framed(std::span<const std::uint8_t> head, std::uint32_
 wire::Bytes with_head(wire::Bytes bytes, std::size_t gap, std::span<const std::uint8_t> head) {
     const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(gap);
     if (head.size() <= gap) {
-        bytes.erase(bytes.begin(), start - static_cast<std::ptrdiff_t>(head.size()));
-        std::ranges::copy(head, bytes.begin());
+        std::ranges::copy(head, start - static_cast<std::ptrdiff_t>(head.size()));
+        bytes.drop_front(gap - head.size());
     } else {
         bytes.insert(bytes.erase(bytes.begin(), start), head.begin(), head.end());
     }

@@ -114,9 +114,8 @@ public:
     const wire::Bytes& bytes() const { return bytes_; }
     wire::Bytes take() && { return std::move(bytes_); }
 
-    // The gap that take_framed fills exactly for head fields of HEAD_SIZE bytes when the whole
-    // message takes from 16 KiB to 2 MiB, as compiled rooms do; other sizes cost a move of the
-    // elements.
+    // The gap that take_framed writes head fields of HEAD_SIZE bytes into, whatever the size of
+    // the message: room for the longest lengths, the bytes left unused in front dropped.
     static std::size_t gap_for(std::size_t head_size);
     // The length-delimited encoding of a message whose fields are HEAD (encoded fields of numbers
     // below NUMBER), then field NUMBER: a message holding the elements alone (a
@@ -130,7 +129,7 @@ private:
 };
 
 // BYTES with HEAD in place of its first GAP bytes, written at the gap's end: the unused bytes in
-// front are dropped, and the content moves only when HEAD does not fit.
+// front are dropped (not moved out), and the content moves only when HEAD does not fit.
 wire::Bytes with_head(wire::Bytes bytes, std::size_t gap, std::span<const std::uint8_t> head);
 
 }  // namespace zrc::elements

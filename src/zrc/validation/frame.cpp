@@ -57,7 +57,7 @@ using container::Mount;
 void append_static(Elements& elements, const Workers& workers, std::string_view id, std::string_view content,
                    std::optional<std::string_view> name = std::nullopt) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    const wire::Bytes head = static_content_worker_configuration_head(content.size());
+    const auto head = static_content_worker_configuration_head(content.size());
     elements.add_branch({.id = id,
                          .name = name.value_or(id),
                          .config = {bytes, content.size()},

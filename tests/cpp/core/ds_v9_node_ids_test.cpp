@@ -8,6 +8,7 @@
 
 using namespace ds_v9_test;
 namespace ds = zrc::data_science::shared;
+using Views = std::vector<std::string_view>;
 
 namespace {
 
@@ -42,13 +43,11 @@ Room every_kind() {
 TEST(V9NodeIds, PerKind) {
     const Room room = every_kind();
     struct Case {
-        std::string id, main;
-        Strings extra;
-        std::string permission, leaf;
+        std::string id, main, extra, permission, leaf;
     };
     const Case cases[] = {
         {"r", "r", {}, "r", "r"},
-        {"t", "t_validation", {"t_validation_check"}, "t_validation", "t_leaf"},
+        {"t", "t_validation", "t_validation_check", "t_validation", "t_leaf"},
         {"sql", "sql", {}, "sql", "-"},
         {"sqlite", "sqlite_container", {}, "sqlite_container", "-"},
         {"script", "script_container", {}, "script_container", "-"},
@@ -62,44 +61,52 @@ TEST(V9NodeIds, PerKind) {
         {"sink", "sink", {}, "sink", "-"},
         {"e", "e_env_create", {}, "e_env_create", "-"},
     };
+    v9::Texts texts;
     for (const auto& c : cases) {
         const auto& node = *v9::find_node(room.nodes, c.id);
-        EXPECT_EQ(v9::get_enclave_dependency_node_ids(c.id, room.nodes), (v9::DependencyNodeIds{c.main, c.extra})) << c.id;
-        EXPECT_EQ(v9::get_enclave_dependency_node_id_from_node_permissions(node), c.permission) << c.id;
-        EXPECT_EQ(v9::get_enclave_leaf_node_id(c.id, room.nodes).value_or("-"), c.leaf) << c.id;
+        EXPECT_EQ(v9::get_enclave_dependency_node_ids(c.id, room.nodes, texts), (v9::DependencyNodeIds{c.main, c.extra}))
+            << c.id;
+        EXPECT_EQ(v9::get_enclave_dependency_node_id_from_node_permissions(node, texts), c.permission) << c.id;
+        EXPECT_EQ(v9::get_enclave_leaf_node_id(c.id, room.nodes, texts).value_or("-"), c.leaf) << c.id;
     }
-    EXPECT_FALSE(v9::get_enclave_dependency_node_ids("R", room.nodes));
-    EXPECT_FALSE(v9::get_enclave_leaf_node_id("unknown", room.nodes));
+    EXPECT_FALSE(v9::get_enclave_dependency_node_ids("R", room.nodes, texts));
+    EXPECT_FALSE(v9::get_enclave_leaf_node_id("unknown", room.nodes, texts));
 }
 
 TEST(V9NodeIds, Resolvers) {
     const Room room = every_kind();
-    Strings dependencies{"first"};
-    EXPECT_EQ(v9::get_enclave_dependency_node_ids("t", room.nodes).value().add_to_dependencies(dependencies), "t_validation");
-    EXPECT_EQ(dependencies, (Strings{"first", "t_validation", "t_validation_check"}));
+    v9::Texts texts;
+    Views dependencies{"first"};
+    EXPECT_EQ(v9::get_enclave_dependency_node_ids("t", room.nodes, texts).value().add_to_dependencies(dependencies),
+              "t_validation");
+    EXPECT_EQ(dependencies, (Views{"first", "t_validation", "t_validation_check"}));
 
     // Repeated nodes contribute twice; an unknown id fails but keeps what came before it.
     dependencies.clear();
-    EXPECT_EQ(v9::collect_dependency_ids({"t", "t", "m"}, room.nodes, dependencies),
-              (Pairs{{"t", "t_validation"}, {"t", "t_validation"}, {"m", "m_match_node"}}));
-    EXPECT_EQ(dependencies, (Strings{"t_validation", "t_validation_check", "t_validation", "t_validation_check", "m_match_node"}));
+    EXPECT_EQ(v9::collect_dependency_ids({"t", "t", "m"}, room.nodes, dependencies, texts),
+              (std::vector<v9::DependencyId>{{"t", "t_validation"}, {"t", "t_validation"}, {"m", "m_match_node"}}));
+    EXPECT_EQ(dependencies, (Views{"t_validation", "t_validation_check", "t_validation", "t_validation_check", "m_match_node"}));
     dependencies.clear();
     EXPECT_THROW(
-        try { v9::collect_dependency_ids({"r", "x"}, room.nodes, dependencies); } catch (const zrc::error::CompileError& e) {
+        try {
+            v9::collect_dependency_ids({"r", "x"}, room.nodes, dependencies, texts);
+        } catch (const zrc::error::CompileError& e) {
             EXPECT_EQ(e.text(), "Node not found");
             throw;
         },
         zrc::error::CompileError);
-    EXPECT_EQ(dependencies, Strings{"r"});
+    EXPECT_EQ(dependencies, Views{"r"});
 
-    EXPECT_TRUE(v9::construct_table_dependency_mappings({}, room.nodes).empty());
-    const auto mappings = v9::construct_table_dependency_mappings({{"x", "t"}, {"x", "r"}}, room.nodes);
+    EXPECT_TRUE(v9::construct_table_dependency_mappings({}, room.nodes, texts).empty());
+    const std::vector<ds::TableMapping> tables{{"x", "t"}, {"y", "r"}};
+    const auto mappings = v9::construct_table_dependency_mappings(tables, room.nodes, texts);
     ASSERT_EQ(mappings.size(), 2u);
-    EXPECT_EQ(mappings[0].mapping, (kelvo_sql_worker_api::proto::compute_sql::TableDependencyMapping{"x", "t_validation"}));
-    EXPECT_EQ(mappings[0].extra_ids, Strings{"t_validation_check"});
+    EXPECT_EQ(mappings[0].table_name, "x");
+    EXPECT_EQ(mappings[0].ids, (v9::DependencyNodeIds{"t_validation", "t_validation_check"}));
     EXPECT_EQ(mappings[1].node_id, "r");
+    EXPECT_EQ(mappings[1].table_name, "y");
     try {
-        v9::construct_table_dependency_mappings({{"x", "t"}, {"y", "nope"}}, room.nodes);
+        v9::construct_table_dependency_mappings({{"x", "t"}, {"y", "nope"}}, room.nodes, texts);
         ADD_FAILURE();
     } catch (const zrc::error::CompileError& e) {
         EXPECT_EQ(e.text(), "No node found for 'nope'");

@@ -201,7 +201,7 @@ TEST(ElementsWriter, UserPermissionsEncodeAsTheirMessage) {
 }
 
 TEST(ElementsWriter, FramedRoomsEncodeAsTheirMessage) {
-    // The head fills the gap exactly from 16 KiB to 2 MiB; smaller and larger rooms move it.
+    // The head goes into the gap at every size, the unused bytes before it dropped.
     for (const std::size_t content : {std::size_t{0}, std::size_t{100}, std::size_t{20000}, std::size_t{2200000}}) {
         SCOPED_TRACE(content);
         dr::DataRoom room{"room", "Title", std::string(content == 100 ? 300 : 0, 'd'),

@@ -123,6 +123,26 @@ TEST(WriterValue, LongTextsKeepEveryByte) {
     EXPECT_EQ(json::to_bytes(std::string("a")), (std::vector<std::uint8_t>{'"', 'a', '"'}));
 }
 
+// A writer sized beforehand holds a text that fits in its first chunk in one piece, handed over
+// as it is when it fills at least half the chunk; a text that outgrows it goes on in more. to_bytes
+// sizes its writer from the document of the same type written before it: each document still
+// comes out whole.
+TEST(WriterValue, SizedWritersKeepEveryByte) {
+    const std::string text = R"([{"a":"x"},{"b":[1,2,3]},"a longer text to write",null])";
+    const auto value = json::from_str<json::Value>(text);
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{8}, text.size() - 1, text.size(), text.size() + 40, 4 * text.size()}) {
+        json::Writer w(capacity);
+        json::json_write(w, value);
+        const auto bytes = w.take_bytes();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << capacity;
+    }
+    const std::string small = R"(["s"])";
+    for (const std::string* document : {&text, &small, &text, &text, &small}) {
+        const auto bytes = json::to_bytes(json::from_str<json::Value>(*document));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), *document);
+    }
+}
+
 TEST(WriterValue, KeepsOrderAndRepeatedKeys) {
     // The second: siblings of every size at each level of nesting, arrays in objects and back.
     for (const char* text : {R"({"b":[1,-2,1.5,"x",null,true,{}],"a":{},"b":false})",

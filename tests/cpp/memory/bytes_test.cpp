@@ -48,6 +48,10 @@ TEST(Bytes, EditsLeaveWhatAVectorLeaves) {
         {"assign", [&](auto& b) { b.assign(text.begin(), text.begin() + 20); },
          [&](auto& v) { v.assign(text.begin(), text.begin() + 20); }},
         {"clear", [](auto& b) { b.clear(); }, [](auto& v) { v.clear(); }},
+        {"drop the front, then grow", [&](auto& b) { b.drop_front(3); b.insert(b.end(), text.begin(), text.end()); },
+         [&](auto& v) { v.erase(v.begin(), v.begin() + 3); v.insert(v.end(), text.begin(), text.end()); }},
+        {"drop the front of a mapped block, then regrow", [&](auto& b) { b.resize(large, 3); b.drop_front(5); b.resize(2 * large); },
+         [&](auto& v) { v.resize(large, 3); v.erase(v.begin(), v.begin() + 5); v.resize(2 * large); }},
     };
     for (const Edit& edit : edits) {
         memory::Bytes ours{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

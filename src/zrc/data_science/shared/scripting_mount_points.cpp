@@ -19,12 +19,12 @@ bool stays_below_input(std::string_view name) {
 
 }  // namespace
 
-MountPoint dependency_mount_point(std::string_view node_id, std::string_view name, std::string enclave_node_id) {
+std::string_view mount_path(std::string_view node_id, std::string_view name) {
     if (!stays_below_input(name)) {
         throw error::CompileError("Node " + text::debug_quoted(node_id) + " cannot be mounted as a dependency: its name " +
                                   text::debug_quoted(name) + " must be a relative path without \"..\" segments");
     }
-    return MountPoint{std::string(name), std::move(enclave_node_id)};
+    return name;
 }
 
 }  // namespace zrc::data_science::shared

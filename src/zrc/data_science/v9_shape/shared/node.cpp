@@ -151,25 +151,26 @@ NodeV9 NodeV9::from_node_v2(data_science::shared::NodeV2&& node) {
 
 const NodeTable::Entry* NodeTable::find(std::string_view id) const {
     if (slots_.empty()) return end();
+    const std::uint64_t hash = hash_text(id);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = TextHash{}(id) & mask;; i = (i + 1) & mask) {
-        const Entry& slot = slots_[i];
-        if (!slot.second) return end();
-        if (slot.first == id) return &slot;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.entry.second) return end();
+        if (slot.hash == hash && slot.entry.first == id) return &slot.entry;
     }
 }
 
-void NodeTable::put(const NodeV9& node) {
+void NodeTable::put(const NodeV9& node, std::uint64_t hash) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = TextHash{}(node.id) & mask;; i = (i + 1) & mask) {
-        Entry& slot = slots_[i];
-        if (!slot.second) {
-            slot = {node.id, &node};
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (!slot.entry.second) {
+            slot = {{node.id, &node}, hash};
             ++size_;
             return;
         }
-        if (slot.first == node.id) {
-            slot = {node.id, &node};
+        if (slot.hash == hash && slot.entry.first == node.id) {
+            slot.entry = {node.id, &node};
             return;
         }
     }
@@ -179,23 +180,23 @@ void NodeTable::grow_for(std::size_t count) {
     std::size_t capacity = slots_.empty() ? 16 : slots_.size();
     while (capacity < 2 * count) capacity *= 2;
     if (capacity == slots_.size()) return;
-    auto old = std::exchange(slots_, std::vector<Entry>(capacity, Entry{}));
+    auto old = std::exchange(slots_, std::vector<Slot>(capacity, Slot{}));
     size_ = 0;
     for (const auto& slot : old) {
-        if (slot.second) put(*slot.second);
+        if (slot.entry.second) put(*slot.entry.second, slot.hash);
     }
 }
 
 void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes) {
     grow_for(size_ + nodes->size());
-    for (const auto& node : *nodes) put(node);
+    for (const auto& node : *nodes) put(node, hash_text(node.id));
     owners_.push_back(std::move(nodes));
 }
 
 void NodeTable::add(NodeV9 node) {
     auto shared = std::make_shared<const NodeV9>(std::move(node));
     grow_for(size_ + 1);
-    put(*shared);
+    put(*shared, hash_text(shared->id));
     owners_.push_back(std::move(shared));
 }
 

@@ -7,6 +7,7 @@
 // specifications that do not exist are left to the node compiler.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -225,9 +226,42 @@ const std::variant_alternative_t<I, ComputationNodeKindV9::variant>* computation
 
 // ---- the node table ----------------------------------------------------------------------------
 
+// The hash of an id: its eight-byte words folded by multiplication, the last one overlapping the
+// word before, then every bit spread over the low ones that a table's index takes (a
+// multiplication moves a byte's change only upwards). Ids are short and looked up several times
+// per node compiled: a library hash's call costs more than hashing them.
+inline std::uint64_t hash_text(std::string_view text) noexcept {
+    constexpr std::uint64_t factor = 0x9E3779B97F4A7C15;  // odd: 2^64 divided by the golden ratio
+    std::uint64_t h = text.size();
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * factor;
+        h ^= h >> 32;
+    };
+    const auto load = [](const char* p, auto word) {
+        std::memcpy(&word, p, sizeof word);
+        return std::uint64_t{word};
+    };
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) mix(load(p + i, std::uint64_t{}));
+        mix(load(p + n - 8, std::uint64_t{}));
+    } else if (n >= 4) {
+        mix(load(p, std::uint32_t{}) | load(p + n - 4, std::uint32_t{}) << 32);
+    } else if (n > 0) {
+        mix(std::uint64_t{static_cast<unsigned char>(p[0])} | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+            std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCD;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53;
+    return h ^ (h >> 33);
+}
+
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept { return hash_text(text); }
 };
 
 // Every node of a room (for a commit: every node its context knows, the new one included) by id.
@@ -252,10 +286,16 @@ public:
     const Entry* end() const { return nullptr; }
 
 private:
-    void put(const NodeV9& node);
+    // An entry and its id's hash: probes compare hashes first, and a table grows without hashing
+    // its ids again.
+    struct Slot {
+        Entry entry;
+        std::uint64_t hash = 0;
+    };
+    void put(const NodeV9& node, std::uint64_t hash);
     void grow_for(std::size_t count);  // room for COUNT entries in all
 
-    std::vector<Entry> slots_;  // a power of two in size, or empty; an empty slot has no node
+    std::vector<Slot> slots_;  // a power of two in size, or empty; an empty slot has no node
     std::size_t size_ = 0;
     std::vector<std::shared_ptr<const void>> owners_;  // keys and nodes live in what they keep
 };

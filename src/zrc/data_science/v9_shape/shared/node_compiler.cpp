@@ -31,8 +31,8 @@ Specification specification(const EnclaveSpecificationContexts& specifications, 
 }
 
 void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
-                std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
-                Specification specification, std::span<const std::uint8_t> config_head) {
+                elements::Dependencies dependencies, dr::ComputeNodeOutputFormat format, Specification specification,
+                std::span<const std::uint8_t> config_head) {
     elements.add_branch({.id = id,
                          .name = name,
                          .config = config,
@@ -47,8 +47,8 @@ void add_branch(Elements& elements, std::string_view id, std::string_view name, 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name,
                         std::span<const std::uint8_t> content, Specification specification) {
     // The content, often a whole script, is copied once: where the element's bytes go.
-    add_branch(elements, id, name, content, {}, dr::ComputeNodeOutputFormat::Raw, specification,
-               static_content_worker_configuration_head(content.size()));
+    add_branch(elements, id, name, content, std::span<const std::string_view>(), dr::ComputeNodeOutputFormat::Raw,
+               specification, static_content_worker_configuration_head(content.size()));
 }
 
 void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
@@ -57,14 +57,23 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
                        specification);
 }
 
-void add_container(Elements& elements, std::string_view id, std::string_view name, cc::StaticImage image,
-                   std::span<const std::string> dependencies, Specification specification) {
-    add_branch(elements, id, name, wire::encode_length_delimited(cc::ContainerWorkerConfiguration{std::move(image)}),
-               dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
+wire::Bytes& configuration_buffer() {
+    thread_local wire::Bytes buffer;
+    // One of unusual size (a long statement) is not kept for the next.
+    if (buffer.capacity() >= memory::LARGE) buffer = wire::Bytes();
+    return buffer;
 }
 
-cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id) {
-    return ds::dependency_mount_point(id, get_dependency_node_name(id, nodes), std::move(enclave_node_id));
+void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
+                   std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
+                   elements::Dependencies dependencies, Specification specification) {
+    wire::Bytes& config = configuration_buffer();
+    container::encode_container_configuration(config, command, mounts, settings);
+    add_branch(elements, id, name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
+}
+
+container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id) {
+    return {ds::mount_path(id, get_dependency_node_name(id, nodes)), main_id};
 }
 
 // ---- leaves ------------------------------------------------------------------------------------
@@ -80,8 +89,8 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
     const auto& refusal = f.version.refuse_drop_invalid_rows;
     if (drop_invalid_rows && !refusal.empty()) throw error::CompileError(std::string(refusal));
     using Driver = NodeCompilerVersion::DriverSpecification;
-    std::string data_id = concat(f.id, "_leaf");
-    f.elements.add_leaf(data_id, concat(f.name, "_leaf"), leaf.isRequired);
+    const std::string_view data_id = f.texts.join(f.id, "_leaf");
+    f.elements.add_leaf(data_id, f.texts.join(f.name, "_leaf"), leaf.isRequired);
 
     const auto python = specification(f.specifications, validation.pythonSpecificationId,
                                        "No python enclave specification found for '");
@@ -103,19 +112,26 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
 
 // ---- SQL and SQLite ----------------------------------------------------------------------------
 
-void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
-    std::vector<std::string> dependencies;
-    dependencies.reserve(2 * node.dependencies.size());  // a table leaf adds its check
+namespace {
+
+// The SQL worker's mapping of each table to the main id of its node.
+std::vector<sql::TableDependencyMapping> sql_mappings(std::span<const ResolvedTableMapping> tables) {
     std::vector<sql::TableDependencyMapping> mappings;
-    mappings.reserve(node.dependencies.size());
-    for (const auto& table : node.dependencies) {
-        auto ids = get_enclave_dependency_node_ids(table.nodeId, f.nodes);
-        if (!ids) fail_no_node_found(table.nodeId);
-        mappings.push_back({table.tableName, std::move(*ids).add_to_dependencies(dependencies)});
-    }
-    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings), node.privacyFilter);
+    mappings.reserve(tables.size());
+    for (const auto& table : tables) mappings.push_back({std::string(table.table_name), std::string(table.ids.main_id)});
+    return mappings;
+}
+
+}  // namespace
+
+void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
+    const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(2 * tables.size());  // a table leaf adds its check
+    for (const auto& table : tables) table.ids.add_to_dependencies(dependencies);
+    const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Zip, spec);
 }
 
@@ -123,98 +139,96 @@ void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
 // of table leaves after everything it mounts.
 void compile_sqlite(const Frame& f, const data_science::shared::SqliteComputationNode& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
-    auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes);
+    const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
 
-    std::vector<sql::TableDependencyMapping> mappings;
-    mappings.reserve(tables.size());
-    for (auto& table : tables) mappings.push_back(std::move(table.mapping));
-    const auto config = ds::construct_sql_worker_configuration(node.statement, std::move(mappings));
-    std::string config_id = concat(f.id, "_configuration");
-    std::string config_name = concat(f.name, "_configuration");
-    add_static_content(f.elements, config_id, config_name, wire::encode_length_delimited(config), static_content);
+    const auto config = ds::construct_sql_worker_configuration(node.statement, sql_mappings(tables));
+    const std::string_view config_id = f.texts.join(f.id, "_configuration");
+    const std::string_view config_name = f.texts.join(f.name, "_configuration");
+    add_static_content(f.elements, config_id, config_name, encoded(config), static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
-    cc::StaticImage image{.command = {},
-                          .output_path = "/output",
-                          .enable_logs_on_error = node.enableLogsOnError,
-                          .enable_logs_on_success = node.enableLogsOnSuccess,
-                          .minimum_container_memory_size = std::uint64_t{2} << 30,
-                          .extra_chunk_cache_size_to_available_memory_ratio = 1.0f};
-    image.command.reserve(2 * tables.size() + 3);
-    image.command.emplace_back("run-sql-worker");
-    image.mount_points.reserve(tables.size() + 1);
-    std::size_t extra_ids = 0;
-    for (auto& table : tables) {
-        auto mount = dependency_mount_point(table.node_id, f.nodes, std::move(table.main_id));
-        image.command.emplace_back("--input");
-        image.command.push_back(mount.path);
-        image.mount_points.push_back(std::move(mount));
-        extra_ids += table.extra_ids.size();
+    std::vector<std::string_view> command;
+    command.reserve(2 * tables.size() + 3);
+    command.emplace_back("run-sql-worker");
+    std::vector<container::Mount> mounts;
+    mounts.reserve(tables.size() + 1);
+    for (const auto& table : tables) {
+        const auto mount = dependency_mount(table.node_id, f.nodes, table.ids.main_id);
+        command.emplace_back("--input");
+        command.push_back(mount.path);
+        mounts.push_back(mount);
     }
-    image.command.emplace_back("--config");
-    image.command.push_back(config_name);
-    image.mount_points.push_back({std::move(config_name), config_id});
-    std::vector<std::string> dependencies;
-    dependencies.reserve(image.mount_points.size() + extra_ids);
-    for (const auto& mount : image.mount_points) dependencies.push_back(mount.dependency);
-    for (auto& table : tables) {
-        for (auto& id : table.extra_ids) dependencies.push_back(std::move(id));
+    command.emplace_back("--config");
+    command.push_back(config_name);
+    mounts.push_back({config_name, config_id});
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(2 * mounts.size());
+    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
+    for (const auto& table : tables) {
+        if (!table.ids.extra_id.empty()) dependencies.push_back(table.ids.extra_id);
     }
-    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(image), dependencies, sqlite);
+    const container::ContainerSettings settings{.logs_on_error = node.enableLogsOnError,
+                                                .logs_on_success = node.enableLogsOnSuccess,
+                                                .minimum_memory_size = std::uint64_t{2} << 30,
+                                                .extra_chunk_cache_size_to_available_memory_ratio = 1.0f};
+    add_container(f.elements, f.texts.join(f.id, "_container"), f.name, command, mounts, settings, dependencies, sqlite);
 }
 
 // ---- previews and sinks ------------------------------------------------------------------------
 
 void compile_preview(const Frame& f, const data_science::shared::PreviewComputationNode& node) {
     f.elements.add(dr::ConfigurationElement{
-        f.id, dr::ComputeNode{f.name, dr::ComputeNodeAirlock{node.quotaBytes, main_id_of(node.dependency, f.nodes)},
+        f.id, dr::ComputeNode{f.name,
+                              dr::ComputeNodeAirlock{node.quotaBytes, std::string(main_id_of(node.dependency, f.nodes, f.texts))},
                               std::nullopt}});
 }
 
-std::string main_id_of(std::string_view id, const NodeTable& nodes) {
+std::string_view main_id_of(std::string_view id, const NodeTable& nodes, Texts& texts) {
     const NodeV9* node = find_node(nodes, id);
     if (!node) fail_no_node_found(id);
-    return get_enclave_dependency_main_id(*node);
+    return get_enclave_dependency_main_id(*node, texts);
 }
 
 void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
     // The credentials, then the upload.
-    const std::array<std::string, 2> dependencies{main_id_of(node.credentialsDependencyId, f.nodes),
-                                                  main_id_of(node.uploadDependencyId, f.nodes)};
-    const std::string& credentials = dependencies[0];
-    const std::string& upload = dependencies[1];
+    const std::array<std::string_view, 2> dependencies{main_id_of(node.credentialsDependencyId, f.nodes, f.texts),
+                                                       main_id_of(node.uploadDependencyId, f.nodes, f.texts)};
+    const std::string_view credentials = dependencies[0];
+    const std::string_view upload = dependencies[1];
     ds::check_s3_sink_region(node);
     s3::S3SinkWorkerConfiguration config{
         .endpoint = node.endpoint,
         .region = node.region,
-        .objects = {s3::S3Object{upload, s3::S3ZipObject{s3::S3AllFiles{}}}},
+        .objects = {s3::S3Object{std::string(upload), s3::S3ZipObject{s3::S3AllFiles{}}}},
         .provider = node.s3Provider == ds::S3Provider::Gcs ? s3::S3Provider::Gcs : s3::S3Provider::Aws,
-        .credentials = s3::CredentialsDependency{credentials},
+        .credentials = s3::CredentialsDependency{std::string(credentials)},
         .prefix = {},
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
 void compile_dataset_sink(const Frame& f, const data_science::shared::DatasetSinkComputationNode& node) {
-    std::vector<std::string> dependencies;
+    // The key, then the input, each with a table's check.
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(4);
     const auto& key = node.encryptionKeyDependency;
-    auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes);
+    const auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes, f.texts);
     if (!key_ids) fail_no_node_found(key.dependency);
-    std::string key_id = std::move(*key_ids).add_to_dependencies(dependencies);
-    auto input_ids = get_enclave_dependency_node_ids(node.input.dependency, f.nodes);
+    const std::string_view key_id = key_ids->add_to_dependencies(dependencies);
+    const auto input_ids = get_enclave_dependency_node_ids(node.input.dependency, f.nodes, f.texts);
     if (!input_ids) fail_no_node_found(node.input.dependency);
-    std::move(*input_ids).add_to_dependencies(dependencies);
+    input_ids->add_to_dependencies(dependencies);
 
     sink::DatasetSinkWorkerConfiguration config{
         .inputs = {try_into_sink_input(node.input, f.nodes, f.version.single_file_carries_dataset_name)},
-        .encryption_key_dependency = std::move(key_id),
+        .encryption_key_dependency = std::string(key_id),
         .dataset_import_id = node.datasetImportId,
         .is_key_hex_encoded = key.isKeyHexEncoded,
     };
     const auto spec = specification(f.specifications, node.specificationId);
-    add_branch(f.elements, f.id, f.name, wire::encode_length_delimited(config), dependencies,
+    add_branch(f.elements, f.id, f.name, encoded(config), dependencies,
                dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
@@ -240,7 +254,9 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
                                                                                  bool single_file_carries_dataset_name) {
     namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
     // Only the main id: a sink reads the node's result and need not name its checks.
-    sink::SinkInput result{.dependency = kinds::main_id_of(input.dependency, nodes), .name = input.datasetName, .file = {}};
+    Texts texts;
+    sink::SinkInput result{
+        .dependency = std::string(kinds::main_id_of(input.dependency, nodes, texts)), .name = input.datasetName, .file = {}};
     if (const auto* zip = std::get_if<data_science::shared::ZipInputDataType>(&input.inputDataType)) {
         sink::ZipFileSelection selection;
         if (const auto* names = std::get_if<std::vector<std::string>>(zip)) {
@@ -263,8 +279,8 @@ void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                                      const EnclaveSpecificationContexts& specifications, const NodeTable& nodes,
                                      bool force_spark_validation, const NodeCompilerVersion& version) {
     // The nodes of a document reach out of the enclave through no proxy.
-    static const std::optional<kelvo_container_worker_api::proto::compute_container::ProxyConfiguration> no_proxy;
-    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, no_proxy};
+    Texts texts;
+    const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, false, texts};
     if (const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind)) {
         kinds::compile_leaf(frame, *leaf);
         return;

@@ -30,17 +30,17 @@ const std::string& object_key(const std::optional<std::string>& key) {
 
 // The worker receives bucket, region and key as separate texts and forms no URL from them.
 void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node) {
-    std::string credentials = main_id_of(node.credentialsDependency, f.nodes);
+    const std::string_view credentials = main_id_of(node.credentialsDependency, f.nodes, f.texts);
     const auto spec = specification(f.specifications, node.specificationId);
     auto s3_source = [&](const std::optional<std::string>& key, const std::string& bucket, const std::string& region,
                          source::S3Provider provider) {
-        return wire::encode_length_delimited(source::DataSourceS3WorkerConfiguration{
+        return encoded(source::DataSourceS3WorkerConfiguration{
             .source = source::S3Source{bucket, region, object_key(key)},
-            .credentials_dependency = credentials,
+            .credentials_dependency = std::string(credentials),
             .provider = provider,
         });
     };
-    wire::Bytes config;
+    std::span<const std::uint8_t> config;
     switch (node.kind.index()) {
         case 0: {
             const auto& aws = std::get<AwsConfig>(node.kind);
@@ -48,7 +48,7 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
             break;
         }
         case 1:
-            config = wire::encode_length_delimited(azure::AzureBlobStorageWorkerConfiguration{credentials, azure::AzureImport{}});
+            config = encoded(azure::AzureBlobStorageWorkerConfiguration{std::string(credentials), azure::AzureImport{}});
             break;
         case 2: {
             const auto& gcs = std::get<GcsConfig>(node.kind);
@@ -66,7 +66,7 @@ void compile_import_connector(const Frame& f, const ImportConnectorNodeV9& node)
 // The job reads its settings and the schema module under /input/code and the credentials where
 // they are mounted: under the credentials node's name.
 void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
-                              const std::string& credentials) {
+                              std::string_view credentials) {
     namespace ds = data_science::shared;
     // The names go into statements that run with the data owner's credentials.
     ds::check_snowflake_identifiers(f.id, ds::SnowflakeNames::of(snowflake));
@@ -98,10 +98,10 @@ void compile_snowflake_import(const Frame& f, const ImportConnectorNodeV9& impor
     const std::string settings = ds::snowflake_settings_json(credentials, ds::SnowflakeNames::of(snowflake));
     const ScriptView additional_scripts[] = {{ds::snowflake_settings_name, settings},
                                              {ds::snowflake_schema_module_name, schema_module}};
-    const std::vector<std::string> dependencies{credentials};
+    const std::vector<std::string> dependencies{std::string(credentials)};
     // The job alone may reach out of the enclave, to Snowflake.
-    static const std::optional<cc::ProxyConfiguration> allow_all = cc::ProxyConfiguration{cc::AllowAll{}};
-    compile_scripting(Frame{f.id, f.name, f.elements, f.specifications, f.nodes, f.version, f.force_spark_validation, allow_all},
+    compile_scripting(Frame{f.id, f.name, f.elements, f.specifications, f.nodes, f.version, f.force_spark_validation, true,
+                            f.texts},
                       ScriptingJob{
                           .staticContentSpecificationId = driver,
                           .scriptingSpecificationId = import.specificationId,
@@ -136,37 +136,39 @@ const std::string& host_label(const std::string& id, std::string_view what, cons
 }
 
 // The object of an S3 sink for the exported node M.
-s3::S3Object s3_object(std::string main_id, const ExportType& type, const std::optional<std::string>& key) {
+s3::S3Object s3_object(std::string_view main_id, const ExportType& type, const std::optional<std::string>& key) {
     if (std::holds_alternative<data_science::shared::export_type::Raw>(type)) {
-        return {std::move(main_id), s3::S3RawObject{object_key(key)}};
+        return {std::string(main_id), s3::S3RawObject{object_key(key)}};
     }
     if (const auto* file = std::get_if<std::string>(&type)) {
-        return {std::move(main_id), s3::S3ZipObject{s3::S3SingleFile{object_key(key), *file}}};
+        return {std::string(main_id), s3::S3ZipObject{s3::S3SingleFile{object_key(key), *file}}};
     }
-    return {std::move(main_id), s3::S3ZipObject{s3::S3AllFiles{}}};
+    return {std::string(main_id), s3::S3ZipObject{s3::S3AllFiles{}}};
 }
 
 }  // namespace
 
 void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node) {
-    std::vector<std::string> dependencies;
-    std::optional<std::string> credentials;
+    // The credentials, then the exported node (twice for some exports), each with a table's check.
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(6);
+    std::optional<std::string_view> credentials;
     if (const auto* user = std::get_if<std::string>(&node.credentialsDependency)) {
-        auto ids = get_enclave_dependency_node_ids(*user, f.nodes);
+        const auto ids = get_enclave_dependency_node_ids(*user, f.nodes, f.texts);
         if (!ids) fail_no_node_found(*user);
-        credentials = std::move(*ids).add_to_dependencies(dependencies);
+        credentials = ids->add_to_dependencies(dependencies);
     }
     // Node model V6 looks its enclave specification up first.
     std::optional<Specification> spec;
     if (f.version.export_as_v6) spec = specification(f.specifications, node.specificationId);
     const auto& exported = node.dependency.name;
-    auto exported_ids = get_enclave_dependency_node_ids(exported, f.nodes);
+    const auto exported_ids = get_enclave_dependency_node_ids(exported, f.nodes, f.texts);
     if (!exported_ids) fail_no_node_found(exported);
-    std::string main_id = std::move(*exported_ids).add_to_dependencies(dependencies);
+    std::string_view main_id = exported_ids->add_to_dependencies(dependencies);
     if (!spec) spec = specification(f.specifications, node.specificationId);
     const auto& type = node.dependency.exportType;
 
-    wire::Bytes config;
+    std::span<const std::uint8_t> config;
     if (std::holds_alternative<connector::Azure>(node.kind)) {
         if (std::holds_alternative<data_science::shared::export_type::ZipAllFiles>(type)) {
             throw error::CompileError("Exporting multiple zip files to Azure is not supported");
@@ -174,41 +176,41 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
         if (!credentials) {
             throw error::CompileError("Azure export worker requires credentials to be specified in terms of a dependency id");
         }
-        azure::AzureExportObject object{.dependency = std::move(main_id), .name = {}, .format = {}};
+        azure::AzureExportObject object{.dependency = std::string(main_id), .name = {}, .format = {}};
         if (const auto* file = std::get_if<std::string>(&type)) {
             object.format = azure::AzureZipFormat{azure::AzureSingleFile{*file}};
         } else {
             object.format = azure::AzureRawFormat{};
         }
-        config = wire::encode_length_delimited(
-            azure::AzureBlobStorageWorkerConfiguration{std::move(*credentials), azure::AzureExport{std::move(object)}});
+        config = encoded(
+            azure::AzureBlobStorageWorkerConfiguration{std::string(*credentials), azure::AzureExport{std::move(object)}});
     } else {
         s3::S3SinkWorkerConfiguration sink{};
         if (const auto* aws = std::get_if<AwsConfig>(&node.kind)) {
             // From v9 on, an AWS export of the whole result waits for the exported node's ids a
             // second time.
             if (!std::holds_alternative<std::string>(type) && !f.version.export_as_v6) {
-                auto again = get_enclave_dependency_node_ids(exported, f.nodes);
+                const auto again = get_enclave_dependency_node_ids(exported, f.nodes, f.texts);
                 if (!again) fail_no_node_found(exported);
-                main_id = std::move(*again).add_to_dependencies(dependencies);
+                main_id = again->add_to_dependencies(dependencies);
             }
-            sink.objects.push_back(s3_object(std::move(main_id), type, aws->objectKey));
+            sink.objects.push_back(s3_object(main_id, type, aws->objectKey));
             sink.endpoint = "https://" + host_label(f.id, "bucket", aws->bucket) + ".s3." +
                             host_label(f.id, "region", aws->region) + ".amazonaws.com";
             sink.region = aws->region;
             sink.provider = s3::S3Provider::Aws;
         } else {
             const auto& gcs = std::get<GcsConfig>(node.kind);
-            sink.objects.push_back(s3_object(std::move(main_id), type, gcs.objectKey));
+            sink.objects.push_back(s3_object(main_id, type, gcs.objectKey));
             sink.endpoint = "https://" + host_label(f.id, "bucket", gcs.bucket) + ".storage.googleapis.com";
             sink.provider = s3::S3Provider::Gcs;
         }
         if (credentials) {
-            sink.credentials = s3::CredentialsDependency{std::move(*credentials)};
+            sink.credentials = s3::CredentialsDependency{std::string(*credentials)};
         } else {
             sink.credentials = s3::PlatformCredentials{0};
         }
-        config = wire::encode_length_delimited(sink);
+        config = encoded(sink);
     }
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, *spec);
 }

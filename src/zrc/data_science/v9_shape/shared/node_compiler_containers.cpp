@@ -1,9 +1,12 @@
 // The V9 kinds that run in container workers over static content: scripting, synthetic data and
 // matching.
 #include <array>
-#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/json.hpp"
 #include "messages/synthetic_data/synthetic_data.hpp"
@@ -22,21 +25,9 @@ namespace {
 constexpr std::string_view script_wrapper_asset = "data_science/v9/script_wrapper.py";
 constexpr std::string_view match_filter_script_asset = "data_science/v9/match_filter.py";
 
-cc::StaticImage image(std::vector<std::string> command, std::vector<cc::MountPoint> mount_points, bool logs_on_error,
-                      bool logs_on_success) {
-    return cc::StaticImage{.command = std::move(command),
-                           .mount_points = std::move(mount_points),
-                           .output_path = "/output",
-                           .enable_logs_on_error = logs_on_error,
-                           .enable_logs_on_success = logs_on_success};
-}
-
-// A command's words, each built once: a list of std::string from braces is built, then copied.
-std::vector<std::string> words(std::initializer_list<std::string_view> list) {
-    std::vector<std::string> out;
-    out.reserve(list.size());
-    for (const auto word : list) out.emplace_back(word);
-    return out;
+// The settings of a container over static content: only the log switches are the node's.
+container::ContainerSettings logs(bool on_error, bool on_success) {
+    return {.logs_on_error = on_error, .logs_on_success = on_success};
 }
 
 }  // namespace
@@ -67,83 +58,98 @@ void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
 void compile_scripting(const Frame& f, const ScriptingJob& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
 
-    // The main script's mount, the other scripts', the dependencies', then up to three of the
-    // language's: all of them end up in this list.
-    std::vector<cc::MountPoint> script_mounts;
-    script_mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
-    script_mounts.push_back({});  // the main script's, known below
+    // The scripts' mounts, the dependencies', then up to three of the language's: all of them end
+    // up in this list, the main script's first.
+    std::vector<container::Mount> mounts;
+    mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
+    mounts.push_back({});  // the main script's, known below
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
-        std::string id = concat(f.id, "_script_" + std::to_string(i));
-        add_static_content(f.elements, id, std::string(script.name), script.content, static_content);
-        script_mounts.push_back({concat("code/", script.name), std::move(id)});
+        const std::string_view id = f.texts.join(f.id, "_script_", std::to_string(i));
+        add_static_content(f.elements, id, script.name, script.content, static_content);
+        mounts.push_back({f.texts.join("code/", script.name), id});
     }
 
-    std::string main_id = concat(f.id, "_main_script");
-    std::vector<std::string> command;
-    std::vector<cc::MountPoint> language_mounts;
+    const std::string_view main_id = f.texts.join(f.id, "_main_script");
+    std::array<std::string_view, 3> command_words;
+    std::span<const std::string_view> command;
+    std::optional<python_env::PythonRun> run;
+    std::string_view wrapped_id;
     if (const auto* python = std::get_if<PythonOptions>(&node.scriptingLanguage)) {
-        language_mounts.reserve(3);
         static const std::string_view wrapper = assets::get(script_wrapper_asset);
-        add_static_content(f.elements, main_id, std::string(node.mainScript.name), wrapper, static_content);
-        std::string wrapped_id = concat(main_id, "_wrapped");
-        add_static_content(f.elements, wrapped_id, concat(node.mainScript.name, "_wrapped"), node.mainScript.content,
+        add_static_content(f.elements, main_id, node.mainScript.name, wrapper, static_content);
+        wrapped_id = f.texts.join(main_id, "_wrapped");
+        add_static_content(f.elements, wrapped_id, f.texts.join(node.mainScript.name, "_wrapped"), node.mainScript.content,
                            static_content);
-        language_mounts.push_back({"__main_script.py", std::move(wrapped_id)});
-        script_mounts.front().path = "script.py";
+        mounts.front().path = "script.py";
         // The environment is not looked up: its node ids are formed from the id as it stands.
         if (const auto& environment = python->customVirtualEnvironmentId) {
-            command = python_env::get_python_command(*environment, *environment, "script.py", language_mounts);
+            run = python_env::python_run(*environment, *environment, "script.py");
+            command_words = run->command();
+            command = command_words;
         } else {
-            command = words({"python", "/input/script.py"});
+            static constexpr std::string_view plain[] = {"python", "/input/script.py"};
+            command = plain;
         }
     } else {
-        add_static_content(f.elements, main_id, std::string(node.mainScript.name), node.mainScript.content, static_content);
-        script_mounts.front().path = "script.R";
-        command = words({"Rscript", "/input/script.R"});
+        add_static_content(f.elements, main_id, node.mainScript.name, node.mainScript.content, static_content);
+        mounts.front().path = "script.R";
+        static constexpr std::string_view r[] = {"Rscript", "/input/script.R"};
+        command = r;
     }
-    script_mounts.front().dependency = std::move(main_id);
+    mounts.front().dependency = main_id;
 
-    std::vector<std::string> dependencies;
     // A table leaf adds its check to what it mounts.
-    dependencies.reserve(script_mounts.size() + 2 * node.dependencies.size() + language_mounts.size());
-    for (const auto& mount : script_mounts) dependencies.push_back(mount.dependency);
-    auto dependency_mounts = ds::collect_dependency_mount_points(collect_dependency_ids(node.dependencies, f.nodes, dependencies), f.nodes);
-    for (const auto& mount : language_mounts) dependencies.push_back(mount.dependency);
-
-    auto mounts = std::move(script_mounts);
-    for (auto* list : {&dependency_mounts, &language_mounts}) {
-        for (auto& mount : *list) mounts.push_back(std::move(mount));
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(mounts.capacity() + node.dependencies.size());
+    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
+    for (const auto& [id, main] : collect_dependency_ids(node.dependencies, f.nodes, dependencies, f.texts)) {
+        mounts.push_back(dependency_mount(id, f.nodes, main));
     }
-    auto container = image(std::move(command), std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess);
-    container.minimum_container_memory_size = node.minimumContainerMemorySize;
-    container.extra_chunk_cache_size_to_available_memory_ratio = node.extraChunkCacheSizeToAvailableMemoryRatio;
-    container.proxy_configuration = f.proxy;
+    // The wrapped script, and the environment and its activation script where the script runs in one.
+    const auto add_language_mount = [&](const container::Mount& mount) {
+        dependencies.push_back(mount.dependency);
+        mounts.push_back(mount);
+    };
+    if (!wrapped_id.empty()) add_language_mount({"__main_script.py", wrapped_id});
+    if (run) {
+        add_language_mount({python_env::PythonRun::environment_mount, run->environment});
+        add_language_mount({python_env::PythonRun::activation_mount, run->activation});
+    }
 
+    const container::ContainerSettings settings{
+        .logs_on_error = node.enableLogsOnError,
+        .logs_on_success = node.enableLogsOnSuccess,
+        .minimum_memory_size = node.minimumContainerMemorySize,
+        .extra_chunk_cache_size_to_available_memory_ratio = node.extraChunkCacheSizeToAvailableMemoryRatio,
+        .allow_all_requests = f.allow_all_requests,
+    };
     const auto scripting = specification(f.specifications, node.scriptingSpecificationId);
-    add_container(f.elements, concat(f.id, "_container"), f.name, std::move(container), dependencies, scripting);
+    add_container(f.elements, f.texts.join(f.id, "_container"), f.name, command, mounts, settings, dependencies, scripting);
 }
 
 // ---- synthetic data ----------------------------------------------------------------------------
 
 void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNode& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
-    std::string config_id = concat(f.id, "_configuration");
+    const std::string_view config_id = f.texts.join(f.id, "_configuration");
     // The static content is the configuration length-delimited, length prefix included.
-    add_static_content(f.elements, config_id, concat(f.name, "_configuration"),
+    add_static_content(f.elements, config_id, f.texts.join(f.name, "_configuration"),
                        encode_synthetic_data_worker_configuration(ds::synthetic_data_worker_configuration(node)),
                        static_content);
 
-    std::vector<std::string> dependencies{config_id};
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(3);  // the configuration, the input and a table's check
+    dependencies.push_back(config_id);
     const auto synthesis = specification(f.specifications, node.synthSpecificationId);
-    auto ids = get_enclave_dependency_node_ids(node.dependency, f.nodes);
+    const auto ids = get_enclave_dependency_node_ids(node.dependency, f.nodes, f.texts);
     if (!ids) fail_no_node_found(node.dependency);
-    std::string input = std::move(*ids).add_to_dependencies(dependencies);
+    const std::string_view input = ids->add_to_dependencies(dependencies);
 
-    add_container(f.elements, concat(f.id, "_container"), f.name,
-                  image({"generate-synth-data"}, {{"config", std::move(config_id)}, {"input", std::move(input)}},
-                        node.enableLogsOnError, node.enableLogsOnSuccess),
-                  dependencies, synthesis);
+    static constexpr std::string_view command[] = {"generate-synth-data"};
+    const container::Mount mounts[] = {{"config", config_id}, {"input", input}};
+    add_container(f.elements, f.texts.join(f.id, "_container"), f.name, command, mounts,
+                  logs(node.enableLogsOnError, node.enableLogsOnSuccess), dependencies, synthesis);
 }
 
 // ---- matching ----------------------------------------------------------------------------------
@@ -151,15 +157,19 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
 // The match container joins the dependencies; the filter container passes on all of its output
 // but the joined rows, and is the node analysts are given.
 void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
-    std::vector<std::string> dependencies;
+    // Each dependency (and a table's check), then the configuration and the script.
+    std::vector<std::string_view> dependencies;
+    dependencies.reserve(2 * node.dependencies.size() + 2);
     std::vector<std::string> paths;
-    std::vector<cc::MountPoint> mounts;
+    paths.reserve(node.dependencies.size());
+    std::vector<container::Mount> mounts;
+    mounts.reserve(node.dependencies.size() + 2);
     for (const auto& dependency : node.dependencies) {
-        auto ids = get_enclave_dependency_node_ids(dependency, f.nodes);
+        const auto ids = get_enclave_dependency_node_ids(dependency, f.nodes, f.texts);
         if (!ids) fail_no_node_found(dependency);
-        auto mount = dependency_mount_point(dependency, f.nodes, std::move(*ids).add_to_dependencies(dependencies));
-        paths.push_back(mount.path);
-        mounts.push_back(std::move(mount));
+        const auto mount = dependency_mount(dependency, f.nodes, ids->add_to_dependencies(dependencies));
+        paths.emplace_back(mount.path);
+        mounts.push_back(mount);
     }
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
     auto config = ds::MatchingComputeNodeConfig::try_from(node);
@@ -171,28 +181,27 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
         throw error::CompileError(e.text());
     }
 
-    std::string config_id = concat(f.id, "_matching_config");
+    const std::string_view config_id = f.texts.join(f.id, "_matching_config");
     add_static_content(f.elements, config_id, config_id, config_text, static_content);
     dependencies.push_back(config_id);
-    mounts.push_back({"matching_node_config.json", std::move(config_id)});
-    std::string script_id = concat(f.id, "_script");
+    mounts.push_back({"matching_node_config.json", config_id});
+    const std::string_view script_id = f.texts.join(f.id, "_script");
     add_static_content(f.elements, script_id, script_id, assets::get(f.version.match_script), static_content);
     dependencies.push_back(script_id);
-    mounts.push_back({"match.py", std::move(script_id)});
+    mounts.push_back({"match.py", script_id});
 
     const auto matching = specification(f.specifications, node.specificationId);
-    std::string match_id = concat(f.id, "_match_node");
-    add_container(f.elements, match_id, match_id,
-                  image({"python3", "/input/match.py"}, std::move(mounts), node.enableLogsOnError, node.enableLogsOnSuccess),
-                  dependencies, matching);
-    std::string filter_script_id = concat(f.id, "_match_filter_script");
+    const std::string_view match_id = f.texts.join(f.id, "_match_node");
+    static constexpr std::string_view match_command[] = {"python3", "/input/match.py"};
+    add_container(f.elements, match_id, match_id, match_command, mounts,
+                  logs(node.enableLogsOnError, node.enableLogsOnSuccess), dependencies, matching);
+    const std::string_view filter_script_id = f.texts.join(f.id, "_match_filter_script");
     add_static_content(f.elements, filter_script_id, filter_script_id, assets::get(match_filter_script_asset), static_content);
-    const std::array<std::string, 2> filter_dependencies{match_id, filter_script_id};
-    add_container(f.elements, concat(f.id, "_match_filter_node"), f.name,
-                  image({"python3", "/input/match_filter.py"},
-                        {{"match_results", match_id}, {"match_filter.py", filter_script_id}}, node.enableLogsOnError,
-                        node.enableLogsOnSuccess),
-                  filter_dependencies, matching);
+    static constexpr std::string_view filter_command[] = {"python3", "/input/match_filter.py"};
+    const container::Mount filter_mounts[] = {{"match_results", match_id}, {"match_filter.py", filter_script_id}};
+    const std::string_view filter_dependencies[] = {match_id, filter_script_id};
+    add_container(f.elements, f.texts.join(f.id, "_match_filter_node"), f.name, filter_command, filter_mounts,
+                  logs(node.enableLogsOnError, node.enableLogsOnSuccess), filter_dependencies, matching);
 }
 
 }  // namespace zrc::data_science::v9_shape::shared::kinds

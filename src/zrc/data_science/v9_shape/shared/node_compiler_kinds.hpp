@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "messages/container_worker/container_worker.hpp"
+#include "memory/blocks.hpp"
 #include "text/concat.hpp"
 #include "wire/message.hpp"
+#include "zrc/container/container.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
 #include "zrc/data_science/v9_shape/shared/node_ids.hpp"
 
 namespace zrc::data_science::v9_shape::shared::kinds {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
-namespace cc = kelvo_container_worker_api::proto::compute_container;
 
 // An enclave specification as an element names it: its id and its worker protocol.
 using Specification = python_env::Specification;
@@ -32,7 +32,8 @@ struct Frame {
     const NodeTable& nodes;
     const NodeCompilerVersion& version;
     bool force_spark_validation;
-    const std::optional<cc::ProxyConfiguration>& proxy;  // for a scripting container; only jobs have one
+    bool allow_all_requests;  // a scripting container may reach out of the enclave: only jobs do
+    Texts& texts;             // the ids and paths made while the node compiles
 };
 
 using text::concat;
@@ -45,8 +46,8 @@ Specification specification(const EnclaveSpecificationContexts& specifications, 
 // A branch running the worker configuration CONFIG (length-delimited, CONFIG_HEAD then CONFIG
 // where the caller frames a large content without copying it) under SPECIFICATION.
 void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,
-                std::span<const std::string> dependencies, dr::ComputeNodeOutputFormat format,
-                Specification specification, std::span<const std::uint8_t> config_head = {});
+                elements::Dependencies dependencies, dr::ComputeNodeOutputFormat format, Specification specification,
+                std::span<const std::uint8_t> config_head = {});
 
 // A static content node holding CONTENT: no dependencies, raw output.
 void add_static_content(Elements& elements, std::string_view id, std::string_view name, std::string_view content,
@@ -54,17 +55,31 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
 void add_static_content(Elements& elements, std::string_view id, std::string_view name,
                         std::span<const std::uint8_t> content, Specification specification);
 
-// A container running IMAGE, its output zipped.
-void add_container(Elements& elements, std::string_view id, std::string_view name, cc::StaticImage image,
-                   std::span<const std::string> dependencies, Specification specification);
+// The thread's buffer of worker configurations: each node's is encoded there and copied at once
+// by the element that holds it, so that a configuration costs no allocation of its own.
+wire::Bytes& configuration_buffer();
+
+// CONFIG length-delimited, in the configuration buffer: valid until the next configuration is
+// encoded there.
+template <class Config>
+std::span<const std::uint8_t> encoded(const Config& config) {
+    wire::Bytes& buffer = configuration_buffer();
+    wire::encode_length_delimited(config, buffer);
+    return buffer;
+}
+
+// A container running COMMAND over MOUNTS as SETTINGS say, its output zipped.
+void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
+                   std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
+                   elements::Dependencies dependencies, Specification specification);
 
 // The main id of the node ID, for a worker that reads that node alone. Throws error::CompileError
 // "No node found for '<id>'".
-std::string main_id_of(std::string_view id, const NodeTable& nodes);
+std::string_view main_id_of(std::string_view id, const NodeTable& nodes, Texts& texts);
 
-// The mount point of the node ID's result, under the node's name (a relative path below "/input/";
-// a name that leaves it is refused).
-cc::MountPoint dependency_mount_point(std::string_view id, const NodeTable& nodes, std::string enclave_node_id);
+// The mount of the node ID's result (its main id MAIN_ID) under the node's name (a relative path
+// below "/input/"; a name that leaves it is refused).
+container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id);
 
 // The kinds, each appending its elements in its own order.
 void compile_leaf(const Frame& frame, const data_science::shared::LeafNodeV2& leaf);
@@ -102,7 +117,7 @@ void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& i
 // a job that runs the import script in it, compiled as a scripting node; CREDENTIALS is the
 // credentials' main id.
 void compile_snowflake_import(const Frame& frame, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
-                              const std::string& credentials);
+                              std::string_view credentials);
 void compile_export_connector(const Frame& frame, const ExportConnectorNodeV9& export_);
 void compile_dataset_sink(const Frame& frame, const data_science::shared::DatasetSinkComputationNode& sink);
 void compile_environment(const Frame& frame, const EnvironmentComputationNode& environment);

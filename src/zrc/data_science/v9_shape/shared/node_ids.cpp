@@ -8,13 +8,6 @@ namespace {
 
 using Kind = ComputationNodeKindV9;
 
-std::string with_suffix(std::string_view id, std::string_view suffix) {
-    std::string s;
-    s.reserve(id.size() + suffix.size());
-    s.append(id).append(suffix);
-    return s;
-}
-
 bool is_table_leaf(const data_science::shared::LeafNodeV2& leaf) {
     return std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind);
 }
@@ -48,44 +41,52 @@ std::string_view main_suffix(const NodeV9& node) {
 }  // namespace
 
 void fail_no_node_found(std::string_view id) {
-    throw error::CompileError(with_suffix(with_suffix("No node found for '", id), "'"));
+    throw error::CompileError("No node found for '" + std::string(id) + "'");
 }
 
-std::string DependencyNodeIds::add_to_dependencies(std::vector<std::string>& dependencies) && {
+std::string_view DependencyNodeIds::add_to_dependencies(std::vector<std::string_view>& dependencies) const {
     dependencies.push_back(main_id);
-    for (auto& id : extra_ids) dependencies.push_back(std::move(id));
-    return std::move(main_id);
+    if (!extra_id.empty()) dependencies.push_back(extra_id);
+    return main_id;
 }
 
-DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node) {
-    DependencyNodeIds ids{with_suffix(node.id, main_suffix(node)), {}};
+namespace {
+
+// ID, or ID + SUFFIX joined in TEXTS.
+std::string_view with_suffix(std::string_view id, std::string_view suffix, Texts& texts) {
+    return suffix.empty() ? id : texts.join(id, suffix);
+}
+
+}  // namespace
+
+DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node, Texts& texts) {
+    DependencyNodeIds ids{get_enclave_dependency_main_id(node, texts), {}};
     const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind);
-    if (leaf && is_table_leaf(*leaf)) {
-        // Moved in: a list built from braces would copy the check's id.
-        ids.extra_ids.reserve(1);
-        ids.extra_ids.push_back(with_suffix(node.id, "_validation_check"));
-    }
+    if (leaf && is_table_leaf(*leaf)) ids.extra_id = texts.join(node.id, "_validation_check");
     return ids;
 }
 
-std::string get_enclave_dependency_main_id(const NodeV9& node) { return with_suffix(node.id, main_suffix(node)); }
-
-std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes) {
-    const NodeV9* node = find_node(nodes, id);
-    if (!node) return std::nullopt;
-    return get_enclave_dependency_node_id_from_node(*node);
+std::string_view get_enclave_dependency_main_id(const NodeV9& node, Texts& texts) {
+    return with_suffix(node.id, main_suffix(node), texts);
 }
 
-std::optional<std::string> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes) {
+std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes,
+                                                                 Texts& texts) {
+    const NodeV9* node = find_node(nodes, id);
+    if (!node) return std::nullopt;
+    return get_enclave_dependency_node_id_from_node(*node, texts);
+}
+
+std::optional<std::string_view> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes, Texts& texts) {
     const NodeV9* node = find_node(nodes, id);
     const auto* leaf = node ? std::get_if<data_science::shared::LeafNodeV2>(&node->kind) : nullptr;
     if (!leaf) return std::nullopt;
-    return is_table_leaf(*leaf) ? with_suffix(node->id, "_leaf") : node->id;
+    return with_suffix(node->id, is_table_leaf(*leaf) ? "_leaf" : "", texts);
 }
 
-std::string get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node) {
-    if (computation_of<Kind::Match>(node)) return with_suffix(node.id, "_match_filter_node");
-    return get_enclave_dependency_main_id(node);
+std::string_view get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node, Texts& texts) {
+    if (computation_of<Kind::Match>(node)) return texts.join(node.id, "_match_filter_node");
+    return get_enclave_dependency_main_id(node, texts);
 }
 
 const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes) {
@@ -95,31 +96,25 @@ const std::string& get_dependency_node_name(std::string_view id, const NodeTable
 }
 
 std::vector<ResolvedTableMapping> construct_table_dependency_mappings(
-    const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes) {
+    const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts) {
     std::vector<ResolvedTableMapping> resolved;
     resolved.reserve(mappings.size());
     for (const auto& mapping : mappings) {
-        auto ids = get_enclave_dependency_node_ids(mapping.nodeId, nodes);
+        const auto ids = get_enclave_dependency_node_ids(mapping.nodeId, nodes, texts);
         if (!ids) fail_no_node_found(mapping.nodeId);
-        resolved.push_back(ResolvedTableMapping{
-            .node_id = mapping.nodeId,
-            .main_id = ids->main_id,
-            .extra_ids = std::move(ids->extra_ids),
-            .mapping = {mapping.tableName, ids->main_id},
-        });
+        resolved.push_back({mapping.tableName, mapping.nodeId, *ids});
     }
     return resolved;
 }
 
-std::vector<std::pair<std::string, std::string>> collect_dependency_ids(const std::vector<std::string>& ids,
-                                                                         const NodeTable& nodes,
-                                                                         std::vector<std::string>& dependencies) {
-    std::vector<std::pair<std::string, std::string>> pairs;
+std::vector<DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
+                                                 std::vector<std::string_view>& dependencies, Texts& texts) {
+    std::vector<DependencyId> pairs;
     pairs.reserve(ids.size());
     for (const auto& id : ids) {
-        auto node_ids = get_enclave_dependency_node_ids(id, nodes);
+        const auto node_ids = get_enclave_dependency_node_ids(id, nodes, texts);
         if (!node_ids) throw error::CompileError("Node not found");
-        pairs.emplace_back(id, std::move(*node_ids).add_to_dependencies(dependencies));
+        pairs.push_back({id, node_ids->add_to_dependencies(dependencies)});
     }
     return pairs;
 }

@@ -24,60 +24,72 @@
 #include <utility>
 #include <vector>
 
-#include "messages/sql_worker/sql_worker.hpp"
+#include "memory/texts.hpp"
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/data_science/v9_shape/shared/node.hpp"
 
 namespace zrc::data_science::v9_shape::shared {
 
-// What a dependent reads of one node (`main_id`) and what else it must wait for (`extra_ids`).
-struct DependencyNodeIds {
-    std::string main_id;
-    std::vector<std::string> extra_ids;
+// The ids below are views: of the node's own id, or of the id and its suffix joined in TEXTS,
+// which a compile keeps while it writes them.
+using memory::Texts;
 
-    // Appends main_id, then the extra ids, to DEPENDENCIES and returns main_id.
-    std::string add_to_dependencies(std::vector<std::string>& dependencies) &&;
+// What a dependent reads of one node (`main_id`) and what else it must wait for (`extra_id`: a
+// table leaf's validation check; empty for every other node).
+struct DependencyNodeIds {
+    std::string_view main_id;
+    std::string_view extra_id;
+
+    // Appends main_id, then the extra id, to DEPENDENCIES and returns main_id.
+    std::string_view add_to_dependencies(std::vector<std::string_view>& dependencies) const;
 
     bool operator==(const DependencyNodeIds&) const = default;
 };
 
-DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node);
+DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node, Texts& texts);
 // Its main id alone, for a reader that waits for nothing else.
-std::string get_enclave_dependency_main_id(const NodeV9& node);
+std::string_view get_enclave_dependency_main_id(const NodeV9& node, Texts& texts);
 
 // The ids of the node with ID, or none when the table has no such node.
-std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes);
+std::optional<DependencyNodeIds> get_enclave_dependency_node_ids(std::string_view id, const NodeTable& nodes,
+                                                                 Texts& texts);
 
 // The node that receives a data owner's upload for the leaf with ID; none for a computation and
 // for an unknown id.
-std::optional<std::string> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes);
+std::optional<std::string_view> get_enclave_leaf_node_id(std::string_view id, const NodeTable& nodes, Texts& texts);
 
 // The one compute node on which an analyst of NODE gets rights. Only a match node differs from its
 // main id: analysts see the filtered result, not the joined rows.
-std::string get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node);
+std::string_view get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node, Texts& texts);
 
 // The name of the node with ID. Throws error::CompileError "Node not found".
 const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes);
 
-// One SQL table of a query, resolved to the compute node that provides it.
+// One SQL table of a query, resolved to the compute node that provides it (the names viewed in the
+// query's mapping).
 struct ResolvedTableMapping {
-    std::string node_id;
-    std::string main_id;
-    std::vector<std::string> extra_ids;
-    kelvo_sql_worker_api::proto::compute_sql::TableDependencyMapping mapping;  // table name -> main id
+    std::string_view table_name;
+    std::string_view node_id;
+    DependencyNodeIds ids;
 };
 
 // MAPPINGS resolved in order. Throws error::CompileError "No node found for '<nodeId>'" at the first
 // mapping whose node is unknown. Table names pass unchecked.
 std::vector<ResolvedTableMapping> construct_table_dependency_mappings(
-    const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes);
+    const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts);
+
+// One dependency of a container: the node's id and the main id it reads.
+struct DependencyId {
+    std::string_view node_id;
+    std::string_view main_id;
+    bool operator==(const DependencyId&) const = default;
+};
 
 // For each of IDS in order: appends the node's ids to DEPENDENCIES and yields (id, main id).
 // Throws error::CompileError "Node not found" at the first unknown id; DEPENDENCIES keeps what was
 // appended before it.
-std::vector<std::pair<std::string, std::string>> collect_dependency_ids(const std::vector<std::string>& ids,
-                                                                         const NodeTable& nodes,
-                                                                         std::vector<std::string>& dependencies);
+std::vector<DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
+                                                 std::vector<std::string_view>& dependencies, Texts& texts);
 
 // "No node found for '<id>'": the refusal of a reference to a node the room does not hold.
 [[noreturn]] void fail_no_node_found(std::string_view id);

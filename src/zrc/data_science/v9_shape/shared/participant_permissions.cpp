@@ -43,33 +43,32 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
     // The permissions are written as the element encodes them: a participant of many nodes has
     // thousands of rights, each a message of its own.
     wire::Bytes permissions;
+    // Room for the usual rights: a few bytes for each basic one, two or three per role on ids of
+    // some twenty bytes.
+    permissions.reserve(8 * basic_permissions.size() + 64 * participant.permissions.size());
     for (const auto& permission : basic_permissions) elements::append_permission(permissions, permission);
     wire::Bytes validation_rights;
     auto& validation_into = validation_rights_after_roles ? validation_rights : permissions;
-    // The ids made of a node id and a suffix, formed in one buffer for all of them: a writer
-    // copies each where it goes at once.
-    std::string id;
-    const auto suffixed = [&id](std::string_view node, std::string_view suffix) -> std::string_view {
-        return id.assign(node).append(suffix);
-    };
+    // The ids made of a node id and a suffix: a writer copies each where it goes at once.
+    Texts texts;
     for (const auto& role : participant.permissions) {
         if (const auto* analyst = std::get_if<ds::AnalystPermission>(&role)) {
             const NodeV9& node = node_of(analyst->nodeId, nodes);
-            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
+            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node, texts));
             if (computation_of<ComputationNodeKindV9::Environment>(node)) {
-                add_compute_rights(permissions, suffixed(analyst->nodeId, "_env_report"));
+                add_compute_rights(permissions, texts.join(analyst->nodeId, "_env_report"));
             }
         } else if (const auto* owner = std::get_if<ds::DataOwnerPermission>(&role)) {
-            const auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes);
+            const auto leaf_id = get_enclave_leaf_node_id(owner->nodeId, nodes, texts);
             if (!leaf_id) fail_no_node_found(owner->nodeId);
             const NodeV9& node = node_of(owner->nodeId, nodes);
             elements::append_permission(permissions, LEAF_CRUD, *leaf_id);
-            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node));
+            add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node, texts));
             const auto& leaf = std::get<data_science::shared::LeafNodeV2>(node.kind);
             if (std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const std::string_view suffix : {"_validation_check", "_validation_report"}) {
-                    const std::string_view node_id = suffixed(owner->nodeId, suffix);
+                    const std::string_view node_id = texts.join(owner->nodeId, suffix);
                     elements::append_permission(validation_into, RETRIEVE, node_id);
                     elements::append_permission(validation_into, EXECUTE, node_id);
                 }
