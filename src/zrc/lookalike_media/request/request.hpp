@@ -39,7 +39,8 @@ struct LookalikeMediaRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId,
                    Computation, Computation, Computation, LookalikeAudience, Computation, Computation, Computation,
-                   Computation> {
+                   Computation>,
+      versioned::JsonText<LookalikeMediaRequest> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(LookalikeMediaRequest);

@@ -42,7 +42,8 @@ using AudienceList = AudienceRequest<RequestedAudiencePayload>;
 struct MediaInsightsRequest
     : std::variant<PublishDataRoom, DataRoomId, Dataset, Dataset, DataRoomId, DataRoomId, DataRoomId, DataRoomId,
                    DataRoomId, DataRoomId, Computation, Dataset, Dataset, Dataset, Dataset, DataRoomId, Computation,
-                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation> {
+                   Computation, AudienceList, AudienceList, Computation, Computation, Computation, Computation>,
+      versioned::JsonText<MediaInsightsRequest> {
     using variant::variant;
 };
 ZRC_JSON_TYPE(MediaInsightsRequest);
