@@ -15,7 +15,7 @@
 #include "json/schema.hpp"
 #include "zrc/data_science/data_room/data_room.hpp"
 #include "zrc/feature/requirement.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 #include "zrc/validation_config/validation_config.hpp"
 
 namespace {
@@ -227,7 +227,7 @@ std::string lookalike_room(int flags) {
         R"("observerEmails":[],"agencyEmails":[],"authenticationRootCertificatePem":"PEM","matchingIdFormat":"STRING",)"
         R"("driverEnclaveSpecification":)" + spec + R"(,"pythonEnclaveSpecification":)" + spec +
         R"(,"enableAuditLogRetrieval":false,"enableDevComputations":false,"enableDebugMode":false}}})";
-    auto room = json::from_str<json::Value>(zrc::lookalike_media::compiler::create_lookalike_media_data_room_serialized(payload));
+    auto room = json::from_str<json::Value>(zrc::lookalike_media::data_room::create_lookalike_media_data_room_serialized(payload));
     auto member = [](json::Value& object, std::string_view key) -> json::Value& {
         for (auto& m : object.members()) {
             if (m.key == key) return m.value;
@@ -300,7 +300,7 @@ void WriteDataScienceRoom(benchmark::State& s) { write<zrc::data_science::data_r
 // The room read as the module's features function reads it; items are flags.
 void ReadUnknownFlags(benchmark::State& s) {
     const std::string text = lookalike_room(static_cast<int>(s.range(0)));
-    for (auto _ : s) benchmark::DoNotOptimize(zrc::lookalike_media::compiler::get_lookalike_media_data_room_features_serialized(text));
+    for (auto _ : s) benchmark::DoNotOptimize(zrc::lookalike_media::data_room::get_lookalike_media_data_room_features_serialized(text));
     s.SetItemsProcessed(s.iterations() * s.range(0));
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations() * text.size()));
 }

@@ -5,6 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # src/zrc/media.* where there is no such folder). A layer's files are checked against the
 # includes of its own depth: "json" against the first folder of every include, "zrc/media" against
 # the first two parts of the includes below "zrc/" ("zrc/assets.hpp" is the layer "zrc/assets").
+# Every include form counts: quoted or angled, from src/ or relative to the including file.
 # Every folder and file directly below src/<P> for P in PARTITIONED must belong to a layer.
 string(REPLACE "|" ";" rules "${RULES}")
 set(found "")
@@ -27,18 +28,33 @@ foreach(rule IN LISTS rules)
   if(parent)
     string(APPEND parent "/")
   endif()
-  string(REPEAT "[^\"/.]+/" ${depth} prefix)
+  string(REPEAT "[^/.]+/" ${depth} prefix)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    get_filename_component(dir ${file} DIRECTORY)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
     foreach(line IN LISTS includes)
-      string(REGEX MATCH "\"(${prefix}[^\"/.]+)/" _ "${line}")
+      # Every form names a file of the tree: a quoted path is looked up beside the including file
+      # first, then below src/ (the include path), as the compiler does; an angle path below src/
+      # only. A path found in neither is a system header.
+      string(REGEX MATCH "([\"<])([^\">]+)[\">]" _ "${line}")
+      set(path "${CMAKE_MATCH_2}")
+      if(CMAKE_MATCH_1 STREQUAL "\"" AND EXISTS ${dir}/${path})
+        set(resolved ${dir}/${path})
+      elseif(EXISTS ${SOURCE}/src/${path})
+        set(resolved ${SOURCE}/src/${path})
+      else()
+        continue()
+      endif()
+      cmake_path(NORMAL_PATH resolved)
+      file(RELATIVE_PATH path ${SOURCE}/src ${resolved})
+      string(REGEX MATCH "^(${prefix}[^/.]+)/" _ "${path}")
       set(target "${CMAKE_MATCH_1}")
       if(NOT target AND depth GREATER 0)  # a file directly below the parent folder
-        string(REGEX MATCH "\"(${prefix}[^\"/.]+)\\.[^\"/]*\"" _ "${line}")
+        string(REGEX MATCH "^(${prefix}[^/.]+)\\.[^/]*$" _ "${path}")
         set(target "${CMAKE_MATCH_1}")
       endif()
       if(NOT target OR (parent AND NOT target MATCHES "^${parent}"))
-        continue()  # a header of the same folder, or one outside PARENT: another depth's rule
+        continue()  # outside PARENT: another depth's rule
       endif()
       if(NOT target IN_LIST allowed)
         file(RELATIVE_PATH name ${SOURCE} ${file})

@@ -5,10 +5,10 @@
 //     (DATA LAB 0xFF ROOM)
 //   7 the lookalike media node of a data type (TEXT)
 #include "common/input.hpp"
-#include "zrc/data_lab/compiler/data_lab.hpp"
+#include "zrc/data_lab/data_room/data_lab.hpp"
 #include "zrc/operations/operations.hpp"
 
-namespace dl = zrc::data_lab::compiler;
+namespace dl = zrc::data_lab::data_room;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);

@@ -1,9 +1,9 @@
 // Lookalike media rooms through the module's operations on one TEXT. The first byte chooses:
 // 0 compile, 1 create (what is created must read back), 2 features, 3 consumed datasets.
 #include "common/input.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 
-namespace lm = zrc::lookalike_media::compiler;
+namespace lm = zrc::lookalike_media::data_room;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);

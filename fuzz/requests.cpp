@@ -5,20 +5,19 @@
 #include "common/input.hpp"
 #include "zrc/ab_media/request/request.hpp"
 #include "zrc/ab_media/response/response.hpp"
-#include "zrc/lookalike_media/compiler/request.hpp"
+#include "zrc/lookalike_media/request/request.hpp"
+#include "zrc/lookalike_media/response/response.hpp"
 #include "zrc/media_insights/request/request.hpp"
 #include "zrc/media_insights/response/response.hpp"
-
-namespace lm = zrc::lookalike_media::compiler;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Compile = zrc::wire::Bytes (*)(std::string_view, std::span<const std::uint8_t>);
     using Decompile = std::string (*)(std::string_view, std::span<const std::uint8_t>);
     static constexpr Compile compiles[] = {zrc::media_insights::request::compile_serialized,
-                                           lm::compile_lookalike_media_request_serialized,
+                                           zrc::lookalike_media::request::compile_serialized,
                                            zrc::ab_media::request::compile_serialized};
     static constexpr Decompile decompiles[] = {zrc::media_insights::response::decompile_serialized,
-                                               lm::decompile_lookalike_media_response_serialized,
+                                               zrc::lookalike_media::response::decompile_serialized,
                                                zrc::ab_media::response::decompile_serialized};
     fuzz::Input in(data, size);
     const unsigned op = in.op(6);

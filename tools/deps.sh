@@ -1,5 +1,7 @@
 # Sourced by the scripts in tools/: installs the Debian packages the build and tests need, when
-# any is missing. CPython 3.10 comes from pyenv on these machines; the system python3 is built for too.
+# any is missing (as root; any other user is told which are missing and stopped, with nothing
+# installed). With every package present it does nothing. `sudo bash tools/deps.sh` installs them
+# alone. CPython 3.10 comes from pyenv on these machines; the system python3 is built for too.
 # Every library that a placed script or a test imports comes from a package here, or is one that
 # only the enclave has and the tests stand in for (tools/check_imports.py holds the mapping and
 # fails the test run on an import that nothing provides).
@@ -13,6 +15,11 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
+if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" -ne 0 ]; then
+  echo "missing Debian packages: ${missing[*]}" >&2
+  echo "install them as root (sudo apt-get install ${missing[*]}, or sudo bash tools/deps.sh), then run this again" >&2
+  return 1 2>/dev/null || exit 1
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   apt-get update -qq -o DPkg::Lock::Timeout=600

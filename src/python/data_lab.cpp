@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "python/functions.hpp"
-#include "zrc/data_lab/compiler/data_lab.hpp"
+#include "zrc/data_lab/data_room/data_lab.hpp"
 #include "zrc/operations/operations.hpp"
 
 namespace zantrel_dav_compiler {
 
-namespace dl = zrc::data_lab::compiler;
+namespace dl = zrc::data_lab::data_room;
 
 Bytes compile_data_lab_serialized(std::string input) { return dl::compile_data_lab_serialized(input); }
 

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check on tree/, a core of a shared layer, two room kinds, the operations over them and
-# a layer of one file above a kind (late.hpp), in which each rule is broken once: the check must name exactly those includes and the folder of
-# no layer, and a room kind that names another room kind must not be declared at all.
+# a layer of one file above a kind (late.hpp), in which each rule is broken once in each include
+# form: the check must name exactly those includes and the folder of no layer, and a room kind
+# that names another room kind must not be declared at all.
 include(${SOURCE}/cmake/zrc.cmake)
 
 zrc_core_layer(root)
@@ -20,6 +21,9 @@ set(expected
     "src/zrc/shared/s.hpp: #include \"zrc/kind_a/a.hpp\""         # upward, to a room kind
     "src/zrc/shared/s.hpp: #include \"zrc/late.hpp\""             # upward, to a file of src/zrc
     "src/zrc/kind_a/a.hpp: #include \"zrc/kind_b/b.hpp\""         # between room kinds
+    "src/zrc/kind_a/a_angled.hpp: #include <zrc/kind_b/b.hpp>"     # the same, angled
+    "src/zrc/kind_a/a_relative.hpp: #include \"../kind_b/b_own.hpp\"" # the same, relative
+    "src/zrc/shared/s.hpp: #include \"./../late.hpp\""             # upward, relative
     "src/zrc/stray: in no layer")
 set(failures "")
 if(result EQUAL 0)
@@ -31,8 +35,9 @@ foreach(line IN LISTS expected)
     string(APPEND failures "\n  not reported: ${line}")
   endif()
 endforeach()
-# What the tree does by the rules: kind_b's own header and the shared layer, an engine header (a
-# rule of another depth), a system header, and the operations over both kinds.
+# What the tree does by the rules: kind_b's own header and the shared layer (quoted, angled and
+# relative), an engine header (a rule of another depth), system headers, and the operations over
+# both kinds.
 foreach(file IN ITEMS "kind_b/" "operations/")
   string(FIND "${output}" "src/zrc/${file}" at)
   if(NOT at EQUAL -1)

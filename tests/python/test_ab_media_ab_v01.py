@@ -82,14 +82,15 @@ def test_compiled_rooms(pb, version, switches, added):
     assert r.ids()[-1] == (service[0] if service else "permission_agency_g@g")
 
 
-def test_v1_rooms_carry_their_own_user_list_downloads(pb):
+def test_v1_rooms_carry_the_user_list_downloads_of_later_rooms(pb):
+    """v1's four downloads are byte for byte those that v4 to v6 rooms run; v0 has its own."""
     every = dict(enableLookalikeAudiences=True, enableRemarketing=True, enableAdvertiserAudienceDownload=True)
-    rooms = {version: compiled(pb, version, **every) for version in ("v0", "v1")}
+    rooms = {version: compiled(pb, version, **every) for version in ("v0", "v1", "v4")}
     assert rooms["v0"].ids() == rooms["v1"].ids()
     for getter in GETTERS:
-        for version, r in rooms.items():
-            expected = ASSETS / version / "scripts" / f"{getter}.py"
-            assert r.static(getter + "_script.py") == expected.read_bytes(), (version, getter)
+        script = getter + "_script.py"
+        assert rooms["v0"].static(script) == (ASSETS / "v0" / "scripts" / f"{getter}.py").read_bytes(), getter
+        assert rooms["v1"].static(script) == rooms["v4"].static(script), getter
     assert b"remarketing is not allowed" in rooms["v1"].static("get_audience_user_list_for_publisher_script.py")
     # The same room compiles to the same bytes.
     assert m.compile_ab_media_dav_serialized(room("v1", **every)) == m.compile_ab_media_dav_serialized(
@@ -112,12 +113,12 @@ def test_compile_failures(version, members, text):
 @pytest.mark.parametrize("version", ["v0", "v1"])
 def test_every_container_runs_a_script_of_the_catalogue(pb, version):
     # Each Python container runs, byte for byte, a script text of the Audience Builder assets; v1
-    # runs its own user list downloads in place of v0's. Which container runs which text the
-    # compiler tests check.
+    # runs the user list downloads of later rooms in place of v0's. Which container runs which
+    # text the compiler tests check.
     texts = {path.read_text(): path.parent.parent.name for path in ASSETS.glob("v*/scripts/*.py")}
     every = dict(enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True, enableDebugMode=True,
                  enableAdvertiserAudienceDownload=True, modelEvaluation={"preScopeMerge": [], "postScopeMerge": []})
     for members in ({}, every, dict(enableLookalikeAudiences=True)):
         for c in CompiledRoom(m.compile_ab_media_dav_serialized(room(version, **members)), pb).python_containers():
             assert c.content in texts, c.name
-            assert texts[c.content] == ("v1" if version == "v1" and c.name in GETTERS else "v0"), c.name
+            assert texts[c.content] == ("v4" if version == "v1" and c.name in GETTERS else "v0"), c.name

@@ -172,6 +172,21 @@ def test_compiled_rooms(pb, version, members, present, absent):
     assert m.compile_ab_media_dav_serialized(room) == m.compile_ab_media_dav_serialized(room)
 
 
+def test_rooms_run_the_scripts_of_v4(pb):
+    """v2 and v3 rooms run, byte for byte, the scripts that v4 rooms of the same switches run; a v3
+    room differs from its v4 twin in the package archive alone."""
+    every = dict(enableLookalikeAudiences=True, enableRemarketing=True, enableInsights=True, enableDebugMode=True,
+                 enableRuleBasedAudiences=True, enableAdvertiserAudienceDownload=True,
+                 modelEvaluation={"preScopeMerge": [], "postScopeMerge": ["ROC_CURVE"]})
+    rooms = {v: list(compiled(pb, created(v, **every)).initial_configuration.elements) for v in ("v2", "v3", "v4")}
+    v4 = {e.id: e for e in rooms["v4"]}
+    for version in VERSIONS:
+        scripts = [e for e in rooms[version] if e.id.endswith("_script.py") or e.id == "ingest_embeddings_script"]
+        assert len(scripts) == 25 and [e for e in scripts if e != v4[e.id]] == [], version
+    assert [e.id for e in rooms["v3"]] == list(v4)
+    assert [e.id for e in rooms["v3"] if e != v4[e.id]] == ["zt_media_dav"]
+
+
 @pytest.mark.parametrize("version", VERSIONS)
 def test_compile_refusals(pb, version):
     compiled(pb, created(version))

@@ -56,6 +56,10 @@ REFUSED = [
     ('text: str = z.compile_data_lab_serialized("")', "assignment"),
     ('texts: list[str] = z.compile_data_science_data_room("").commits', "assignment"),
     ('ids: set[str] = z.get_audience_dependencies("a", [])', "assignment"),
+    ('z.get_audience_dependencies("a", "{}")', "arg-type"),
+    ('z.get_data_lab_node_id(z.DataLabNode.Users, "MDCR_DATA_NODE_NAMES")', "arg-type"),
+    ('z.compile_media_insights_request_serialized("{}", bytearray(b""))', "arg-type"),
+    ('z.decompile_ab_media_response_serialized("{}", memoryview(b""))', "arg-type"),
 ]
 
 
@@ -65,7 +69,10 @@ def test_mypy_accepts_the_documented_uses_and_refuses_misuses(tmp_path):
         files[f"refused_{n}.py"] = f"import zantrel_dav_compiler as z\n{line}\n"
     for name, text in files.items():
         (tmp_path / name).write_text(text)
-    result = mypy("mypy", "--strict", "--python-version", VERSION, "--config-file", os.devnull,
+    # mypy 1 lets a bytearray or memoryview stand for bytes unless told not to (--strict-bytes from
+    # 1.15 on; these two flags before), where the module refuses them.
+    result = mypy("mypy", "--strict", "--disable-bytearray-promotion", "--disable-memoryview-promotion",
+                  "--python-version", VERSION, "--config-file", os.devnull,
                   "--cache-dir", str(tmp_path / "cache"), *files, cwd=tmp_path)
     errors = {}
     for file, code in re.findall(r"^(\S+\.py):\d+: error: .*\[([a-z-]+)\]$", result.stdout, re.M):

@@ -3,28 +3,21 @@
 // from which the computation member of room documents, the creation payloads and the upgrade
 // derive (docs/adding-a-version.md).
 //
-// A version is its descriptor (vN/version.hpp), which says how it differs from the version
-// before it: its key and record names, its creation switches (`creation`, shared/records.hpp),
-// the shape that compiles its rooms (`compile`, one of ingest_graph/, env_graph/,
-// lab_rules_graph/) and the value of that shape's Graph it compiles with (`graph`: validation
-// builder and assets).
-#include "zrc/ab_media/v0/version.hpp"
-#include "zrc/ab_media/v1/version.hpp"
-#include "zrc/ab_media/v2/version.hpp"
-#include "zrc/ab_media/v3/version.hpp"
-#include "zrc/ab_media/v4/version.hpp"
-#include "zrc/ab_media/v5/version.hpp"
-#include "zrc/ab_media/v6/version.hpp"
+// A version is its descriptor (vN/version.hpp, shared/version.hpp), which says how it differs
+// from the version before it: its key and record names, its creation switch (`creation`,
+// shared/records.hpp), the feature names of its new rooms (`features`, shared/create.hpp), and
+// the value of its shape's Graph it compiles with (`graph`: validation builder and assets),
+// deriving from that shape's Shape<V> (v0_shape/, v2_shape/, v4_shape/). Each descriptor includes
+// the one before it and says that it comes after it (versioned::Next, below its struct); the one
+// include below names the newest version.
 #include "zrc/ab_media/v7/version.hpp"
+#include "zrc/versioned/chain.hpp"
 #include "zrc/versioned/document.hpp"
 #include "zrc/versioned/documents_of.hpp"
 
 namespace zrc::ab_media {
 
-using Versions = versioned::List<v0::V0, v1::V1, v2::V2, v3::V3, v4::V4, v5::V5, v6::V6, v7::V7>;
-
-// The version rooms upgrade to: the newest.
-using Latest = v7::V7;
+using Versions = versioned::ChainFrom<v0::V0>;
 
 // A version's document types.
 using versioned::ComputeOf;

@@ -23,7 +23,7 @@
 #include "zrc/format_types/format_types.hpp"
 #include "zrc/media/records.hpp"
 #include "zrc/media/room.hpp"
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 
 namespace zrc::media {
 

@@ -3,6 +3,7 @@
 // publishing the room, fetching it, publishing, withdrawing and listing its datasets, and running
 // its computations, what each kind asks of the driver, and the driver requests they compile into,
 // each carrying the caller's user authentication.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -66,9 +67,26 @@ enum class Action : std::uint8_t {
 
 struct Kind {
     std::string_view key;     // "publishAdvertiserDataset"
+    std::string_view name;    // in the reader's errors: the key capitalised
     Action action;
     std::string_view target;  // the leaf or compute node, where the action has one
 };
+
+// A kind's key given as a template argument, kept with its name (the key capitalised).
+template <std::size_t N>
+struct Key {
+    char key[N]{};
+    char name[N]{};
+    consteval Key(const char (&text)[N]) {
+        for (std::size_t i = 0; i < N; ++i) key[i] = name[i] = text[i];
+        if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    }
+};
+// The kind of key K asking ACTION of TARGET: kind<"computeInsights">(Action::execute, "compute_insights").
+template <Key K>
+constexpr Kind kind(Action action, std::string_view target = {}) {
+    return {{K.key, sizeof K.key - 1}, {K.name, sizeof K.name - 1}, action, target};
+}
 
 // The request publishing the room of R (a kind's publishing record: its room document and the two
 // settings) as a room of KIND (the driver's number for a room kind), compiled by COMPILE; the
@@ -111,17 +129,18 @@ template <class Payload>
 kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest compile_audience(std::string_view node,
                                                                          const AudienceRequest<Payload>& r) {
     auto out = compile_execution(node, r.dataRoomIdHex, r.scopeIdHex);
-    out.parameters.emplace("requested_audience.json", wire::to_bytes(r.requestedAudience.to_json()));
+    out.parameters.emplace("requested_audience.json", json::to_bytes(r.requestedAudience));
     return out;
 }
 
 // The driver request of each kind of a media room whose document is a ROOM, published as a room of
-// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM: the kinds media
-// insights and lookalike rooms share.
+// ROOM_KIND (the driver's number for a room kind) compiled by COMPILE_ROOM, for a request of KIND
+// (a Kind, or a room kind's Kind that says more). A room kind whose computations compile
+// otherwise replaces the operators of Computation and AudienceRequest.
 template <class Room, std::int32_t RoomKind,
-          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&)>
+          kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&), class K = Kind>
 struct KindCompiler {
-    const Kind& kind;
+    const K& kind;
 
     kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest operator()(const PublishRoom<Room>& r) const {
         return publish_request(r, RoomKind, CompileRoom);
@@ -144,6 +163,18 @@ struct KindCompiler {
 // The length-delimited RnxRequest of REQUEST with the length-delimited USER_AUTH. Throws
 // error::CompileError.
 wire::Bytes with_user_auth(kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest request,
-                                         std::span<const std::uint8_t> user_auth);
+                           std::span<const std::uint8_t> user_auth);
+
+// The length-delimited RnxRequest of the request TEXT, a room kind's REQUEST read under NESTING
+// and compiled by COMPILER (made from the request's kind_of), with the length-delimited
+// USER_AUTH. Throws error::CompileError; a bad request is reported before a bad user
+// authentication.
+template <class Request, class Compiler>
+wire::Bytes compile_serialized(std::string_view text, std::span<const std::uint8_t> user_auth,
+                               json::Nesting nesting = {}) {
+    const auto request = versioned::read_or_throw<Request>(text, nesting);
+    const auto& alternatives = static_cast<const typename Request::variant&>(request);
+    return with_user_auth(std::visit(Compiler{kind_of(request)}, alternatives), user_auth);
+}
 
 }  // namespace zrc::media::request

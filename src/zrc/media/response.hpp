@@ -70,12 +70,16 @@ void write_retrieved(json::Writer& w, const rnx::RetrieveDataRoomResponse& answe
 }
 
 // What tells one room kind's answers from another's: the answer's name in the refusal of an
-// answer of another kind than the request expects ("MediaResponse"), and the published datasets'
-// members ({member, leaf}).
+// answer of another kind than the request expects ("MediaResponse"), the published datasets'
+// members ({member, leaf}), and the room kind's name in the refusal of a fetched room
+// ("Media").
 struct Answers {
     std::string_view response;
     std::span<const std::pair<std::string_view, std::string_view>> published;
+    std::string_view room;
 };
+// The answers of media insights and lookalike media rooms.
+inline constexpr Answers MEDIA = {"MediaResponse", PUBLISHED, "Media"};
 // Writes "dataRoom" from a fetched room's answer (write_retrieved of the room kind's document).
 using RetrievedWriter = json::FunctionRef<void(json::Writer&, const rnx::RetrieveDataRoomResponse&)>;
 
@@ -83,5 +87,12 @@ using RetrievedWriter = json::FunctionRef<void(json::Writer&, const rnx::Retriev
 // computation's answer names the kind's target as its compute node. Throws error::CompileError.
 std::string decompile(const request::Kind& kind, std::span<const std::uint8_t> bytes, const Answers& answers,
                       RetrievedWriter write_retrieved);
+// The same for a room kind whose document is a ROOM, compiled by COMPILE_ROOM.
+template <class Room, kelvo_data_room_api::proto::data_room::DataRoom (*CompileRoom)(const Room&)>
+std::string decompile(const request::Kind& kind, std::span<const std::uint8_t> bytes, const Answers& answers) {
+    return decompile(kind, bytes, answers, [&answers](json::Writer& w, const rnx::RetrieveDataRoomResponse& answer) {
+        write_retrieved<Room>(w, answer, answers.room, CompileRoom);
+    });
+}
 
 }  // namespace zrc::media::answers

@@ -1,7 +1,7 @@
 #pragma once
 // What the descriptor of a media room version names besides its records: the validation builder
-// of its tables and the folders of its scripts. A version states only what it changes: the
-// builder it takes in place of its predecessor's, the scripts it brings anew.
+// of its tables (validate_table) and the folders of its scripts. A version states only what it
+// changes: the builder it takes in place of its predecessor's, the scripts it brings anew.
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -30,11 +30,13 @@ validation::TableValidation table_validation(const C& c, std::string_view table,
             options};
 }
 
-// The validation builder BUILDER (zrc/validation/builders.hpp); the builders that can write
-// Parquet write it, without forced Spark validation. The rooms' graphs grant no validation
-// environment's report, so the builder validates in the worker's own Python.
+// A Validate that runs the validation builder BUILDER through the one dispatcher
+// (validation::validate_with, zrc/validation/builders.hpp), its TableValidation filled from the
+// compile state; the builders that can write Parquet write it, without forced Spark validation.
+// The rooms' graphs grant no validation environment's report, so the builder validates in the
+// worker's own Python.
 template <const auto& Builder>
-void validate_with(Compiler& c, std::string_view table, const validation_config::ValidationConfig& config) {
+void validate_table(Compiler& c, std::string_view table, const validation_config::ValidationConfig& config) {
     static_assert(Builder.version.environment == validation::frame::Environment::none,
                   "a builder of a media room's audiences");
     validation::validate_with<Builder>(c.elements, table_validation(c, table, config, {.write_parquet = true}));

@@ -12,6 +12,7 @@
 //     using Versions = versioned::ChainFrom<v0::V0>;  // List<v0::V0, ..., v6::V6>
 //
 // Registering a version is then the one line of versions.hpp that includes the newest descriptor.
+#include <algorithm>
 #include <type_traits>
 
 #include "zrc/versioned/document.hpp"
@@ -39,5 +40,17 @@ struct Chain<List<Listed...>, Version> : Chain<List<Listed..., Version>, typenam
 // OLDEST and every version after it, oldest first.
 template <class Oldest>
 using ChainFrom = typename chain_detail::Chain<List<>, Oldest>::type;
+
+// The newest version of the family VERSIONS: the one rooms upgrade to.
+template <class Versions>
+using Newest = typename Versions::template At<Versions::count - 1>;
+
+// The version after VERSION in the family VERSIONS, which rooms of VERSION upgrade to; void for the
+// newest. Read from the list rather than from Next, so that it holds wherever the list is known.
+template <class Versions, class Version>
+using After = std::conditional_t<(Versions::template index_of<Version>() + 1 < Versions::count),
+                                 typename Versions::template At<std::min(Versions::template index_of<Version>() + 1,
+                                                                         Versions::count - 1)>,
+                                 void>;
 
 }  // namespace zrc::versioned

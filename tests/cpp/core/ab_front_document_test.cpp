@@ -269,7 +269,7 @@ TEST(AbMediaCreation, Computation) {
 // The upgrade moves the 17 members, unchanged, into the newest version's record; features and
 // requirements stay as they are, the newest version's own features are not added.
 TEST(AbMediaUpgrade, ToLatest) {
-    const std::string latest(zrc::ab_media::Latest::key);
+    const std::string latest(zrc::versioned::Newest<zrc::ab_media::Versions>::key);
     const Members members = {{"hashMatchingIdWith", R"("SHA256_HEX")"}, {"rateLimitPublishDataWindowSeconds", "7"},
                              {"modelEvaluation", R"({"preScopeMerge":["ROC_CURVE"],"postScopeMerge":["JACCARD","JACCARD"]})"}};
     const std::string required = R"({"and":[{"has":{"name":"X","details":{"type":"SUPPORTED"}}}]})";

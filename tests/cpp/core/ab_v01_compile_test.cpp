@@ -14,7 +14,7 @@ namespace {
 
 using namespace mi_test;
 using Strings = std::vector<std::string>;
-namespace ig = zrc::ab_media::ingest_graph;
+namespace ig = zrc::ab_media::v0_shape;
 namespace v0 = zrc::ab_media::v0;
 namespace v1 = zrc::ab_media::v1;
 using Record = zrc::media::ComputeFields;

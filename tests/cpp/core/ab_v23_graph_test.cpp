@@ -17,7 +17,7 @@ namespace {
 
 using namespace mi_test;
 namespace ab = zrc::ab_media;
-namespace env = zrc::ab_media::env_graph;
+namespace env = zrc::ab_media::v2_shape;
 using Strings = std::vector<std::string>;
 
 constexpr std::string_view SERVICE = "permission_zantrel_model-quality-service@zantrel.com";

@@ -39,11 +39,11 @@ ms::ComputeFields record() {
 }
 
 dr::DataRoom compile(const ms::ComputeFields& r, const std::vector<std::string>& features,
-                     const ab::lab_rules_graph::Graph& graph = ab::v7::V7::graph) {
-    return ab::lab_rules_graph::compile(graph, r, features);
+                     const ab::v4_shape::Graph& graph = ab::v7::V7::graph) {
+    return ab::v4_shape::compile(graph, r, features);
 }
 
-dr::DataRoom compile(const std::vector<std::string>& features, const ab::lab_rules_graph::Graph& graph = ab::v7::V7::graph) {
+dr::DataRoom compile(const std::vector<std::string>& features, const ab::v4_shape::Graph& graph = ab::v7::V7::graph) {
     return compile(record(), features, graph);
 }
 
@@ -82,8 +82,8 @@ TEST(AbV47Graph, RoomWithoutFeatures) {
     EXPECT_EQ(content(room, "config.json"),
               R"({"modelEvaluation":null,"enableDebugMode":false,"enableRemarketing":false,"enableInsights":false,)"
               R"("enableLookalikeAudiences":false,"enableHideAbsoluteAudienceSizes":false,"enableRuleBasedAudiences":false})");
-    EXPECT_EQ(content(room, "zt_media_dav_python_env_requirements"), ab::lab_rules_graph::PYTHON_REQUIREMENTS);
-    EXPECT_EQ(ab::lab_rules_graph::PYTHON_REQUIREMENTS.size(), 194U);
+    EXPECT_EQ(content(room, "zt_media_dav_python_env_requirements"), ab::v4_shape::PYTHON_REQUIREMENTS);
+    EXPECT_EQ(ab::v4_shape::PYTHON_REQUIREMENTS.size(), 194U);
     EXPECT_EQ(computations(room), ALWAYS_COMPUTATIONS);
     // Leaves: the two the room cannot do without are required; nothing is rate limited.
     for (const auto& [leaf, required] : std::vector<std::pair<std::string, bool>>{
@@ -287,7 +287,7 @@ TEST(AbV47Graph, LeavesAndValidation) {
               std::string::npos);
     EXPECT_NE(content(room, "matching_validation_config").find(R"({"name":"matching_id","formatType":"HASH_SHA256_HEX")"),
               std::string::npos);
-    EXPECT_EQ(ab::lab_rules_graph::advertiser_validation_config(format_types::v0::FormatType::EMAIL).to_json(),
+    EXPECT_EQ(ab::v4_shape::advertiser_validation_config(format_types::v0::FormatType::EMAIL).to_json(),
               R"({"version":"v0","config":{"columns":[{"name":"matching_id","formatType":"EMAIL","allowNull":false},)"
               R"({"name":"audience_type","formatType":"STRING","allowNull":false}],)"
               R"("table":{"uniqueness":{"uniqueKeys":[{"columns":[0,1]}]}}}})");
@@ -348,14 +348,14 @@ TEST(AbV47Graph, Failures) {
     // A computation whose script path names no file.
     ms::ComputeFields r = record();
     const std::vector<std::string> features;
-    ab::lab_rules_graph::Compiler c(ab::v7::V7::graph, r, features);
+    ab::v4_shape::Compiler c(ab::v7::V7::graph, r, features);
     for (const char* path : {"", "/", "/input/.."}) {
         EXPECT_EQ(error_of([&] { c.add_python_node({"node", path, {}}); }), "Unable to get file name") << path;
     }
 }
 
 TEST(AbV47Graph, ScriptsAreAsciiAndEndWithALineFeed) {
-    for (const ab::lab_rules_graph::Graph* graph : {&ab::v4::V4::graph, &ab::v7::V7::graph}) {
+    for (const ab::v4_shape::Graph* graph : {&ab::v4::V4::graph, &ab::v7::V7::graph}) {
         for (std::string_view node : {"ingest_embeddings", "compute_insights", "create_audience_user_list_lal",
                                       "run_create_audience_user_list", "get_audiences_for_publisher"}) {
             const std::string path = graph->scripts.asset(node);

@@ -7,16 +7,16 @@
 
 #include "json/json.hpp"
 #include "json/support.hpp"
-#include "zrc/data_lab/compiler/data_lab.hpp"
+#include "zrc/data_lab/data_room/data_lab.hpp"
 #include "zrc/data_lab/shared/config.hpp"
-#include "zrc/data_lab/validation_configs.hpp"
+#include "zrc/data_lab/tables.hpp"
 #include "zrc/error/error.hpp"
 
 namespace {
 
 namespace json = zrc::json;
 namespace dl = zrc::data_lab;
-using dl::compiler::EnclaveSpecification;
+using dl::shared::EnclaveSpecification;
 using format_types::v0::FormatType;
 using format_types::v0::HashingAlgorithm;
 using json_test::buffered_error_of;
@@ -83,16 +83,16 @@ std::vector<std::string> names(const std::vector<zrc::feature::RequirementFlag>&
 TEST(DlCreation, FeaturesAndFlagsOfTheLaterVersions) {
     using Features = std::vector<std::string>;
     const dl::shared::CreateSwitches off{.has_segments = false};
-    const auto v9 = dl::compiler::offer_of_new_lab(9, off, FormatType::STRING, std::nullopt);
+    const auto v9 = dl::data_room::offer_of_new_lab(9, off, FormatType::STRING, std::nullopt);
     EXPECT_EQ(v9.features, (Features{"FIXED_VALIDATION_DROP_DUPLICATES_BUG",
                                      "FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS", "COMPUTE_STATISTICS",
                                      "VALIDATE_MATCHING", "OPTIONAL_SEGMENTS_DATASET", "FIXED_DEMOGRAPHICS_NA_BUG",
                                      "FIXED_SEGMENTS_DIST_DEDUPE_BUG", "MDCR_DATA_NODE_NAMES"}));
     EXPECT_EQ(names(v9.provides.required), (Features{"MULTIPLE_MATCHING_ID"}));
-    for (std::size_t v = 10; v <= 12; ++v) EXPECT_EQ(dl::compiler::offer_of_new_lab(v, off, FormatType::STRING, {}).features, v9.features);
+    for (std::size_t v = 10; v <= 12; ++v) EXPECT_EQ(dl::data_room::offer_of_new_lab(v, off, FormatType::STRING, {}).features, v9.features);
 
     const dl::shared::CreateSwitches on{true, true, true, true, true};
-    const auto v15 = dl::compiler::offer_of_new_lab(15, on, FormatType::EMAIL, HashingAlgorithm::SHA256_HEX);
+    const auto v15 = dl::data_room::offer_of_new_lab(15, on, FormatType::EMAIL, HashingAlgorithm::SHA256_HEX);
     EXPECT_EQ(v15.features.size(), 16U);
     EXPECT_EQ(v15.features.front(), "USE_ANNOTATED_PARQUET_VALIDATION");
     EXPECT_EQ(v15.features.back(), "DROP_INVALID_ROWS");
@@ -101,9 +101,9 @@ TEST(DlCreation, FeaturesAndFlagsOfTheLaterVersions) {
                         "MATCHING_DATA_USER_ID_FORMAT", "MATCHING_DATA_USER_ID_HASHING_ALGORITHM"}));
     EXPECT_EQ(names(v15.provides.required), (Features{"MULTIPLE_MATCHING_ID", "DROP_INVALID_ROWS"}));
     // v0 requires nothing; the Spark switch has no feature before v4
-    const auto v3 = dl::compiler::offer_of_new_lab(3, on, FormatType::EMAIL, {});
+    const auto v3 = dl::data_room::offer_of_new_lab(3, on, FormatType::EMAIL, {});
     EXPECT_EQ(v3.features.size(), 6U);
-    EXPECT_TRUE(dl::compiler::offer_of_new_lab(0, on, FormatType::EMAIL, {}).provides.required.empty());
+    EXPECT_TRUE(dl::data_room::offer_of_new_lab(0, on, FormatType::EMAIL, {}).provides.required.empty());
 }
 
 TEST(DlValidationConfigs, ColumnsAndUniqueness) {

@@ -47,7 +47,7 @@ inline const std::vector<std::string> VERSIONS = {"v7", "v8", "v9", "v10", "v11"
 inline dr::DataRoom compile_room(std::string_view version, const dl::shared::ComputeFields& compute,
                             const std::vector<std::string>& flags = {}, dl::shared::FeatureSet features = {}) {
     const auto p = provides(flags);
-    auto as = [&]<class V>() { return dl::graph::compile(compute, std::move(features), p, V::graph); };
+    auto as = [&]<class V>() { return dl::v7_shape::compile(compute, std::move(features), p, V::graph); };
     if (version == "v7") return as.template operator()<dl::v7::V7>();
     if (version == "v8") return as.template operator()<dl::v8::V8>();
     if (version == "v9") return as.template operator()<dl::v9::V9>();

@@ -172,7 +172,7 @@ TEST(DlLateCompile, DatasetFlagsCountAsDatasetsOnly) {
     p.optional.push_back(flag("SEGMENTS_DATA", zrc::feature::Supported{}));
     p.optional.push_back(flag("DEMOGRAPHICS_DATA", std::string("DATASET")));
     p.required.push_back(flag("EMBEDDINGS_DATA", zrc::feature::Dataset{}));
-    const auto room = dl::graph::compile(compute(), {}, p, dl::v15::V15::graph);
+    const auto room = dl::v7_shape::compile(compute(), {}, p, dl::v15::V15::graph);
     const auto all = ids(room);
     EXPECT_EQ(std::ranges::count(all, "segments"), 0);
     EXPECT_EQ(std::ranges::count(all, "demographics"), 0);

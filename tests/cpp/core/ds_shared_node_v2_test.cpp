@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_record_cases.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
 
 namespace ds = zrc::data_science::shared;
-namespace v4 = zrc::data_science::v4_shape::shared;
+namespace v4 = zrc::data_science::shared;
 using ds_shared_test::Case;
 using ds_shared_test::check_cases;
 

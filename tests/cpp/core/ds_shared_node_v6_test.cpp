@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/ds_shared_record_cases.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
+#include "zrc/data_science/shared/node_v6_parts.hpp"
 
-namespace v6 = zrc::data_science::v4_shape::shared;
+namespace v6 = zrc::data_science::shared;
 using ds_shared_test::Case;
 using ds_shared_test::check_cases;
 

@@ -3,7 +3,7 @@
 #include "core/ds_shared_json.hpp"
 #include "messages/sql_worker/sql_worker.hpp"
 #include "wire/message.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
 
 namespace ds = zrc::data_science::shared;
 namespace sql = kelvo_sql_worker_api::proto::compute_sql;
@@ -62,7 +62,7 @@ TEST(SqliteComputationNode, Json) {
          "error: invalid type: integer `1`, expected a boolean"},
         {"null", "error: invalid type: null, expected struct SqliteComputationNode"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rewrite<zrc::data_science::v4_shape::shared::SqliteComputationNode>(c.input), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(rewrite<zrc::data_science::shared::SqliteComputationNode>(c.input), c.expected) << c.input;
 }
 
 // Framed by hand: byte for byte the engine's encoding of the message.

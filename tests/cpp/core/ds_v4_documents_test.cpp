@@ -10,8 +10,8 @@
 #include "zrc/data_science/versions.hpp"
 
 namespace ds = zrc::data_science;
-namespace v2 = zrc::data_science::v4_shape::shared;
-namespace v6 = zrc::data_science::v4_shape::shared;
+namespace v2 = zrc::data_science::shared;
+namespace v6 = zrc::data_science::shared;
 using ds_shared_test::rewrite;
 using namespace ds_old_test;
 

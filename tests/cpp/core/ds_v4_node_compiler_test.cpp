@@ -73,7 +73,7 @@ TEST(NodeCompilerBeforeV9, TableLeavesAndMatchNodes) {
 // An export connector node of model V6, as the upgrade to v9 converts it.
 std::string v6_export(const std::string& type, const std::string& bucket = "b", const std::string& exported = "t",
                       const std::string& spec = "spec") {
-    auto node = zrc::json::from_str<zrc::data_science::v4_shape::shared::NodeV6>(computation(
+    auto node = zrc::json::from_str<zrc::data_science::shared::NodeV6>(computation(
         "e", "E", "exportConnector",
         R"({"kind":{"aws":{"bucket":")" + bucket + R"(","region":"eu-1","objectKey":"k"}},"credentialsDependency":"c","specificationId":")" +
             spec + R"(","dependency":{"name":")" + exported + R"(","exportType":)" + type + "}}"));

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/ds_shared_json.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 #include "zrc/data_science/v9_shape/shared/node.hpp"
 
-namespace v6 = zrc::data_science::v4_shape::shared;
+namespace v6 = zrc::data_science::shared;
 namespace v9 = zrc::data_science::v9_shape::shared;
 using ds_shared_test::rewrite;
 

@@ -165,7 +165,8 @@ TEST(CommitsBeforeV9, CompileAgainstTheRoomsContext) {
 // The versioned room of TEXT upgraded by its version's step alone, written.
 template <class V>
 std::string upgraded(const std::string& room) {
-    return zrc::json::to_string(V::upgrade(zrc::json::from_str<typename V::Room>(room)));
+    using Next = zrc::versioned::After<ds::Versions, V>;
+    return zrc::json::to_string(V::template upgrade<Next>(zrc::json::from_str<typename V::Room>(room)));
 }
 
 // The room of VERSION as a versioned document's value.

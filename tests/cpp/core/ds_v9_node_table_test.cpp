@@ -14,7 +14,7 @@ namespace {
 
 // A raw leaf: the table reads only ids and names.
 v9::NodeV9 leaf(std::string id, std::string name) {
-    return {std::move(id), std::move(name), zrc::data_science::v4_shape::shared::LeafNodeV2{}};
+    return {std::move(id), std::move(name), zrc::data_science::shared::LeafNodeV2{}};
 }
 
 // The name of the node the table holds under ID, or "-" when it holds none.

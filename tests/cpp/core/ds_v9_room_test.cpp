@@ -437,13 +437,13 @@ TEST(RoomCompileV9, UpgradeToV10KeepsEverything) {
     const std::string commits = "[" + commit("c1", initial_pin(), sql_node("q", "a"), R"(["n@x"])") + "]";
     auto room = room_v9(interactive_body(config, commits, true));
     const auto before = v9::V9::compile_room(RoomV9(room));
-    auto upgraded = v9::V9::upgrade(std::move(room));
+    auto upgraded = v9::V9::upgrade<v10::V10>(std::move(room));
     static_assert(std::is_same_v<decltype(upgraded), v10::data_room::DataScienceDataRoomV10>);
     EXPECT_EQ(zrc::json::to_string(upgraded), interactive_body(config, commits, true));
     const auto after = v10::V10::compile_room(std::move(upgraded));
     EXPECT_EQ(after.data_room, before.data_room);
     EXPECT_EQ(after.commits, before.commits);
-    EXPECT_EQ(zrc::json::to_string(v9::V9::upgrade(room_v9(static_body(config)))), static_body(config));
+    EXPECT_EQ(zrc::json::to_string(v9::V9::upgrade<v10::V10>(room_v9(static_body(config)))), static_body(config));
 }
 
 }  // namespace

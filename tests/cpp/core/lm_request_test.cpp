@@ -6,25 +6,28 @@
 #include <vector>
 
 #include "lm_support.hpp"
-#include "zrc/lookalike_media/compiler/request.hpp"
+#include "zrc/lookalike_media/request/request.hpp"
+#include "zrc/lookalike_media/response/response.hpp"
 
 namespace {
 
 using namespace lm_test;
 namespace rnx = kelvo_rnx_driver_api::proto::rnx;
+namespace rq = zrc::lookalike_media::request;
+namespace rs = zrc::lookalike_media::response;
 
 const Bytes EMPTY_USER = {0x00};
 
 std::string read_error(const std::string& text) {
-    return error_of([&] { lm::LookalikeMediaRequest::from_json(text); });
+    return error_of([&] { rq::LookalikeMediaRequest::from_json(text); });
 }
 
 rnx::RnxRequest compiled(const std::string& text, const Bytes& user = EMPTY_USER) {
-    return zrc::wire::decode_length_delimited<rnx::RnxRequest>(lm::compile_lookalike_media_request_serialized(text, user));
+    return zrc::wire::decode_length_delimited<rnx::RnxRequest>(rq::compile_serialized(text, user));
 }
 
 std::string compile_error(const std::string& text, const Bytes& user = EMPTY_USER) {
-    return error_of([&] { lm::compile_lookalike_media_request_serialized(text, user); });
+    return error_of([&] { rq::compile_serialized(text, user); });
 }
 
 TEST(LookalikeRequest, Reading) {
@@ -133,7 +136,7 @@ TEST(LookalikeRequest, CompileErrors) {
 }
 
 std::string decode(const std::string& request, const rnx::RnxResponse& response) {
-    return lm::decompile_lookalike_media_response_serialized(request, zrc::wire::encode_length_delimited(response));
+    return rs::decompile_serialized(request, zrc::wire::encode_length_delimited(response));
 }
 
 std::string decode_error(const std::string& request, const rnx::RnxResponse& response) {
@@ -177,7 +180,7 @@ TEST(LookalikeResponse, Answers) {
         {decode_error(R"({"retrieveDataRoom":[""]})", {{rnx::RetrieveDataRoomResponse{}}}), "data_room not set"},
     };
     for (const auto& [got, want] : errors) EXPECT_EQ(got, want);
-    EXPECT_EQ(error_of([&] { lm::decompile_lookalike_media_response_serialized(listed, {}); }).substr(0, 35),
+    EXPECT_EQ(error_of([&] { rs::decompile_serialized(listed, {}); }).substr(0, 35),
               "failed to decode Protobuf message: ");
 }
 

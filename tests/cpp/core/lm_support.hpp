@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mi_support.hpp"
-#include "zrc/lookalike_media/compiler/data_room.hpp"
+#include "zrc/lookalike_media/data_room/data_room.hpp"
 
 namespace lm_test {
 
@@ -29,7 +29,7 @@ using mi_test::object;
 using mi_test::participants;
 using mi_test::permissions;
 using mi_test::with;
-namespace lm = zrc::lookalike_media::compiler;
+namespace lm = zrc::lookalike_media::data_room;
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -264,7 +264,7 @@ TEST(MediaInsightsUpgrade, ToTheNewestVersion) {
                                                         version + "\":" + object(with(compute_members(version), overrides)) + "}}}");
         return std::move(document.inner());
     };
-    const std::string newest = "v5";
+    const std::string newest(zrc::versioned::Newest<zrc::media_insights::Versions>::key);
     for (const std::string& version : Strings{"v0", "v1", "v2", "v3", "v4", "v5"}) {
         const auto upgraded = convert_any_to_latest(inner(version, {{"rateLimitPublishDataNumPerWindow", "3"}}));
         EXPECT_EQ(upgraded.features, (Strings{"X", "X"}));

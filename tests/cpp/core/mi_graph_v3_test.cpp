@@ -12,20 +12,20 @@
 namespace {
 
 using namespace mi_test;
-namespace insights_graph = zrc::media_insights::insights_graph;
+namespace v0_shape = zrc::media_insights::v0_shape;
 namespace v3 = zrc::media_insights::v3;
 namespace v4 = zrc::media_insights::v4;
 namespace v5 = zrc::media_insights::v5;
 using Strings = std::vector<std::string>;
 
-const insights_graph::Graph& graph_of(const std::string& version) {
-    static const insights_graph::Graph* const graphs[] = {&v3::V3::graph, &v4::V4::graph, &v5::V5::graph};
+const v0_shape::Graph& graph_of(const std::string& version) {
+    static const v0_shape::Graph* const graphs[] = {&v3::V3::graph, &v4::V4::graph, &v5::V5::graph};
     return *graphs[version[1] - '3'];
 }
 
 dr::DataRoom compiled(const std::string& version, const Strings& features, const Members& overrides = {}) {
     const auto record = zrc::json::from_str<v3::MediaInsightsComputeV3>(object(with(compute_members("v2"), overrides)));
-    return insights_graph::compile(record, features, graph_of(version));
+    return v0_shape::compile(record, features, graph_of(version));
 }
 
 const Strings& ALWAYS = ALWAYS_CONTAINERS;
@@ -150,7 +150,7 @@ TEST(MediaInsightsGraphV3, UpgradedRoomsGainTheService) {
     EXPECT_EQ(ids(compile(room("v0", features))).back(), "permission_agency_agency@g");
     auto upgraded = mi::convert_any_to_latest(std::move(mi::MediaInsightsDav::from_json(room("v0", features)).inner()));
     const auto& record = std::get<v5::V5::Compute>(*upgraded.compute.known);
-    const auto compiled_room = insights_graph::compile(record, upgraded.features, graph_of("v5"));
+    const auto compiled_room = v0_shape::compile(record, upgraded.features, graph_of("v5"));
     EXPECT_EQ(ids(compiled_room).back(), "permission_zantrel_model-quality-service@zantrel.com");
 }
 

@@ -15,17 +15,14 @@ import zt_media_dav as zt
 INPUT_CONFIG_PATH = "/input/audiences.json"
 OUTPUT_CONFIG_PATH = "/output/audiences.json"
 
-PUBLISHED_STATUSES = ("published", "published_as_intermediate")
-
 if __name__ == "__main__":
     if os.path.exists(INPUT_CONFIG_PATH) and os.path.getsize(INPUT_CONFIG_PATH) > 0:
         with open(INPUT_CONFIG_PATH, "r") as f:
             audiences_json = json.load(f)
-        # The publisher sees only the audiences the advertiser published.
         audiences_json["audiences"] = [
             audience
             for audience in audiences_json.get("audiences", [])
-            if audience.get("mutable", {}).get("status") in PUBLISHED_STATUSES
+            if audience.get("mutable", {}).get("status") in ("published", "published_as_intermediate")
         ]
     else:
         audiences_json = {

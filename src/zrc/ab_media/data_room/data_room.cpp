@@ -5,23 +5,12 @@
 
 #include "json/schema.hpp"
 #include "wire/message.hpp"
-#include "zrc/ab_media/shared/create.hpp"
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/room.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::ab_media::data_room {
-
-namespace {
-
-// A version's data room: compiled by the shape and with the graph its descriptor names.
-template <class Version>
-media::Room compile_version(const typename Version::Compute& compute, const std::vector<std::string>& features) {
-    return Version::compile(Version::graph, compute, features);
-}
-
-}  // namespace
 
 namespace dr = kelvo_data_room_api::proto::data_room;
 using error::CompileError;
@@ -42,7 +31,7 @@ ZRC_JSON_DEFINE(AbMediaDav, json::one_key_union("AbMediaDav", json::newtype("v0"
 AbMediaDav AbMediaDav::create(CreateAbMediaDav&& payload) {
     return versioned::with_version_as<Versions, AbMediaDav>(
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
-            return shared::create<V>(std::get<I>(std::move(payload)));
+            return room_of<V>(V::create(std::get<I>(std::move(payload))));
         });
 }
 
@@ -60,7 +49,7 @@ media::Room compile_room(const AbMediaDav& room) {
     const AbMediaCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return compile_version<V>(std::get<I>(compute), inner.features);
+            return V::compile(std::get<I>(compute), inner.features);
         });
 }
 
@@ -85,14 +74,15 @@ AbMediaDav convert_any_to_latest(AbMediaDav room) {
     if (!compute.known) throw CompileError("Cannot convert an unknown compute payload to a next version");
     // Every version's record has the same members: the upgrade moves them, unchanged, into the
     // newest version's record. A room at or past it stays as it is.
-    constexpr std::size_t latest = Versions::index_of<Latest>();
+    using Newest = versioned::Newest<Versions>;
+    constexpr std::size_t newest = Versions::index_of<Newest>();
     AbMediaCompute& known = *compute.known;
-    if (known.index() >= latest) return room;
+    if (known.index() >= newest) return room;
     versioned::with_version<Versions>(known.index(), [&known]<class V>(std::type_identity<V>, auto I) {
         shared::ComputeFields fields = std::move(std::get<I>(known));
-        typename Latest::Compute upgraded;
+        typename Newest::Compute upgraded;
         static_cast<shared::ComputeFields&>(upgraded) = std::move(fields);
-        known = AbMediaCompute(std::in_place_index<latest>, std::move(upgraded));
+        known = AbMediaCompute(std::in_place_index<newest>, std::move(upgraded));
     });
     return room;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,17 +68,15 @@ std::string get_requirements_serialized(std::string_view room);
 // ROOM's data room, compiled by the version of its computation. Throws error::CompileError.
 kelvo_data_room_api::proto::data_room::DataRoom compile(const AbMediaDav& room);
 
-// ROOM with its computation at the newest version (Latest); features and requirements unchanged.
+// ROOM with its computation at the newest version; features and requirements unchanged.
 // Throws error::CompileError for an unknown computation.
 AbMediaDav convert_any_to_latest(AbMediaDav room);
 
-// The room of a version's computation record, with FEATURES and CONSUMES: what every version's
-// create_wrapper returns.
+// The room document of ROOM, what creation made of a payload of VERSION.
 template <class Version>
-AbMediaDav room_of(typename Version::Compute compute, std::vector<std::string> features,
-                   media::compatibility::ConsumerRequirements consumes) {
-    AbMediaCompute known(std::in_place_index<Versions::index_of<Version>()>, std::move(compute));
-    return AbMediaDav(AbMediaDavInner{std::move(features), std::move(consumes), {std::move(known)}});
+AbMediaDav room_of(shared::NewRoom<Version> room) {
+    AbMediaCompute known(std::in_place_index<Versions::index_of<Version>()>, std::move(room.compute));
+    return AbMediaDav(AbMediaDavInner{std::move(room.features), std::move(room.consumes), {std::move(known)}});
 }
 
 }  // namespace zrc::ab_media::data_room

@@ -18,7 +18,8 @@
 
 namespace zrc::ab_media::request {
 
-// The member lists of the kinds; the lists every media room has are the media insights ones.
+// The member lists of the kinds: the media rooms' own (zrc/media/request.hpp) and the room's
+// document and its audience computations.
 using PublishDataRoom = media::request::PublishRoom<data_room::AbMediaDav>;
 using media::request::Computation;
 using media::request::DataRoomId;
@@ -63,10 +64,8 @@ enum class Node : std::uint8_t {
     env_report,         // the report of the target Python environment
 };
 
-struct Kind {
-    std::string_view key;     // "publishAudiencesDataset"
-    Action action;
-    std::string_view target;  // the leaf or compute node, where the action has one
+// A media room's kind, with how its computation's node is named.
+struct Kind : media::request::Kind {
     Node node = Node::target;
 };
 const Kind& kind_of(const AbMediaRequest& request);
@@ -84,9 +83,6 @@ kelvo_rnx_driver_api::proto::rnx::ExecuteComputeRequest mk_compute_request(std::
                                                                           std::string_view scope_id_hex,
                                                                           const RequestedAudiencePayload* generate,
                                                                           const RequestedAudiencePayload* lal);
-
-// REQUEST as the driver request kind of its action. Throws error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const AbMediaRequest& request);
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.

@@ -19,19 +19,19 @@ Switches::Switches(const Features& f)
       rule_based(has_feature(f, fn::RULE_BASED_AUDIENCES)),
       own_audiences(remarketing || rule_based),
       listing(lookalike || own_audiences),
-      model_evaluation(lookalike && has_feature(f, fn::MODEL_PERFORMANCE_EVALUATION)),
+      model_evaluation(lookalike && has_feature(f, fn::MODEL_EVALUATION)),
       download(has_feature(f, fn::ADVERTISER_AUDIENCE_DOWNLOAD)),
       data_partner(has_feature(f, fn::DATA_PARTNER)) {}
 
-bool holds(When when, const Switches& on) {
-    switch (when) {
-        case When::always: return true;
-        case When::insights: return on.insights;
-        case When::lookalike: return on.lookalike;
-        case When::lookalike_download: return on.lookalike && on.download;
-        case When::listing: return on.listing;
-        case When::listing_download: return on.listing && on.download;
-        case When::model_evaluation: return on.model_evaluation;
+bool met(Needs needs, const Switches& on) {
+    switch (needs) {
+        case Needs::always: return true;
+        case Needs::insights: return on.insights;
+        case Needs::lookalike: return on.lookalike;
+        case Needs::lookalike_download: return on.lookalike && on.download;
+        case Needs::listing: return on.listing;
+        case Needs::listing_download: return on.listing && on.download;
+        case Needs::model_evaluation: return on.model_evaluation;
     }
     return false;
 }
@@ -65,60 +65,60 @@ constexpr std::array<Input, 9> LAL_USER_LIST = {own(AUDIENCES_JSON), own(LAL_AUD
                                                 OWN_AUDIENCES_OVERLAP};
 
 constexpr Computation COMPUTATIONS[] = {
-    {"compute_relevant_users", When::always, {own("ingest_embeddings"), table("segments"), table("matching"), ARCHIVE}},
-    {"compute_overlap", When::always, {table("matching"), table("audiences"), ARCHIVE}},
-    {"compute_overlap_statistics", When::always, {own("compute_overlap"), ARCHIVE, CONFIG}},
-    {"get_data_attributes", When::always, {table("demographics"), table("segments"), ARCHIVE, CONFIG}},
+    {"compute_relevant_users", Needs::always, {own("ingest_embeddings"), table("segments"), table("matching"), ARCHIVE}},
+    {"compute_overlap", Needs::always, {table("matching"), table("audiences"), ARCHIVE}},
+    {"compute_overlap_statistics", Needs::always, {own("compute_overlap"), ARCHIVE, CONFIG}},
+    {"get_data_attributes", Needs::always, {table("demographics"), table("segments"), ARCHIVE, CONFIG}},
 
     {"prepare_user_data",
-     When::lookalike,
+     Needs::lookalike,
      {table("demographics"), table("segments"), own("ingest_embeddings"), own("compute_relevant_users"),
       table("matching"), own("compute_overlap"), ARCHIVE, CONFIG}},
-    {"score_users", When::lookalike, {own("create_audience_user_list"), own("prepare_user_data"), ARCHIVE, CONFIG}},
-    {"score_users_for_model_evaluation", When::lookalike, {own("compute_overlap"), own("prepare_user_data"), ARCHIVE}},
-    {"estimate_audience_size_for_advertiser_lal", When::lookalike,
+    {"score_users", Needs::lookalike, {own("create_audience_user_list"), own("prepare_user_data"), ARCHIVE, CONFIG}},
+    {"score_users_for_model_evaluation", Needs::lookalike, {own("compute_overlap"), own("prepare_user_data"), ARCHIVE}},
+    {"estimate_audience_size_for_advertiser_lal", Needs::lookalike,
      estimate("create_audience_user_list_lal", LAL_AUDIENCE)},
-    {"estimate_audience_size_for_publisher_lal", When::lookalike,
+    {"estimate_audience_size_for_publisher_lal", Needs::lookalike,
      estimate("create_audience_user_list_lal", LAL_AUDIENCE)},
-    {"get_lookalike_audience_statistics_id", When::lookalike,
+    {"get_lookalike_audience_statistics_id", Needs::lookalike,
      {own("score_users"), own(GENERATE_AUDIENCE), ARCHIVE, CONFIG}},
-    {"get_audience_user_list_for_publisher_lal", When::lookalike, LAL_USER_LIST},
+    {"get_audience_user_list_for_publisher_lal", Needs::lookalike, LAL_USER_LIST},
     {"create_audience_user_list_lal",
-     When::lookalike,
+     Needs::lookalike,
      {own("score_users"), table("demographics"), table("segments"), own(LAL_AUDIENCE), own("compute_relevant_users"),
       own("compute_overlap"), ARCHIVE, CONFIG}},
     // Running a trigger runs the user list it mounts, and shows its files.
-    {"run_create_audience_user_list_lal", When::lookalike, {own("create_audience_user_list_lal")}},
-    {"get_audience_user_list_for_advertiser_lal", When::lookalike_download, LAL_USER_LIST},
+    {"run_create_audience_user_list_lal", Needs::lookalike, {own("create_audience_user_list_lal")}},
+    {"get_audience_user_list_for_advertiser_lal", Needs::lookalike_download, LAL_USER_LIST},
 
     {"compute_insights",
-     When::insights,
+     Needs::insights,
      {own("compute_relevant_users"), own("compute_overlap"), table("matching"), table("demographics"),
       table("segments"), ARCHIVE, CONFIG}},
 
     // The audience asked for, a parameter of each run.
-    {GENERATE_AUDIENCE, When::listing, {}, Form::parameter},
-    {LAL_AUDIENCE, When::listing, {}, Form::parameter},
-    {"get_audiences_for_advertiser", When::listing, {own(AUDIENCES_JSON), own("compute_overlap"), CONFIG, ARCHIVE}},
-    {"get_audiences_for_publisher", When::listing, {own(AUDIENCES_JSON), CONFIG, ARCHIVE}, Form::view},
-    {"get_audience_user_list_for_publisher", When::listing, USER_LIST},
+    {GENERATE_AUDIENCE, Needs::listing, {}, Form::parameter},
+    {LAL_AUDIENCE, Needs::listing, {}, Form::parameter},
+    {"get_audiences_for_advertiser", Needs::listing, {own(AUDIENCES_JSON), own("compute_overlap"), CONFIG, ARCHIVE}},
+    {"get_audiences_for_publisher", Needs::listing, {own(AUDIENCES_JSON), CONFIG, ARCHIVE}, Form::view},
+    {"get_audience_user_list_for_publisher", Needs::listing, USER_LIST},
     {"create_audience_user_list",
-     When::listing,
+     Needs::listing,
      {own("compute_overlap"), table("matching"), table("demographics"), table("segments"), own("ingest_embeddings"),
       ARCHIVE, own(GENERATE_AUDIENCE), own("compute_relevant_users"), CONFIG}},
-    {"run_create_audience_user_list", When::listing, {own("create_audience_user_list")}},
-    {"estimate_audience_size_for_advertiser", When::listing, estimate("create_audience_user_list", GENERATE_AUDIENCE)},
-    {"estimate_audience_size_for_publisher", When::listing, estimate("create_audience_user_list", GENERATE_AUDIENCE)},
-    {"get_audience_user_list_for_advertiser", When::listing_download, USER_LIST},
+    {"run_create_audience_user_list", Needs::listing, {own("create_audience_user_list")}},
+    {"estimate_audience_size_for_advertiser", Needs::listing, estimate("create_audience_user_list", GENERATE_AUDIENCE)},
+    {"estimate_audience_size_for_publisher", Needs::listing, estimate("create_audience_user_list", GENERATE_AUDIENCE)},
+    {"get_audience_user_list_for_advertiser", Needs::listing_download, USER_LIST},
 
-    {"retrieve_model_quality_report", When::model_evaluation, {own("score_users_for_model_evaluation"), ARCHIVE}},
+    {"retrieve_model_quality_report", Needs::model_evaluation, {own("score_users_for_model_evaluation"), ARCHIVE}},
 };
 
 cc::MountPoint mount(std::string_view path, std::string_view node) { return {std::string(path), std::string(node)}; }
 
 }  // namespace
 
-const Computation INGEST_EMBEDDINGS = {"ingest_embeddings", When::always, {own("embeddings"), ARCHIVE, CONFIG}};
+const Computation INGEST_EMBEDDINGS = {"ingest_embeddings", Needs::always, {own("embeddings"), ARCHIVE, CONFIG}};
 
 std::span<const Computation> computations() { return COMPUTATIONS; }
 
@@ -161,9 +161,9 @@ constexpr Roles A = media::ADVERTISER, Pu = media::PUBLISHER, O = media::OBSERVE
 constexpr Roles AUDIENCES_OWNER = 1 << 6;
 constexpr Roles DEVELOPERS = 1 << 7;
 
-// When a grant is present: a feature's (When) or a shape's.
+// When a grant is present: a feature's (Needs) or a shape's.
 enum class Present : std::uint8_t {
-    on,                  // as its When says
+    on,                  // as its Needs says
     validated_tables,    // rooms that validate their tables
     table_environments,  // rooms that validate each table in an environment of its own
     shared_environment,  // rooms that validate the tables in one environment
@@ -177,7 +177,7 @@ struct Row {
     PermissionKind kind;
     std::string_view node;
     Roles roles;
-    When when = When::always;
+    Needs needs = Needs::always;
     Present present = Present::on;
     Names names = Names::node;
     bool debug_participants = false;  // every participant too, in debug mode
@@ -187,9 +187,9 @@ struct Row {
 using K = PermissionKind;
 
 // Running a computation and reading its result.
-constexpr Row run(std::string_view node, Roles roles, When when = When::always, Present present = Present::on,
+constexpr Row run(std::string_view node, Roles roles, Needs needs = Needs::always, Present present = Present::on,
                   Names names = Names::node) {
-    return {K::execute, node, roles, when, present, names, false, true};
+    return {K::execute, node, roles, needs, present, names, false, true};
 }
 
 constexpr Row GRANTS[] = {
@@ -199,54 +199,54 @@ constexpr Row GRANTS[] = {
     run("compute_overlap_statistics", PARTICIPANTS),
     // The publisher's tables, and the reports of their validation.
     {K::leaf_crud, "matching", Pu},
-    run("matching", Pu, When::always, Present::validated_tables, Names::validation_report),
-    run("matching", Pu, When::always, Present::table_environments, Names::table_environment_report),
+    run("matching", Pu, Needs::always, Present::validated_tables, Names::validation_report),
+    run("matching", Pu, Needs::always, Present::table_environments, Names::table_environment_report),
     {K::leaf_crud, "segments", Pu},
-    run("segments", Pu, When::always, Present::validated_tables, Names::validation_report),
-    run("segments", Pu, When::always, Present::table_environments, Names::table_environment_report),
+    run("segments", Pu, Needs::always, Present::validated_tables, Names::validation_report),
+    run("segments", Pu, Needs::always, Present::table_environments, Names::table_environment_report),
     {K::leaf_crud, "demographics", Pu},
-    run("demographics", Pu, When::always, Present::validated_tables, Names::validation_report),
-    run("demographics", Pu, When::always, Present::table_environments, Names::table_environment_report),
+    run("demographics", Pu, Needs::always, Present::validated_tables, Names::validation_report),
+    run("demographics", Pu, Needs::always, Present::table_environments, Names::table_environment_report),
     {K::leaf_crud, "embeddings", Pu},
     {K::audit_log, {}, PARTICIPANTS},
-    run({}, PARTICIPANTS, When::always, Present::shared_environment, Names::shared_environment_report),
+    run({}, PARTICIPANTS, Needs::always, Present::shared_environment, Names::shared_environment_report),
     {K::development, {}, DEVELOPERS},
-    run("ingest_audiences_report", AUDIENCES_OWNER, When::always, Present::audiences_report),
-    run("audiences", AUDIENCES_OWNER, When::always, Present::on, Names::validation_report),
+    run("ingest_audiences_report", AUDIENCES_OWNER, Needs::always, Present::audiences_report),
+    run("audiences", AUDIENCES_OWNER, Needs::always, Present::on, Names::validation_report),
     {K::leaf_crud, "audiences", AUDIENCES_OWNER},
 
-    {K::execute, "compute_insights", PARTICIPANTS, When::insights},
-    {K::retrieve, "compute_insights", A | Pu | O | G, When::insights},
+    {K::execute, "compute_insights", PARTICIPANTS, Needs::insights},
+    {K::retrieve, "compute_insights", A | Pu | O | G, Needs::insights},
 
-    run("run_create_audience_user_list_lal", A | G, When::lookalike),
-    run("estimate_audience_size_for_publisher_lal", Pu, When::lookalike),
-    run("estimate_audience_size_for_advertiser_lal", A | O | G, When::lookalike),
-    run("get_audience_user_list_for_publisher_lal", Pu, When::lookalike),
-    run("get_lookalike_audience_statistics_id", A | Pu | G, When::lookalike),
-    run("get_audience_user_list_for_advertiser_lal", A | G, When::lookalike_download),
+    run("run_create_audience_user_list_lal", A | G, Needs::lookalike),
+    run("estimate_audience_size_for_publisher_lal", Pu, Needs::lookalike),
+    run("estimate_audience_size_for_advertiser_lal", A | O | G, Needs::lookalike),
+    run("get_audience_user_list_for_publisher_lal", Pu, Needs::lookalike),
+    run("get_lookalike_audience_statistics_id", A | Pu | G, Needs::lookalike),
+    run("get_audience_user_list_for_advertiser_lal", A | G, Needs::lookalike_download),
 
-    run("get_audiences_for_publisher", Pu, When::listing),
-    run("get_audience_user_list_for_publisher", Pu, When::listing),
-    run("estimate_audience_size_for_publisher", Pu, When::listing),
-    {K::execute, "get_audiences_for_advertiser", A | O | G | D, When::listing},
-    {K::retrieve, "get_audiences_for_advertiser", A | O | G, When::listing},
-    {K::leaf_crud, AUDIENCES_JSON, A | G, When::listing},
-    run("run_create_audience_user_list", A | G, When::listing),
-    run("estimate_audience_size_for_advertiser", A | O | G, When::listing),
-    run("get_data_attributes", A | G, When::listing),
-    run("get_audience_user_list_for_advertiser", A | G, When::listing_download),
+    run("get_audiences_for_publisher", Pu, Needs::listing),
+    run("get_audience_user_list_for_publisher", Pu, Needs::listing),
+    run("estimate_audience_size_for_publisher", Pu, Needs::listing),
+    {K::execute, "get_audiences_for_advertiser", A | O | G | D, Needs::listing},
+    {K::retrieve, "get_audiences_for_advertiser", A | O | G, Needs::listing},
+    {K::leaf_crud, AUDIENCES_JSON, A | G, Needs::listing},
+    run("run_create_audience_user_list", A | G, Needs::listing),
+    run("estimate_audience_size_for_advertiser", A | O | G, Needs::listing),
+    run("get_data_attributes", A | G, Needs::listing),
+    run("get_audience_user_list_for_advertiser", A | G, Needs::listing_download),
 
     // The model quality report is the platform's model quality service's; in debug mode the
     // participants read it too.
-    {K::execute, "retrieve_model_quality_report", Z, When::model_evaluation, Present::on, Names::node, true},
-    {K::retrieve, "retrieve_model_quality_report", Z, When::model_evaluation, Present::on, Names::node, true},
-    {K::retrieve_data_room, {}, Z, When::model_evaluation, Present::on, Names::node, true},
-    {K::retrieve_published_datasets, {}, Z, When::model_evaluation, Present::on, Names::node, true},
+    {K::execute, "retrieve_model_quality_report", Z, Needs::model_evaluation, Present::on, Names::node, true},
+    {K::retrieve, "retrieve_model_quality_report", Z, Needs::model_evaluation, Present::on, Names::node, true},
+    {K::retrieve_data_room, {}, Z, Needs::model_evaluation, Present::on, Names::node, true},
+    {K::retrieve_published_datasets, {}, Z, Needs::model_evaluation, Present::on, Names::node, true},
 };
 
 bool present(const Row& row, const Switches& on, Shape shape) {
     switch (row.present) {
-        case Present::on: return holds(row.when, on);
+        case Present::on: return met(row.needs, on);
         case Present::validated_tables: return shape.tables != Tables::ingested;
         case Present::table_environments: return shape.tables == Tables::validated_per_table;
         case Present::shared_environment: return shape.tables == Tables::validated_in_shared_environment;

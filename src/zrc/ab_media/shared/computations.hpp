@@ -1,6 +1,6 @@
 #pragma once
 // The computations of an Audience Builder room and the grants on them, named once for the three
-// shapes of its graph (ingest_graph, env_graph, lab_rules_graph). A row says what a computation
+// shapes of its graph (v0_shape, v2_shape, v4_shape). A row says what a computation
 // reads and which features switch it on; a shape says only how it lays out a computation (its
 // script node and container) and how its tables reach the computations: through the ingestion
 // nodes of v0 and v1 rooms, or through the validation nodes of later rooms.
@@ -55,8 +55,8 @@ struct Shape {
     AudiencesReport audiences_report;
 };
 
-// When a row is present.
-enum class When : std::uint8_t {
+// What a row needs of the switches to be present.
+enum class Needs : std::uint8_t {
     always,
     insights,
     lookalike,
@@ -84,7 +84,7 @@ struct Input {
 struct Computation {
     enum class Form : std::uint8_t { run, view, parameter };  // the script mounted as "run.py", "view.py"
     std::string_view name;
-    When when;
+    Needs needs;
     std::array<Input, 9> inputs;
     Form form = Form::run;
 };
@@ -95,7 +95,7 @@ std::span<const Computation> computations();
 // (mounted as "ingest.py").
 extern const Computation INGEST_EMBEDDINGS;
 
-bool holds(When when, const Switches& on);
+bool met(Needs needs, const Switches& on);
 // The mount points of ROW's inputs.
 std::vector<cc::MountPoint> inputs_of(const Computation& row, const Switches& on, Tables tables);
 
@@ -107,7 +107,7 @@ std::string_view script_file(Computation::Form form);
 template <class LayOut>
 void add_computations(media::Compiler& c, const Switches& on, Tables tables, LayOut&& lay_out) {
     for (const Computation& row : computations()) {
-        if (!holds(row.when, on)) continue;
+        if (!met(row.needs, on)) continue;
         if (row.form == Computation::Form::parameter) {
             c.add_parameter(std::string(row.name));
         } else {

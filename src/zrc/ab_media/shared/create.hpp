@@ -1,71 +1,84 @@
 #pragma once
-// Room creation, shared by the versions: the payload's switches become the room's feature names,
-// its analyses and matching ids its consumer requirements, the rest its computation record.
+// Room creation, shared by the versions: the payload's switches become the room's feature names
+// (by the rule table of the version's descriptor, V::features), its analyses and matching ids its
+// consumer requirements, the rest its computation record. A later version's table is the earlier
+// one's with its changes (append, insert_after, prepend), so the difference reads in one place.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "zrc/ab_media/data_room/data_room.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/ab_media/shared/records.hpp"
 #include "zrc/feature/requirement.hpp"
 #include "zrc/media/compatibility.hpp"
 #include "zrc/media/create.hpp"
+#include "zrc/media/features.hpp"
 
 namespace zrc::ab_media::shared {
 
-// The features every room has, in this order. Rate limiting is on unless the payload switches
-// it off; audience download is off unless the payload switches it on.
-template <class Payload>
-std::vector<std::string> features_v0(const Payload& p) {
-    namespace fn = feature_name;
-    const std::pair<std::string_view, bool> rules[] = {
-        {fn::LOOKALIKE_AUDIENCES, p.enableLookalikeAudiences},
-        {fn::INSIGHTS, p.enableInsights},
-        {fn::REMARKETING, p.enableRemarketing},
-        {fn::RATE_LIMITING, p.enableRateLimitingOnPublishDataset.value_or(true)},
-        {fn::HIDE_ABSOLUTE_AUDIENCE_SIZES, p.enableHideAbsoluteValuesFromInsights},
-        {fn::MODEL_PERFORMANCE_EVALUATION, p.modelEvaluation.has_value()},
-        {fn::DEBUG_MODE, p.enableDebugMode},
-        {fn::DATA_PARTNER, p.enableDataPartner},
-        {fn::TIMER_REPORT, true},
-        {fn::EXCLUDE_SEED_AUDIENCE, true},
-        {fn::ADVERTISER_AUDIENCE_DOWNLOAD, p.enableAdvertiserAudienceDownload.value_or(false)},
-        {fn::RULE_BASED_AUDIENCES, p.enableRuleBasedAudiences},
-    };
+// The creation switch a feature name follows.
+enum class When : std::uint8_t {
+    always,
+    lookalike_audiences,
+    insights,
+    remarketing,
+    rate_limiting,  // on unless the payload switches it off
+    hide_absolute_audience_sizes,
+    model_evaluation,  // the payload has model evaluation settings
+    debug,
+    data_partner,
+    audience_download,  // off unless the payload switches it on
+    rule_based_audiences,
+    drop_invalid_rows,  // "enableDropInvalidRows", true where the payload has it not
+};
+
+// A feature name of new rooms and its switch; a version's table of them, in the order written.
+using FeatureRule = media::FeatureRule<When>;
+template <std::size_t N>
+using FeatureRules = media::FeatureRules<When, N>;
+
+// Whether WHEN holds for the creation payload P.
+inline bool holds(When when, const CreateFields& p) {
+    switch (when) {
+        case When::always: return true;
+        case When::lookalike_audiences: return p.enableLookalikeAudiences;
+        case When::insights: return p.enableInsights;
+        case When::remarketing: return p.enableRemarketing;
+        case When::rate_limiting: return p.enableRateLimitingOnPublishDataset.value_or(true);
+        case When::hide_absolute_audience_sizes: return p.enableHideAbsoluteValuesFromInsights;
+        case When::model_evaluation: return p.modelEvaluation.has_value();
+        case When::debug: return p.enableDebugMode;
+        case When::data_partner: return p.enableDataPartner;
+        case When::audience_download: return p.enableAdvertiserAudienceDownload.value_or(false);
+        case When::rule_based_audiences: return p.enableRuleBasedAudiences;
+        case When::drop_invalid_rows: return p.enableDropInvalidRows;
+    }
+    return false;
+}
+
+// What creation makes of a payload of the version V, which the front end puts into a room
+// document: its computation record, its features and its consumer requirements.
+template <class V>
+struct NewRoom {
+    typename V::Compute compute;
     std::vector<std::string> features;
-    for (const auto& [name, on] : rules) {
-        if (on) features.emplace_back(name);
-    }
-    return features;
-}
+    media::compatibility::ConsumerRequirements consumes;
+};
 
-// The room's consumer requirements, as media insights rooms have them: the datasets every room
-// may use, and the tree of those it needs (matching data in the room's id format, segments for
-// insights, segments or embeddings for lookalike audiences). Throws error::CompileError.
-template <class Payload>
-media::compatibility::ConsumerRequirements consumer_requirements(const Payload& p) {
-    return media::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat, p.hashMatchingIdWith);
-}
-
-// The room of a payload as VERSION's: the features, then the requirements, then the computation
-// record, as the version's creation switches have them.
-template <class Version>
-data_room::AbMediaDav create(typename Version::Create p) {
-    namespace fn = feature_name;
-    constexpr Creation creation = Version::creation;
-    auto features = features_v0(p);
-    auto consumes = consumer_requirements(p);
-    if constexpr (creation.validated_tables) {
-        if (p.enableDropInvalidRows) features.emplace_back(fn::DROP_INVALID_ROWS);
-        features.emplace_back(fn::PUBLISHER_DATASET_VALIDATION);
-        if (creation.fixed_drop_duplicates) features.emplace_back(fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG);
-        if (creation.fixed_pandas_duplicates) features.emplace_back(fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS);
-        consumes.optional.insert(consumes.optional.begin(),
-                                 feature::RequirementFlag::from_supported("DROP_INVALID_ROWS"));
+// The new room of a payload of V: the features, then the requirements (as media insights rooms
+// have them; rooms whose tables are validated also support dropping invalid rows), then the
+// computation record. Throws error::CompileError.
+template <class V>
+NewRoom<V> create(typename V::Create p) {
+    auto features = media::features_of(V::features, [&p](When when) { return holds(when, p); });
+    auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalikeAudiences, p.matchingIdFormat,
+                                                 p.hashMatchingIdWith);
+    if constexpr (V::creation.validated_tables) {
+        consumes.optional.insert(consumes.optional.begin(), feature::RequirementFlag::from_supported("DROP_INVALID_ROWS"));
     }
-    return data_room::room_of<Version>(media::compute_of<typename Version::Compute>(std::move(p)),
-                                       std::move(features), std::move(consumes));
+    return {media::compute_of<typename V::Compute>(std::move(p)), std::move(features), std::move(consumes)};
 }
 
 }  // namespace zrc::ab_media::shared

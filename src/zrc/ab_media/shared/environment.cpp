@@ -8,7 +8,7 @@
 #include "zrc/ab_media/shared/config.hpp"
 #include "zrc/ab_media/shared/features.hpp"
 #include "zrc/error/error.hpp"
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 #include "zrc/media/version.hpp"
 #include "zrc/python_env/python_env.hpp"
 

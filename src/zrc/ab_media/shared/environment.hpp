@@ -2,7 +2,7 @@
 // The graph of Audience Builder rooms whose tables are validated (computation versions v2 on):
 // every Python computation runs in the room's own virtual environment "zt_media_dav_python", the
 // four uploaded tables reach the computations only through their validated outputs, and the
-// embeddings alone are ingested. Its two shapes, env_graph (v2, v3) and lab_rules_graph (v4 on),
+// embeddings alone are ingested. Its two shapes, v2_shape (v2, v3) and v4_shape (v4 on),
 // differ only in the grants of a Shape.
 #include <string_view>
 #include <vector>
@@ -30,7 +30,7 @@ void add_environment_container(media::Compiler& c, media::ContainerNode node);
 // once. The publisher's tables are validated by the rules of the data labs that publish them.
 validation_config::ValidationConfig advertiser_validation_config(format_types::v0::FormatType matching_id_format);
 
-// How the tables are validated: the nodes of a version's builder (validate_with, below) and the
+// How the tables are validated: the nodes of a version's builder (validation_of, below) and the
 // environment they run in, which decides who reads its report: each table's environment its
 // publisher, or the one environment of the room's tables every user.
 struct Validation {
@@ -42,7 +42,7 @@ struct Validation {
 // written as Parquet, with the switch that drops invalid rows (a builder that would drop either
 // does not compile).
 template <const auto& Builder>
-inline constexpr Validation validate_with{
+inline constexpr Validation validation_of{
     &validation::validate_with<Builder, validation::frame::Options{.write_parquet = true, .drop_invalid_rows = true}>,
     Builder.version.environment,
 };

@@ -1,25 +1,22 @@
 #pragma once
 // The feature names of Audience Builder rooms: room creation writes them into a room's feature
-// list, and the compilers test that list for them, by exact whole-name search.
+// list, and the compilers test that list for them, by exact whole-name search. The names that
+// media insights rooms have too are the media layer's.
 #include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "zrc/media/features.hpp"
+
 namespace zrc::ab_media::shared {
 
 namespace feature_name {
+using namespace media::feature_name;
+
 inline constexpr std::string_view LOOKALIKE_AUDIENCES = "ENABLE_LOOKALIKE_AUDIENCES";
-inline constexpr std::string_view INSIGHTS = "ENABLE_INSIGHTS";
 inline constexpr std::string_view REMARKETING = "ENABLE_REMARKETING";
-inline constexpr std::string_view RATE_LIMITING = "ENABLE_RATE_LIMITING_ON_PUBLISH_DATASET";
 inline constexpr std::string_view HIDE_ABSOLUTE_AUDIENCE_SIZES = "ENABLE_HIDE_ABSOLUTE_AUDIENCE_SIZES";
-inline constexpr std::string_view MODEL_PERFORMANCE_EVALUATION = "ENABLE_MODEL_PERFORMANCE_EVALUATION";
-inline constexpr std::string_view DEBUG_MODE = "ENABLE_DEBUG_MODE";
-inline constexpr std::string_view DATA_PARTNER = "ENABLE_DATA_PARTNER";
-inline constexpr std::string_view TIMER_REPORT = "ENABLE_TIMER_REPORT";
-inline constexpr std::string_view EXCLUDE_SEED_AUDIENCE = "ENABLE_EXCLUDE_SEED_AUDIENCE";
-inline constexpr std::string_view ADVERTISER_AUDIENCE_DOWNLOAD = "ENABLE_ADVERTISER_AUDIENCE_DOWNLOAD";
 inline constexpr std::string_view RULE_BASED_AUDIENCES = "ENABLE_RULE_BASED_AUDIENCES";
 // Written from v2 on, by rooms whose tables are validated; the compilers test only the first.
 inline constexpr std::string_view DROP_INVALID_ROWS = "ENABLE_DROP_INVALID_ROWS";

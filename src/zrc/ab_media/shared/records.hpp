@@ -3,9 +3,9 @@
 // member "compute" of a room document, 17 members alike in v0 to v7) and the creation payload
 // (26 members in v0 and v1; v2 to v7 add "enableDropInvalidRows"). A version declares its records
 // under its own names, and its creation payload with its member list (its descriptor's
-// `creation`, shared/create.hpp), so that only reader errors and that member tell the versions apart:
+// `creation`), so that only reader errors and that member tell the versions apart:
 //
-//     struct V2 {
+//     struct V2 : v2_shape::Shape<V2> {
 //         static constexpr std::string_view key = "v2";
 //         static constexpr shared::RecordNames names{"AbMediaComputeV2", "CreateAbMediaV2"};
 //         static constexpr shared::Creation creation = ...;
@@ -82,14 +82,11 @@ enum class CreateMembers : std::uint8_t {
 };
 ZRC_MEDIA_MEMBER_LISTS(CreateMembers, CreateFields);
 
-// How a version creates its rooms (shared/create.hpp), each switch on from a version on.
+// How a version creates its rooms (shared/create.hpp) besides its feature names (its descriptor's
+// `features`): from v2 on, rooms whose tables are validated. The payload has
+// "enableDropInvalidRows", and the room's requirements support dropping invalid rows.
 struct Creation {
-    // v2 on: rooms whose tables are validated. The payload has "enableDropInvalidRows"; the room's
-    // features say so and that the publisher's tables are validated; its requirements support
-    // dropping invalid rows.
     bool validated_tables = false;
-    bool fixed_drop_duplicates = false;    // v3 on: the feature "FIXED_VALIDATION_DROP_DUPLICATES_BUG"
-    bool fixed_pandas_duplicates = false;  // v5 on: and "FIXED_VALIDATION_DROP_DUPLICATES_BUG_PANDAS"
 };
 
 // A version's records under the version's names; its creation payload has "enableDropInvalidRows"

@@ -1,8 +1,8 @@
 #pragma once
 // The worker scripts of an Audience Builder room. Each version names them as media rooms do
-// (media::Scripts): by the computation that runs them, in the folder of the version that brought
-// the text, "ab_media/<folder>/scripts/<computation>.py"; the rooms of v2 on ingest only the
-// embeddings, and leave the other four ingestion scripts unused.
+// (media::Scripts): by the computation that runs them, in the folder that stores the text,
+// "ab_media/<folder>/scripts/<computation>.py", one file for every version that runs it; the rooms
+// of v2 on ingest only the embeddings, and leave the other four ingestion scripts unused.
 #include <string>
 #include <string_view>
 

@@ -5,25 +5,29 @@
 
 namespace zrc::ab_media::v3 {
 
-struct V3 {
+namespace fn = shared::feature_name;
+using shared::When;
+
+struct V3 : v2_shape::Shape<V3> {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{"AbMediaComputeV3", "CreateAbMediaV3"};
-    static constexpr shared::Creation creation = [] {
-        shared::Creation c = v2::V2::creation;
-        c.fixed_drop_duplicates = true;
-        return c;
-    }();
+    static constexpr shared::Creation creation = v2::V2::creation;
     using Compute = shared::ComputeOf<V3>;
     using Create = shared::CreateOf<V3>;
-    static constexpr auto compile = v2::V2::compile;
-    static constexpr env_graph::Graph graph = [] {
-        env_graph::Graph g = v2::V2::graph;
-        g.validation = env_graph::validate_with<validation::v9::add_nodes_for_validation>;
+    static constexpr v2_shape::Graph graph = [] {
+        v2_shape::Graph g = v2::V2::graph;
+        g.validation = v2_shape::validation_of<validation::v9::add_nodes_for_validation>;
         return g;
     }();
+    static constexpr auto features =
+        media::append(v2::V2::features, {{fn::FIXED_VALIDATION_DROP_DUPLICATES_BUG, When::always}});
 };
 
 using AbMediaComputeV3 = V3::Compute;
 using CreateAbMediaV3 = V3::Create;
 
 }  // namespace zrc::ab_media::v3
+
+// v3 comes after v2 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::ab_media::v2::V2> : std::type_identity<zrc::ab_media::v3::V3> {};

@@ -10,12 +10,10 @@
 #include <utility>
 
 #include "json/json.hpp"
-#include "zrc/data_lab/compiler/enclave_specification.hpp"
+#include "zrc/data_lab/shared/enclave_specification.hpp"
 #include "zrc/format_types/format_types.hpp"
 
 namespace zrc::data_lab::shared {
-
-using compiler::EnclaveSpecification;
 
 // A version's record names in reader errors.
 struct RecordNames {

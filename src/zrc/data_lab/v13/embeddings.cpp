@@ -3,7 +3,7 @@
 #include <string>
 
 #include "text/concat.hpp"
-#include "zrc/media/validation_configs.hpp"
+#include "zrc/media/table_configs.hpp"
 
 namespace zrc::data_lab::v13 {
 

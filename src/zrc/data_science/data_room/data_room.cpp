@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "zrc/error/error.hpp"
@@ -152,8 +153,9 @@ std::string DataScienceDataRoom::verify_to_json(std::span<const std::uint8_t> lo
 DataScienceDataRoom DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom room) {
     for (;;) {
         const bool upgraded = with_version(room, [&room]<class V>(std::type_identity<V>, auto& r) {
-            if constexpr (requires { typename V::Next; }) {
-                room = DataScienceDataRoom(V::upgrade(std::move(r)));
+            using Next = versioned::After<Versions, V>;
+            if constexpr (!std::is_void_v<Next>) {
+                room = DataScienceDataRoom(V::template upgrade<Next>(std::move(r)));
                 return true;
             } else {
                 return false;

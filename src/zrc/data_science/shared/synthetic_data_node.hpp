@@ -8,7 +8,7 @@
 
 #include "json/json.hpp"
 #include "messages/synthetic_data/synthetic_data.hpp"
-#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
 
 namespace zrc::data_science::shared {
 

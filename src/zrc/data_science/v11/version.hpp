@@ -3,10 +3,6 @@
 // driver (static content) specification must be registered, and its nodes run under it.
 #include "zrc/data_science/v10/version.hpp"
 
-namespace zrc::data_science::v12 {
-struct V12;
-}  // namespace zrc::data_science::v12
-
 namespace zrc::data_science::v11 {
 
 struct V11 : v9_shape::Shape<V11> {
@@ -18,9 +14,12 @@ struct V11 : v9_shape::Shape<V11> {
         .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::own_protocol,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v11",
     };
-    using Next = v12::V12;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(11)
 
 }  // namespace zrc::data_science::v11
+
+// v11 comes after v10 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v10::V10> : std::type_identity<zrc::data_science::v11::V11> {};

@@ -2,10 +2,6 @@
 // Data science v12: v11 with validation builder v10.
 #include "zrc/data_science/v11/version.hpp"
 
-namespace zrc::data_science::v13 {
-struct V13;
-}  // namespace zrc::data_science::v13
-
 namespace zrc::data_science::v12 {
 
 struct V12 : v9_shape::Shape<V12> {
@@ -17,9 +13,12 @@ struct V12 : v9_shape::Shape<V12> {
         n.refuse_snowflake = "Snowflake import connector nodes are not supported in v12";
         return n;
     }();
-    using Next = v13::V13;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(12)
 
 }  // namespace zrc::data_science::v12
+
+// v12 comes after v11 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v11::V11> : std::type_identity<zrc::data_science::v12::V12> {};

@@ -2,10 +2,6 @@
 // Data science v13: v12 with validation builder v11.
 #include "zrc/data_science/v12/version.hpp"
 
-namespace zrc::data_science::v14 {
-struct V14;
-}  // namespace zrc::data_science::v14
-
 namespace zrc::data_science::v13 {
 
 struct V13 : v9_shape::Shape<V13> {
@@ -17,9 +13,12 @@ struct V13 : v9_shape::Shape<V13> {
         n.refuse_snowflake = "Snowflake connector nodes can only be added to Zozevizi Ruvudovaz OVA >= v14";
         return n;
     }();
-    using Next = v14::V14;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(13)
 
 }  // namespace zrc::data_science::v13
+
+// v13 comes after v12 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v12::V12> : std::type_identity<zrc::data_science::v13::V13> {};

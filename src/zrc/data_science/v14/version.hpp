@@ -4,10 +4,6 @@
 // the one file it lists.
 #include "zrc/data_science/v13/version.hpp"
 
-namespace zrc::data_science::v15 {
-struct V15;
-}  // namespace zrc::data_science::v15
-
 namespace zrc::data_science::v14 {
 
 struct V14 : v9_shape::Shape<V14> {
@@ -20,9 +16,12 @@ struct V14 : v9_shape::Shape<V14> {
         n.single_file_carries_dataset_name = true;
         return n;
     }();
-    using Next = v15::V15;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(14)
 
 }  // namespace zrc::data_science::v14
+
+// v14 comes after v13 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v13::V13> : std::type_identity<zrc::data_science::v14::V14> {};

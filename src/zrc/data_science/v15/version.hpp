@@ -3,10 +3,6 @@
 // checked, but the validation's static nodes keep the Python specification's protocol.
 #include "zrc/data_science/v14/version.hpp"
 
-namespace zrc::data_science::v16 {
-struct V16;
-}  // namespace zrc::data_science::v16
-
 namespace zrc::data_science::v15 {
 
 struct V15 : v9_shape::Shape<V15> {
@@ -18,9 +14,12 @@ struct V15 : v9_shape::Shape<V15> {
         n.driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::python_protocol;
         return n;
     }();
-    using Next = v16::V16;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(15)
 
 }  // namespace zrc::data_science::v15
+
+// v15 comes after v14 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v14::V14> : std::type_identity<zrc::data_science::v15::V15> {};

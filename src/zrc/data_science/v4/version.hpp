@@ -4,16 +4,13 @@
 #include "zrc/data_science/v4_shape/data_room/room.hpp"
 #include "zrc/data_science/v4_shape/shape.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
-
-namespace zrc::data_science::v5 {
-struct V5;
-}  // namespace zrc::data_science::v5
+#include "zrc/versioned/chain.hpp"
 
 namespace zrc::data_science::v4 {
 
 struct V4 : v4_shape::Shape<V4> {
     static constexpr std::string_view key = "v4";
-    using Node = v4_shape::shared::NodeV2;
+    using Node = data_science::shared::NodeV2;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(4);
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v4;
     // v4 to v8 share all but the validation of table leaves (v9 on: see v9/version.hpp).
@@ -24,7 +21,6 @@ struct V4 : v4_shape::Shape<V4> {
         .validation_rights_after_roles = true,
         .match_script = "data_science/v7/match.py",
     };
-    using Next = v5::V5;
 };
 
 ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(4)

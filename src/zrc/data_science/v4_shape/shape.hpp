@@ -1,8 +1,9 @@
 #pragma once
 // The versions before v9: rooms that are a configuration (static) or an initial configuration
-// with commits (interactive), whose nodes are of model V2 (v4, v5: shared/node_v2.hpp) or V6 (v6
-// to v8: shared/node_v6.hpp), and commits that add one computation. A version of this shape is
-// one descriptor (vN/version.hpp), a struct deriving from Shape<itself> with:
+// with commits (interactive), whose nodes are of model V2 (v4, v5: data_science/shared/node_v2.hpp)
+// or V6 (v6 to v8: data_science/shared/node_v6.hpp), and commits that add one computation. A
+// version of this shape is one descriptor (vN/version.hpp), a struct deriving from Shape<itself>
+// with:
 //
 //     static constexpr std::string_view key;                   // "v4": its key in documents
 //     using Node = ...;                                        // its node model
@@ -11,7 +12,9 @@
 //     static constexpr data_room::ConfigurationMembers members;  // what its configuration holds
 //     static constexpr v9_shape::shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
 //     static constexpr UpgradeResets upgrade_resets;           // (optional) what its upgrade clears
-//     using Next = ...;                                        // the version a room upgrades to
+//
+// and, below it (all but v4, the oldest), the version it comes after (versioned::Next,
+// zrc/versioned/chain.hpp).
 //
 // Only the documents are a version's own. A room compiles as the v9 shape compiles the room it
 // converts to: every node as the V9 node its upgrades make of it, under the version's switches.
@@ -73,10 +76,10 @@ struct Shape {
     static CommitOutput compile_commit(const Commit& commit, Context context);
     static void verify_commit(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& expected,
                               const Commit& commit, Context context);
-    // The same room in the next version; nothing is checked or compiled.
-    template <class V = Version>
-        requires requires { typename V::Next; }
-    static typename V::Next::Room upgrade(Room&& room);
+    // The same room in the version NEXT, the one after this version in the family's list (the front
+    // end names it); nothing is checked or compiled.
+    template <class Next>
+    static typename Next::Room upgrade(Room&& room);
 };
 
 }  // namespace zrc::data_science::v4_shape

@@ -3,15 +3,11 @@
 // cleared by the upgrade to v6), and table leaves validated by builder v3.
 #include "zrc/data_science/v4/version.hpp"
 
-namespace zrc::data_science::v6 {
-struct V6;
-}  // namespace zrc::data_science::v6
-
 namespace zrc::data_science::v5 {
 
 struct V5 : v4_shape::Shape<V5> {
     static constexpr std::string_view key = "v5";
-    using Node = v4_shape::shared::NodeV2;
+    using Node = data_science::shared::NodeV2;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(5);
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v5;
     static constexpr auto node_compiler = [] {
@@ -20,9 +16,12 @@ struct V5 : v4_shape::Shape<V5> {
         return n;
     }();
     static constexpr v4_shape::UpgradeResets upgrade_resets{.enableAllowEmptyFilesInValidation = true};
-    using Next = v6::V6;
 };
 
 ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(5)
 
 }  // namespace zrc::data_science::v5
+
+// v5 comes after v4 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v4::V4> : std::type_identity<zrc::data_science::v5::V5> {};

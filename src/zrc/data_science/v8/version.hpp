@@ -4,15 +4,11 @@
 // upgrade to v9 clears it.
 #include "zrc/data_science/v7/version.hpp"
 
-namespace zrc::data_science::v9 {
-struct V9;
-}  // namespace zrc::data_science::v9
-
 namespace zrc::data_science::v8 {
 
 struct V8 : v4_shape::Shape<V8> {
     static constexpr std::string_view key = "v8";
-    using Node = v4_shape::shared::NodeV6;
+    using Node = data_science::shared::NodeV6;
     static constexpr auto names = ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES(8);
     static constexpr auto members = v4_shape::data_room::ConfigurationMembers::v8;
     static constexpr auto node_compiler = [] {
@@ -21,9 +17,12 @@ struct V8 : v4_shape::Shape<V8> {
         return n;
     }();
     static constexpr v4_shape::UpgradeResets upgrade_resets{.enableForceSparkValidation = true};
-    using Next = v9::V9;
 };
 
 ZRC_DATA_SCIENCE_V4_SHAPE_TYPE_NAMES(8)
 
 }  // namespace zrc::data_science::v8
+
+// v8 comes after v7 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v7::V7> : std::type_identity<zrc::data_science::v8::V8> {};

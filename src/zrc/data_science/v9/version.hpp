@@ -1,13 +1,10 @@
 #pragma once
 // Data science v9: the first version of the v9 shape. Table leaves are validated by builder v6,
 // which cannot drop invalid rows; Snowflake imports are refused.
+#include "zrc/data_science/v8/version.hpp"
 #include "zrc/data_science/v9_shape/data_room/room.hpp"
 #include "zrc/data_science/v9_shape/shape.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler.hpp"
-
-namespace zrc::data_science::v10 {
-struct V10;
-}  // namespace zrc::data_science::v10
 
 namespace zrc::data_science::v9 {
 
@@ -20,9 +17,12 @@ struct V9 : v9_shape::Shape<V9> {
         .driver_specification = v9_shape::shared::NodeCompilerVersion::DriverSpecification::unchecked,
         .refuse_snowflake = "Snowflake import connector nodes are not supported in v9",
     };
-    using Next = v10::V10;
 };
 
 ZRC_DATA_SCIENCE_V9_SHAPE_TYPE_NAMES(9)
 
 }  // namespace zrc::data_science::v9
+
+// v9 comes after v8 (versions.hpp).
+template <>
+struct zrc::versioned::Next<zrc::data_science::v8::V8> : std::type_identity<zrc::data_science::v9::V9> {};

@@ -8,7 +8,8 @@
 //     static constexpr RecordNames names;                     // its records' names in reader errors
 //                                                             // (ZRC_DATA_SCIENCE_V9_SHAPE_RECORD_NAMES)
 //     static constexpr shared::NodeCompilerVersion node_compiler;  // how it compiles nodes
-//     using Next = ...;                                       // the version a room upgrades to, if any
+//
+// and, below it, the version it comes after (versioned::Next, zrc/versioned/chain.hpp).
 //
 // Shape<V> gives the version its document types: the room, the commit and the commit compile
 // context; the algorithms are shared and read the descriptor where versions differ.
@@ -98,10 +99,10 @@ struct Shape {
     static CommitOutput compile_commit(const Commit& commit, Context context);
     static void verify_commit(const kelvo_data_room_api::proto::data_room::ConfigurationCommit& expected,
                               const Commit& commit, Context context);
-    // The same room in the next version; nothing is checked or compiled.
-    template <class V = Version>
-        requires requires { typename V::Next; }
-    static typename V::Next::Room upgrade(Room&& room);
+    // The same room in the version NEXT, the one after this version in the family's list (the front
+    // end names it); nothing is checked or compiled.
+    template <class Next>
+    static typename Next::Room upgrade(Room&& room);
 };
 
 }  // namespace zrc::data_science::v9_shape

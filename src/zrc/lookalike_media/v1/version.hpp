@@ -5,14 +5,14 @@
 
 namespace zrc::lookalike_media::v1 {
 
-struct V1 {
+struct V1 : v0_shape::Shape<V1> {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{.room = "LookalikeMediaDataRoomV1"};
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V1>;
     using Create = Room;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v0::V0::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/legacy_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav-0.2.0.tar.gz";
         g.scripts = g.scripts.with("legacy_v1",
@@ -23,6 +23,7 @@ struct V1 {
         g.narrow_grants = false;
         return g;
     }();
+    static constexpr auto features = v0::V0::features;
 };
 
 using LookalikeMediaDataRoomV1 = V1::Room;

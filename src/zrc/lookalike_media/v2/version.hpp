@@ -5,14 +5,14 @@
 
 namespace zrc::lookalike_media::v2 {
 
-struct V2 {
+struct V2 : v0_shape::Shape<V2> {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{.room = "LookalikeMediaDataRoomV2"};
     using Room = shared::RoomOf<shared::RoomMembers::legacy, V2>;
     using Create = Room;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v1::V1::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v1::V1::graph;
         g.archive = "lookalike_media/legacy_v2/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav-0.3.0.tar.gz";
         g.scripts = g.scripts.with("legacy_v2",
@@ -20,10 +20,11 @@ struct V2 {
                                     "ingest_matching", "compute_relevant_users", "overlap_basic",
                                     "consentless_overlap_insights", "score_users", "create_activated_audiences",
                                     "get_lookalike_audience", "modelled_audience_insights", "compute_audience_sizes"});
-        g.matching = lookalike_graph::Matching::audiences_then_matching;
+        g.matching = v0_shape::Matching::audiences_then_matching;
         g.unique_audiences = false;
         return g;
     }();
+    static constexpr auto features = v1::V1::features;
 };
 
 using LookalikeMediaDataRoomV2 = V2::Room;

@@ -8,7 +8,7 @@
 #include "zrc/error/convert.hpp"
 #include "zrc/error/error.hpp"
 #include "zrc/media/room.hpp"
-#include "zrc/media_insights/shared/create.hpp"
+#include "zrc/versioned/chain.hpp"
 #include "zrc/versioned/dispatch.hpp"
 
 namespace zrc::media_insights::data_room {
@@ -32,7 +32,10 @@ ZRC_JSON_DEFINE(MediaInsightsDav, json::one_key_union("MediaInsightsDav", json::
 MediaInsightsDav MediaInsightsDav::create(CreateMediaInsightsDav&& payload) {
     return versioned::with_version_as<Versions, MediaInsightsDav>(
         payload.index(), [&payload]<class V>(std::type_identity<V>, auto I) {
-            return MediaInsightsDav(shared::create<V>(std::get<I>(std::move(payload)), V::features));
+            auto room = V::create(std::get<I>(std::move(payload)));
+            MediaInsightsCompute compute(std::in_place_index<I>, std::move(room.compute));
+            return MediaInsightsDav(
+                MediaInsightsDavInner{std::move(room.features), std::move(room.consumes), {std::move(compute)}});
         });
 }
 
@@ -49,7 +52,7 @@ media::Room compile_room(const MediaInsightsDav& room) {
     const MediaInsightsCompute& compute = *inner.compute.known;
     return versioned::with_version_as<Versions, media::Room>(
         compute.index(), [&]<class V>(std::type_identity<V>, auto I) {
-            return insights_graph::compile(std::get<I>(compute), inner.features, V::graph);
+            return V::compile(std::get<I>(compute), inner.features);
         });
 }
 
@@ -75,17 +78,14 @@ MediaInsightsDavInner convert_any_to_latest(MediaInsightsDavInner room) {
     for (;;) {
         const bool upgraded =
             versioned::with_version<Versions>(compute.index(), [&compute]<class V>(std::type_identity<V>, auto I) {
-                // Versions runs oldest to newest: a computation becomes the next version's.
-                constexpr std::size_t next_index = decltype(I)::value + 1;
-                if constexpr (next_index < Versions::count) {
-                    using Next = Versions::At<next_index>;
-                    // The next version's list holds every member of this one's.
-                    typename Next::Compute next;
-                    static_cast<shared::ComputeFields&>(next) = std::move(std::get<I>(compute));
-                    compute = MediaInsightsCompute(std::in_place_index<next_index>, std::move(next));
-                    return true;
-                } else {
+                // A computation becomes the next version's, until it is the newest's.
+                using Next = versioned::After<Versions, V>;
+                if constexpr (std::is_void_v<Next>) {
                     return false;
+                } else {
+                    auto next = V::template upgrade<Next>(std::move(std::get<I>(compute)));
+                    compute = MediaInsightsCompute(std::in_place_index<Versions::index_of<Next>()>, std::move(next));
+                    return true;
                 }
             });
         if (!upgraded) return room;

@@ -19,15 +19,13 @@
 
 namespace zrc::media_insights::request {
 
-// The audience whose users a user-list computation writes: its parameter "requested_audience.json".
+// The audience whose users a user-list computation writes: its parameter "requested_audience.json"
+// (a reach without a value written as null).
 struct RequestedAudiencePayload {
     std::string audience_type;
     std::string activation_type;
     std::optional<float> reach;
     bool operator==(const RequestedAudiencePayload&) const = default;
-
-    // {"audience_type":...,"activation_type":...,"reach":...}; a reach without a value as null.
-    std::string to_json() const;
 };
 ZRC_JSON_TYPE(RequestedAudiencePayload);
 
@@ -50,13 +48,8 @@ struct MediaInsightsRequest
 };
 ZRC_JSON_TYPE(MediaInsightsRequest);
 
-// What a kind asks of the driver, and of which leaf or node: the media rooms' actions.
-using media::request::Action;
-using media::request::Kind;
-const Kind& kind_of(const MediaInsightsRequest& request);
-
-// REQUEST as the driver request kind of its action. Throws error::CompileError.
-kelvo_rnx_driver_api::proto::rnx::rnx_request::RnxRequest compile(const MediaInsightsRequest& request);
+// What the request's kind asks of the driver, and of which leaf or node.
+const media::request::Kind& kind_of(const MediaInsightsRequest& request);
 
 // The length-delimited RnxRequest of the request TEXT with the length-delimited USER_AUTH.
 // Throws error::CompileError; a bad request is reported before a bad user authentication.

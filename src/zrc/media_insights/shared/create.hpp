@@ -1,18 +1,15 @@
 #pragma once
 // Room creation, shared by the versions: the payload's switches become the room's feature names,
-// its analyses and matching ids its consumer requirements, the rest its computation record.
-// Included by the versions' version.cpp only.
-#include <cstdint>
-#include <span>
+// its analyses and matching ids its consumer requirements, the rest its computation record. The
+// front end puts the three into its room document.
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "zrc/media/compatibility.hpp"
 #include "zrc/media/create.hpp"
-#include "zrc/media_insights/data_room/data_room.hpp"
+#include "zrc/media_insights/shared/features.hpp"
 #include "zrc/media_insights/shared/records.hpp"
-#include "zrc/media_insights/shared/version.hpp"
 
 namespace zrc::media_insights::shared {
 
@@ -33,18 +30,22 @@ inline bool holds(const CreateFields& p, When when) {
     return false;
 }
 
-// The room body of PAYLOAD for VERSION: features by RULES, requirements, and the computation,
-// whose rate limits default to a seven-day window of ten publications.
-template <class Version>
-data_room::MediaInsightsDavInner create(CreateFields&& p, std::span<const FeatureRule> rules) {
+// What a creation payload makes of a new room of a version whose computation record is COMPUTE.
+template <class Compute>
+struct Created {
     std::vector<std::string> features;
-    for (const FeatureRule& rule : rules) {
-        if (holds(p, rule.when)) features.emplace_back(rule.name);
-    }
-    auto consumes = media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
-    auto c = media::compute_of<typename Version::Compute>(std::move(p));
-    data_room::MediaInsightsCompute compute(std::in_place_index<Versions::index_of<Version>()>, std::move(c));
-    return {std::move(features), std::move(consumes), {std::move(compute)}};
+    media::compatibility::ConsumerRequirements consumes;
+    Compute compute;
+};
+
+// The new room of PAYLOAD for VERSION: features by its rules (Version::features), requirements,
+// and the computation, whose rate limits default to a seven-day window of ten publications.
+template <class Version>
+Created<typename Version::Compute> create(CreateFields&& p) {
+    auto features = media::features_of(Version::features, [&p](When when) { return holds(p, when); });
+    auto consumes =
+        media::consumer_requirements(p.enableInsights, p.enableLookalike, p.matchingIdFormat, p.hashMatchingIdWith);
+    return {std::move(features), std::move(consumes), media::compute_of<typename Version::Compute>(std::move(p))};
 }
 
 }  // namespace zrc::media_insights::shared

@@ -1,22 +1,23 @@
 #pragma once
 // Media insights v0: the first computation, four roles; its worker configuration does not know hidden absolute values.
-#include "zrc/media_insights/shared/version.hpp"
+#include "zrc/media_insights/v0_shape/shape.hpp"
+#include "zrc/versioned/chain.hpp"
 
 namespace zrc::media_insights::v0 {
 
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V0 {
+struct V0 : v0_shape::Shape<V0> {
     static constexpr std::string_view key = "v0";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV0", "CreateMediaInsightsV0"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v0, V0>;
     using Create = shared::CreateOf<shared::CreateMembers::v0, V0>;
 
-    static constexpr insights_graph::Graph graph{
+    static constexpr v0_shape::Graph graph{
         .archive = "media_insights/v0/zt_media_dav.tar.gz",
         .scripts = media::Scripts("media_insights", "v0"),
-        .validate = media::validate_with<validation::v2::add_nodes_for_validation>,
+        .validate = media::validate_table<validation::v2::add_nodes_for_validation>,
         .config_hides_absolute_values = false,
         .data_partners = false,
     };

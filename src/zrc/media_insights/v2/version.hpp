@@ -7,7 +7,7 @@ namespace zrc::media_insights::v2 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V2 {
+struct V2 : v0_shape::Shape<V2> {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV2", "CreateMediaInsightsV2"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V2>;
@@ -15,8 +15,8 @@ struct V2 {
 
     // v1's graph with the new package, data partners, and the publisher's list of published
     // audiences only beside the advertiser's own list.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v1::V1::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v1::V1::graph;
         g.archive = "media_insights/v2/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v2", {"get_audience_user_list", "get_audience_user_list_for_advertiser"});
         g.data_partners = true;
@@ -24,7 +24,7 @@ struct V2 {
     }();
 
     static constexpr auto features =
-        shared::append(shared::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
+        media::append(media::insert_after(v1::V1::features, fn::DEBUG_MODE, {{fn::DATA_PARTNER, When::data_partner}}),
                        {{fn::ADVERTISER_AUDIENCE_DOWNLOAD, When::audience_download}});
 };
 

@@ -7,7 +7,7 @@ namespace zrc::media_insights::v3 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V3 {
+struct V3 : v0_shape::Shape<V3> {
     static constexpr std::string_view key = "v3";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV3", "CreateMediaInsightsV3"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V3>;
@@ -15,8 +15,8 @@ struct V3 {
 
     // v2's graph with the new package and the scripts that know excluded audiences and the
     // separate scoring for model evaluation.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v2::V2::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v2::V2::graph;
         g.archive = "media_insights/v3/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v3",
                                    {"score_users", "score_users_for_model_evaluation",
@@ -28,7 +28,7 @@ struct V3 {
         return g;
     }();
     static constexpr auto features =
-        shared::append(v2::V2::features, {{fn::EXCLUSION_TARGETING, When::exclusion_targeting},
+        media::append(v2::V2::features, {{fn::EXCLUSION_TARGETING, When::exclusion_targeting},
                                           {fn::EXTENDED_LAL_QUALITY_STATS, When::always}});
 };
 

@@ -7,7 +7,7 @@ namespace zrc::media_insights::v4 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V4 {
+struct V4 : v0_shape::Shape<V4> {
     static constexpr std::string_view key = "v4";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV4", "CreateMediaInsightsV4"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V4>;
@@ -16,8 +16,8 @@ struct V4 {
     // v3's graph with the new package and every script that reads or writes a table rewritten;
     // the views of the activated audiences, the overlap statistics and the model quality report
     // keep their scripts.
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v3::V3::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v3::V3::graph;
         g.archive = "media_insights/v4/zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("v4",
                                    {"ingest_demographics", "ingest_segments", "ingest_embeddings",
@@ -26,12 +26,12 @@ struct V4 {
                                     "score_users_for_model_evaluation", "persist_lookalike_audience_users",
                                     "compute_insights", "compute_available_audiences", "get_audience_user_list",
                                     "get_audience_user_list_for_advertiser"});
-        g.validate = media::validate_with<validation::v6::add_nodes_for_validation>;
+        g.validate = media::validate_table<validation::v6::add_nodes_for_validation>;
         g.parquet = true;
         return g;
     }();
     static constexpr auto features =
-        shared::insert_after(v3::V3::features, fn::EXCLUDE_SEED_AUDIENCE,
+        media::insert_after(v3::V3::features, fn::EXCLUDE_SEED_AUDIENCE,
                              {{fn::BATCHED_XGB_TRAINING, When::always}, {fn::UPDATED_INSIGHTS_PRIVACY_POLICY, When::always}});
 };
 

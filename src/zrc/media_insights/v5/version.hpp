@@ -7,18 +7,18 @@ namespace zrc::media_insights::v5 {
 namespace fn = shared::feature_name;
 using shared::When;
 
-struct V5 {
+struct V5 : v0_shape::Shape<V5> {
     static constexpr std::string_view key = "v5";
     static constexpr shared::RecordNames names{"MediaInsightsComputeV5", "CreateMediaInsightsV5"};
     using Compute = shared::ComputeOf<shared::ComputeMembers::v2, V5>;
     using Create = shared::CreateOf<shared::CreateMembers::v3, V5>;
 
-    static constexpr insights_graph::Graph graph = [] {
-        insights_graph::Graph g = v4::V4::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v4::V4::graph;
         g.archive = "media_insights/v5/zt_media_dav.tar.gz";
         return g;
     }();
-    static constexpr auto features = shared::append(v4::V4::features, {{fn::FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG, When::always}});
+    static constexpr auto features = media::append(v4::V4::features, {{fn::FIXED_SEED_AUDIENCE_SIZE_FILTER_BUG, When::always}});
 };
 
 using MediaInsightsComputeV5 = V5::Compute;

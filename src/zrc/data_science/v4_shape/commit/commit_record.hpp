@@ -8,8 +8,8 @@
 
 #include "json/json.hpp"
 #include "zrc/data_science/shared/enclave_specification.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
+#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 #include "zrc/data_science/v9_shape/shape.hpp"
 
 namespace zrc::data_science::v4_shape::commit {

@@ -1,8 +1,8 @@
 #include "zrc/data_science/v4_shape/data_room/configuration.hpp"
 
 #include "json/schema.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
+#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 
 namespace zrc::data_science::v4_shape::data_room {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "json/schema.hpp"
+#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 #include "zrc/data_science/v4_shape/commit/commit_record.hpp"
 #include "zrc/data_science/v4_shape/data_room/configuration.hpp"
 #include "zrc/data_science/v4_shape/shape.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
 #include "zrc/data_science/v9_shape/data_room/room.hpp"
 #include "zrc/data_science/v9_shape/shared/node.hpp"
 
@@ -177,10 +177,9 @@ void Shape<Version>::verify_commit(const kelvo_data_room_api::proto::data_room::
 }
 
 template <class Version>
-template <class V>
-    requires requires { typename V::Next; }
-typename V::Next::Room Shape<Version>::upgrade(Room&& room) {
-    auto next = data_room::convert_room<typename V::Next::Room>(std::move(room));
+template <class Next>
+typename Next::Room Shape<Version>::upgrade(Room&& room) {
+    auto next = data_room::convert_room<typename Next::Room>(std::move(room));
     auto& configuration = next.index() == 0 ? std::get<0>(next) : std::get<1>(next).initialConfiguration;
     if (Version::upgrade_resets.enableAllowEmptyFilesInValidation) configuration.enableAllowEmptyFilesInValidation = false;
     if (Version::upgrade_resets.enableForceSparkValidation) configuration.enableForceSparkValidation = false;

@@ -127,10 +127,8 @@ void Shape<Version>::verify_commit(const kelvo_data_room_api::proto::data_room::
 }
 
 template <class Version>
-template <class V>
-    requires requires { typename V::Next; }
-typename V::Next::Room Shape<Version>::upgrade(Room&& room) {
-    using Next = typename V::Next;
+template <class Next>
+typename Next::Room Shape<Version>::upgrade(Room&& room) {
     if (auto* configuration = std::get_if<data_room::Configuration<Version>>(&room)) {
         return data_room::Configuration<Next>{std::move(static_cast<data_room::ConfigurationFields&>(*configuration))};
     }

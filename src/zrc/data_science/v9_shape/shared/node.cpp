@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "json/schema.hpp"
+#include "zrc/data_science/shared/node_v2.hpp"
+#include "zrc/data_science/shared/node_v6.hpp"
 #include "zrc/data_science/shared/scripting_node_schema.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6.hpp"
 
 namespace zrc::data_science::v9_shape::shared {
 
@@ -111,12 +111,12 @@ ScriptingComputationNodeV9 from_v6(data_science::shared::ScriptingComputationNod
     return std::move(node).with_language(python ? ScriptingLanguageV9(PythonOptions{}) : scripting_language::R{});
 }
 
-ImportConnectorNodeV9 from_v6(v4_shape::shared::ImportConnectorNode node) {
+ImportConnectorNodeV9 from_v6(data_science::shared::ImportConnectorNode node) {
     return {std::get<AwsConfig>(std::move(node.kind)), std::move(node.credentialsDependency),
             std::move(node.specificationId)};
 }
 
-ExportConnectorNodeV9 from_v6(v4_shape::shared::ExportConnectorNode node) {
+ExportConnectorNodeV9 from_v6(data_science::shared::ExportConnectorNode node) {
     return {std::get<AwsConfig>(std::move(node.kind)), CredentialsDependencyV9(std::move(node.credentialsDependency)),
             std::move(node.specificationId), std::move(node.dependency)};
 }
@@ -145,18 +145,18 @@ ComputationNodeV9 from_older(ComputationKind& computation) {
 
 template <class Computation, class NodeKind>
 NodeKindV9 from_older_kind(NodeKind& kind) {
-    if (auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&kind)) return std::move(*leaf);
+    if (auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&kind)) return std::move(*leaf);
     return from_older(std::get<Computation>(kind).kind);
 }
 
 }  // namespace
 
-NodeV9 NodeV9::from_node_v6(v4_shape::shared::NodeV6&& node) {
-    return {std::move(node.id), std::move(node.name), from_older_kind<v4_shape::shared::ComputationNodeV6>(node.kind)};
+NodeV9 NodeV9::from_node_v6(data_science::shared::NodeV6&& node) {
+    return {std::move(node.id), std::move(node.name), from_older_kind<data_science::shared::ComputationNodeV6>(node.kind)};
 }
 
-NodeV9 NodeV9::from_node_v2(v4_shape::shared::NodeV2&& node) {
-    return {std::move(node.id), std::move(node.name), from_older_kind<v4_shape::shared::ComputationNodeV2>(node.kind)};
+NodeV9 NodeV9::from_node_v2(data_science::shared::NodeV2&& node) {
+    return {std::move(node.id), std::move(node.name), from_older_kind<data_science::shared::ComputationNodeV2>(node.kind)};
 }
 
 // ---- the node table ----------------------------------------------------------------------------

@@ -20,23 +20,23 @@
 
 #include "json/json.hpp"
 #include "zrc/data_science/shared/matching_node.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v2_parts.hpp"
-#include "zrc/data_science/v4_shape/shared/node_v6_parts.hpp"
+#include "zrc/data_science/shared/node_v2_parts.hpp"
+#include "zrc/data_science/shared/node_v6_parts.hpp"
 #include "zrc/data_science/shared/s3_sink_node.hpp"
 #include "zrc/data_science/shared/scripting_node.hpp"
 #include "zrc/data_science/shared/sql_node.hpp"
 #include "zrc/data_science/shared/synthetic_data_node.hpp"
 
-namespace zrc::data_science::v4_shape::shared {
-struct NodeV2;  // zrc/data_science/v4_shape/shared/node_v2.hpp
-struct NodeV6;  // zrc/data_science/v4_shape/shared/node_v6.hpp
-}  // namespace zrc::data_science::v4_shape::shared
+namespace zrc::data_science::shared {
+struct NodeV2;  // zrc/data_science/shared/node_v2.hpp
+struct NodeV6;  // zrc/data_science/shared/node_v6.hpp
+}  // namespace zrc::data_science::shared
 
 namespace zrc::data_science::v9_shape::shared {
 
+using data_science::shared::AwsConfig;
+using data_science::shared::ExportNodeDependency;
 using data_science::shared::Script;
-using v4_shape::shared::AwsConfig;
-using v4_shape::shared::ExportNodeDependency;
 
 // ---- scripting ---------------------------------------------------------------------------------
 
@@ -165,11 +165,11 @@ ZRC_JSON_TYPE(ExportConnectorNodeV9);
 
 // One record per kind, in the order of the JSON tags (the order unknown-tag errors list them in).
 struct ComputationNodeKindV9
-    : std::variant<data_science::shared::SqlComputationNode, v4_shape::shared::SqliteComputationNode, ScriptingComputationNodeV9,
+    : std::variant<data_science::shared::SqlComputationNode, data_science::shared::SqliteComputationNode, ScriptingComputationNodeV9,
                    data_science::shared::SyntheticDataComputationNode, data_science::shared::S3SinkComputationNode,
-                   data_science::shared::MatchingComputationNode, v4_shape::shared::PostComputationNode,
-                   v4_shape::shared::PreviewComputationNode, ImportConnectorNodeV9, ExportConnectorNodeV9,
-                   v4_shape::shared::DatasetSinkComputationNode, EnvironmentComputationNode> {
+                   data_science::shared::MatchingComputationNode, data_science::shared::PostComputationNode,
+                   data_science::shared::PreviewComputationNode, ImportConnectorNodeV9, ExportConnectorNodeV9,
+                   data_science::shared::DatasetSinkComputationNode, EnvironmentComputationNode> {
     using variant::variant;
     enum Member : std::size_t {
         Sql,
@@ -195,7 +195,7 @@ struct ComputationNodeV9 {
 ZRC_JSON_TYPE(ComputationNodeV9);
 
 // {"leaf": LeafNodeV2} or {"computation": {"kind": {tag: record}}}.
-struct NodeKindV9 : std::variant<v4_shape::shared::LeafNodeV2, ComputationNodeV9> {
+struct NodeKindV9 : std::variant<data_science::shared::LeafNodeV2, ComputationNodeV9> {
     using variant::variant;
     enum Member : std::size_t { Leaf, Computation };
 };
@@ -210,10 +210,10 @@ struct NodeV9 {
     // The node of a v6 to v8 room as it is kept from v9 on: the same id, name and records, but a
     // Python script runs in no custom environment, an import keeps its plain credentials node id
     // and an export takes its credentials from that node as a user's. A post node stays a post node.
-    static NodeV9 from_node_v6(v4_shape::shared::NodeV6&& node);
+    static NodeV9 from_node_v6(data_science::shared::NodeV6&& node);
     // The node of a v4 or v5 room: the node from_node_v6 makes of the V6 node its upgrade makes
     // of it, its records moved once rather than through a V6 node.
-    static NodeV9 from_node_v2(v4_shape::shared::NodeV2&& node);
+    static NodeV9 from_node_v2(data_science::shared::NodeV2&& node);
 };
 ZRC_JSON_TYPE(NodeV9);
 

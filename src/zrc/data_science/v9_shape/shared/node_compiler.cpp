@@ -75,8 +75,8 @@ container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, s
 
 // ---- leaves ------------------------------------------------------------------------------------
 
-void compile_leaf(const Frame& f, const v4_shape::shared::LeafNodeV2& leaf) {
-    const auto* table = std::get_if<v4_shape::shared::TableLeafNodeV2>(&leaf.kind);
+void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) {
+    const auto* table = std::get_if<data_science::shared::TableLeafNodeV2>(&leaf.kind);
     if (!table) {
         f.elements.add_leaf(f.id, f.name, leaf.isRequired);
         return;
@@ -134,7 +134,7 @@ void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
 
 // Tables are mounted under their nodes' names, and the container waits for the validation checks
 // of table leaves after everything it mounts.
-void compile_sqlite(const Frame& f, const v4_shape::shared::SqliteComputationNode& node) {
+void compile_sqlite(const Frame& f, const data_science::shared::SqliteComputationNode& node) {
     const auto static_content = specification(f.specifications, node.staticContentSpecificationId);
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
 
@@ -174,7 +174,7 @@ void compile_sqlite(const Frame& f, const v4_shape::shared::SqliteComputationNod
 
 // ---- previews and sinks ------------------------------------------------------------------------
 
-void compile_preview(const Frame& f, const v4_shape::shared::PreviewComputationNode& node) {
+void compile_preview(const Frame& f, const data_science::shared::PreviewComputationNode& node) {
     f.elements.add(dr::ConfigurationElement{
         f.id, dr::ComputeNode{f.name,
                               dr::ComputeNodeAirlock{node.quotaBytes, std::string(main_id_of(node.dependency, f.nodes, f.texts))},
@@ -200,7 +200,7 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Raw, spec);
 }
 
-void compile_dataset_sink(const Frame& f, const v4_shape::shared::DatasetSinkComputationNode& node) {
+void compile_dataset_sink(const Frame& f, const data_science::shared::DatasetSinkComputationNode& node) {
     // The key, then the input, each with a table's check.
     std::vector<std::string_view> dependencies;
     dependencies.reserve(4);
@@ -240,7 +240,7 @@ void compile_environment(const Frame& f, const EnvironmentComputationNode& node)
 }  // namespace kinds
 
 
-kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v4_shape::shared::DatasetSinkInput& input,
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const data_science::shared::DatasetSinkInput& input,
                                                                                  const NodeTable& nodes,
                                                                                  bool single_file_carries_dataset_name) {
     namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
@@ -248,7 +248,7 @@ kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_inpu
     Texts texts;
     sink::SinkInput result{
         .dependency = std::string(kinds::main_id_of(input.dependency, nodes, texts)), .name = input.datasetName, .file = {}};
-    if (const auto* zip = std::get_if<v4_shape::shared::ZipInputDataType>(&input.inputDataType)) {
+    if (const auto* zip = std::get_if<data_science::shared::ZipInputDataType>(&input.inputDataType)) {
         sink::ZipFileSelection selection;
         if (const auto* names = std::get_if<std::vector<std::string>>(zip)) {
             sink::FileSelection files;
@@ -272,7 +272,7 @@ void add_node_configuration_elements(const NodeV9& node, Elements& elements,
     // The nodes of a document reach out of the enclave through no proxy.
     Texts texts;
     const kinds::Frame frame{node.id, node.name, elements, specifications, nodes, version, force_spark_validation, false, texts};
-    if (const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind)) {
+    if (const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind)) {
         kinds::compile_leaf(frame, *leaf);
         return;
     }
@@ -281,7 +281,7 @@ void add_node_configuration_elements(const NodeV9& node, Elements& elements,
             using T = std::decay_t<decltype(computation)>;
             if constexpr (std::is_same_v<T, data_science::shared::SqlComputationNode>) {
                 kinds::compile_sql(frame, computation);
-            } else if constexpr (std::is_same_v<T, v4_shape::shared::SqliteComputationNode>) {
+            } else if constexpr (std::is_same_v<T, data_science::shared::SqliteComputationNode>) {
                 kinds::compile_sqlite(frame, computation);
             } else if constexpr (std::is_same_v<T, ScriptingComputationNodeV9>) {
                 kinds::compile_scripting(frame, computation);
@@ -291,15 +291,15 @@ void add_node_configuration_elements(const NodeV9& node, Elements& elements,
                 kinds::compile_s3_sink(frame, computation);
             } else if constexpr (std::is_same_v<T, data_science::shared::MatchingComputationNode>) {
                 kinds::compile_match(frame, computation);
-            } else if constexpr (std::is_same_v<T, v4_shape::shared::PostComputationNode>) {
-                throw error::CompileError(std::string(v4_shape::shared::post_computation_not_supported));
-            } else if constexpr (std::is_same_v<T, v4_shape::shared::PreviewComputationNode>) {
+            } else if constexpr (std::is_same_v<T, data_science::shared::PostComputationNode>) {
+                throw error::CompileError(std::string(data_science::shared::post_computation_not_supported));
+            } else if constexpr (std::is_same_v<T, data_science::shared::PreviewComputationNode>) {
                 kinds::compile_preview(frame, computation);
             } else if constexpr (std::is_same_v<T, ImportConnectorNodeV9>) {
                 kinds::compile_import_connector(frame, computation);
             } else if constexpr (std::is_same_v<T, ExportConnectorNodeV9>) {
                 kinds::compile_export_connector(frame, computation);
-            } else if constexpr (std::is_same_v<T, v4_shape::shared::DatasetSinkComputationNode>) {
+            } else if constexpr (std::is_same_v<T, data_science::shared::DatasetSinkComputationNode>) {
                 kinds::compile_dataset_sink(frame, computation);
             } else {
                 static_assert(std::is_same_v<T, EnvironmentComputationNode>, "every kind has its compiler");

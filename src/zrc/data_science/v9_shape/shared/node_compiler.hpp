@@ -80,7 +80,7 @@ void add_node_configuration_elements(const NodeV9& node, Elements& elements,
 // The sink input of a dataset sink: the main id of INPUT's node, its dataset name and the files
 // kept; with SINGLE_FILE_CARRIES_DATASET_NAME, a list of exactly one file names the dataset on it.
 // Throws error::CompileError "No node found for '<dependency>'".
-kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const v4_shape::shared::DatasetSinkInput& input,
+kelvo_dataset_sink_worker_api::proto::dataset_sink::SinkInput try_into_sink_input(const data_science::shared::DatasetSinkInput& input,
                                                                                  const NodeTable& nodes,
                                                                                  bool single_file_carries_dataset_name);
 

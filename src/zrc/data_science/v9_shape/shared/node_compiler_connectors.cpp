@@ -14,7 +14,7 @@ namespace zrc::data_science::v9_shape::shared::kinds {
 
 namespace source = kelvo_data_source_s3_worker_api::proto::data_source_s3;
 namespace azure = kelvo_azure_blob_storage_worker_api::proto::azure_blob_storage;
-using v4_shape::shared::ExportType;
+using data_science::shared::ExportType;
 
 namespace {
 
@@ -138,7 +138,7 @@ const std::string& host_label(const std::string& id, std::string_view what, cons
 data_science::shared::S3Upload s3_upload(std::string_view main_id, const ExportType& type,
                                          const std::optional<std::string>& key) {
     using Form = data_science::shared::S3Upload::Form;
-    if (std::holds_alternative<v4_shape::shared::export_type::Raw>(type)) return {main_id, Form::raw, object_key(key), {}};
+    if (std::holds_alternative<data_science::shared::export_type::Raw>(type)) return {main_id, Form::raw, object_key(key), {}};
     if (const auto* file = std::get_if<std::string>(&type)) return {main_id, Form::single_file, object_key(key), *file};
     return {main_id, Form::all_files, {}, {}};
 }
@@ -167,7 +167,7 @@ void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node)
 
     std::span<const std::uint8_t> config;
     if (std::holds_alternative<connector::Azure>(node.kind)) {
-        if (std::holds_alternative<v4_shape::shared::export_type::ZipAllFiles>(type)) {
+        if (std::holds_alternative<data_science::shared::export_type::ZipAllFiles>(type)) {
             throw error::CompileError("Exporting multiple zip files to Azure is not supported");
         }
         if (!credentials) {

@@ -82,9 +82,9 @@ std::string_view main_id_of(std::string_view id, const NodeTable& nodes, Texts& 
 container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id);
 
 // The kinds, each appending its elements in its own order.
-void compile_leaf(const Frame& frame, const v4_shape::shared::LeafNodeV2& leaf);
+void compile_leaf(const Frame& frame, const data_science::shared::LeafNodeV2& leaf);
 void compile_sql(const Frame& frame, const data_science::shared::SqlComputationNode& sql);
-void compile_sqlite(const Frame& frame, const v4_shape::shared::SqliteComputationNode& sqlite);
+void compile_sqlite(const Frame& frame, const data_science::shared::SqliteComputationNode& sqlite);
 void compile_scripting(const Frame& frame, const ScriptingComputationNodeV9& scripting);
 
 // A script as the scripting compiler reads it.
@@ -111,7 +111,7 @@ void compile_scripting(const Frame& frame, const ScriptingJob& job);
 void compile_synthetic_data(const Frame& frame, const data_science::shared::SyntheticDataComputationNode& synthetic);
 void compile_s3_sink(const Frame& frame, const data_science::shared::S3SinkComputationNode& sink);
 void compile_match(const Frame& frame, const data_science::shared::MatchingComputationNode& match);
-void compile_preview(const Frame& frame, const v4_shape::shared::PreviewComputationNode& preview);
+void compile_preview(const Frame& frame, const data_science::shared::PreviewComputationNode& preview);
 void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& import);
 // A Snowflake import: a Python environment with the connector, compiled as a node of its own, and
 // a job that runs the import script in it, compiled as a scripting node; CREDENTIALS is the
@@ -119,7 +119,7 @@ void compile_import_connector(const Frame& frame, const ImportConnectorNodeV9& i
 void compile_snowflake_import(const Frame& frame, const ImportConnectorNodeV9& import, const SnowflakeConfig& snowflake,
                               std::string_view credentials);
 void compile_export_connector(const Frame& frame, const ExportConnectorNodeV9& export_);
-void compile_dataset_sink(const Frame& frame, const v4_shape::shared::DatasetSinkComputationNode& sink);
+void compile_dataset_sink(const Frame& frame, const data_science::shared::DatasetSinkComputationNode& sink);
 void compile_environment(const Frame& frame, const EnvironmentComputationNode& environment);
 
 }  // namespace zrc::data_science::v9_shape::shared::kinds

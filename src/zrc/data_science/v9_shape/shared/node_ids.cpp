@@ -8,8 +8,8 @@ namespace {
 
 using Kind = ComputationNodeKindV9;
 
-bool is_table_leaf(const v4_shape::shared::LeafNodeV2& leaf) {
-    return std::holds_alternative<v4_shape::shared::TableLeafNodeV2>(leaf.kind);
+bool is_table_leaf(const data_science::shared::LeafNodeV2& leaf) {
+    return std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind);
 }
 
 // The suffix of the compute node that holds a computation's result. A Snowflake import's is the
@@ -32,7 +32,7 @@ std::string_view main_suffix(const ComputationNodeV9& computation) {
 
 // The suffix of the compute node that holds NODE's result.
 std::string_view main_suffix(const NodeV9& node) {
-    if (const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind)) {
+    if (const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind)) {
         return is_table_leaf(*leaf) ? "_validation" : "";
     }
     return main_suffix(std::get<ComputationNodeV9>(node.kind));
@@ -61,7 +61,7 @@ std::string_view with_suffix(std::string_view id, std::string_view suffix, Texts
 
 DependencyNodeIds get_enclave_dependency_node_id_from_node(const NodeV9& node, Texts& texts) {
     DependencyNodeIds ids{get_enclave_dependency_main_id(node, texts), {}};
-    const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind);
+    const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind);
     if (leaf && is_table_leaf(*leaf)) ids.extra_id = texts.join(node.id, "_validation_check");
     return ids;
 }
@@ -84,7 +84,7 @@ std::optional<std::string_view> get_enclave_leaf_node_id(std::string_view id, co
 }
 
 std::optional<std::string_view> get_enclave_leaf_node_id(const NodeV9& node, Texts& texts) {
-    const auto* leaf = std::get_if<v4_shape::shared::LeafNodeV2>(&node.kind);
+    const auto* leaf = std::get_if<data_science::shared::LeafNodeV2>(&node.kind);
     if (!leaf) return std::nullopt;
     return with_suffix(node.id, is_table_leaf(*leaf) ? "_leaf" : "", texts);
 }

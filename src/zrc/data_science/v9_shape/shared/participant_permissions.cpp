@@ -64,8 +64,8 @@ void add_participant_permission_configuration_elements(const ds::Participant& pa
             if (!leaf_id) fail_no_node_found(owner->nodeId);
             elements::append_permission(permissions, LEAF_CRUD, *leaf_id);
             add_compute_rights(permissions, get_enclave_dependency_node_id_from_node_permissions(node, texts));
-            const auto& leaf = std::get<v4_shape::shared::LeafNodeV2>(node.kind);
-            if (std::holds_alternative<v4_shape::shared::TableLeafNodeV2>(leaf.kind)) {
+            const auto& leaf = std::get<data_science::shared::LeafNodeV2>(node.kind);
+            if (std::holds_alternative<data_science::shared::TableLeafNodeV2>(leaf.kind)) {
                 // Retrieve before execute for the validation nodes.
                 for (const std::string_view suffix : {"_validation_check", "_validation_report"}) {
                     const std::string_view node_id = texts.join(owner->nodeId, suffix);

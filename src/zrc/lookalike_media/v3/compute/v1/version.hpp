@@ -6,17 +6,19 @@
 
 namespace zrc::lookalike_media::v3::compute::v1 {
 
-struct V1 {
+namespace fn = shared::feature_name;
+using shared::When;
+
+struct V1 : v0_shape::Shape<V1> {
     static constexpr std::string_view key = "v1";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV1",
                                                .create = "CreateLookalikeMediaDavComputeV1"};
     using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V1>;
     static constexpr auto create_members = shared::CreateMembers::v1;
     using Create = shared::CreateOf<create_members, V1>;
-    static constexpr bool noisy_outputs = false;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v0::V0::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v0::V0::graph;
         g.archive = "lookalike_media/compute_v1/zt_media_dav.tar.gz";
         g.archive_mount = "zt_media_dav.tar.gz";
         g.scripts = g.scripts.with("compute_v1",
@@ -29,6 +31,11 @@ struct V1 {
         g.worker_config = true;
         return g;
     }();
+    // And the timer report, the model quality report and the debug copies as the payload asks.
+    static constexpr auto features =
+        media::insert_after(v0::V0::features, fn::RATE_LIMITING,
+                             {{fn::TIMER_REPORT, When::always}, {fn::MODEL_EVALUATION, When::model_evaluation},
+                              {fn::DEBUG_MODE, When::debug}});
 };
 
 using LookalikeMediaDavComputeV1 = V1::Compute;

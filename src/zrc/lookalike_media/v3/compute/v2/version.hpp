@@ -4,20 +4,20 @@
 
 namespace zrc::lookalike_media::v3::compute::v2 {
 
-struct V2 {
+struct V2 : v0_shape::Shape<V2> {
     static constexpr std::string_view key = "v2";
     static constexpr shared::RecordNames names{.compute = "LookalikeMediaDavComputeV2",
                                                .create = "CreateLookalikeMediaDavComputeV2"};
     using Compute = shared::ComputeOf<shared::RoomMembers::compute_v1, V2>;
     static constexpr auto create_members = shared::CreateMembers::v1;
     using Create = shared::CreateOf<create_members, V2>;
-    static constexpr bool noisy_outputs = false;
 
-    static constexpr lookalike_graph::Graph graph = [] {
-        lookalike_graph::Graph g = v1::V1::graph;
+    static constexpr v0_shape::Graph graph = [] {
+        v0_shape::Graph g = v1::V1::graph;
         g.rate_limited_activated_audiences = false;
         return g;
     }();
+    static constexpr auto features = v1::V1::features;
 };
 
 using LookalikeMediaDavComputeV2 = V2::Compute;

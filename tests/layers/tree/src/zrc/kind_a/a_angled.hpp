@@ -1,0 +1,2 @@
+#pragma once
+#include <zrc/kind_b/b.hpp>

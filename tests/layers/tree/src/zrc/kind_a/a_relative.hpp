@@ -1,0 +1,2 @@
+#pragma once
+#include "../kind_b/b_own.hpp"
