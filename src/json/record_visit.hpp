@@ -61,14 +61,17 @@ inline std::size_t find_field(const RecordInfo& info, std::string_view key, std:
 // The record's fields from the elements of an array, in declaration order.
 template <class Seq>
 void visit_record_seq(Seq& seq, const RecordInfo& info, FieldReader read) {
+    std::uint64_t seen[2] = {0, 0};
     for (std::size_t i = 0; i < info.count; ++i) {
         Source* element = seq.next();
         if (element) {
+            seen[i / 64] |= std::uint64_t{1} << (i % 64);
             read(i, *element);
         } else if (!info.fields[i].defaulted) {
             throw invalid_length(i, length_text(info));
         }
     }
+    if (info.seen) std::memcpy(info.seen, seen, sizeof seen);
 }
 
 // The record's fields from the members of an object: unknown keys skipped, a repeated key
@@ -105,12 +108,14 @@ void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
         read(field, map.value());
     }
     // Each field is found once at most: as many found as there are fields leaves none missing.
-    if (found == info.count) return;
-    for (std::size_t i = 0; i < info.count; ++i) {
-        if (info.fields[i].required && !(seen[i / 64] & (std::uint64_t{1} << (i % 64)))) {
-            throw missing_field(info.fields[i].key);
+    if (found != info.count) {
+        for (std::size_t i = 0; i < info.count; ++i) {
+            if (info.fields[i].required && !(seen[i / 64] & (std::uint64_t{1} << (i % 64)))) {
+                throw missing_field(info.fields[i].key);
+            }
         }
     }
+    if (info.seen) std::memcpy(info.seen, seen, sizeof seen);
 }
 
 }  // namespace zrc::json::detail

@@ -242,13 +242,9 @@ void reset_unseen(C& obj, const std::tuple<F...>& fields, const std::uint64_t* s
 template <class C, class... F>
 void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
     static_assert(sizeof...(F) <= 128, "a record has at most 128 fields");
-    std::uint64_t seen[2] = {0, 0};
-    const auto read = detail::field_reader(obj, r.fields);
-    read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F)},
-                [&read, &seen](std::size_t i, Source& source) {
-                    seen[i / 64] |= std::uint64_t{1} << (i % 64);
-                    read(i, source);
-                });
+    std::uint64_t seen[2];
+    read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F), seen},
+                detail::field_reader(obj, r.fields));
     detail::reset_unseen(obj, r.fields, seen);
 }
 

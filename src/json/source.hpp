@@ -70,13 +70,15 @@ struct FieldInfo {
 };
 
 // A record as its reader sees it: its description (prefix, owner "::" name: "struct X",
-// "struct variant U::X", "tuple variant U::X") and its fields.
+// "struct variant U::X", "tuple variant U::X") and its fields. SEEN, when given, gets a bit per
+// field found (two words: at most 128 fields) once the record has read.
 struct RecordInfo {
     std::string_view prefix;
     std::string_view owner;
     std::string_view name;
     const FieldInfo* fields;
     std::size_t count;
+    std::uint64_t* seen = nullptr;
 };
 
 using FieldReader = FunctionRef<void(std::size_t field, Source& source)>;
