@@ -627,6 +627,13 @@ private:
     // Inside an array (FIRST: before its first element): true at the start of the next element,
     // false at the closing bracket (not consumed).
     bool next_element(bool& first) {
+        if (const std::size_t j = first ? 0 : after_separator(',')) {
+            const auto q = static_cast<unsigned char>(s_[j]);
+            if (q > ' ' && q != ']') {
+                i_ = j;
+                return true;
+            }
+        }
         const int p = parse_whitespace();
         if (p < 0) fail_peek(kEofList);
         if (p == ']') return false;
@@ -676,9 +683,24 @@ private:
         return false;
     }
 
+    // The offset past SEPARATOR where it stands at the reader's offset as writers put it (alone or
+    // with one space after it, and a byte after that), or 0. Only a shortcut for the steps that
+    // succeed: where what follows is not what they want, the general steps start from the offset.
+    [[gnu::always_inline]] std::size_t after_separator(char separator) const {
+        const std::size_t i = i_;
+        if (i + 2 >= s_.size() || s_[i] != separator) return 0;
+        return i + 1 + (s_[i + 1] == ' ');
+    }
+
     // The start of the next member's key (after its opening quote): false at the closing brace
     // (not consumed).
     [[gnu::always_inline]] bool start_key(bool& first) {
+        if (const std::size_t j = first ? 0 : after_separator(',')) {
+            if (s_[j] == '"') {
+                i_ = j + 1;
+                return true;
+            }
+        }
         int p = parse_whitespace();
         if (p == '}') return false;
         if (p == ',' && !first) {
