@@ -573,7 +573,13 @@ private:
         }
     }
 
+    // The value that follows starts with a look for whitespace of its own: past a space here, its
+    // first byte is settled at the first compare.
     void parse_object_colon() {
+        if (const std::size_t j = after_separator(':')) {
+            i_ = j;
+            return;
+        }
         const int p = parse_whitespace();
         if (p == ':') {
             ++i_;
