@@ -631,8 +631,8 @@ private:
     }
 
     // Inside an array (FIRST: before its first element): true at the start of the next element,
-    // false at the closing bracket (not consumed).
-    bool next_element(bool& first) {
+    // false at the closing bracket (not consumed). Inlined: a list's loop calls it for every element.
+    [[gnu::always_inline]] bool next_element(bool& first) {
         if (const std::size_t j = first ? 0 : after_separator(',')) {
             const auto q = static_cast<unsigned char>(s_[j]);
             if (q > ' ' && q != ']') {
