@@ -1006,6 +1006,16 @@ private:
     // scratch buffer, valid until the next string is read.
     [[gnu::always_inline]] std::string_view parse_str() {
         const std::size_t start = i_;
+#if defined(__SSE2__)
+        if (s_.size() - start >= 16) {
+            if (const int n = plain_text16(s_.data() + start); n >= 0) {
+                i_ = start + static_cast<std::size_t>(n) + 1;
+                const std::string_view text = s_.substr(start, static_cast<std::size_t>(n));
+                if (!valid_utf8_ && !text::is_valid_utf8(text)) fail(kInvalidUnicode);
+                return text;
+            }
+        }
+#endif
         const std::size_t stop = find_string_stop(s_, start);
         if (stop < s_.size() && s_[stop] == '"') {
             i_ = stop + 1;

@@ -51,6 +51,17 @@ inline unsigned string_stops16(const char* p) noexcept {
                                        _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
     return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
+
+// The length of the plain string text at P when its closing quote is among the sixteen bytes
+// there (and no other stop byte before it), or -1. The quote is known from the masks, without
+// loading the byte found: most strings a reader meets are short, and end here.
+inline int plain_text16(const char* p) noexcept {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+    const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
+    const unsigned stops = quotes | static_cast<unsigned>(_mm_movemask_epi8(others));
+    return (stops & (0u - stops) & quotes) ? std::countr_zero(stops) : -1;
+}
 #endif
 
 // The position of the first stop byte in S at or after FROM, or S.size() when there is none.
