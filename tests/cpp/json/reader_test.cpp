@@ -85,6 +85,40 @@ TEST(ReaderSyntax, ErrorsKeepTheirPositionAfterTheText) {
     EXPECT_EQ(*kept, json::Error("expected value", 3, 3));
 }
 
+// Commas and colons as writers put them (alone, or with one space after) are passed in one step;
+// any other spacing, and every failure after them, takes the general steps with their positions.
+TEST(ReaderSyntax, SeparatorsWithOrWithoutSpaces) {
+    const Case cases[] = {
+        {"[1, ]", "trailing comma at line 1 column 5"},
+        {"[1,  ]", "trailing comma at line 1 column 6"},
+        {"[1, x]", "expected value at line 1 column 5"},
+        {R"({"a": 1, })", "trailing comma at line 1 column 10"},
+        {R"({"a": 1, 2})", "key must be a string at line 1 column 10"},
+        {R"({"a": })", "expected value at line 1 column 7"},
+        {R"({"a":})", "expected value at line 1 column 6"},
+        {R"({"a": 1,)", "EOF while parsing a value at line 1 column 8"},
+        {R"({"a": 1, "b")", "EOF while parsing an object at line 1 column 12"},
+        {R"({"a":  1 , "b" :2,"c":[1 ,2,  3]})", "ok"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error_of<json::Value>(c.input), c.error) << c.input;
+    // A record's members and a one-key union's content take the same steps.
+    EXPECT_EQ(json_test::round_trip<fixtures::Node>(R"({"id": "n",  "kind" : {"script": {"size": 2, "name": "s"}}})"),
+              json_test::round_trip<fixtures::Node>(R"({"id":"n","kind":{"script":{"size":2,"name":"s"}}})"));
+    EXPECT_EQ(error_of<fixtures::Node>(R"({"id": "n", })"), "trailing comma at line 1 column 13");
+}
+
+// A string whose closing quote is among its first sixteen bytes ends there only when no escape
+// or control character comes before it; near the end of the text the scan takes the general path.
+TEST(ReaderSyntax, ShortStringsEndAtTheirFirstStopByte) {
+    const std::string padding = ", 0, 0, 0, 0, 0, 0, 0, 0]";
+    EXPECT_EQ(json::from_str<json::Value>(R"(["abc\"def", 1])").items()[0].as_string(), "abc\"def");
+    EXPECT_EQ(json::from_str<json::Value>(R"(["abcdefghijklmno", "abcdefghijklmnop", ""])").items()[1].as_string(),
+              "abcdefghijklmnop");
+    EXPECT_EQ(error_of<json::Value>("[\"ab\x01c\"" + padding), "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 5");
+    EXPECT_EQ(error_of<json::Value>("[\"ab\xff\"" + padding), "invalid unicode code point at line 1 column 6");
+    EXPECT_EQ(error_of<json::Value>("[\"ab\xc3\xa9\"" + padding), "ok");
+}
+
 TEST(ReaderSyntax, EscapesAndUnicodeDecode) {
     const auto v = json::from_str<json::Value>(R"("a\"\\\/\b\f\n\r\t\u0041\u00e9\ud83d\ude00")");
     EXPECT_EQ(v.as_string(), "a\"\\/\b\f\n\r\t\x41\xc3\xa9\xf0\x9f\x98\x80");
