@@ -49,7 +49,7 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
     "creation and an activation node!";
 
 using text::concat;
-using container::encode_container_configuration;
+using container::thread_container_configuration;
 using container::Mount;
 
 // The content, often a whole script, is framed where it goes rather than copied into a
@@ -83,7 +83,7 @@ void append_container(Elements& elements, const Workers& workers, std::string_vi
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
                       std::span<const std::string_view> dependencies, bool logs_on_success) {
     append_container(elements, workers, id,
-                     encode_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
+                     thread_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
                      dependencies);
 }
 
@@ -117,7 +117,8 @@ private:
 
 // The shared environment's run is the same for every table of every room: made once.
 const env::PythonRun& shared_run() {
-    static const env::PythonRun run = env::python_run(SHARED_ENVIRONMENT_ID, SHARED_ENVIRONMENT_ID, SCRIPT_FILE);
+    static memory::Texts texts;
+    static const env::PythonRun run = env::python_run(texts, SHARED_ENVIRONMENT_ID, SHARED_ENVIRONMENT_ID, SCRIPT_FILE);
     return run;
 }
 
@@ -166,8 +167,9 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     const std::string_view config_id = ids[TableIds::config];
     const bool with_environment = version.environment != Environment::none;
     const std::string_view env_id = version.environment == Environment::shared ? SHARED_ENVIRONMENT_ID : validation_id;
+    memory::Texts texts;  // of the table's own environment
     env::PythonRun table_run;
-    if (version.environment == Environment::per_table) table_run = env::python_run(env_id, env_id, SCRIPT_FILE);
+    if (version.environment == Environment::per_table) table_run = env::python_run(texts, env_id, env_id, SCRIPT_FILE);
     const env::PythonRun& run = version.environment == Environment::shared ? shared_run() : table_run;
 
     Hints& hints = shared_node_hints;  // one look-up of the thread's hints for the whole table
@@ -184,7 +186,7 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         {{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
     std::array<std::string_view, 6> dependencies{data_node_id, SCRIPT_ID, config_id};
     std::size_t count = 3;  // of mounts and of dependencies alike
-    wire::Bytes validation_container;
+    std::span<const std::uint8_t> validation_container;  // in the thread's buffer, used before the next
     if (with_environment) {
         const std::string_view args_id = ids[TableIds::args];
         // The options node carries the configuration node's name, not its own id.
@@ -196,19 +198,21 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         dependencies[count + 1] = run.environment;
         dependencies[count + 2] = run.activation;
         count += 3;
-        validation_container = encode_container_configuration(run.command(), std::span(mounts).first(count),
+        validation_container = thread_container_configuration(run.command(), std::span(mounts).first(count),
                                                               {.logs_on_success = version.keep_log});
     } else {
-        std::vector<std::string_view> command = {
+        const std::string_view command[] = {
             "python",   "/input/run_validation.py",
             "--input",  "/input/input_data",
             "--config", "/input/validation_config",
             "--bin",    "/bin/validate",
             "--output", options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
             "--report", REPORT_PATH,
-            "--types",  "/output/types"};
-        if (options.force_spark) command.emplace_back("--force-spark");
-        validation_container = encode_container_configuration(command, std::span(mounts).first(count),
+            "--types",  "/output/types",
+            "--force-spark"};  // the last only when forced
+        const std::size_t words = std::size(command) - (options.force_spark ? 0 : 1);
+        validation_container = thread_container_configuration(std::span(command).first(words),
+                                                              std::span(mounts).first(count),
                                                               {.logs_on_success = version.keep_log});
     }
 

@@ -84,7 +84,7 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
         mounts.front().path = "script.py";
         // The environment is not looked up: its node ids are formed from the id as it stands.
         if (const auto& environment = python->customVirtualEnvironmentId) {
-            run = python_env::python_run(*environment, *environment, "script.py");
+            run = python_env::python_run(f.texts, *environment, *environment, "script.py");
             command_words = run->command();
             command = command_words;
         } else {
