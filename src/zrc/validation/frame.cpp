@@ -1,5 +1,6 @@
 #include "zrc/validation/frame.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -216,7 +217,11 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
                                                               {.logs_on_success = version.keep_log});
     }
 
-    append_static(elements, workers, config_id, config.with_hash_format_if_required().to_json());
+    // Hashed columns are rare: a configuration without any is written as it is, not copied first.
+    const auto& columns = std::get<validation_config::v0::ValidationConfigV0>(config).columns;
+    const bool hashed = std::ranges::any_of(columns, [](const auto& column) { return column.hashWith.has_value(); });
+    append_static(elements, workers, config_id,
+                  hashed ? config.with_hash_format_if_required().to_json() : config.to_json());
     append_container(elements, workers, validation_id, validation_container, std::span(dependencies).first(count));
     // The nodes that read the validation's result depend on it, the check also on its script.
     const std::string_view readers_dependencies[] = {validation_id, CHECK_ID};

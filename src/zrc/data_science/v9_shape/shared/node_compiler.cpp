@@ -75,6 +75,25 @@ container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, s
 
 // ---- leaves ------------------------------------------------------------------------------------
 
+namespace {
+
+// The validation configuration of TABLE, in the thread's scratch: valid until the next table's.
+// Its columns are assigned over those of the table before, whose texts and lists keep their room,
+// so that a room's tables cost no allocation each; the columns of a table of unusual width are
+// dropped at the next.
+const validation_config::ValidationConfig& table_validation_config(const data_science::shared::TableLeafNodeV2& table) {
+    constexpr std::size_t kept_columns = 256;
+    thread_local validation_config::ValidationConfig scratch{validation_config::v0::ValidationConfigV0{}};
+    auto& config = std::get<validation_config::v0::ValidationConfigV0>(scratch);
+    if (config.columns.capacity() > kept_columns) config = {};
+    config.columns.resize(table.columns.size());
+    for (std::size_t i = 0; i < table.columns.size(); ++i) config.columns[i] = table.columns[i].validation;
+    config.table = table.validationNode.validation;
+    return scratch;
+}
+
+}  // namespace
+
 void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) {
     const auto* table = std::get_if<data_science::shared::TableLeafNodeV2>(&leaf.kind);
     if (!table) {
@@ -91,19 +110,15 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
 
     const auto python = specification(f.specifications, validation.pythonSpecificationId,
                                        "No python enclave specification found for '");
-    validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
-    config.columns.reserve(table->columns.size());
-    for (const auto& column : table->columns) config.columns.push_back(column.validation);
     Specification static_content{validation.staticContentSpecificationId, python.worker_protocol};
     if (f.version.driver_specification != Driver::unchecked) {
         const auto driver = specification(f.specifications, validation.staticContentSpecificationId,
                                           "No driver enclave specification found for '");
         if (f.version.driver_specification == Driver::own_protocol) static_content = driver;
     }
-    const validation_config::ValidationConfig validation_config{std::move(config)};
     const validation::frame::Workers workers{static_content.id, static_content.worker_protocol, python.id,
                                              python.worker_protocol};
-    f.version.validate_table(f.elements, {f.id, data_id, validation_config, workers,
+    f.version.validate_table(f.elements, {f.id, data_id, table_validation_config(*table), workers,
                                           {false, f.force_spark_validation, drop_invalid_rows}});
 }
 
