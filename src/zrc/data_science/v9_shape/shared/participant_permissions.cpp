@@ -37,7 +37,7 @@ void add_compute_rights(wire::Bytes& permissions, std::string_view node) {
 }  // namespace
 
 void add_participant_permission_configuration_elements(const ds::Participant& participant,
-                                                       std::vector<dr::Permission> basic_permissions,
+                                                       std::span<const dr::Permission> basic_permissions,
                                                        elements::Writer& elements, const NodeTable& nodes,
                                                        bool validation_rights_after_roles) {
     // The permissions are written as the element encodes them: a participant of many nodes has
