@@ -127,10 +127,9 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
 namespace {
 
 // The SQL worker's tables: each table's name and the main id of its node.
-std::vector<ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> tables) {
-    std::vector<ds::SqlTable> out;
-    out.reserve(tables.size());
-    for (const auto& table : tables) out.push_back({table.table_name, table.ids.main_id});
+std::span<const ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> tables, Texts& texts) {
+    const std::span<ds::SqlTable> out = texts.items<ds::SqlTable>(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) out[i] = {tables[i].table_name, tables[i].ids.main_id};
     return out;
 }
 
@@ -138,11 +137,10 @@ std::vector<ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> table
 
 void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(2 * tables.size());  // a table leaf adds its check
+    memory::List<std::string_view> dependencies(f.texts, 2 * tables.size());  // a table leaf adds its check
     for (const auto& table : tables) table.ids.add_to_dependencies(dependencies);
     wire::Bytes& config = configuration_buffer();
-    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables), node.privacyFilter);
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables, f.texts), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, spec);
 }
@@ -154,28 +152,25 @@ void compile_sqlite(const Frame& f, const data_science::shared::SqliteComputatio
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
 
     wire::Bytes& config = configuration_buffer();
-    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables));
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables, f.texts));
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     const std::string_view config_name = f.texts.join(f.name, "_configuration");
     add_static_content(f.elements, config_id, config_name, config, static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
-    std::vector<std::string_view> command;
-    command.reserve(2 * tables.size() + 3);
-    command.emplace_back("run-sql-worker");
-    std::vector<container::Mount> mounts;
-    mounts.reserve(tables.size() + 1);
+    memory::List<std::string_view> command(f.texts, 2 * tables.size() + 3);
+    command.push_back("run-sql-worker");
+    memory::List<container::Mount> mounts(f.texts, tables.size() + 1);
     for (const auto& table : tables) {
         const auto mount = dependency_mount(table.node_id, f.nodes, table.ids.main_id);
-        command.emplace_back("--input");
+        command.push_back("--input");
         command.push_back(mount.path);
         mounts.push_back(mount);
     }
-    command.emplace_back("--config");
+    command.push_back("--config");
     command.push_back(config_name);
     mounts.push_back({config_name, config_id});
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(2 * mounts.size());
+    memory::List<std::string_view> dependencies(f.texts, 2 * mounts.size());
     for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
     for (const auto& table : tables) {
         if (!table.ids.extra_id.empty()) dependencies.push_back(table.ids.extra_id);
@@ -217,8 +212,7 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
 
 void compile_dataset_sink(const Frame& f, const data_science::shared::DatasetSinkComputationNode& node) {
     // The key, then the input, each with a table's check.
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(4);
+    memory::List<std::string_view> dependencies(f.texts, 4);
     const auto& key = node.encryptionKeyDependency;
     const auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes, f.texts);
     if (!key_ids) fail_no_node_found(key.dependency);
