@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "json/error.hpp"
+#include "json/json.hpp"
 #include "json/schema.hpp"
+#include "memory/texts.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
@@ -88,20 +90,13 @@ void append_container(Elements& elements, const Workers& workers, std::string_vi
                      dependencies);
 }
 
-// The ids of a table's nodes, the table id followed by each suffix, made in one buffer.
+// The ids of a table's nodes, the table id followed by each suffix.
 class TableIds {
 public:
     enum Id : std::size_t { validation, config, args, log, report, check, count };
 
     explicit TableIds(std::string_view table_id) {
-        std::size_t size = 0;
-        for (const std::string_view suffix : SUFFIXES) size += table_id.size() + suffix.size();
-        buffer_.reserve(size);  // the views below stay valid: the buffer never grows past this
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t from = buffer_.size();
-            buffer_.append(table_id).append(SUFFIXES[i]);
-            ids_[i] = std::string_view(buffer_).substr(from);
-        }
+        for (std::size_t i = 0; i < count; ++i) ids_[i] = texts_.join(table_id, SUFFIXES[i]);
     }
     TableIds(const TableIds&) = delete;
     TableIds& operator=(const TableIds&) = delete;
@@ -112,7 +107,7 @@ private:
     static constexpr std::string_view SUFFIXES[count] = {"_validation",     "_validation_config",
                                                           "_validation_args", "_validation_log",
                                                           REPORT_SUFFIX,      "_validation_check"};
-    std::string buffer_;
+    memory::Texts texts_;
     std::array<std::string_view, count> ids_;
 };
 
@@ -220,8 +215,11 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     // Hashed columns are rare: a configuration without any is written as it is, not copied first.
     const auto& columns = std::get<validation_config::v0::ValidationConfigV0>(config).columns;
     const bool hashed = std::ranges::any_of(columns, [](const auto& column) { return column.hashWith.has_value(); });
+    // As bytes: the text written in one piece is handed over, not copied into a string first.
+    const memory::Bytes config_json =
+        hashed ? json::to_bytes(config.with_hash_format_if_required()) : json::to_bytes(config);
     append_static(elements, workers, config_id,
-                  hashed ? config.with_hash_format_if_required().to_json() : config.to_json());
+                  std::string_view(reinterpret_cast<const char*>(config_json.data()), config_json.size()));
     append_container(elements, workers, validation_id, validation_container, std::span(dependencies).first(count));
     // The nodes that read the validation's result depend on it, the check also on its script.
     const std::string_view readers_dependencies[] = {validation_id, CHECK_ID};
