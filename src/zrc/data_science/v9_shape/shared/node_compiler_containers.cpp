@@ -134,7 +134,7 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     // The static content is the configuration length-delimited, length prefix included.
     add_static_content(f.elements, config_id, f.texts.join(f.name, "_configuration"),
-                       encode_synthetic_data_worker_configuration(ds::synthetic_data_worker_configuration(node)),
+                       encoded(ds::synthetic_data_worker_configuration(node)),
                        static_content);
 
     memory::List<std::string_view> dependencies(f.texts, 3);  // the configuration, the input and a table's check
