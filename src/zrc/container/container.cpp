@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "memory/blocks.hpp"
+#include "memory/bytes.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "wire/frame.hpp"
 
@@ -35,9 +35,7 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
 std::span<const std::uint8_t> thread_container_configuration(std::span<const std::string_view> command,
                                                              std::span<const Mount> mounts,
                                                              const ContainerSettings& settings) {
-    thread_local wire::Bytes buffer;
-    // One of unusual size (a long command) is not kept for the next.
-    if (buffer.capacity() >= memory::LARGE) buffer = wire::Bytes();
+    wire::Bytes& buffer = memory::thread_buffer<struct ContainerConfiguration>();
     encode_container_configuration(buffer, command, mounts, settings);
     return buffer;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "zrc/data_science/shared/s3_sink_node.hpp"
+#include "memory/bytes.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
@@ -54,12 +55,7 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
                        specification);
 }
 
-wire::Bytes& configuration_buffer() {
-    thread_local wire::Bytes buffer;
-    // One of unusual size (a long statement) is not kept for the next.
-    if (buffer.capacity() >= memory::LARGE) buffer = wire::Bytes();
-    return buffer;
-}
+wire::Bytes& configuration_buffer() { return memory::thread_buffer<struct WorkerConfiguration>(); }
 
 void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
                    std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
