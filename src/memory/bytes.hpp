@@ -222,4 +222,16 @@ private:
     std::size_t dropped_ = 0;   // the storage starts this many bytes before data_
 };
 
+// An empty buffer of the thread's, for bytes written and copied elsewhere at once (a worker's
+// configuration, a participant's rights): it keeps its room between uses, so that each costs no
+// allocation, unless that room grew to LARGE. USE tells apart the buffers of different uses,
+// which may be filled at the same time.
+template <class Use>
+Bytes& thread_buffer() {
+    thread_local Bytes buffer;
+    if (buffer.capacity() >= LARGE) buffer = Bytes();
+    buffer.clear();
+    return buffer;
+}
+
 }  // namespace zrc::memory

@@ -2,11 +2,15 @@
 // Texts a compile makes for a moment (ids joined from a node's id and a suffix, paths), viewed
 // where they are written: each is copied once into blocks that never move, the first of them
 // inside the object itself, so a text costs no allocation of its own and its view stays valid as
-// long as the object lives.
+// long as the object lives. Short lists of such views are kept there too.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +37,17 @@ public:
         return {start, size};
     }
 
+    // N items of a type without a destructor (views and records of views), value-initialized, in
+    // the same blocks: the short lists a compile makes per node cost no allocation of their own.
+    template <class T>
+    std::span<T> items(std::size_t n) {
+        static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= alignof(std::max_align_t));
+        const auto at = reinterpret_cast<std::uintptr_t>(room(n * sizeof(T) + alignof(T) - 1));
+        T* const first = reinterpret_cast<T*>((at + alignof(T) - 1) / alignof(T) * alignof(T));
+        for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(first + i)) T();
+        return {first, n};
+    }
+
 private:
     // SIZE bytes that stay put.
     char* room(std::size_t size) {
@@ -52,6 +67,43 @@ private:
     char* next_ = first_;
     char* end_ = first_ + sizeof first_;
     std::vector<std::unique_ptr<char[]>> more_;
+};
+
+// A list of items without a destructor in the blocks of a Texts, for one that appends a few
+// items and reads them while the Texts lives. It starts with room for the expected count and, if
+// that proves short, moves to twice the room (the old items stay behind, unused, until the Texts
+// goes).
+template <class T>
+class List {
+public:
+    List(Texts& texts, std::size_t expected) : texts_(texts), room_(texts.items<T>(std::max<std::size_t>(expected, 1))) {}
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    void push_back(const T& item) {
+        if (size_ == room_.size()) {
+            const std::span<T> more = texts_.items<T>(2 * room_.size());
+            std::copy(room_.begin(), room_.end(), more.begin());
+            room_ = more;
+        }
+        room_[size_++] = item;
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return room_[i]; }
+    const T& operator[](std::size_t i) const { return room_[i]; }
+    T& front() { return room_[0]; }
+    T* begin() { return room_.data(); }
+    T* end() { return room_.data() + size_; }
+    const T* begin() const { return room_.data(); }
+    const T* end() const { return room_.data() + size_; }
+    operator std::span<const T>() const { return {room_.data(), size_}; }
+
+private:
+    Texts& texts_;
+    std::span<T> room_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace zrc::memory

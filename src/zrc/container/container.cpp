@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "memory/bytes.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "wire/frame.hpp"
 
@@ -29,6 +30,14 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
     wire::Bytes out;
     encode_container_configuration(out, command, mounts, settings);
     return out;
+}
+
+std::span<const std::uint8_t> thread_container_configuration(std::span<const std::string_view> command,
+                                                             std::span<const Mount> mounts,
+                                                             const ContainerSettings& settings) {
+    wire::Bytes& buffer = memory::thread_buffer<struct ContainerConfiguration>();
+    encode_container_configuration(buffer, command, mounts, settings);
+    return buffer;
 }
 
 void encode_container_configuration(wire::Bytes& out, std::span<const std::string_view> command,

@@ -36,5 +36,10 @@ wire::Bytes encode_container_configuration(std::span<const std::string_view> com
 // The same into OUT, in place of what it held and in the room it has.
 void encode_container_configuration(wire::Bytes& out, std::span<const std::string_view> command,
                                     std::span<const Mount> mounts, const ContainerSettings& settings);
+// The same in the thread's buffer, for a caller that hands it at once to the element that copies
+// it: valid until the thread encodes the next configuration there.
+std::span<const std::uint8_t> thread_container_configuration(std::span<const std::string_view> command,
+                                                             std::span<const Mount> mounts,
+                                                             const ContainerSettings& settings);
 
 }  // namespace zrc::container

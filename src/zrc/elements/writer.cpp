@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "memory/blocks.hpp"
 #include "wire/frame.hpp"
 
 namespace zrc::elements {
@@ -116,6 +117,14 @@ void append_permission(wire::Bytes& out, const dr::Permission& permission) {
 Writer::Writer(std::size_t gap, std::size_t capacity) : gap_(gap) {
     bytes_.reserve(std::max(gap, capacity));
     bytes_.resize(gap);
+}
+
+void Writer::clear() {
+    if (bytes_.capacity() >= memory::LARGE) bytes_ = wire::Bytes();
+    if (starts_.capacity() >= memory::LARGE / sizeof(std::size_t)) starts_ = {};
+    bytes_.clear();
+    bytes_.resize(gap_);
+    starts_.clear();
 }
 
 std::size_t Writer::gap_for(std::size_t head_size) {

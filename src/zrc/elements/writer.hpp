@@ -95,6 +95,10 @@ public:
     // whole size.
     explicit Writer(std::size_t gap = 0, std::size_t capacity = 0);
 
+    // Drops the elements, keeping the room they took unless it is of unusual size: for a thread
+    // that writes one small list after another.
+    void clear();
+
     // An element the message engine encodes: the kinds without a writer of their own.
     void add(const dr::ConfigurationElement& element);
     void add_branch(const Branch& branch);

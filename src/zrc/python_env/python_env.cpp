@@ -1,5 +1,7 @@
 #include "zrc/python_env/python_env.hpp"
 
+#include <array>
+#include <cassert>
 #include <span>
 #include <utility>
 
@@ -28,33 +30,38 @@ namespace {
 
 using text::concat;
 
-wire::Bytes static_content_config(std::string_view content) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
-    return encode_static_content_worker_configuration(std::span(bytes, content.size()));
-}
-
 void add_static_content(elements::Writer& elements, std::string_view id, std::span<const std::uint8_t> config,
-                        Specification spec) {
+                        Specification spec, std::span<const std::uint8_t> config_head = {}) {
     elements.add_branch({.id = id,
                          .name = id,
                          .config = config,
+                         .config_head = config_head,
                          .dependencies = {},
                          .output_format = dr::ComputeNodeOutputFormat::Raw,
                          .protocol = spec.worker_protocol,
                          .attestation_specification_id = spec.id});
 }
 
-// A container that only reads the outputs it mounts, so its dependencies are its mount points' nodes.
+// A static content node holding CONTENT, framed where it goes rather than copied into a
+// configuration first.
+void add_static_text(elements::Writer& elements, std::string_view id, std::string_view content, Specification spec) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+    add_static_content(elements, id, std::span(bytes, content.size()), spec,
+                       static_content_worker_configuration_head(content.size()));
+}
+
+// A container that only reads the outputs it mounts (two at most), so its dependencies are its
+// mount points' nodes.
 void add_container(elements::Writer& elements, std::string_view id, std::span<const std::string_view> command,
                    std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
                    Specification spec) {
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(mounts.size());
-    for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
+    std::array<std::string_view, 2> dependencies;
+    assert(mounts.size() <= dependencies.size());
+    for (std::size_t i = 0; i < mounts.size(); ++i) dependencies[i] = mounts[i].dependency;
     elements.add_branch({.id = id,
                          .name = id,
-                         .config = container::encode_container_configuration(command, mounts, settings),
-                         .dependencies = std::span<const std::string_view>(dependencies),
+                         .config = container::thread_container_configuration(command, mounts, settings),
+                         .dependencies = std::span<const std::string_view>(dependencies).first(mounts.size()),
                          .output_format = dr::ComputeNodeOutputFormat::Zip,
                          .protocol = spec.worker_protocol,
                          .attestation_specification_id = spec.id});
@@ -69,12 +76,13 @@ std::string add_python_env_creation(std::string_view environment_id, elements::W
                                     Specification static_content, Specification python,
                                     std::optional<std::uint64_t> minimum_container_memory_size,
                                     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
+    memory::Texts texts;  // the ids but the one returned
     std::string script_id = concat(environment_id, "_env_creation_script");
-    std::string requirements_id = concat(environment_id, "_env_requirements");
-    std::string create_id = concat(environment_id, "_env_create");
+    const std::string_view requirements_id = texts.join(environment_id, "_env_requirements");
+    const std::string_view create_id = texts.join(environment_id, "_env_create");
 
     add_static_content(elements, script_id, assets::static_content_config(creation_script_asset), static_content);
-    add_static_content(elements, requirements_id, static_content_config(requirements), static_content);
+    add_static_text(elements, requirements_id, requirements, static_content);
 
     container::ContainerSettings settings{
         .logs_on_success = true,
@@ -90,28 +98,31 @@ std::string add_python_env_creation(std::string_view environment_id, elements::W
     static constexpr std::string_view report[] = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
     const container::Mount report_mounts[] = {{"custom_environment", create_id}};
     settings.allow_all_requests = false;
-    add_container(elements, get_env_report_id(environment_id), report, report_mounts, settings, python);
+    add_container(elements, texts.join(environment_id, "_env_report"), report, report_mounts, settings, python);
 
     return script_id;
 }
 
 void add_python_env_activation(std::string_view activation_id, elements::Writer& elements,
                                Specification static_content) {
-    add_static_content(elements, concat(activation_id, "_env_activation_script"),
+    memory::Texts texts;
+    add_static_content(elements, texts.join(activation_id, "_env_activation_script"),
                        assets::static_content_config(activation_script_asset), static_content);
 }
 
-PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script) {
-    return {concat(environment_id, "_env_create"), concat(activation_id, "_env_activation_script"),
-            concat("/input/", script)};
+PythonRun python_run(memory::Texts& texts, std::string_view environment_id, std::string_view activation_id,
+                     std::string_view script) {
+    return {texts.join(environment_id, "_env_create"), texts.join(activation_id, "_env_activation_script"),
+            texts.join("/input/", script)};
 }
 
 std::vector<std::string> get_python_command(std::string_view environment_id, std::string_view activation_id,
                                             std::string_view script, std::vector<cc::MountPoint>& mount_points) {
-    PythonRun run = python_run(environment_id, activation_id, script);
+    memory::Texts texts;
+    const PythonRun run = python_run(texts, environment_id, activation_id, script);
     mount_points.reserve(mount_points.size() + 2);
-    mount_points.push_back({std::string(PythonRun::environment_mount), std::move(run.environment)});
-    mount_points.push_back({std::string(PythonRun::activation_mount), std::move(run.activation)});
+    mount_points.push_back({std::string(PythonRun::environment_mount), std::string(run.environment)});
+    mount_points.push_back({std::string(PythonRun::activation_mount), std::string(run.activation)});
     const auto words = run.command();
     return {words.begin(), words.end()};
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "memory/texts.hpp"
 #include "messages/container_worker/container_worker.hpp"
 #include "messages/data_room/data_room.hpp"
 #include "zrc/elements/writer.hpp"
@@ -53,16 +54,18 @@ void add_python_env_activation(
 
 // How a container runs SCRIPT (a path below "/input/") in environment E with A's activation script:
 // the command, and the two nodes it mounts. For callers that write a container's configuration
-// themselves; get_python_command gives the same as message parts.
+// themselves; get_python_command gives the same as message parts. The texts are made in TEXTS and
+// live as long as it does.
 struct PythonRun {
     static constexpr std::string_view environment_mount = "custom_environment";
     static constexpr std::string_view activation_mount = "env_activation.sh";
-    std::string environment;  // E_env_create, mounted at environment_mount
-    std::string activation;   // A_env_activation_script, mounted at activation_mount
-    std::string script;       // "/input/" + SCRIPT
+    std::string_view environment;  // E_env_create, mounted at environment_mount
+    std::string_view activation;   // A_env_activation_script, mounted at activation_mount
+    std::string_view script;       // "/input/" + SCRIPT
     std::array<std::string_view, 3> command() const { return {"bash", "/input/env_activation.sh", script}; }
 };
-PythonRun python_run(std::string_view environment_id, std::string_view activation_id, std::string_view script);
+PythonRun python_run(memory::Texts& texts, std::string_view environment_id, std::string_view activation_id,
+                     std::string_view script);
 
 // Appends the mount points of E's packed environment and of A's activation script, and returns the
 // command that runs SCRIPT (a path below "/input/") in the environment. The caller adds the two

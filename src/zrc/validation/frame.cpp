@@ -1,12 +1,15 @@
 #include "zrc/validation/frame.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "json/error.hpp"
+#include "json/json.hpp"
 #include "json/schema.hpp"
+#include "memory/texts.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/assets.hpp"
@@ -49,7 +52,7 @@ constexpr std::string_view HALF_BUILT_ENVIRONMENT =
     "creation and an activation node!";
 
 using text::concat;
-using container::encode_container_configuration;
+using container::thread_container_configuration;
 using container::Mount;
 
 // The content, often a whole script, is framed where it goes rather than copied into a
@@ -83,24 +86,17 @@ void append_container(Elements& elements, const Workers& workers, std::string_vi
                       std::span<const std::string_view> command, std::span<const Mount> mounts,
                       std::span<const std::string_view> dependencies, bool logs_on_success) {
     append_container(elements, workers, id,
-                     encode_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
+                     thread_container_configuration(command, mounts, {.logs_on_success = logs_on_success}),
                      dependencies);
 }
 
-// The ids of a table's nodes, the table id followed by each suffix, made in one buffer.
+// The ids of a table's nodes, the table id followed by each suffix.
 class TableIds {
 public:
     enum Id : std::size_t { validation, config, args, log, report, check, count };
 
     explicit TableIds(std::string_view table_id) {
-        std::size_t size = 0;
-        for (const std::string_view suffix : SUFFIXES) size += table_id.size() + suffix.size();
-        buffer_.reserve(size);  // the views below stay valid: the buffer never grows past this
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t from = buffer_.size();
-            buffer_.append(table_id).append(SUFFIXES[i]);
-            ids_[i] = std::string_view(buffer_).substr(from);
-        }
+        for (std::size_t i = 0; i < count; ++i) ids_[i] = texts_.join(table_id, SUFFIXES[i]);
     }
     TableIds(const TableIds&) = delete;
     TableIds& operator=(const TableIds&) = delete;
@@ -111,13 +107,14 @@ private:
     static constexpr std::string_view SUFFIXES[count] = {"_validation",     "_validation_config",
                                                           "_validation_args", "_validation_log",
                                                           REPORT_SUFFIX,      "_validation_check"};
-    std::string buffer_;
+    memory::Texts texts_;
     std::array<std::string_view, count> ids_;
 };
 
 // The shared environment's run is the same for every table of every room: made once.
 const env::PythonRun& shared_run() {
-    static const env::PythonRun run = env::python_run(SHARED_ENVIRONMENT_ID, SHARED_ENVIRONMENT_ID, SCRIPT_FILE);
+    static memory::Texts texts;
+    static const env::PythonRun run = env::python_run(texts, SHARED_ENVIRONMENT_ID, SHARED_ENVIRONMENT_ID, SCRIPT_FILE);
     return run;
 }
 
@@ -166,8 +163,9 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     const std::string_view config_id = ids[TableIds::config];
     const bool with_environment = version.environment != Environment::none;
     const std::string_view env_id = version.environment == Environment::shared ? SHARED_ENVIRONMENT_ID : validation_id;
+    memory::Texts texts;  // of the table's own environment
     env::PythonRun table_run;
-    if (version.environment == Environment::per_table) table_run = env::python_run(env_id, env_id, SCRIPT_FILE);
+    if (version.environment == Environment::per_table) table_run = env::python_run(texts, env_id, env_id, SCRIPT_FILE);
     const env::PythonRun& run = version.environment == Environment::shared ? shared_run() : table_run;
 
     Hints& hints = shared_node_hints;  // one look-up of the thread's hints for the whole table
@@ -184,7 +182,7 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         {{SCRIPT_FILE, SCRIPT_ID}, {"validation_config", config_id}, {"input_data", data_node_id}}};
     std::array<std::string_view, 6> dependencies{data_node_id, SCRIPT_ID, config_id};
     std::size_t count = 3;  // of mounts and of dependencies alike
-    wire::Bytes validation_container;
+    std::span<const std::uint8_t> validation_container;  // in the thread's buffer, used before the next
     if (with_environment) {
         const std::string_view args_id = ids[TableIds::args];
         // The options node carries the configuration node's name, not its own id.
@@ -196,23 +194,32 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
         dependencies[count + 1] = run.environment;
         dependencies[count + 2] = run.activation;
         count += 3;
-        validation_container = encode_container_configuration(run.command(), std::span(mounts).first(count),
+        validation_container = thread_container_configuration(run.command(), std::span(mounts).first(count),
                                                               {.logs_on_success = version.keep_log});
     } else {
-        std::vector<std::string_view> command = {
+        const std::string_view command[] = {
             "python",   "/input/run_validation.py",
             "--input",  "/input/input_data",
             "--config", "/input/validation_config",
             "--bin",    "/bin/validate",
             "--output", options.write_parquet ? "/output/dataset.parquet" : "/output/dataset.csv",
             "--report", REPORT_PATH,
-            "--types",  "/output/types"};
-        if (options.force_spark) command.emplace_back("--force-spark");
-        validation_container = encode_container_configuration(command, std::span(mounts).first(count),
+            "--types",  "/output/types",
+            "--force-spark"};  // the last only when forced
+        const std::size_t words = std::size(command) - (options.force_spark ? 0 : 1);
+        validation_container = thread_container_configuration(std::span(command).first(words),
+                                                              std::span(mounts).first(count),
                                                               {.logs_on_success = version.keep_log});
     }
 
-    append_static(elements, workers, config_id, config.with_hash_format_if_required().to_json());
+    // Hashed columns are rare: a configuration without any is written as it is, not copied first.
+    const auto& columns = std::get<validation_config::v0::ValidationConfigV0>(config).columns;
+    const bool hashed = std::ranges::any_of(columns, [](const auto& column) { return column.hashWith.has_value(); });
+    // As bytes: the text written in one piece is handed over, not copied into a string first.
+    const memory::Bytes config_json =
+        hashed ? json::to_bytes(config.with_hash_format_if_required()) : json::to_bytes(config);
+    append_static(elements, workers, config_id,
+                  std::string_view(reinterpret_cast<const char*>(config_json.data()), config_json.size()));
     append_container(elements, workers, validation_id, validation_container, std::span(dependencies).first(count));
     // The nodes that read the validation's result depend on it, the check also on its script.
     const std::string_view readers_dependencies[] = {validation_id, CHECK_ID};

@@ -83,7 +83,9 @@ TEST(V9NodeIds, Resolvers) {
 
     // Repeated nodes contribute twice; an unknown id fails but keeps what came before it.
     dependencies.clear();
-    EXPECT_EQ(v9::collect_dependency_ids({"t", "t", "m"}, room.nodes, dependencies, texts),
+    const std::vector<std::string> ids{"t", "t", "m"};  // the pairs view them
+    const auto pairs = v9::collect_dependency_ids(ids, room.nodes, dependencies, texts);
+    EXPECT_EQ(std::vector(pairs.begin(), pairs.end()),
               (std::vector<v9::DependencyId>{{"t", "t_validation"}, {"t", "t_validation"}, {"m", "m_match_node"}}));
     EXPECT_EQ(dependencies, (Views{"t_validation", "t_validation_check", "t_validation", "t_validation_check", "m_match_node"}));
     dependencies.clear();

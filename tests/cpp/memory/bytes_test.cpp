@@ -130,3 +130,28 @@ TEST(Blocks, AThreadsBlocksGoWhenItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each use has a buffer of its own, handed out empty: the room of a usual one is kept for the
+// next use, that of one grown to LARGE is not.
+TEST(Bytes, ThreadBuffersKeepUsualRoomOnly) {
+    struct First;
+    struct Second;
+    memory::Bytes& first = memory::thread_buffer<First>();
+    first.assign(100, 1);
+    memory::Bytes& second = memory::thread_buffer<Second>();
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(first.size(), 100u);  // untouched by the other use
+    const std::uint8_t* const room = first.data();
+    memory::Bytes& again = memory::thread_buffer<First>();
+    EXPECT_EQ(&again, &first);
+    EXPECT_TRUE(again.empty());
+    again.push_back(2);
+    EXPECT_EQ(again.data(), room);
+    again.resize(memory::LARGE);
+    EXPECT_TRUE(memory::thread_buffer<First>().empty());
+    EXPECT_LT(memory::thread_buffer<First>().capacity(), memory::LARGE);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "zrc/data_science/shared/permissions.hpp"
 
+#include <vector>
+
 namespace zrc::data_science::shared {
 
 namespace dr = kelvo_data_room_api::proto::data_room;
@@ -12,16 +14,8 @@ void add(std::vector<dr::Permission>& permissions) {
     (permissions.emplace_back().permission.emplace<Kinds>(), ...);
 }
 
-// The most basic permissions a participant has, and room for the rights of a participant of a
-// few nodes, which callers append: the list is built once and never moved to grow.
-constexpr std::size_t most_basic = 10;
-constexpr std::size_t room_for_roles = 8;
-
-}  // namespace
-
-std::vector<dr::Permission> get_basic_permissions(bool development, bool interactive) {
+std::vector<dr::Permission> basic_permissions(bool development, bool interactive) {
     std::vector<dr::Permission> permissions;
-    permissions.reserve(most_basic + room_for_roles);
     add<dr::RetrieveDataRoomStatusPermission, dr::RetrieveAuditLogPermission, dr::RetrieveDataRoomPermission,
         dr::RetrievePublishedDatasetsPermission, dr::DryRunPermission, dr::CasAuxiliaryStatePermission,
         dr::ReadAuxiliaryStatePermission>(permissions);
@@ -29,6 +23,14 @@ std::vector<dr::Permission> get_basic_permissions(bool development, bool interac
     if (development) add<dr::ExecuteDevelopmentComputePermission>(permissions);
     if (interactive) add<dr::GenerateMergeSignaturePermission, dr::MergeConfigurationCommitPermission>(permissions);
     return permissions;
+}
+
+}  // namespace
+
+std::span<const dr::Permission> get_basic_permissions(bool development, bool interactive) {
+    static const std::vector<dr::Permission> lists[] = {basic_permissions(false, false), basic_permissions(true, false),
+                                                         basic_permissions(false, true), basic_permissions(true, true)};
+    return lists[unsigned{development} | unsigned{interactive} << 1];
 }
 
 }  // namespace zrc::data_science::shared

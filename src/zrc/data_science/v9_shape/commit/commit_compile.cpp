@@ -71,11 +71,29 @@ wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::W
     return out;
 }
 
+// The writers of the elements a commit adds and changes (a few small ones), emptied: a room's
+// commits compile one after another on a thread, each into the room the one before took.
+struct CommitWriters {
+    shared::Elements added{0, 1024};
+    elements::Writer changed{0, 256};  // participants only
+};
+CommitWriters& commit_writers() {
+    thread_local CommitWriters writers;
+    writers.added.clear();
+    writers.changed.clear();
+    return writers;
+}
+
 // The compile of COMMIT, whose node is NODE (a copy of it, or the node moved out of it).
 wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::CommitCompileState& state,
                     const shared::NodeCompilerVersion& node_compiler) {
-    const auto room_id = decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id");
-    const auto pin = decode_hex(commit.historyPin, "history_pin");
+    // The head the encoding starts with holds the decoded ids (in this order, braced); they are
+    // read from there.
+    const dr::ConfigurationCommit head{commit.id, commit.name,
+                                       decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id"),
+                                       decode_hex(commit.historyPin, "history_pin"), {}};
+    const auto& room_id = head.data_room_id;
+    const auto& pin = head.data_room_history_pin;
     const auto position = state.find_pin(room_id, pin);
     if (!position) throw error::CompileError("History pin does not refer to an existing history");
     // A commit made on an older state than the newest is merged in, unless its node exists by now.
@@ -88,9 +106,7 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
     if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
     const shared::NodeV9& added_node = shared::add_to_node_table(state.nodes, std::move(node));
 
-    // A commit adds a few small elements.
-    shared::Elements added(0, 1024);
-    elements::Writer changed(0, 256);  // participants only
+    auto& [added, changed] = commit_writers();
     for (const auto& specification : add.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);
@@ -126,7 +142,7 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
         }
     }
 
-    wire::Bytes encoding = encode_commit({commit.id, commit.name, room_id, pin, {}}, added, changed);
+    wire::Bytes encoding = encode_commit(head, added, changed);
     const auto digest = data_science::shared::commit_digest(std::span<const std::uint8_t>(encoding));
     const auto new_pin = state.next_pin(room_id, digest);
     state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "zrc/data_science/shared/s3_sink_node.hpp"
+#include "memory/bytes.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
@@ -54,12 +55,7 @@ void add_static_content(Elements& elements, std::string_view id, std::string_vie
                        specification);
 }
 
-wire::Bytes& configuration_buffer() {
-    thread_local wire::Bytes buffer;
-    // One of unusual size (a long statement) is not kept for the next.
-    if (buffer.capacity() >= memory::LARGE) buffer = wire::Bytes();
-    return buffer;
-}
+wire::Bytes& configuration_buffer() { return memory::thread_buffer<struct WorkerConfiguration>(); }
 
 void add_container(Elements& elements, std::string_view id, std::string_view name, std::span<const std::string_view> command,
                    std::span<const container::Mount> mounts, const container::ContainerSettings& settings,
@@ -74,6 +70,25 @@ container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, s
 }
 
 // ---- leaves ------------------------------------------------------------------------------------
+
+namespace {
+
+// The validation configuration of TABLE, in the thread's scratch: valid until the next table's.
+// Its columns are assigned over those of the table before, whose texts and lists keep their room,
+// so that a room's tables cost no allocation each; the columns of a table of unusual width are
+// dropped at the next.
+const validation_config::ValidationConfig& table_validation_config(const data_science::shared::TableLeafNodeV2& table) {
+    constexpr std::size_t kept_columns = 256;
+    thread_local validation_config::ValidationConfig scratch{validation_config::v0::ValidationConfigV0{}};
+    auto& config = std::get<validation_config::v0::ValidationConfigV0>(scratch);
+    if (config.columns.capacity() > kept_columns) config = {};
+    config.columns.resize(table.columns.size());
+    for (std::size_t i = 0; i < table.columns.size(); ++i) config.columns[i] = table.columns[i].validation;
+    config.table = table.validationNode.validation;
+    return scratch;
+}
+
+}  // namespace
 
 void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) {
     const auto* table = std::get_if<data_science::shared::TableLeafNodeV2>(&leaf.kind);
@@ -91,19 +106,15 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
 
     const auto python = specification(f.specifications, validation.pythonSpecificationId,
                                        "No python enclave specification found for '");
-    validation_config::v0::ValidationConfigV0 config{.columns = {}, .table = validation.validation};
-    config.columns.reserve(table->columns.size());
-    for (const auto& column : table->columns) config.columns.push_back(column.validation);
     Specification static_content{validation.staticContentSpecificationId, python.worker_protocol};
     if (f.version.driver_specification != Driver::unchecked) {
         const auto driver = specification(f.specifications, validation.staticContentSpecificationId,
                                           "No driver enclave specification found for '");
         if (f.version.driver_specification == Driver::own_protocol) static_content = driver;
     }
-    const validation_config::ValidationConfig validation_config{std::move(config)};
     const validation::frame::Workers workers{static_content.id, static_content.worker_protocol, python.id,
                                              python.worker_protocol};
-    f.version.validate_table(f.elements, {f.id, data_id, validation_config, workers,
+    f.version.validate_table(f.elements, {f.id, data_id, table_validation_config(*table), workers,
                                           {false, f.force_spark_validation, drop_invalid_rows}});
 }
 
@@ -112,10 +123,9 @@ void compile_leaf(const Frame& f, const data_science::shared::LeafNodeV2& leaf) 
 namespace {
 
 // The SQL worker's tables: each table's name and the main id of its node.
-std::vector<ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> tables) {
-    std::vector<ds::SqlTable> out;
-    out.reserve(tables.size());
-    for (const auto& table : tables) out.push_back({table.table_name, table.ids.main_id});
+std::span<const ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> tables, Texts& texts) {
+    const std::span<ds::SqlTable> out = texts.items<ds::SqlTable>(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) out[i] = {tables[i].table_name, tables[i].ids.main_id};
     return out;
 }
 
@@ -123,11 +133,10 @@ std::vector<ds::SqlTable> sql_tables(std::span<const ResolvedTableMapping> table
 
 void compile_sql(const Frame& f, const ds::SqlComputationNode& node) {
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(2 * tables.size());  // a table leaf adds its check
+    memory::List<std::string_view> dependencies(f.texts, 2 * tables.size());  // a table leaf adds its check
     for (const auto& table : tables) table.ids.add_to_dependencies(dependencies);
     wire::Bytes& config = configuration_buffer();
-    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables), node.privacyFilter);
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables, f.texts), node.privacyFilter);
     const auto spec = specification(f.specifications, node.specificationId);
     add_branch(f.elements, f.id, f.name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, spec);
 }
@@ -139,28 +148,25 @@ void compile_sqlite(const Frame& f, const data_science::shared::SqliteComputatio
     const auto tables = construct_table_dependency_mappings(node.dependencies, f.nodes, f.texts);
 
     wire::Bytes& config = configuration_buffer();
-    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables));
+    ds::encode_sql_worker_configuration(config, node.statement, sql_tables(tables, f.texts));
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     const std::string_view config_name = f.texts.join(f.name, "_configuration");
     add_static_content(f.elements, config_id, config_name, config, static_content);
 
     const auto sqlite = specification(f.specifications, node.sqliteSpecificationId);
-    std::vector<std::string_view> command;
-    command.reserve(2 * tables.size() + 3);
-    command.emplace_back("run-sql-worker");
-    std::vector<container::Mount> mounts;
-    mounts.reserve(tables.size() + 1);
+    memory::List<std::string_view> command(f.texts, 2 * tables.size() + 3);
+    command.push_back("run-sql-worker");
+    memory::List<container::Mount> mounts(f.texts, tables.size() + 1);
     for (const auto& table : tables) {
         const auto mount = dependency_mount(table.node_id, f.nodes, table.ids.main_id);
-        command.emplace_back("--input");
+        command.push_back("--input");
         command.push_back(mount.path);
         mounts.push_back(mount);
     }
-    command.emplace_back("--config");
+    command.push_back("--config");
     command.push_back(config_name);
     mounts.push_back({config_name, config_id});
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(2 * mounts.size());
+    memory::List<std::string_view> dependencies(f.texts, 2 * mounts.size());
     for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
     for (const auto& table : tables) {
         if (!table.ids.extra_id.empty()) dependencies.push_back(table.ids.extra_id);
@@ -202,8 +208,7 @@ void compile_s3_sink(const Frame& f, const ds::S3SinkComputationNode& node) {
 
 void compile_dataset_sink(const Frame& f, const data_science::shared::DatasetSinkComputationNode& node) {
     // The key, then the input, each with a table's check.
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(4);
+    memory::List<std::string_view> dependencies(f.texts, 4);
     const auto& key = node.encryptionKeyDependency;
     const auto key_ids = get_enclave_dependency_node_ids(key.dependency, f.nodes, f.texts);
     if (!key_ids) fail_no_node_found(key.dependency);

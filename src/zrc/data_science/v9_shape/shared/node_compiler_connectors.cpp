@@ -147,8 +147,7 @@ data_science::shared::S3Upload s3_upload(std::string_view main_id, const ExportT
 
 void compile_export_connector(const Frame& f, const ExportConnectorNodeV9& node) {
     // The credentials, then the exported node (twice for some exports), each with a table's check.
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(6);
+    memory::List<std::string_view> dependencies(f.texts, 6);
     std::optional<std::string_view> credentials;
     if (const auto* user = std::get_if<std::string>(&node.credentialsDependency)) {
         const auto ids = get_enclave_dependency_node_ids(*user, f.nodes, f.texts);

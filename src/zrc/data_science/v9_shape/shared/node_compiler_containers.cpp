@@ -38,9 +38,10 @@ container::ContainerSettings logs(bool on_error, bool on_success) {
 // the other files under "code/". A Python script runs inside a fixed wrapper that reports its
 // errors safely; the user's script is mounted beside it as "__main_script.py".
 void compile_scripting(const Frame& f, const ScriptingComputationNodeV9& node) {
-    std::vector<ScriptView> additional_scripts;
-    additional_scripts.reserve(node.additionalScripts.size());
-    for (const auto& script : node.additionalScripts) additional_scripts.push_back({script.name, script.content});
+    const std::span<ScriptView> additional_scripts = f.texts.items<ScriptView>(node.additionalScripts.size());
+    for (std::size_t i = 0; i < additional_scripts.size(); ++i) {
+        additional_scripts[i] = {node.additionalScripts[i].name, node.additionalScripts[i].content};
+    }
     compile_scripting(f, ScriptingJob{
                              .staticContentSpecificationId = node.staticContentSpecificationId,
                              .scriptingSpecificationId = node.scriptingSpecificationId,
@@ -60,8 +61,7 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
 
     // The scripts' mounts, the dependencies', then up to three of the language's: all of them end
     // up in this list, the main script's first.
-    std::vector<container::Mount> mounts;
-    mounts.reserve(node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
+    memory::List<container::Mount> mounts(f.texts, node.additionalScripts.size() + 1 + node.dependencies.size() + 3);
     mounts.push_back({});  // the main script's, known below
     for (std::size_t i = 0; i < node.additionalScripts.size(); ++i) {
         const auto& script = node.additionalScripts[i];
@@ -84,7 +84,7 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
         mounts.front().path = "script.py";
         // The environment is not looked up: its node ids are formed from the id as it stands.
         if (const auto& environment = python->customVirtualEnvironmentId) {
-            run = python_env::python_run(*environment, *environment, "script.py");
+            run = python_env::python_run(f.texts, *environment, *environment, "script.py");
             command_words = run->command();
             command = command_words;
         } else {
@@ -100,8 +100,7 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
     mounts.front().dependency = main_id;
 
     // A table leaf adds its check to what it mounts.
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(mounts.capacity() + node.dependencies.size());
+    memory::List<std::string_view> dependencies(f.texts, mounts.size() + 2 * node.dependencies.size() + 3);
     for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
     for (const auto& [id, main] : collect_dependency_ids(node.dependencies, f.nodes, dependencies, f.texts)) {
         mounts.push_back(dependency_mount(id, f.nodes, main));
@@ -135,11 +134,10 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
     const std::string_view config_id = f.texts.join(f.id, "_configuration");
     // The static content is the configuration length-delimited, length prefix included.
     add_static_content(f.elements, config_id, f.texts.join(f.name, "_configuration"),
-                       encode_synthetic_data_worker_configuration(ds::synthetic_data_worker_configuration(node)),
+                       encoded(ds::synthetic_data_worker_configuration(node)),
                        static_content);
 
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(3);  // the configuration, the input and a table's check
+    memory::List<std::string_view> dependencies(f.texts, 3);  // the configuration, the input and a table's check
     dependencies.push_back(config_id);
     const auto synthesis = specification(f.specifications, node.synthSpecificationId);
     const auto ids = get_enclave_dependency_node_ids(node.dependency, f.nodes, f.texts);
@@ -158,12 +156,10 @@ void compile_synthetic_data(const Frame& f, const ds::SyntheticDataComputationNo
 // but the joined rows, and is the node analysts are given.
 void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     // Each dependency (and a table's check), then the configuration and the script.
-    std::vector<std::string_view> dependencies;
-    dependencies.reserve(2 * node.dependencies.size() + 2);
+    memory::List<std::string_view> dependencies(f.texts, 2 * node.dependencies.size() + 2);
     std::vector<std::string> paths;
     paths.reserve(node.dependencies.size());
-    std::vector<container::Mount> mounts;
-    mounts.reserve(node.dependencies.size() + 2);
+    memory::List<container::Mount> mounts(f.texts, node.dependencies.size() + 2);
     for (const auto& dependency : node.dependencies) {
         const auto ids = get_enclave_dependency_node_ids(dependency, f.nodes, f.texts);
         if (!ids) fail_no_node_found(dependency);

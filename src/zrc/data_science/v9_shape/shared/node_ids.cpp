@@ -44,12 +44,6 @@ void fail_no_node_found(std::string_view id) {
     throw error::CompileError("No node found for '" + std::string(id) + "'");
 }
 
-std::string_view DependencyNodeIds::add_to_dependencies(std::vector<std::string_view>& dependencies) const {
-    dependencies.push_back(main_id);
-    if (!extra_id.empty()) dependencies.push_back(extra_id);
-    return main_id;
-}
-
 namespace {
 
 // ID, or ID + SUFFIX joined in TEXTS.
@@ -96,32 +90,22 @@ std::string_view get_enclave_dependency_node_id_from_node_permissions(const Node
 
 const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes) {
     const NodeV9* node = find_node(nodes, id);
-    if (!node) throw error::CompileError("Node not found");
+    if (!node) fail_node_not_found();
     return node->name;
 }
 
-std::vector<ResolvedTableMapping> construct_table_dependency_mappings(
+std::span<const ResolvedTableMapping> construct_table_dependency_mappings(
     const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts) {
-    std::vector<ResolvedTableMapping> resolved;
-    resolved.reserve(mappings.size());
-    for (const auto& mapping : mappings) {
+    const std::span<ResolvedTableMapping> resolved = texts.items<ResolvedTableMapping>(mappings.size());
+    for (std::size_t i = 0; i < mappings.size(); ++i) {
+        const auto& mapping = mappings[i];
         const auto ids = get_enclave_dependency_node_ids(mapping.nodeId, nodes, texts);
         if (!ids) fail_no_node_found(mapping.nodeId);
-        resolved.push_back({mapping.tableName, mapping.nodeId, *ids});
+        resolved[i] = {mapping.tableName, mapping.nodeId, *ids};
     }
     return resolved;
 }
 
-std::vector<DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
-                                                 std::vector<std::string_view>& dependencies, Texts& texts) {
-    std::vector<DependencyId> pairs;
-    pairs.reserve(ids.size());
-    for (const auto& id : ids) {
-        const auto node_ids = get_enclave_dependency_node_ids(id, nodes, texts);
-        if (!node_ids) throw error::CompileError("Node not found");
-        pairs.push_back({id, node_ids->add_to_dependencies(dependencies)});
-    }
-    return pairs;
-}
+void fail_node_not_found() { throw error::CompileError("Node not found"); }
 
 }  // namespace zrc::data_science::v9_shape::shared

@@ -20,6 +20,7 @@
 // validation builder).
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,8 +41,13 @@ struct DependencyNodeIds {
     std::string_view main_id;
     std::string_view extra_id;
 
-    // Appends main_id, then the extra id, to DEPENDENCIES and returns main_id.
-    std::string_view add_to_dependencies(std::vector<std::string_view>& dependencies) const;
+    // Appends main_id, then the extra id, to DEPENDENCIES (a list of views) and returns main_id.
+    template <class Views>
+    std::string_view add_to_dependencies(Views& dependencies) const {
+        dependencies.push_back(main_id);
+        if (!extra_id.empty()) dependencies.push_back(extra_id);
+        return main_id;
+    }
 
     bool operator==(const DependencyNodeIds&) const = default;
 };
@@ -75,9 +81,9 @@ struct ResolvedTableMapping {
     DependencyNodeIds ids;
 };
 
-// MAPPINGS resolved in order. Throws error::CompileError "No node found for '<nodeId>'" at the first
-// mapping whose node is unknown. Table names pass unchecked.
-std::vector<ResolvedTableMapping> construct_table_dependency_mappings(
+// MAPPINGS resolved in order, in TEXTS. Throws error::CompileError "No node found for '<nodeId>'" at
+// the first mapping whose node is unknown. Table names pass unchecked.
+std::span<const ResolvedTableMapping> construct_table_dependency_mappings(
     const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts);
 
 // One dependency of a container: the node's id and the main id it reads.
@@ -87,11 +93,23 @@ struct DependencyId {
     bool operator==(const DependencyId&) const = default;
 };
 
-// For each of IDS in order: appends the node's ids to DEPENDENCIES and yields (id, main id).
-// Throws error::CompileError "Node not found" at the first unknown id; DEPENDENCIES keeps what was
-// appended before it.
-std::vector<DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
-                                                 std::vector<std::string_view>& dependencies, Texts& texts);
+// "Node not found": the refusal of the kinds that name no id.
+[[noreturn]] void fail_node_not_found();
+
+// For each of IDS in order: appends the node's ids to DEPENDENCIES (a list of views) and yields
+// (id, main id), in TEXTS. Throws error::CompileError "Node not found" at the first unknown id;
+// DEPENDENCIES keeps what was appended before it.
+template <class Views>
+std::span<const DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
+                                                     Views& dependencies, Texts& texts) {
+    const std::span<DependencyId> pairs = texts.items<DependencyId>(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto node_ids = get_enclave_dependency_node_ids(ids[i], nodes, texts);
+        if (!node_ids) fail_node_not_found();
+        pairs[i] = {ids[i], node_ids->add_to_dependencies(dependencies)};
+    }
+    return pairs;
+}
 
 // "No node found for '<id>'": the refusal of a reference to a node the room does not hold.
 [[noreturn]] void fail_no_node_found(std::string_view id);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "memory/bytes.hpp"
 #include "wire/message.hpp"
 #include "zrc/data_science/v9_shape/shared/node_ids.hpp"
 
@@ -37,12 +38,13 @@ void add_compute_rights(wire::Bytes& permissions, std::string_view node) {
 }  // namespace
 
 void add_participant_permission_configuration_elements(const ds::Participant& participant,
-                                                       std::vector<dr::Permission> basic_permissions,
+                                                       std::span<const dr::Permission> basic_permissions,
                                                        elements::Writer& elements, const NodeTable& nodes,
                                                        bool validation_rights_after_roles) {
     // The permissions are written as the element encodes them: a participant of many nodes has
     // thousands of rights, each a message of its own.
-    wire::Bytes permissions;
+    // Copied by the element at once: written in the thread's buffer.
+    wire::Bytes& permissions = memory::thread_buffer<struct ParticipantRights>();
     // Room for the usual rights: a few bytes for each basic one, two or three per role on ids of
     // some twenty bytes.
     permissions.reserve(8 * basic_permissions.size() + 64 * participant.permissions.size());

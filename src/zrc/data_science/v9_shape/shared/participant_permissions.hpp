@@ -2,6 +2,7 @@
 // The user permission element of one participant of a data science room: who the user is, how
 // they authenticate, and what they may do. Rooms and commits of every version from v9 on make it
 // here.
+#include <span>
 #include <vector>
 
 #include "messages/data_room/data_room.hpp"
@@ -25,7 +26,7 @@ namespace zrc::data_science::v9_shape::shared {
 // nothing is appended then.
 void add_participant_permission_configuration_elements(
     const data_science::shared::Participant& participant,
-    std::vector<kelvo_data_room_api::proto::data_room::Permission> basic_permissions,
+    std::span<const kelvo_data_room_api::proto::data_room::Permission> basic_permissions,
     elements::Writer& elements, const NodeTable& nodes,
     bool validation_rights_after_roles = false);
 
