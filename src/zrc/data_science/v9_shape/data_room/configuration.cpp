@@ -58,9 +58,10 @@ constexpr std::uint32_t DATA_ROOM_INITIAL_CONFIGURATION = 5;
 // state may share: CONFIGURATION's own node list is not read. The state's participants are left
 // to the caller.
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, const SharedNodes& node_list,
-                                            bool interactive, const shared::NodeCompilerVersion& node_compiler) {
+                                            bool interactive, const shared::NodeCompilerVersion& node_compiler,
+                                            std::size_t commits) {
     // Complete before the first node compiles: a node may depend on one listed after it.
-    shared::NodeTable nodes = shared::make_node_table(node_list);
+    shared::NodeTable nodes = shared::make_node_table(node_list, commits);
 
     // The room's fields before its initial configuration, written into the gap left in front of
     // the elements once their size is known.
@@ -125,16 +126,16 @@ CompiledConfiguration compile_configuration(const ConfigurationFields& configura
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive,
                                             const shared::NodeCompilerVersion& node_compiler) {
     auto out = compile_configuration(configuration, std::make_shared<const std::vector<shared::NodeV9>>(configuration.nodes),
-                                     interactive, node_compiler);
+                                     interactive, node_compiler, 0);
     out.state.set_initial_participants(configuration.participants);
     return out;
 }
 
 CompiledConfiguration compile_configuration(ConfigurationFields&& configuration, bool interactive,
-                                            const shared::NodeCompilerVersion& node_compiler) {
+                                            const shared::NodeCompilerVersion& node_compiler, std::size_t commits) {
     // The nodes and the participants move into the compiled state; nothing else reads them.
     const auto node_list = std::make_shared<const std::vector<shared::NodeV9>>(std::move(configuration.nodes));
-    auto out = compile_configuration(configuration, node_list, interactive, node_compiler);
+    auto out = compile_configuration(configuration, node_list, interactive, node_compiler, commits);
     out.state.set_initial_participants(std::move(configuration.participants));
     return out;
 }

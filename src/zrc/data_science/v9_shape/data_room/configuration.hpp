@@ -54,9 +54,10 @@ struct CompiledConfiguration {
 // INTERACTIVE chooses the governance policy and the merge permissions. Throws error::CompileError.
 CompiledConfiguration compile_configuration(const ConfigurationFields& configuration, bool interactive,
                                             const shared::NodeCompilerVersion& node_compiler);
-// The same, taking over CONFIGURATION's nodes for the state instead of copying them.
+// The same, taking over CONFIGURATION's nodes for the state instead of copying them; the state's
+// node table has room for as many COMMITS as will follow, each adding a node.
 CompiledConfiguration compile_configuration(ConfigurationFields&& configuration, bool interactive,
-                                            const shared::NodeCompilerVersion& node_compiler);
+                                            const shared::NodeCompilerVersion& node_compiler, std::size_t commits = 0);
 
 // "Expected: (<expected data room>, [<commits>]) but got: (<data room>, [<commits>])".
 std::string mismatch_text(const kelvo_data_room_api::proto::data_room::DataRoom& expected_data_room,

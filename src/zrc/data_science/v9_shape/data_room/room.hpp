@@ -81,7 +81,8 @@ typename Shape<Version>::RoomOutput Shape<Version>::compile_room(Room&& room) {
     }
     auto& interactive = std::get<data_room::InteractiveRoom<Version>>(room);
     auto [data_room, state] =
-        data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler);
+        data_room::compile_configuration(std::move(interactive.initialConfiguration), true, Version::node_compiler,
+                                         interactive.commits.size());
     RoomOutput out{std::move(data_room), {}, Context{std::move(state)}};
     out.commits.reserve(interactive.commits.size());
     for (auto& c : interactive.commits) {

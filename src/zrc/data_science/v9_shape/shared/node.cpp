@@ -199,8 +199,8 @@ void NodeTable::grow_for(std::size_t count) {
     }
 }
 
-void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes) {
-    grow_for(size_ + nodes->size());
+void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes, std::size_t added) {
+    grow_for(size_ + nodes->size() + added);
     for (const auto& node : *nodes) put(node, hash_text(node.id));
     owners_.push_back(std::move(nodes));
 }
@@ -216,9 +216,9 @@ const NodeV9& NodeTable::add(NodeV9 node) {
 
 const NodeV9& add_to_node_table(NodeTable& table, NodeV9 node) { return table.add(std::move(node)); }
 
-NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes) {
+NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes, std::size_t added) {
     NodeTable table;
-    table.add_all(std::move(nodes));
+    table.add_all(std::move(nodes), added);
     return table;
 }
 

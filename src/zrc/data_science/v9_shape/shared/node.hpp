@@ -282,8 +282,9 @@ public:
     // An entry as a map would yield it: find() gives a pointer to one, or end().
     using Entry = std::pair<std::string_view, const NodeV9*>;
 
-    // Adds every node of NODES in list order (a later duplicate id wins), sharing the list.
-    void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes);
+    // Adds every node of NODES in list order (a later duplicate id wins), sharing the list, with
+    // room for ADDED nodes more: a table that grows rehashes every id it holds.
+    void add_all(std::shared_ptr<const std::vector<NodeV9>> nodes, std::size_t added = 0);
     // Adds NODE, and returns it as the table keeps it; a node with the same id is replaced.
     const NodeV9& add(NodeV9 node);
 
@@ -309,8 +310,9 @@ private:
 // replaces the earlier one.
 const NodeV9& add_to_node_table(NodeTable& table, NodeV9 node);
 
-// The table of NODES, shared in list order (a later duplicate id wins).
-NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes);
+// The table of NODES, shared in list order (a later duplicate id wins), with room for ADDED nodes
+// more (a room's commits add one each).
+NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes, std::size_t added = 0);
 
 // The node with ID, or null.
 const NodeV9* find_node(const NodeTable& table, std::string_view id);
