@@ -60,7 +60,7 @@ public:
     void value(const Value& v);
 
     // Objects: begin_object(), then key() before each member's value, then end_object().
-    void begin_object() {
+    [[gnu::always_inline]] void begin_object() {
         put('{');
         first_ = true;
         if (!tag_.empty()) put_tag();
@@ -70,7 +70,7 @@ public:
     void plain_key(std::string_view k);
     // The same from its prepared text. A short one is copied as one block of constant size into
     // the room reserved for it, so the copy needs no branches on its length.
-    void key(const KeyText& k) {
+    [[gnu::always_inline]] void key(const KeyText& k) {
         if (k.size <= KeyText::block) {
             const std::size_t skip = take_first();
             std::memcpy(room(KeyText::block), k.text + skip, KeyText::block);
@@ -79,19 +79,19 @@ public:
             long_key(k);
         }
     }
-    void end_object() {
+    [[gnu::always_inline]] void end_object() {
         put('}');
         first_ = false;
     }
     // Arrays: begin_array(), then element() before each element, then end_array().
-    void begin_array() {
+    [[gnu::always_inline]] void begin_array() {
         put('[');
         first_ = true;
     }
-    void element() {
+    [[gnu::always_inline]] void element() {
         if (!take_first()) put(',');
     }
-    void end_array() {
+    [[gnu::always_inline]] void end_array() {
         put(']');
         first_ = false;
     }
@@ -118,7 +118,7 @@ private:
         return p_;
     }
     void next_chunk(std::size_t n);
-    void put(char c) { *room(1) = c; ++p_; }
+    [[gnu::always_inline]] void put(char c) { *room(1) = c; ++p_; }
     void put(std::string_view s) {
         copy_text(room(s.size()), s);
         p_ += s.size();
