@@ -190,8 +190,10 @@ auto field_reader(C& obj, const std::tuple<F...>& fields) {
     };
 }
 
+// Inlined (as the writers of records are) into the writer of the type, where the schema is a
+// constant: the members' places and their keys' texts and sizes are then constants too.
 template <class C, class... F>
-void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
+[[gnu::always_inline]] inline void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
     std::apply(
         [&](const auto&... f) {
             [[maybe_unused]] auto one = [&](const auto& fd) {
@@ -249,7 +251,7 @@ void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view n
 }
 
 template <class C, class... F>
-void write_schema(Writer& w, const C& obj, const Record<C, F...>& r) {
+[[gnu::always_inline]] inline void write_schema(Writer& w, const C& obj, const Record<C, F...>& r) {
     w.begin_object();
     detail::write_fields(w, obj, r.fields);
     w.end_object();

@@ -132,7 +132,6 @@ void append_quoted(std::string& out, std::string_view s) {
 void Writer::next_chunk(std::size_t n) {
     const auto previous = static_cast<std::size_t>(end_ - chunk_.data());
     if (p_ != chunk_.data()) {
-        last_before_chunk_ = p_[-1];
         const auto size = static_cast<std::size_t>(p_ - chunk_.data());
         full_size_ += size;
         full_.push_back(Chunk{std::move(chunk_), size});
@@ -238,21 +237,22 @@ void Writer::put_tag() {
     quoted('\0', tag_, ':');
     quoted('\0', tag_name_, '\0');
     tag_ = {};
+    first_ = false;
 }
 
-void Writer::key(std::string_view k) { quoted(last() != '{' ? ',' : '\0', k, ':'); }
+void Writer::key(std::string_view k) { quoted(take_first() ? '\0' : ',', k, ':'); }
 
 // A prepared key longer than a block, or one too long to be prepared.
 void Writer::long_key(const KeyText& k) {
     if (k.size == KeyText::none) return plain_key(k.key);
-    const std::size_t skip = last() == '{' ? 1 : 0;
+    const std::size_t skip = take_first();
     const std::size_t n = k.size - skip;
     copy_text(room(n), std::string_view(k.text + skip, n));
     p_ += n;
 }
 
 void Writer::plain_key(std::string_view k) {
-    const bool first = last() == '{';
+    const bool first = take_first();
     char* p = room(k.size() + 4);
     if (!first) *p++ = ',';
     *p++ = '"';

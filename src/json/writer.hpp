@@ -60,8 +60,9 @@ public:
     void value(const Value& v);
 
     // Objects: begin_object(), then key() before each member's value, then end_object().
-    void begin_object() {
+    [[gnu::always_inline]] void begin_object() {
         put('{');
+        first_ = true;
         if (!tag_.empty()) put_tag();
     }
     void key(std::string_view k);
@@ -69,22 +70,31 @@ public:
     void plain_key(std::string_view k);
     // The same from its prepared text. A short one is copied as one block of constant size into
     // the room reserved for it, so the copy needs no branches on its length.
-    void key(const KeyText& k) {
+    [[gnu::always_inline]] void key(const KeyText& k) {
         if (k.size <= KeyText::block) {
-            const std::size_t skip = last() == '{' ? 1 : 0;
+            const std::size_t skip = take_first();
             std::memcpy(room(KeyText::block), k.text + skip, KeyText::block);
             p_ += k.size - skip;
         } else {
             long_key(k);
         }
     }
-    void end_object() { put('}'); }
-    // Arrays: begin_array(), then element() before each element, then end_array().
-    void begin_array() { put('['); }
-    void element() {
-        if (last() != '[') put(',');
+    [[gnu::always_inline]] void end_object() {
+        put('}');
+        first_ = false;
     }
-    void end_array() { put(']'); }
+    // Arrays: begin_array(), then element() before each element, then end_array().
+    [[gnu::always_inline]] void begin_array() {
+        put('[');
+        first_ = true;
+    }
+    [[gnu::always_inline]] void element() {
+        if (!take_first()) put(',');
+    }
+    [[gnu::always_inline]] void end_array() {
+        put(']');
+        first_ = false;
+    }
 
     // The next object written starts with the member TAG: NAME (a union tagged inside its
     // records). Writing anything else first fails; see tag_pending().
@@ -108,7 +118,7 @@ private:
         return p_;
     }
     void next_chunk(std::size_t n);
-    void put(char c) { *room(1) = c; ++p_; }
+    [[gnu::always_inline]] void put(char c) { *room(1) = c; ++p_; }
     void put(std::string_view s) {
         copy_text(room(s.size()), s);
         p_ += s.size();
@@ -123,7 +133,14 @@ private:
         *this = Writer();
     }
     std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.data()); }
-    char last() const noexcept { return p_ != chunk_.data() ? p_[-1] : last_before_chunk_; }
+    // Whether the member or element about to be written is its container's first (it takes no
+    // comma); the next one is not. Kept as a flag rather than read back from the text: a load of
+    // the byte just stored would wait for that store, and every member's position waits for it.
+    bool take_first() noexcept {
+        const bool first = first_;
+        first_ = false;
+        return first;
+    }
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
     [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
@@ -140,7 +157,7 @@ private:
     memory::Buffer chunk_;  // the current one: its text is [chunk_, p_), its room [p_, end_)
     char* p_ = nullptr;
     char* end_ = nullptr;
-    char last_before_chunk_ = '\0';
+    bool first_ = false;  // see take_first()
     std::string_view tag_;
     std::string_view tag_name_;
 };
