@@ -217,28 +217,31 @@ T from_value(const Value& buffered) {
     return value;
 }
 
+namespace detail {
 // A document is written into room for the last one of its type this thread wrote and an eighth
 // more: documents written one after another are alike, and one that fits is written in one piece.
-template <class T>
-std::string to_string(const T& value) {
+// TAKE hands over the text of the writer.
+template <class T, class Take>
+auto write_document(const T& value, Take take) {
     thread_local std::size_t last = 0;
-    Writer w(last + last / 8);
-    json_write(w, value);
-    std::string text = w.take();
+    ThreadWriter w(last + last / 8);
+    json_write(*w, value);
+    auto text = take(*w);
     last = text.size();
     return text;
 }
+}  // namespace detail
 
-// The same text as bytes: one copy of it fewer than bytes of to_string() (none for a text written
-// in one piece).
+template <class T>
+std::string to_string(const T& value) {
+    return detail::write_document(value, [](Writer& w) { return w.take(); });
+}
+
+// The same text as bytes: one copy of it fewer than bytes of to_string() (none for a long text
+// written in one piece).
 template <class T>
 memory::Bytes to_bytes(const T& value) {
-    thread_local std::size_t last = 0;
-    Writer w(last + last / 8);
-    json_write(w, value);
-    memory::Bytes text = w.take_bytes();
-    last = text.size();
-    return text;
+    return detail::write_document(value, [](Writer& w) { return w.take_bytes(); });
 }
 
 }  // namespace zrc::json

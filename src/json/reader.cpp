@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -406,21 +405,26 @@ private:
     template <class T>
     class Gathered {
     public:
-        Gathered(Reader& r, std::deque<std::vector<T>>& levels) : r_(r) {
-            while (levels.size() <= r.gathering_) levels.emplace_back();
-            v_ = &levels[r.gathering_++];
-            v_->clear();
+        Gathered(Reader& r, std::vector<std::vector<T>>& levels) : r_(r), levels_(levels), level_(r.gathering_++) {
+            if (levels.size() <= level_) levels.resize(level_ + 1);
+            levels[level_].clear();
         }
         ~Gathered() { --r_.gathering_; }
         Gathered(const Gathered&) = delete;
         Gathered& operator=(const Gathered&) = delete;
 
-        std::vector<T>* operator->() const { return v_; }
-        std::vector<T> take() const { return std::vector<T>(std::make_move_iterator(v_->begin()), std::make_move_iterator(v_->end())); }
+        // Looked up at each use: a deeper level added moves the vectors of the levels (their
+        // elements stay put).
+        std::vector<T>* operator->() const { return &levels_[level_]; }
+        std::vector<T> take() const {
+            auto& v = levels_[level_];
+            return std::vector<T>(std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+        }
 
     private:
         Reader& r_;
-        std::vector<T>* v_;  // stays put: the levels are a deque that only grows at its end
+        std::vector<std::vector<T>>& levels_;
+        std::size_t level_;
     };
 
     // The elements of an array being read.
@@ -1239,8 +1243,10 @@ private:
     bool trying_ = false;
     std::string scratch_;
     std::vector<char> skip_stack_;
-    std::deque<std::vector<Value>> gathered_elements_;
-    std::deque<std::vector<Member>> gathered_members_;
+    // By level of nesting (see Gathered); empty until a value is buffered, as most documents
+    // read have none.
+    std::vector<std::vector<Value>> gathered_elements_;
+    std::vector<std::vector<Member>> gathered_members_;
     std::size_t gathering_ = 0;  // the buffered arrays and objects open
 };
 

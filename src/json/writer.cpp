@@ -149,10 +149,47 @@ std::string Writer::take() {
     return text;
 }
 
+void Writer::restart() {
+    const bool thread_owned = thread_owned_;
+    memory::Buffer kept = keeps_chunk() ? std::move(chunk_) : memory::Buffer();
+    *this = Writer();
+    thread_owned_ = thread_owned;
+    if (kept.data() != nullptr) {
+        chunk_ = std::move(kept);
+        p_ = chunk_.data();
+        end_ = p_ + chunk_.size();
+    }
+}
+
+namespace {
+struct ThreadWriterState {
+    Writer writer;
+    bool in_use = false;
+};
+thread_local ThreadWriterState thread_writer;
+}  // namespace
+
+ThreadWriter::ThreadWriter(std::size_t hint) : writer_(&own_) {
+    if (hint <= Writer::THREAD_CHUNK && !thread_writer.in_use) {
+        thread_writer.in_use = true;
+        thread_writer.writer.thread_owned_ = true;
+        writer_ = &thread_writer.writer;
+    } else {
+        own_ = Writer(hint);
+    }
+}
+
+ThreadWriter::~ThreadWriter() {
+    if (writer_ != &own_) {
+        writer_->restart();  // after a write that failed, a text half written
+        thread_writer.in_use = false;
+    }
+}
+
 memory::Bytes Writer::take_bytes() {
-    if (full_.empty() && 2 * size() >= chunk_.size()) {
+    if (full_.empty() && 2 * size() >= chunk_.size() && !keeps_chunk()) {
         memory::Bytes bytes(std::move(chunk_), size());
-        *this = Writer();
+        restart();
         return bytes;
     }
     memory::Bytes bytes;

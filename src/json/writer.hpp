@@ -130,8 +130,13 @@ private:
     void take_pieces(Append&& append) {
         for (const Chunk& c : full_) append(c.bytes.data(), c.size);
         append(chunk_.data(), static_cast<std::size_t>(p_ - chunk_.data()));
-        *this = Writer();
+        restart();
     }
+    // Starts anew: an empty writer, but the thread's writer keeps its last chunk when it is small.
+    void restart();
+    // Whether take_bytes() must copy the current chunk rather than hand it over: it stays for the
+    // next text.
+    bool keeps_chunk() const noexcept { return thread_owned_ && chunk_.size() <= THREAD_CHUNK; }
     std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.data()); }
     // Whether the member or element about to be written is its container's first (it takes no
     // comma); the next one is not. Kept as a flag rather than read back from the text: a load of
@@ -160,6 +165,32 @@ private:
     bool first_ = false;  // see take_first()
     std::string_view tag_;
     std::string_view tag_name_;
+    bool thread_owned_ = false;  // the thread's writer (ThreadWriter)
+
+    friend class ThreadWriter;
+
+public:
+    // The largest chunk the thread's writer keeps between texts.
+    static constexpr std::size_t THREAD_CHUNK = std::size_t{16} << 10;
+};
+
+// A writer for one text, taken once: the thread's writer when the text is expected to be short
+// (HINT, its expected size, fits the chunk that one keeps) and no other text is being written with
+// it; else a writer of its own whose first chunk holds HINT bytes. A short text so costs one
+// allocation, its copy by take(), rather than a chunk and the copy.
+class ThreadWriter {
+public:
+    explicit ThreadWriter(std::size_t hint);
+    ~ThreadWriter();
+    ThreadWriter(const ThreadWriter&) = delete;
+    ThreadWriter& operator=(const ThreadWriter&) = delete;
+
+    Writer& operator*() noexcept { return *writer_; }
+    Writer* operator->() noexcept { return writer_; }
+
+private:
+    Writer own_;
+    Writer* writer_;
 };
 
 // The shortest text that reads back as V, in the writer's layout; "NaN", "inf" or "-inf" for

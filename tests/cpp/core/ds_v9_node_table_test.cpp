@@ -62,3 +62,20 @@ TEST(NodeTable, LaterNodeWithAnIdReplacesTheEarlier) {
     EXPECT_EQ(name_of(copy, "b"), "b");
     EXPECT_EQ(name_of(copy, "c"), "-");
 }
+
+// Nodes added to a table and to its copy after the copy are each their own, and a copy's nodes
+// outlive the table it was copied from.
+TEST(NodeTable, CopiesAddApart) {
+    auto table = std::make_unique<v9::NodeTable>(v9::make_node_table(std::make_shared<std::vector<v9::NodeV9>>(), 4));
+    v9::add_to_node_table(*table, leaf("a", "a"));
+    auto copy = *table;
+    v9::add_to_node_table(*table, leaf("b", "original b"));
+    v9::add_to_node_table(copy, leaf("b", "copy b"));
+    for (int i = 0; i < 20; ++i) v9::add_to_node_table(copy, leaf("c" + std::to_string(i), "c"));
+    EXPECT_EQ(name_of(*table, "b"), "original b");
+    EXPECT_EQ(name_of(*table, "c0"), "-");
+    table.reset();
+    EXPECT_EQ(name_of(copy, "a"), "a");
+    EXPECT_EQ(name_of(copy, "b"), "copy b");
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(name_of(copy, "c" + std::to_string(i)), "c");
+}

@@ -268,6 +268,50 @@ TEST(CommitCompileContextV9, ParticipantsAtHistoryPins) {
     EXPECT_EQ(fails(other, pins[1]), "found");
 }
 
+// Enough users that the index of their names grows, with states after several commits: each user
+// is found at every position with the permissions it had then, and none before it was added; a
+// user recorded twice in one commit keeps the last.
+TEST(CommitCompileContextV9, ParticipantStatesOfManyUsers) {
+    using zrc::data_science::shared::Participant;
+    auto name = [](const char* prefix, std::size_t i) { return prefix + std::to_string(i); };
+    v9_shape::shared::CommitCompileState state;
+    std::vector<Participant> initial;
+    for (std::size_t i = 0; i < 40; ++i) initial.push_back({name("u", i), {}});
+    state.set_initial_participants(std::move(initial));
+    // Commit k adds ten users with k permissions, and one more to each of u0 .. u(10k-1) (u0 twice).
+    for (std::size_t k = 1; k <= 3; ++k) {
+        for (std::size_t i = 0; i < 10; ++i) {
+            Participant added{name("n", 10 * k + i), {}};
+            added.permissions.resize(k);
+            state.record_participant(state.add_participant(std::move(added)));
+        }
+        for (std::size_t i = 0; i < 10 * k; ++i) {
+            auto& user = *state.find_participant(name("u", i)).first;
+            user.permissions.emplace_back();
+            state.record_participant(user);
+        }
+        auto& u0 = *state.find_participant("u0").first;
+        u0.permissions.emplace_back();
+        state.record_participant(u0);
+        state.commits.emplace_back();
+    }
+    for (std::size_t position = 0; position <= 3; ++position) {
+        for (std::size_t i = 0; i < 40; ++i) {
+            std::size_t had = i == 0 ? 2 * position : 0;
+            for (std::size_t k = 1; k <= position; ++k) had += i != 0 && i < 10 * k;
+            const auto user = state.participant_at(position, name("u", i));
+            ASSERT_TRUE(user) << i;
+            EXPECT_EQ(user->permissions.size(), had) << position << " u" << i;
+        }
+        for (std::size_t k = 1; k <= 3; ++k) {
+            const auto user = state.participant_at(position, name("n", 10 * k + 9));
+            EXPECT_EQ(user.has_value(), k <= position) << position << " " << k;
+            if (user) EXPECT_EQ(user->permissions.size(), k);
+        }
+    }
+    EXPECT_FALSE(state.participant_at(3, "u40"));
+}
+
 // The context's pins go on from the digests of the commits it holds, whatever the commits before
 // left of the last block; a pin taken for a commit that was then not appended is no part of the
 // history.

@@ -271,7 +271,7 @@ TEST(ConfigurationCompileV9, ElementsAndPermissions) {
                                         "ExecuteCompute(t_validation_check)", "RetrieveComputeResult(t_validation_report)",
                                         "ExecuteCompute(t_validation_report)"}));
     EXPECT_EQ(state.participants.size(), 2u);
-    EXPECT_EQ(state.participant_states.size(), 2u);
+    EXPECT_EQ(state.participant_histories.size(), 2u);
     EXPECT_EQ(state.enclave_specifications.at("python").workerProtocol, 4u);
     EXPECT_TRUE(v9_shape::shared::find_node(state.nodes, "t"));
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,40 @@ TEST(WriterValue, SizedWritersKeepEveryByte) {
     for (const std::string* document : {&text, &small, &text, &text, &small}) {
         const auto bytes = json::to_bytes(json::from_str<json::Value>(*document));
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), *document);
+    }
+}
+
+// A document whose writing writes another one first (a configuration held as a string), DEPTH
+// deep; and one whose writing fails half way.
+struct Nested {
+    std::string inner;
+    int depth;
+};
+void json_write(json::Writer& w, const Nested& n) {
+    w.begin_object();
+    w.plain_key("inner");
+    w.string(n.depth > 0 ? json::to_string(Nested{n.inner, n.depth - 1}) : n.inner);
+    w.end_object();
+}
+struct Failing {};
+void json_write(json::Writer& w, const Failing&) {
+    w.begin_array();
+    w.string("half written");
+    throw std::runtime_error("failed");
+}
+
+// Short documents share the thread's writer: one written while another is being written, one
+// after a write that failed, and short ones after long ones come out whole.
+TEST(WriterValue, DocumentsWrittenInTurnStayApart) {
+    EXPECT_EQ(json::to_string(Nested{"x", 2}), R"({"inner":"{\"inner\":\"{\\\"inner\\\":\\\"x\\\"}\"}"})");
+    EXPECT_THROW(json::to_string(Failing{}), std::runtime_error);
+    EXPECT_EQ(json::to_string(Nested{"y", 0}), R"({"inner":"y"})");
+    for (const std::size_t size : {std::size_t{10}, std::size_t{40000}, std::size_t{10}, std::size_t{3000}, std::size_t{5}}) {
+        const std::string inner(size, 'a');
+        const std::string text = R"({"inner":")" + inner + R"("})";
+        EXPECT_EQ(json::to_string(Nested{inner, 0}), text) << size;
+        const auto bytes = json::to_bytes(Nested{inner, 0});
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << size;
     }
 }
 

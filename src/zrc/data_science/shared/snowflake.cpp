@@ -75,14 +75,14 @@ std::string snowflake_settings_json(std::string_view credentials_id, const Snowf
         {"tableName", names.tableName},
         {"warehouseName", names.warehouseName},
     };
-    json::Writer out;
-    out.begin_object();
+    json::ThreadWriter out(0);  // a short text
+    out->begin_object();
     for (const auto& [key, value] : settings) {
-        out.plain_key(key);
-        out.string(value);
+        out->plain_key(key);
+        out->string(value);
     }
-    out.end_object();
-    return out.take();
+    out->end_object();
+    return out->take();
 }
 
 }  // namespace zrc::data_science::shared

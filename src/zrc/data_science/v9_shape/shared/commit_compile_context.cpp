@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "zrc/error/error.hpp"
 
@@ -35,41 +36,42 @@ std::optional<std::size_t> CommitCompileState::find_pin(std::span<const std::uin
 
 void CommitCompileState::set_initial_participants(std::vector<data_science::shared::Participant> initial) {
     participants = std::move(initial);
+    participant_histories.clear();
     participant_states.clear();
-    participant_states.reserve(participants.size());
+    user_slots_.clear();
     for (std::size_t i = 0; i < participants.size(); ++i) {
-        const auto [at, added] = participant_states.try_emplace(participants[i].user, ParticipantHistory{i, false, {}});
-        if (!added) at->second.listed_again = true;
+        const std::string_view user = participants[i].user;
+        std::size_t history = find_history(user);
+        if (history != none) {
+            participant_histories[history].listed_again = true;
+        } else {
+            history = add_history(user, i);
+        }
         // A user listed twice: the later entry counts.
-        at->second.states.assign(1, {0, i, participants[i].permissions.size()});
+        add_state(participant_histories[history], {0, i, participants[i].permissions.size()});
     }
 }
 
 CommitCompileState::ParticipantEntry CommitCompileState::find_participant(std::string_view user) {
-    const auto it = participant_states.find(user);
-    if (it == participant_states.end()) return {};
-    return {&participants[it->second.first], it->second.listed_again};
+    const std::size_t history = find_history(user);
+    if (history == none) return {};
+    return {&participants[participant_histories[history].first], participant_histories[history].listed_again};
 }
 
 data_science::shared::Participant& CommitCompileState::add_participant(data_science::shared::Participant participant) {
-    participant_states.try_emplace(participant.user, ParticipantHistory{participants.size(), false, {}});
+    if (find_history(participant.user) == none) add_history(participant.user, participants.size());
     return participants.emplace_back(std::move(participant));
 }
 
 void CommitCompileState::record_participant(const data_science::shared::Participant& participant) {
     const auto* const first = participants.data();
     const auto* const end = first + participants.size();
-    if (std::less<>{}(&participant, first) || !std::less<>{}(&participant, end)) {
+    const std::size_t history = find_history(participant.user);
+    if (std::less<>{}(&participant, first) || !std::less<>{}(&participant, end) || history == none) {
         error::invariant_violated("a recorded participant must be an entry of the participants");
     }
     const auto entry = static_cast<std::size_t>(&participant - first);
-    auto& states = participant_states[participant.user].states;
-    const ParticipantState state{commits.size() + 1, entry, participant.permissions.size()};
-    if (!states.empty() && states.back().since == state.since) {
-        states.back() = state;
-    } else {
-        states.push_back(state);
-    }
+    add_state(participant_histories[history], {commits.size() + 1, entry, participant.permissions.size()});
 }
 
 std::optional<data_science::shared::Participant> CommitCompileState::participant_at_history_pin(
@@ -81,17 +83,61 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
 
 std::optional<data_science::shared::Participant> CommitCompileState::participant_at(std::size_t position,
                                                                                     std::string_view user) const {
-    const auto it = participant_states.find(user);
-    if (it == participant_states.end()) return std::nullopt;
-    // The last state at a position up to the pin's.
-    const auto& states = it->second.states;
-    const auto after = std::ranges::upper_bound(states, position, {}, &ParticipantState::since);
-    if (after == states.begin()) return std::nullopt;
-    const ParticipantState& state = *std::prev(after);
+    const std::size_t history = find_history(user);
+    if (history == none) return std::nullopt;
+    // The last state at a position up to the pin's, from the newest back: pins mostly name the
+    // newest state.
+    std::size_t at = participant_histories[history].last;
+    while (at != none && participant_states[at].since > position) at = participant_states[at].previous;
+    if (at == none) return std::nullopt;
+    const ParticipantState& state = participant_states[at];
     const auto& entry = participants[state.entry];
     const auto permissions = entry.permissions.begin();
     return data_science::shared::Participant{
         entry.user, {permissions, permissions + static_cast<std::ptrdiff_t>(state.permissions)}};
+}
+
+std::size_t CommitCompileState::find_history(std::string_view user) const {
+    if (user_slots_.empty()) return none;
+    const std::size_t hash = hash_text(user);
+    const std::size_t mask = user_slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const UserSlot& slot = user_slots_[i];
+        if (slot.history == 0) return none;
+        const std::size_t history = slot.history - 1;
+        if (slot.hash == hash && participants[participant_histories[history].first].user == user) return history;
+    }
+}
+
+std::size_t CommitCompileState::add_history(std::string_view user, std::size_t first) {
+    if (2 * (participant_histories.size() + 1) > user_slots_.size()) {
+        auto old = std::exchange(user_slots_, std::vector<UserSlot>(std::max<std::size_t>(16, 2 * user_slots_.size())));
+        const std::size_t mask = user_slots_.size() - 1;
+        for (const UserSlot& slot : old) {
+            if (slot.history == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (user_slots_[i].history != 0) i = (i + 1) & mask;
+            user_slots_[i] = slot;
+        }
+    }
+    const std::size_t hash = hash_text(user);
+    const std::size_t mask = user_slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (user_slots_[i].history != 0) i = (i + 1) & mask;
+    participant_histories.push_back({first, false, none});
+    user_slots_[i] = {hash, participant_histories.size()};
+    return participant_histories.size() - 1;
+}
+
+void CommitCompileState::add_state(ParticipantHistory& history, ParticipantState state) {
+    if (history.last != none && participant_states[history.last].since == state.since) {
+        state.previous = participant_states[history.last].previous;
+        participant_states[history.last] = state;
+        return;
+    }
+    state.previous = history.last;
+    history.last = participant_states.size();
+    participant_states.push_back(state);
 }
 
 CommitCompileState::PinChain& CommitCompileState::chain(std::span<const std::uint8_t> room_id) const {

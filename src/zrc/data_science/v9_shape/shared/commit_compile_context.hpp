@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "zrc/data_science/shared/commit_merge_metadata.hpp"
@@ -50,15 +49,20 @@ struct CommitCompileState {
         std::size_t since = 0;
         std::size_t entry = 0;        // in `participants`
         std::size_t permissions = 0;  // the first this many of the entry's permissions
+        std::size_t previous = none;  // the user's state before this one, in `participant_states`
     };
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
     // Per user of `participants`: where it is listed first, whether a later entry lists it again,
-    // and its states, earliest first.
+    // and its last state. The states of all users share one list, each linked to the one before
+    // it, and users are found through an index of their own: a room's participants and their
+    // states cost a few growing lists, not allocations per user and per state.
     struct ParticipantHistory {
         std::size_t first = 0;
         bool listed_again = false;
-        std::vector<ParticipantState> states;
+        std::size_t last = none;  // in `participant_states`
     };
-    std::unordered_map<std::string, ParticipantHistory, TextHash, std::equal_to<>> participant_states;
+    std::vector<ParticipantHistory> participant_histories;
+    std::vector<ParticipantState> participant_states;
 
     // Starts `participants` and the participant states from the configuration's PARTICIPANTS.
     void set_initial_participants(std::vector<data_science::shared::Participant> participants);
@@ -109,6 +113,22 @@ private:
     };
     PinChain& chain(std::span<const std::uint8_t> room_id) const;
     mutable std::optional<PinChain> chain_;
+
+    // The position of USER's history in `participant_histories`, or `none`.
+    std::size_t find_history(std::string_view user) const;
+    // Adds the history of USER, not listed yet, first listed in entry FIRST of `participants`;
+    // returns its position.
+    std::size_t add_history(std::string_view user, std::size_t first);
+    // Makes STATE the last of HISTORY; it replaces one recorded at the same position.
+    void add_state(ParticipantHistory& history, ParticipantState state);
+
+    // Open addressing over the users' names: per slot the name's hash and 1 + the position of its
+    // history (0: empty). A power of two in size, at most half full.
+    struct UserSlot {
+        std::size_t hash = 0;
+        std::size_t history = 0;
+    };
+    std::vector<UserSlot> user_slots_;
 };
 
 // Versions of the v9 shape each have their own context type, so that a context serves only

@@ -1,5 +1,6 @@
 #include "zrc/data_science/v9_shape/shared/node.hpp"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -203,14 +204,22 @@ void NodeTable::add_all(std::shared_ptr<const std::vector<NodeV9>> nodes, std::s
     grow_for(size_ + nodes->size() + added);
     for (const auto& node : *nodes) put(node, hash_text(node.id));
     owners_.push_back(std::move(nodes));
+    room_ = std::max(room_, added);
 }
 
 const NodeV9& NodeTable::add(NodeV9 node) {
-    auto shared = std::make_shared<const NodeV9>(std::move(node));
-    const NodeV9& kept = *shared;
+    // A new block when this one is full, or when a copy of the table shares it (owners_ and
+    // added_ hold it twice): the copy's nodes are not this table's to add to.
+    if (!added_ || added_->size() == added_->capacity() || added_.use_count() > 2) {
+        auto block = std::make_shared<std::vector<NodeV9>>();
+        block->reserve(std::max<std::size_t>(room_, 8));
+        room_ = 2 * block->capacity();
+        owners_.push_back(block);
+        added_ = std::move(block);
+    }
+    const NodeV9& kept = added_->emplace_back(std::move(node));
     grow_for(size_ + 1);
     put(kept, hash_text(kept.id));
-    owners_.push_back(std::move(shared));
     return kept;
 }
 

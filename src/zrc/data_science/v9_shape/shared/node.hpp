@@ -304,6 +304,10 @@ private:
     std::vector<Slot> slots_;  // a power of two in size, or empty; an empty slot has no node
     std::size_t size_ = 0;
     std::vector<std::shared_ptr<const void>> owners_;  // keys and nodes live in what they keep
+    // Where add() puts nodes: a block with room for several, so that adding one seldom allocates.
+    // It never grows past its room, so its nodes stay put; it is one of owners_.
+    std::shared_ptr<std::vector<NodeV9>> added_;
+    std::size_t room_ = 0;  // the nodes the next block of added_ makes room for
 };
 
 // Adds NODE under its id, and returns it as the table keeps it; a later node with the same id
