@@ -686,7 +686,7 @@ private:
     // with no escape, then past its closing quote.
     [[gnu::always_inline]] bool at_plain_text(std::string_view want) {
         const std::size_t n = want.size();
-        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_name(s_.substr(i_, n), want)) {
+        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_text(s_.substr(i_, n), want)) {
             i_ += n + 1;
             return true;
         }

@@ -9,36 +9,11 @@
 
 #include "json/error.hpp"
 #include "json/source.hpp"
+#include "text/equal.hpp"
 
 namespace zrc::json::detail {
 
-template <class Word>
-bool same_word(const char* a, const char* b) noexcept {
-    Word x;
-    Word y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
-}
-
-// Equality of two short texts (member and field names) without a library call per compare: whole
-// words, the last of them overlapping the one before where the length is no multiple of a word.
-// Inlined into each search loop: most compares end at the length.
-[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) noexcept {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
-            if (!same_word<std::uint64_t>(x + i, y + i)) return false;
-        }
-        return same_word<std::uint64_t>(x + n - 8, y + n - 8);
-    }
-    if (n >= 4) return same_word<std::uint32_t>(x, y) && same_word<std::uint32_t>(x + n - 4, y + n - 4);
-    if (n >= 2) return same_word<std::uint16_t>(x, y) && same_word<std::uint16_t>(x + n - 2, y + n - 2);
-    return n == 0 || *x == *y;
-}
+using text::same_text;
 
 inline Expected describe(const RecordInfo& info) { return Expected{info.prefix, info.owner, info.name}; }
 
@@ -51,9 +26,9 @@ inline Expected length_text(const RecordInfo& info) {
 
 // The field named KEY, tried first at HINT: members mostly come in the record's own order.
 inline std::size_t find_field(const RecordInfo& info, std::string_view key, std::size_t hint) {
-    if (hint < info.count && same_name(info.fields[hint].key, key)) return hint;
+    if (hint < info.count && same_text(info.fields[hint].key, key)) return hint;
     for (std::size_t i = 0; i < info.count; ++i) {
-        if (same_name(info.fields[i].key, key)) return i;
+        if (same_text(info.fields[i].key, key)) return i;
     }
     return info.count;
 }

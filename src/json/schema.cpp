@@ -6,7 +6,7 @@ namespace zrc::json {
 
 std::size_t EnumInfo::find(std::string_view key) const noexcept {
     for (std::size_t i = 0; i < count; ++i) {
-        if (detail::same_name(names[i], key)) return i;
+        if (detail::same_text(names[i], key)) return i;
     }
     return count;
 }

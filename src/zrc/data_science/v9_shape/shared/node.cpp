@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "json/schema.hpp"
+#include "text/equal.hpp"
 #include "zrc/data_science/shared/node_v2.hpp"
 #include "zrc/data_science/shared/node_v6.hpp"
 #include "zrc/data_science/shared/scripting_node_schema.hpp"
@@ -169,7 +170,7 @@ const NodeTable::Entry* NodeTable::find(std::string_view id) const {
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (!slot.entry.second) return end();
-        if (slot.hash == hash && slot.entry.first == id) return &slot.entry;
+        if (slot.hash == hash && text::same_text(slot.entry.first, id)) return &slot.entry;
     }
 }
 
@@ -182,7 +183,7 @@ void NodeTable::put(const NodeV9& node, std::uint64_t hash) {
             ++size_;
             return;
         }
-        if (slot.hash == hash && slot.entry.first == node.id) {
+        if (slot.hash == hash && text::same_text(slot.entry.first, node.id)) {
             slot.entry = {node.id, &node};
             return;
         }
