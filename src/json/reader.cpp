@@ -288,6 +288,12 @@ public:
         for (std::size_t k = 0; k < info.count; ++k) {
             if (at_plain_text(info.names[k])) return k;
         }
+        return find_variant_name(info);
+    }
+
+    // The rest of read_variant_name, for a name with escapes or none of the union's: kept apart
+    // so that the names found in place cost no frame for it.
+    [[gnu::noinline]] std::size_t find_variant_name(const EnumInfo& info) {
         const std::string_view name = parse_str();
         const std::size_t index = info.find(name);
         if (index == info.count) {
@@ -686,7 +692,7 @@ private:
     // with no escape, then past its closing quote.
     [[gnu::always_inline]] bool at_plain_text(std::string_view want) {
         const std::size_t n = want.size();
-        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_text(s_.substr(i_, n), want)) {
+        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_text(std::string_view(s_.data() + i_, n), want)) {
             i_ += n + 1;
             return true;
         }
