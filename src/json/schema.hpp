@@ -183,11 +183,23 @@ constexpr Record<C, F...> partial_record(std::string_view name, F... fields) {
 
 namespace detail {
 
+// Reads field I of FIELDS into its member of OBJ.
+template <std::size_t I, class C, class Fields>
+void read_field(C& obj, const Fields& fields, Source& s) {
+    json_read(s, obj.*(std::get<I>(fields).member));
+}
+
+template <class C, class Fields, std::size_t... I>
+constexpr auto field_readers(std::index_sequence<I...>) {
+    return std::array<void (*)(C&, const Fields&, Source&), sizeof...(I)>{&read_field<I, C, Fields>...};
+}
+
+// Each field found is read through a table of the fields' readers: one indirect call, where
+// comparing the index with each field's in turn costs a compare per field before it.
 template <class C, class... F>
 auto field_reader(C& obj, const std::tuple<F...>& fields) {
-    return [&obj, &fields](std::size_t i, Source& s) {
-        dispatch(i, [&](auto I) { json_read(s, obj.*(std::get<I>(fields).member)); }, std::index_sequence_for<F...>{});
-    };
+    static constexpr auto readers = field_readers<C, std::tuple<F...>>(std::index_sequence_for<F...>{});
+    return [&obj, &fields](std::size_t i, Source& s) { readers[i](obj, fields, s); };
 }
 
 // Inlined (as the writers of records are) into the writer of the type, where the schema is a
