@@ -33,29 +33,48 @@ inline std::size_t find_field(const RecordInfo& info, std::string_view key, std:
     return info.count;
 }
 
+// A bit per field of a record (128 at most), in two words that the compiler keeps in registers:
+// an array of them would live in memory, stored to at every member found, and each store would
+// have the reader's offset and text loaded again.
+struct SeenFields {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    bool has(std::size_t i) const { return ((i < 64 ? low : high) >> (i % 64)) & 1; }
+    void add(std::size_t i) {
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+        low |= i < 64 ? bit : 0;
+        high |= i < 64 ? 0 : bit;
+    }
+    void store(std::uint64_t* out) const {
+        if (!out) return;
+        out[0] = low;
+        out[1] = high;
+    }
+};
+
 // The record's fields from the elements of an array, in declaration order.
 template <class Seq>
 void visit_record_seq(Seq& seq, const RecordInfo& info, FieldReader read) {
-    std::uint64_t seen[2] = {0, 0};
+    SeenFields seen;
     for (std::size_t i = 0; i < info.count; ++i) {
         Source* element = seq.next();
         if (element) {
-            seen[i / 64] |= std::uint64_t{1} << (i % 64);
+            seen.add(i);
             read(i, *element);
         } else if (!info.fields[i].defaulted) {
             throw invalid_length(i, length_text(info));
         }
     }
-    if (info.seen) std::memcpy(info.seen, seen, sizeof seen);
+    seen.store(info.seen);
 }
 
 // The record's fields from the members of an object: unknown keys skipped, a repeated key
 // refused, the first missing required key reported after the object.
 template <class Map>
 void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
-    static_assert(sizeof(std::uint64_t) * 8 * 2 >= 128);
     if (info.count > 128) throw Error("record with more than 128 fields");
-    std::uint64_t seen[2] = {0, 0};
+    SeenFields seen;
     std::size_t next = 0;
     std::size_t found = 0;
     // The next member's field (info.count for an unknown key), found by the text reader in place.
@@ -76,21 +95,18 @@ void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
             map.value().skip();
             continue;
         }
-        const std::uint64_t bit = std::uint64_t{1} << (field % 64);
-        if (seen[field / 64] & bit) throw duplicate_field(info.fields[field].key);
-        seen[field / 64] |= bit;
+        if (seen.has(field)) throw duplicate_field(info.fields[field].key);
+        seen.add(field);
         ++found;
         read(field, map.value());
     }
     // Each field is found once at most: as many found as there are fields leaves none missing.
     if (found != info.count) {
         for (std::size_t i = 0; i < info.count; ++i) {
-            if (info.fields[i].required && !(seen[i / 64] & (std::uint64_t{1} << (i % 64)))) {
-                throw missing_field(info.fields[i].key);
-            }
+            if (info.fields[i].required && !seen.has(i)) throw missing_field(info.fields[i].key);
         }
     }
-    if (info.seen) std::memcpy(info.seen, seen, sizeof seen);
+    seen.store(info.seen);
 }
 
 }  // namespace zrc::json::detail
