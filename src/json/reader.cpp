@@ -522,6 +522,9 @@ private:
 
     // ---- bytes ----
 
+    // The SIZE bytes of the input at START, known to lie within it: without substr's check.
+    std::string_view span(std::size_t start, std::size_t size) const { return {s_.data() + start, size}; }
+
     int peek() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : -1; }
     int peek_or_null() const { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : 0; }
     int next_char() { return i_ < s_.size() ? static_cast<unsigned char>(s_[i_++]) : -1; }
@@ -692,7 +695,7 @@ private:
     // with no escape, then past its closing quote.
     [[gnu::always_inline]] bool at_plain_text(std::string_view want) {
         const std::size_t n = want.size();
-        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_text(std::string_view(s_.data() + i_, n), want)) {
+        if (s_.size() - i_ > n && s_[i_ + n] == '"' && detail::same_text(span(i_, n), want)) {
             i_ += n + 1;
             return true;
         }
@@ -1020,7 +1023,7 @@ private:
         if (s_.size() - start >= 16) {
             if (const int n = plain_text16(s_.data() + start); n >= 0) {
                 i_ = start + static_cast<std::size_t>(n) + 1;
-                const std::string_view text = s_.substr(start, static_cast<std::size_t>(n));
+                const std::string_view text = span(start, static_cast<std::size_t>(n));
                 if (!valid_utf8_ && !text::is_valid_utf8(text)) fail(kInvalidUnicode);
                 return text;
             }
@@ -1029,7 +1032,7 @@ private:
         const std::size_t stop = find_string_stop(s_, start);
         if (stop < s_.size() && s_[stop] == '"') {
             i_ = stop + 1;
-            const std::string_view text = s_.substr(start, stop - start);
+            const std::string_view text = span(start, stop - start);
             if (!valid_utf8_ && !text::is_valid_utf8(text)) fail(kInvalidUnicode);
             return text;
         }
