@@ -589,7 +589,7 @@ private:
     // The value that follows starts with a look for whitespace of its own: past a space here, its
     // first byte is settled at the first compare.
     void parse_object_colon() {
-        if (const std::size_t j = after_separator(':')) {
+        if (std::size_t j; after_separator(':', j)) {
             i_ = j;
             return;
         }
@@ -646,7 +646,7 @@ private:
     // Inside an array (FIRST: before its first element): true at the start of the next element,
     // false at the closing bracket (not consumed). Inlined: a list's loop calls it for every element.
     [[gnu::always_inline]] bool next_element(bool& first) {
-        if (const std::size_t j = first ? 0 : after_separator(',')) {
+        if (std::size_t j; !first && after_separator(',', j)) {
             const auto q = static_cast<unsigned char>(s_[j]);
             if (q > ' ' && q != ']') {
                 i_ = j;
@@ -702,19 +702,22 @@ private:
         return false;
     }
 
-    // The offset past SEPARATOR where it stands at the reader's offset as writers put it (alone or
-    // with one space after it, and a byte after that), or 0. Only a shortcut for the steps that
-    // succeed: where what follows is not what they want, the general steps start from the offset.
-    [[gnu::always_inline]] std::size_t after_separator(char separator) const {
+    // Whether SEPARATOR stands at the reader's offset as writers put it (alone or with one space
+    // after it, and a byte after that), with PAST the offset past it. Only a shortcut for the steps
+    // that succeed: where what follows is not what they want, the general steps start from the
+    // offset. A flag rather than an offset of 0 for "no": the offset past is never 0, but the
+    // compiler cannot know it and would test it again.
+    [[gnu::always_inline]] bool after_separator(char separator, std::size_t& past) const {
         const std::size_t i = i_;
-        if (i + 2 >= s_.size() || s_[i] != separator) return 0;
-        return i + 1 + (s_[i + 1] == ' ');
+        if (i + 2 >= s_.size() || s_[i] != separator) return false;
+        past = i + 1 + (s_[i + 1] == ' ');
+        return true;
     }
 
     // The start of the next member's key (after its opening quote): false at the closing brace
     // (not consumed).
     [[gnu::always_inline]] bool start_key(bool& first) {
-        if (const std::size_t j = first ? 0 : after_separator(',')) {
+        if (std::size_t j; !first && after_separator(',', j)) {
             if (s_[j] == '"') {
                 i_ = j + 1;
                 return true;
