@@ -253,8 +253,11 @@ void reset_unseen(C& obj, const std::tuple<F...>& fields, const std::uint64_t* s
 // Each field's reader overwrites its member whole, so the record resets only the members of the
 // fields it does not find, after reading: building a whole value beforehand to assign it would
 // cost a construction and a move per member.
+// Inlined into the reader of the type, where the schema is a constant: only the fields that may
+// be missing are then looked at after reading, each reset as its options say, with no test of
+// the options (nor room for what the other fields' resets would need) at run time.
 template <class C, class... F>
-void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
+[[gnu::always_inline]] inline void read_schema(Source& s, C& obj, const Record<C, F...>& r, std::string_view name = {}) {
     static_assert(sizeof...(F) <= 128, "a record has at most 128 fields");
     std::uint64_t seen[2];
     read_record(s, RecordInfo{"struct ", {}, name.empty() ? r.name : name, r.infos.data(), sizeof...(F), seen},
