@@ -260,7 +260,7 @@ public:
         if (p == '{') {
             enter();
             ++i_;
-            const std::size_t index = read_variant_name(info);
+            const std::size_t index = variant_name(info);
             parse_object_colon();
             Content content(*this, false);
             visit(index, content);
@@ -273,7 +273,7 @@ public:
             fail(q < 0 ? kEofObject : kExpectedValue);
         }
         if (p == '"') {
-            const std::size_t index = read_variant_name(info);
+            const std::size_t index = variant_name(info);
             Content bare(*this, true);
             visit(index, bare);
             return;
@@ -281,7 +281,10 @@ public:
         fail_peek(p < 0 ? kEofValue : kExpectedValue);
     }
 
-    std::size_t read_variant_name(const EnumInfo& info) override {
+    std::size_t read_variant_name(const EnumInfo& info) override { return variant_name(info); }
+
+    // Inlined into read_enum, which reads a name for every one-key union.
+    [[gnu::always_inline]] std::size_t variant_name(const EnumInfo& info) {
         if (peek_value() != '"') fail_invalid_type(expected("variant identifier"));
         ++i_;
         // Compared in place first, as a record's keys are (see next_field).
