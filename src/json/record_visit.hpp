@@ -70,9 +70,10 @@ void visit_record_seq(Seq& seq, const RecordInfo& info, FieldReader read) {
 }
 
 // The record's fields from the members of an object: unknown keys skipped, a repeated key
-// refused, the first missing required key reported after the object.
+// refused, the first missing required key reported after the object. Inlined into the text
+// reader's read_record, which reads every record of a document through it.
 template <class Map>
-void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
+[[gnu::always_inline]] inline void visit_record_map(Map& map, const RecordInfo& info, FieldReader read) {
     if (info.count > 128) throw Error("record with more than 128 fields");
     SeenFields seen;
     std::size_t next = 0;
