@@ -455,17 +455,24 @@ private:
 
         bool next_key(std::string_view& key) override { return r_.next_key(first_, key); }
         bool next_field(const RecordInfo& info, std::size_t hint, std::size_t& field) {
-            return r_.next_field(first_, info, hint, field);
+            return r_.next_field(first_, info, hint, field, value_at_);
         }
 
         Source& value() override {
-            r_.parse_object_colon();
+            if (value_at_) {
+                r_.i_ = value_at_;
+                value_at_ = 0;
+            } else {
+                r_.parse_object_colon();
+            }
             return r_;
         }
 
     private:
         Reader& r_;
         bool first_ = true;
+        // Where the value starts when next_field found the colon after the key, or 0.
+        std::size_t value_at_ = 0;
     };
 
     // The content of a one-key union's member, in the object form or (BARE) named by a string alone.
@@ -684,10 +691,16 @@ private:
     // key the record does not have). The key is first compared in place with the field expected
     // at HINT: members mostly come in the record's own order, and a field's key (a plain name)
     // followed by the closing quote is that key without escapes, so the text needs no scan.
-    [[gnu::always_inline]] bool next_field(bool& first, const RecordInfo& info, std::size_t hint, std::size_t& field) {
+    // There, with the text at hand, the colon as writers put it is looked for as well: VALUE_AT is
+    // the offset past it (0 when the key is read otherwise or the colon stands apart). The reader
+    // stays after the key until its value is asked for, so that a repeated key fails there.
+    [[gnu::always_inline]] bool next_field(bool& first, const RecordInfo& info, std::size_t hint, std::size_t& field,
+                                           std::size_t& value_at) {
+        value_at = 0;
         if (!start_key(first)) return false;
         if (hint < info.count && at_plain_text(info.fields[hint].key)) {
             field = hint;
+            if (std::size_t past; after_separator(':', past)) value_at = past;
             return true;
         }
         field = detail::find_field(info, parse_str(), hint);

@@ -39,6 +39,10 @@ TEST(Record, RefusalsFromText) {
         {R"({"name":"a"})", "missing field `size` at line 1 column 12"},
         {R"({"name":"a","name":"b"})", "duplicate field `name` at line 1 column 18"},
         {R"({"note":null,"note":null,"name":"a","size":1})", "duplicate field `note` at line 1 column 19"},
+        // Repeated where the field before it was: the key is matched in place and its colon looked
+        // for with it, yet the failure points past the key.
+        {R"({"size":1,"name":"a","size":2})", "duplicate field `size` at line 1 column 27"},
+        {R"({"size":1,"name":"a","size": 2})", "duplicate field `size` at line 1 column 27"},
         {R"({"name":"a","size":1.5})", "invalid type: floating point `1.5`, expected u32 at line 1 column 22"},
         {R"({"name":"a","size":1E0})", "invalid type: floating point `1.0`, expected u32 at line 1 column 22"},
         {R"({"name":"a","size":-1})", "invalid value: integer `-1`, expected u32 at line 1 column 21"},
