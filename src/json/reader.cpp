@@ -770,20 +770,18 @@ private:
     void container(char open, Body&& body) {
         enter();
         ++i_;
-        if (trying_) {
+        // BODY called in one place only, so that it is inlined here.
+        try {
             body();
-        } else {
+        } catch (Error& e) {
+            if (trying_) throw;
+            ++depth_;
             try {
-                body();
-            } catch (Error& e) {
-                ++depth_;
-                try {
-                    open == '[' ? end_seq() : end_map();
-                } catch (const Error&) {
-                }
-                fix(e);
-                throw;
+                open == '[' ? end_seq() : end_map();
+            } catch (const Error&) {
             }
+            fix(e);
+            throw;
         }
         ++depth_;
         open == '[' ? end_seq() : end_map();
