@@ -4,7 +4,6 @@
 // member are direct. Internal to the engine.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "json/error.hpp"
