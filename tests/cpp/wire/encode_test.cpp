@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 #include "test_messages.hpp"
+#include "wire/varint.hpp"
 
 using namespace wire_test;
 namespace w = zrc::wire;
@@ -174,3 +175,15 @@ TEST(Encode, MapsInsideMapEntries) {
 }
 
 }  // namespace
+
+// The size of a varint is computed without writing it: it must agree with what is written at both
+// ends of every width, zero and the largest value included.
+TEST(Encode, VarintSizeAgreesWithWrittenLength) {
+    std::uint8_t buffer[10];
+    const auto written = [&](std::uint64_t v) { return static_cast<std::size_t>(w::write_varint(buffer, v) - buffer); };
+    for (unsigned width = 0; width < 64; ++width) {
+        const std::uint64_t low = std::uint64_t{1} << width;
+        for (const std::uint64_t v : {low - 1, low, low | (low - 1)}) EXPECT_EQ(w::varint_size(v), written(v)) << v;
+    }
+    EXPECT_EQ(w::varint_size(~std::uint64_t{0}), 10u);
+}
