@@ -61,20 +61,16 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     const std::size_t limit_size = b.rate_limiting ? 1 + limit.size() : 0;
     const Sizes sizes = element_sizes(b.id, b.name, field_size(kind) + limit_size);
 
-    // The element in three pieces: the fields up to the config's head, the config, the rest. The
-    // config, often a whole script, is copied once, not zero-filled first.
+    // The element written in place, its config, often a whole script, copied once where it goes,
+    // not zero-filled first.
     const std::size_t total = field_size(sizes.element);
-    const std::size_t after_config = kind - implicit_field_size(config) + limit_size;
     reserve_more(out, total);
-    {
-        wire::Cursor c = wire::Cursor::append(out, total - b.config.size() - after_config);
-        element_head(c, b.id, b.name, sizes);
-        c.head(node::BRANCH, kind);
-        if (config) c.head(branch::CONFIG, config);
-        c.raw(b.config_head);
-    }
-    out.insert(out.end(), b.config.begin(), b.config.end());
-    wire::Cursor c = wire::Cursor::append(out, after_config);
+    wire::Cursor c = wire::Cursor::append(out, total);
+    element_head(c, b.id, b.name, sizes);
+    c.head(node::BRANCH, kind);
+    if (config) c.head(branch::CONFIG, config);
+    c.raw(b.config_head);
+    c.raw(b.config);
     std::visit([&](auto ids) { for (std::string_view d : ids) c.field(branch::DEPENDENCIES, d); }, b.dependencies);
     c.implicit_varint(branch::OUTPUT_FORMAT, format);
     c.head(branch::PROTOCOL, protocol_size);
