@@ -34,13 +34,14 @@ struct Sizes {
     std::size_t node;
     std::size_t element;
 };
-Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind_size) {
+inline Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind_size) {
     const std::size_t node = implicit_field_size(name.size()) + kind_size;
     return {node, implicit_field_size(id.size()) + field_size(node)};
 }
 
 // The head of an element of SIZES and its compute node named NAME, up to the node's kind.
-void element_head(wire::Cursor& c, std::string_view id, std::string_view name, const Sizes& sizes) {
+[[gnu::always_inline]] inline void element_head(wire::Cursor& c, std::string_view id, std::string_view name,
+                                                const Sizes& sizes) {
     c.head(ELEMENTS, sizes.element);
     c.implicit(element::ID, id);
     c.head(element::COMPUTE_NODE, sizes.node);
