@@ -14,7 +14,6 @@ namespace {
 namespace element = dr::configuration_element;
 namespace node = dr::compute_node;
 namespace branch = dr::compute_node_branch;
-namespace user = dr::user_permission;
 constexpr std::uint32_t ELEMENTS = dr::data_room_configuration::ELEMENTS;
 
 using wire::field_size;
@@ -81,16 +80,6 @@ void append_branch(wire::Bytes& out, const Branch& b) {
         c.byte(wire::len_key(node::RATE_LIMITING));
         c.raw(limit);
     }
-}
-
-void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id) {
-    const std::size_t right = implicit_field_size(node_id.size());
-    const std::size_t entry = kind == 0 ? 0 : field_size(right);
-    wire::Cursor c = wire::Cursor::append(out, field_size(entry));
-    c.head(user::PERMISSIONS, entry);
-    if (kind == 0) return;
-    c.head(kind, right);
-    c.implicit(dr::permission::NODE_ID, node_id);
 }
 
 void append_permission(wire::Bytes& out, const dr::Permission& permission) {
