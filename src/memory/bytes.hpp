@@ -225,9 +225,11 @@ private:
 // An empty buffer of the thread's, for bytes written and copied elsewhere at once (a worker's
 // configuration, a participant's rights): it keeps its room between uses, so that each costs no
 // allocation, unless that room grew to LARGE. USE tells apart the buffers of different uses,
-// which may be filled at the same time.
+// which may be filled at the same time. Never inlined: the compiler would fetch the thread's
+// variable again at each use of the buffer after a call, where a caller keeps the returned
+// reference in a register.
 template <class Use>
-Bytes& thread_buffer() {
+[[gnu::noinline]] Bytes& thread_buffer() {
     thread_local Bytes buffer;
     if (buffer.capacity() >= LARGE) buffer = Bytes();
     buffer.clear();

@@ -49,17 +49,20 @@ public:
     }
 
 private:
-    // SIZE bytes that stay put.
+    // SIZE bytes that stay put. Inline where they fit, as nearly every text does: a node makes a
+    // few dozen.
     char* room(std::size_t size) {
-        if (static_cast<std::size_t>(end_ - next_) < size) {
-            const std::size_t block = std::max(size, 2 * static_cast<std::size_t>(end_ - start_));
-            start_ = more_.emplace_back(new char[block]).get();
-            next_ = start_;
-            end_ = start_ + block;
-        }
+        if (static_cast<std::size_t>(end_ - next_) < size) [[unlikely]] start_block(size);
         char* at = next_;
         next_ += size;
         return at;
+    }
+    // A new block, of room for SIZE bytes at least.
+    [[gnu::noinline]] void start_block(std::size_t size) {
+        const std::size_t block = std::max(size, 2 * static_cast<std::size_t>(end_ - start_));
+        start_ = more_.emplace_back(new char[block]).get();
+        next_ = start_;
+        end_ = start_ + block;
     }
 
     char first_[1024];

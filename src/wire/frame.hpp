@@ -28,6 +28,36 @@ constexpr std::uint8_t fixed32_key(std::uint32_t number) { return key(number, 5)
 constexpr std::size_t varint_field_size(std::uint64_t v) { return 1 + varint_size(v); }
 constexpr std::size_t implicit_varint_field_size(std::uint64_t v) { return v ? varint_field_size(v) : 0; }
 
+namespace detail {
+template <std::size_t N>
+void copy_word(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, N);  // a fixed size: a load and a store
+}
+}  // namespace detail
+
+// Copies the N bytes at FROM to TO. Most of what a frame copies is an id, a name or a path of
+// some tens of bytes: those are copied as two words that overlap where N is no multiple of a
+// word, without a library call; longer contents go to memcpy.
+inline void copy_bytes(std::uint8_t* to, const void* from_bytes, std::size_t n) {
+    const auto* from = static_cast<const std::uint8_t*>(from_bytes);
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        detail::copy_word<16>(to, from);
+        detail::copy_word<16>(to + n - 16, from + n - 16);
+    } else if (n >= 8) {
+        detail::copy_word<8>(to, from);
+        detail::copy_word<8>(to + n - 8, from + n - 8);
+    } else if (n >= 4) {
+        detail::copy_word<4>(to, from);
+        detail::copy_word<4>(to + n - 4, from + n - 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // Writes into room sized beforehand.
 class Cursor {
 public:
@@ -41,7 +71,7 @@ public:
     void varint(std::uint64_t v) { at_ = write_varint(at_, v); }
     template <class Range>
     void raw(const Range& bytes) {
-        if (!bytes.empty()) std::memcpy(at_, bytes.data(), bytes.size());
+        copy_bytes(at_, bytes.data(), bytes.size());
         at_ += bytes.size();
     }
 

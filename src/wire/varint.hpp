@@ -9,8 +9,13 @@
 
 namespace zrc::wire {
 
-// Seven bits a byte, and one byte for zero.
-constexpr std::size_t varint_size(std::uint64_t v) { return (static_cast<std::size_t>(std::bit_width(v | 1)) + 6) / 7; }
+// Seven bits a byte, and one byte for zero. The bytes for the highest set bit at LOG2 are
+// (LOG2 + 7) / 7, computed as (9 * LOG2 + 73) / 64 (equal for every LOG2 below 64): a multiply-add
+// and a shift in place of a division, as every frame asks this of each of its lengths.
+constexpr std::size_t varint_size(std::uint64_t v) {
+    const unsigned log2 = 63 ^ static_cast<unsigned>(std::countl_zero(v | 1));
+    return (log2 * 9 + 73) / 64;
+}
 
 // Writes V at AT, which has room for varint_size(V) bytes, and returns the byte after it.
 inline std::uint8_t* write_varint(std::uint8_t* at, std::uint64_t v) {

@@ -21,7 +21,10 @@ using wire::field_size;
 // A singular text field is left out when empty; an element of a repeated one never is.
 std::size_t text_size(std::string_view text) { return wire::implicit_field_size(text.size()); }
 
-std::size_t mount_size(const Mount& m) { return text_size(m.path) + text_size(m.dependency); }
+// Inline in both loops over the mounts: a call costs more than the sum.
+[[gnu::always_inline]] inline std::size_t mount_size(const Mount& m) {
+    return text_size(m.path) + text_size(m.dependency);
+}
 
 }  // namespace
 

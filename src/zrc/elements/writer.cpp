@@ -14,7 +14,6 @@ namespace {
 namespace element = dr::configuration_element;
 namespace node = dr::compute_node;
 namespace branch = dr::compute_node_branch;
-namespace user = dr::user_permission;
 constexpr std::uint32_t ELEMENTS = dr::data_room_configuration::ELEMENTS;
 
 using wire::field_size;
@@ -34,13 +33,14 @@ struct Sizes {
     std::size_t node;
     std::size_t element;
 };
-Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind_size) {
+inline Sizes element_sizes(std::string_view id, std::string_view name, std::size_t kind_size) {
     const std::size_t node = implicit_field_size(name.size()) + kind_size;
     return {node, implicit_field_size(id.size()) + field_size(node)};
 }
 
 // The head of an element of SIZES and its compute node named NAME, up to the node's kind.
-void element_head(wire::Cursor& c, std::string_view id, std::string_view name, const Sizes& sizes) {
+[[gnu::always_inline]] inline void element_head(wire::Cursor& c, std::string_view id, std::string_view name,
+                                                const Sizes& sizes) {
     c.head(ELEMENTS, sizes.element);
     c.implicit(element::ID, id);
     c.head(element::COMPUTE_NODE, sizes.node);
@@ -61,20 +61,16 @@ void append_branch(wire::Bytes& out, const Branch& b) {
     const std::size_t limit_size = b.rate_limiting ? 1 + limit.size() : 0;
     const Sizes sizes = element_sizes(b.id, b.name, field_size(kind) + limit_size);
 
-    // The element in three pieces: the fields up to the config's head, the config, the rest. The
-    // config, often a whole script, is copied once, not zero-filled first.
+    // The element written in place, its config, often a whole script, copied once where it goes,
+    // not zero-filled first.
     const std::size_t total = field_size(sizes.element);
-    const std::size_t after_config = kind - implicit_field_size(config) + limit_size;
     reserve_more(out, total);
-    {
-        wire::Cursor c = wire::Cursor::append(out, total - b.config.size() - after_config);
-        element_head(c, b.id, b.name, sizes);
-        c.head(node::BRANCH, kind);
-        if (config) c.head(branch::CONFIG, config);
-        c.raw(b.config_head);
-    }
-    out.insert(out.end(), b.config.begin(), b.config.end());
-    wire::Cursor c = wire::Cursor::append(out, after_config);
+    wire::Cursor c = wire::Cursor::append(out, total);
+    element_head(c, b.id, b.name, sizes);
+    c.head(node::BRANCH, kind);
+    if (config) c.head(branch::CONFIG, config);
+    c.raw(b.config_head);
+    c.raw(b.config);
     std::visit([&](auto ids) { for (std::string_view d : ids) c.field(branch::DEPENDENCIES, d); }, b.dependencies);
     c.implicit_varint(branch::OUTPUT_FORMAT, format);
     c.head(branch::PROTOCOL, protocol_size);
@@ -84,16 +80,6 @@ void append_branch(wire::Bytes& out, const Branch& b) {
         c.byte(wire::len_key(node::RATE_LIMITING));
         c.raw(limit);
     }
-}
-
-void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id) {
-    const std::size_t right = implicit_field_size(node_id.size());
-    const std::size_t entry = kind == 0 ? 0 : field_size(right);
-    wire::Cursor c = wire::Cursor::append(out, field_size(entry));
-    c.head(user::PERMISSIONS, entry);
-    if (kind == 0) return;
-    c.head(kind, right);
-    c.implicit(dr::permission::NODE_ID, node_id);
 }
 
 void append_permission(wire::Bytes& out, const dr::Permission& permission) {

@@ -46,8 +46,18 @@ void append_branch(wire::Bytes& out, const Branch& branch);
 // (its field number, dr::permission) on NODE_ID, the case's only field; a case without fields is
 // written with an empty NODE_ID, which its encoding leaves out alike, and KIND 0 is a permission
 // of no case. The one writer of permissions: a room holds thousands, each framed here without a
-// message encoding it.
-void append_permission(wire::Bytes& out, std::uint32_t kind, std::string_view node_id = {});
+// message encoding it. Always inline, as a participant's rights are written some thousand in one
+// loop, where a call costs about as much as the permission.
+[[gnu::always_inline]] inline void append_permission(wire::Bytes& out, std::uint32_t kind,
+                                                     std::string_view node_id = {}) {
+    const std::size_t right = wire::implicit_field_size(node_id.size());
+    const std::size_t entry = kind == 0 ? 0 : wire::field_size(right);
+    wire::Cursor c = wire::Cursor::append(out, wire::field_size(entry));
+    c.head(dr::user_permission::PERMISSIONS, entry);
+    if (kind == 0) return;
+    c.head(kind, right);
+    c.implicit(dr::permission::NODE_ID, node_id);
+}
 void append_permission(wire::Bytes& out, const dr::Permission& permission);
 
 // A user permission element, framed by hand: the one framing of the elements that most of a

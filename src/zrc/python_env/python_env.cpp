@@ -71,17 +71,19 @@ void add_container(elements::Writer& elements, std::string_view id, std::span<co
 
 std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
 
-std::string add_python_env_creation(std::string_view environment_id, elements::Writer& elements,
+void add_python_env_creation(std::string_view environment_id, elements::Writer& elements,
                                     std::string_view requirements,
                                     Specification static_content, Specification python,
                                     std::optional<std::uint64_t> minimum_container_memory_size,
                                     std::optional<float> extra_chunk_cache_size_to_available_memory_ratio) {
-    memory::Texts texts;  // the ids but the one returned
-    std::string script_id = concat(environment_id, "_env_creation_script");
+    memory::Texts texts;
+    const std::string_view script_id = texts.join(environment_id, "_env_creation_script");
     const std::string_view requirements_id = texts.join(environment_id, "_env_requirements");
     const std::string_view create_id = texts.join(environment_id, "_env_create");
 
-    add_static_content(elements, script_id, assets::static_content_config(creation_script_asset), static_content);
+    // The scripts' configurations, encoded once for the process, are looked up once too.
+    static const std::span<const std::uint8_t> creation_script = assets::static_content_config(creation_script_asset);
+    add_static_content(elements, script_id, creation_script, static_content);
     add_static_text(elements, requirements_id, requirements, static_content);
 
     container::ContainerSettings settings{
@@ -99,15 +101,13 @@ std::string add_python_env_creation(std::string_view environment_id, elements::W
     const container::Mount report_mounts[] = {{"custom_environment", create_id}};
     settings.allow_all_requests = false;
     add_container(elements, texts.join(environment_id, "_env_report"), report, report_mounts, settings, python);
-
-    return script_id;
 }
 
 void add_python_env_activation(std::string_view activation_id, elements::Writer& elements,
                                Specification static_content) {
+    static const std::span<const std::uint8_t> activation_script = assets::static_content_config(activation_script_asset);
     memory::Texts texts;
-    add_static_content(elements, texts.join(activation_id, "_env_activation_script"),
-                       assets::static_content_config(activation_script_asset), static_content);
+    add_static_content(elements, texts.join(activation_id, "_env_activation_script"), activation_script, static_content);
 }
 
 PythonRun python_run(memory::Texts& texts, std::string_view environment_id, std::string_view activation_id,

@@ -34,10 +34,9 @@ struct Specification {
 // The id of E's report node, whose zip output holds "report.json".
 std::string get_env_report_id(std::string_view environment_id);
 
-// Appends E_env_creation_script, E_env_requirements, E_env_create and E_env_report, in this order,
-// and returns the id of the first. The two containers run on PYTHON and get the memory size and
-// the cache ratio when given.
-std::string add_python_env_creation(
+// Appends E_env_creation_script, E_env_requirements, E_env_create and E_env_report, in this order.
+// The two containers run on PYTHON and get the memory size and the cache ratio when given.
+void add_python_env_creation(
     std::string_view environment_id,
     elements::Writer& elements,
     std::string_view requirements,

@@ -79,8 +79,7 @@ std::string sha256_hex(std::string_view bytes) {
 TEST(PythonEnv, CreationNodes) {
     zrc::elements::Writer writer;
     writer.add({});  // what the list holds already stays
-    EXPECT_EQ(env::add_python_env_creation("e", writer, "pandas==2.0\n", static_spec, python_spec),
-              "e_env_creation_script");
+    env::add_python_env_creation("e", writer, "pandas==2.0\n", static_spec, python_spec);
     const auto elements = elements_test::messages_of(writer);
     ASSERT_EQ(ids(elements),
               (std::vector<std::string>{"", "e_env_creation_script", "e_env_requirements", "e_env_create", "e_env_report"}));

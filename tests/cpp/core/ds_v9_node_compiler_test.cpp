@@ -21,6 +21,23 @@ TEST(V9NodeCompiler, PostNodesAreRefusedWhateverTheyHold) {
 
 // ---- leaves ------------------------------------------------------------------------------------
 
+// A room names a few specifications or many (looked up in two ways): each node finds its own by
+// exact id, with its protocol, and an id the room lacks is refused alike.
+TEST(V9NodeCompiler, SpecificationsFoundByExactIdAmongFewAndMany) {
+    for (const std::size_t extra : {0, 12}) {
+        Room room;
+        for (std::uint32_t i = 0; i < extra; ++i) room.specifications["spec" + std::to_string(i)].workerProtocol = 100 + i;
+        room.add(sql_node("q"));
+        room.add(computation("p", "P", "sql", R"({"specificationId":"spec1","statement":"S","dependencies":[]})"));
+        room.add(computation("n", "N", "sql", R"({"specificationId":"spe","statement":"S","dependencies":[]})"));
+        const auto protocol = [&](std::string_view id) { return branch_of(room.compile(id).at(0)).protocol->version; };
+        EXPECT_EQ(protocol("q"), 7u) << extra;
+        if (extra) EXPECT_EQ(protocol("p"), 101u);
+        if (!extra) EXPECT_EQ(room.error("p"), "No enclave specification found for 'spec1'");
+        EXPECT_EQ(room.error("n"), "No enclave specification found for 'spe'") << extra;
+    }
+}
+
 TEST(V9NodeCompiler, RawLeafIsOneEnclaveLeaf) {
     Room room;
     room.add(raw_leaf("r", "R"));

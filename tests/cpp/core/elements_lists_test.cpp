@@ -40,9 +40,7 @@ TEST(ElementLists, PythonEnvironmentWritesTheEncodingOfItsMessages) {
         // An element before the environment's, as in a room that has other nodes.
         Writer writer;
         writer.add({"leaf", dr::ComputeNode{"leaf", dr::ComputeNodeLeaf{true}, std::nullopt}});
-        EXPECT_EQ(env::add_python_env_creation(c.environment, writer, "pandas==2.0\n", static_content, python, c.memory,
-                                               c.ratio),
-                  c.environment + "_env_creation_script");
+        env::add_python_env_creation(c.environment, writer, "pandas==2.0\n", static_content, python, c.memory, c.ratio);
         env::add_python_env_activation(c.activation, writer, static_content);
         EXPECT_EQ(writer.bytes(), elements_test::engine_encoding(writer));
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "support.hpp"
 #include "test_messages.hpp"
+#include "wire/frame.hpp"
+#include "wire/varint.hpp"
 
 using namespace wire_test;
 namespace w = zrc::wire;
@@ -174,3 +178,31 @@ TEST(Encode, MapsInsideMapEntries) {
 }
 
 }  // namespace
+
+// The size of a varint is computed without writing it: it must agree with what is written at both
+// ends of every width, zero and the largest value included.
+TEST(Encode, VarintSizeAgreesWithWrittenLength) {
+    std::uint8_t buffer[10];
+    const auto written = [&](std::uint64_t v) { return static_cast<std::size_t>(w::write_varint(buffer, v) - buffer); };
+    for (unsigned width = 0; width < 64; ++width) {
+        const std::uint64_t low = std::uint64_t{1} << width;
+        for (const std::uint64_t v : {low - 1, low, low | (low - 1)}) EXPECT_EQ(w::varint_size(v), written(v)) << v;
+    }
+    EXPECT_EQ(w::varint_size(~std::uint64_t{0}), 10u);
+}
+
+// Framed bytes are copied in words by their length: every length up to past the longest copied
+// so is copied whole, and not a byte beyond it.
+TEST(Encode, FrameCopiesEveryLengthExactly) {
+    std::uint8_t from[48];
+    for (std::size_t i = 0; i < sizeof from; ++i) from[i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::uint8_t to[50] = {};
+        w::Cursor c(to + 1);
+        c.raw(std::span<const std::uint8_t>(from, n));
+        EXPECT_EQ(c.end(), to + 1 + n);
+        EXPECT_EQ(to[0], 0) << n;
+        EXPECT_TRUE(std::equal(from, from + n, to + 1)) << n;
+        EXPECT_TRUE(std::all_of(to + 1 + n, std::end(to), [](std::uint8_t b) { return b == 0; })) << n;
+    }
+}

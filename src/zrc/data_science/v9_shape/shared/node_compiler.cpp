@@ -8,6 +8,7 @@
 #include "memory/bytes.hpp"
 #include "messages/static_content/static_content.hpp"
 #include "text/concat.hpp"
+#include "text/equal.hpp"
 #include "zrc/data_science/shared/scripting_mount_points.hpp"
 #include "zrc/data_science/v9_shape/shared/node_compiler_kinds.hpp"
 #include "zrc/error/error.hpp"
@@ -21,11 +22,31 @@ namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
 
 // ---- shared shapes -----------------------------------------------------------------------------
 
+namespace {
+
+// The specification with ID, or null. A room names a handful of specifications, each looked up by
+// most of its nodes: a scan of so few, comparing lengths first, costs less than the map's ordered
+// compares, each a library call.
+const data_science::shared::EnclaveSpecificationContext* find_specification(
+    const EnclaveSpecificationContexts& specifications, std::string_view id) {
+    constexpr std::size_t scanned = 8;
+    if (specifications.size() > scanned) {
+        const auto it = specifications.find(id);
+        return it == specifications.end() ? nullptr : &it->second;
+    }
+    for (const auto& [key, context] : specifications) {
+        if (text::same_text(key, id)) return &context;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Specification specification(const EnclaveSpecificationContexts& specifications, std::string_view id,
                             std::string_view missing) {
-    const auto it = specifications.find(id);
-    if (it == specifications.end()) throw error::CompileError(concat(concat(missing, id), "'"));
-    return {id, it->second.workerProtocol};
+    const auto* context = find_specification(specifications, id);
+    if (!context) throw error::CompileError(concat(concat(missing, id), "'"));
+    return {id, context->workerProtocol};
 }
 
 void add_branch(Elements& elements, std::string_view id, std::string_view name, std::span<const std::uint8_t> config,

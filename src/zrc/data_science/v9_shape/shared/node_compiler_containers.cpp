@@ -192,7 +192,8 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     add_container(f.elements, match_id, match_id, match_command, mounts,
                   logs(node.enableLogsOnError, node.enableLogsOnSuccess), dependencies, matching);
     const std::string_view filter_script_id = f.texts.join(f.id, "_match_filter_script");
-    add_static_content(f.elements, filter_script_id, filter_script_id, assets::get(match_filter_script_asset), static_content);
+    static const std::string_view filter_script = assets::get(match_filter_script_asset);
+    add_static_content(f.elements, filter_script_id, filter_script_id, filter_script, static_content);
     static constexpr std::string_view filter_command[] = {"python3", "/input/match_filter.py"};
     const container::Mount filter_mounts[] = {{"match_results", match_id}, {"match_filter.py", filter_script_id}};
     const std::string_view filter_dependencies[] = {match_id, filter_script_id};
