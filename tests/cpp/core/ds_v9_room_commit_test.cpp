@@ -101,6 +101,20 @@ TEST(CommitCompileV9, FirstCommitOnTheInitialPin) {
     EXPECT_TRUE(v9_shape::shared::find_node(out.context.nodes, "q"));
 }
 
+// The commit's head is framed by hand: its bytes are the engine's, empty fields left out.
+TEST(CommitCompileV9, EncodingIsTheEngines) {
+    for (const std::string room : {room_id, std::string()}) {
+        const std::string pin = hex_encode(zrc::data_science::shared::sha256(hex_decode(room)));
+        for (const std::string id : {"c1", ""}) {
+            const auto out = compile(commit(id, pin, sql_node("q", "a"), R"(["n@x","p@x"])", "[]", room), fresh_context());
+            EXPECT_EQ(out.commit.data_room_id, hex_decode(room));
+            zrc::wire::Bytes engine;
+            zrc::wire::encode_length_delimited(out.commit, engine);
+            EXPECT_EQ(out.encoding, engine) << "room '" << room << "', id '" << id << "'";
+        }
+    }
+}
+
 TEST(CommitCompileV9, Failures) {
     const std::string pin = initial_pin();
     const struct {
