@@ -128,6 +128,11 @@ PyObject* to_python(const std::string& text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
+PyObject* to_python(const Utf8Text& text) {
+    return PyUnicode_FromStringAndSize(reinterpret_cast<const char*>(text.bytes.data()),
+                                       static_cast<Py_ssize_t>(text.bytes.size()));
+}
+
 PyObject* to_python(const Bytes& bytes) {
     return PyBytes_FromStringAndSize(reinterpret_cast<const char*>(bytes.data()),
                                      static_cast<Py_ssize_t>(bytes.size()));
