@@ -149,6 +149,23 @@ TEST(CommitCompileV9, Failures) {
               "Node with id q already exists");
 }
 
+// A room id is decoded once for the commits that name it: one that fails to decode fails every
+// time, and the next room id is decoded anew.
+TEST(CommitCompileV9, RoomIdsOfCommitsInTurn) {
+    const std::string pin = initial_pin();
+    const std::string bad = commit("c", pin, sql_node("q"), "[]", "[]", "0a0bzc");
+    const std::string bad_error = "Failed to decode enclave_data_room_id: Invalid character 'z' at position 4";
+    EXPECT_EQ(compile(commit("c", pin, sql_node("q")), fresh_context()).commit.data_room_id, hex_decode(room_id));
+    EXPECT_EQ(error(bad, fresh_context()), bad_error);
+    EXPECT_EQ(error(bad, fresh_context()), bad_error);
+    EXPECT_EQ(compile(commit("c", pin, sql_node("q")), fresh_context()).commit.data_room_id, hex_decode(room_id));
+    const std::string other_pin = hex_encode(zrc::data_science::shared::sha256(hex_decode("0a0b")));
+    EXPECT_EQ(compile(commit("c", other_pin, sql_node("q"), "[]", "[]", "0a0b"), fresh_context()).commit.data_room_id,
+              hex_decode("0a0b"));
+    EXPECT_EQ(error(commit("c", pin, sql_node("q"), "[]", "[]", "0a0b"), fresh_context()),
+              "History pin does not refer to an existing history");
+}
+
 TEST(CommitCompileV9, CommitsOnTheSamePinMergeInEitherOrder) {
     const std::string pin = initial_pin();
     const auto room = hex_decode(room_id);

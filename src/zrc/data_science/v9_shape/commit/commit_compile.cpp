@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -81,14 +82,26 @@ wire::Bytes encode_commit(const CommitFields& commit, std::span<const std::uint8
     return out;
 }
 
-// The writers of the elements a commit adds and changes (a few small ones) and the bytes of its
-// two ids, emptied: a room's commits compile one after another on a thread, each into the buffers
+// The writers of the elements a commit adds and changes (a few small ones), emptied, and the bytes
+// of its two ids: a room's commits compile one after another on a thread, each into the buffers
 // the one before took.
 struct CommitBuffers {
     shared::Elements added{0, 1024};
     elements::Writer changed{0, 256};  // participants only
     wire::Bytes room_id;
     wire::Bytes pin;
+    // The text that `room_id` holds the bytes of, when it does: a room's commits name the same
+    // room, which is so decoded once.
+    std::string room_id_text;
+    bool room_id_decoded = false;
+
+    void decode_room_id(const std::string& text) {
+        if (room_id_decoded && room_id_text == text) return;
+        room_id_decoded = false;
+        decode_hex(text, "enclave_data_room_id", room_id);
+        room_id_text = text;
+        room_id_decoded = true;
+    }
 };
 CommitBuffers& commit_buffers() {
     thread_local CommitBuffers buffers;
@@ -100,9 +113,13 @@ CommitBuffers& commit_buffers() {
 // The compile of COMMIT, whose node is NODE (a copy of it, or the node moved out of it).
 wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::CommitCompileState& state,
                     const shared::NodeCompilerVersion& node_compiler) {
-    auto& [added, changed, room_id, pin] = commit_buffers();
-    decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id", room_id);
-    decode_hex(commit.historyPin, "history_pin", pin);
+    CommitBuffers& buffers = commit_buffers();
+    shared::Elements& added = buffers.added;
+    elements::Writer& changed = buffers.changed;
+    buffers.decode_room_id(commit.enclaveDataRoomId);
+    decode_hex(commit.historyPin, "history_pin", buffers.pin);
+    const wire::Bytes& room_id = buffers.room_id;
+    const wire::Bytes& pin = buffers.pin;
     const auto position = state.find_pin(room_id, pin);
     if (!position) throw error::CompileError("History pin does not refer to an existing history");
     // A commit made on an older state than the newest is merged in, unless its node exists by now.
