@@ -110,8 +110,8 @@ CommitBuffers& commit_buffers() {
     return buffers;
 }
 
-// The compile of COMMIT, whose node is NODE (a copy of it, or the node moved out of it).
-wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::CommitCompileState& state,
+// The compile of COMMIT, whose node is NODE (a copy of it, or its own, which the state takes over).
+wire::Bytes compile(const CommitFields& commit, shared::NodeV9&& node, shared::CommitCompileState& state,
                     const shared::NodeCompilerVersion& node_compiler) {
     CommitBuffers& buffers = commit_buffers();
     shared::Elements& added = buffers.added;
@@ -178,13 +178,12 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
 
 wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
                            const shared::NodeCompilerVersion& node_compiler) {
-    return compile(commit, std::get<AddComputationCommitV9>(commit.kind).node, state, node_compiler);
+    return compile(commit, shared::NodeV9(std::get<AddComputationCommitV9>(commit.kind).node), state, node_compiler);
 }
 
 wire::Bytes compile_commit(CommitFields&& commit, shared::CommitCompileState& state,
                            const shared::NodeCompilerVersion& node_compiler) {
-    auto node = std::move(std::get<AddComputationCommitV9>(commit.kind).node);
-    return compile(commit, std::move(node), state, node_compiler);
+    return compile(commit, std::move(std::get<AddComputationCommitV9>(commit.kind).node), state, node_compiler);
 }
 
 void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,
