@@ -22,12 +22,12 @@ std::string verify_configuration_commit(Bytes low_level, Bytes high_level, Commi
     return ops::verify_configuration_commit(low_level, high_level, std::move(context));
 }
 
-std::string verify_data_room(ByteSequence low_level_data_room, std::vector<ByteSequence> low_level_commits,
-                             ByteSequence high_level) {
+Utf8Text verify_data_room(ByteSequence low_level_data_room, std::vector<ByteSequence> low_level_commits,
+                          ByteSequence high_level) {
     std::vector<std::span<const std::uint8_t>> commits;
     commits.reserve(low_level_commits.size());
     for (const auto& commit : low_level_commits) commits.push_back(commit.view());
-    return ops::verify_data_room(low_level_data_room.view(), commits, high_level.view());
+    return {ops::verify_data_room(low_level_data_room.view(), commits, high_level.view())};
 }
 
 }  // namespace zantrel_dav_compiler

@@ -18,8 +18,8 @@ DataScienceCommitCompileOutput compile_data_science_commit(std::string_view inpu
 DataScienceDataRoomCompileOutput compile_data_science_data_room(std::string_view input);
 std::string upgrade_data_science_data_room_to_latest(std::string_view input);
 std::string verify_configuration_commit(Bytes low_level, Bytes high_level, CommitCompileContext context);
-std::string verify_data_room(ByteSequence low_level_data_room, std::vector<ByteSequence> low_level_commits,
-                             ByteSequence high_level);
+Utf8Text verify_data_room(ByteSequence low_level_data_room, std::vector<ByteSequence> low_level_commits,
+                          ByteSequence high_level);
 
 // Data labs.
 Bytes compile_data_lab_serialized(std::string input);

@@ -1,6 +1,9 @@
 #include "python/kinds.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "python/errors.hpp"
 
@@ -124,8 +127,48 @@ bool extract(PyObject* obj, StrViews& out) {
     });
 }
 
-PyObject* to_python(const std::string& text) {
-    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+namespace {
+
+std::uint64_t word_at(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether every byte of TEXT is ASCII. Read whole, four words at a time into four ORs, with no
+// early exit: the texts are JSON written by this module, ASCII as a rule, and this runs at about
+// twice the speed of the decoder's scan, which tests each word as it copies it.
+bool is_ascii(std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t a = 0, b = 0, c = 0, d = 0;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        a |= word_at(p + i);
+        b |= word_at(p + i + 8);
+        c |= word_at(p + i + 16);
+        d |= word_at(p + i + 24);
+    }
+    for (; i < n; ++i) a |= static_cast<unsigned char>(p[i]);
+    return ((a | b | c | d) & 0x8080808080808080u) == 0;
+}
+
+// The str of the UTF-8 TEXT. An ASCII text (JSON as a rule) is copied as it is into a str of
+// one-byte characters: the object the decoder makes of it, without the decoder's slower scan.
+PyObject* str_of(std::string_view text) {
+    const auto size = static_cast<Py_ssize_t>(text.size());
+    if (!is_ascii(text)) return PyUnicode_DecodeUTF8(text.data(), size, nullptr);
+    PyObject* str = PyUnicode_New(size, 127);
+    if (str != nullptr && size > 0) std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+    return str;
+}
+
+}  // namespace
+
+PyObject* to_python(const std::string& text) { return str_of(text); }
+
+PyObject* to_python(const Utf8Text& text) {
+    return str_of(std::string_view(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
 }
 
 PyObject* to_python(const Bytes& bytes) {

@@ -47,7 +47,14 @@ struct StrViews {
 };
 bool extract(PyObject* obj, StrViews& out);  // list of str, read in place during the call
 
+// A str result held as the bytes of its UTF-8 text: a long text made as bytes goes into its str
+// without a copy into a std::string on the way.
+struct Utf8Text {
+    Bytes bytes;
+};
+
 PyObject* to_python(const std::string& text);                // str
+PyObject* to_python(const Utf8Text& text);                   // str
 PyObject* to_python(const Bytes& bytes);                     // bytes
 PyObject* to_python(const std::vector<std::string>& texts);  // list[str]
 PyObject* to_python(const std::vector<Bytes>& buffers);      // list[bytes]

@@ -88,6 +88,17 @@ def test_room_compiles_and_verifies(version, interactive):
     assert m.verify_data_room(out.data_room, FreshCopies(out.commits), out.high_level) == out.high_level.decode()
 
 
+@pytest.mark.parametrize("title", ["", "x" * 31, "x" * 33, "Caf\u00e9", "x" * 40 + "\u00e9", "\U0001f600" + "x" * 70])
+def test_verified_text_of_any_characters(title):
+    # The text comes back as the same str whether it is ASCII (copied as it is) or not (decoded).
+    body = copy.deepcopy(EXAMPLE["v10"]["interactive"])
+    body["initialConfiguration"]["title"] = title
+    out = m.compile_data_science_data_room(json.dumps({"v16": {"interactive": body}}))
+    verified = m.verify_data_room(out.data_room, out.commits, out.high_level)
+    assert type(verified) is str and verified == out.high_level.decode()
+    assert json.loads(verified)["v16"]["interactive"]["initialConfiguration"]["title"] == title
+
+
 class FreshCopies:
     """A sequence whose items are new bytes objects at each read."""
 

@@ -39,15 +39,15 @@ std::string verify_configuration_commit(std::span<const std::uint8_t> low_level,
 }
 
 // The room is written as it is verified, which spares the verification a copy of it.
-std::string verify_data_room(std::span<const std::uint8_t> low_level_data_room,
-                             std::span<const std::span<const std::uint8_t>> low_level_commits,
-                             std::span<const std::uint8_t> high_level) {
+memory::Bytes verify_data_room(std::span<const std::uint8_t> low_level_data_room,
+                               std::span<const std::span<const std::uint8_t>> low_level_commits,
+                               std::span<const std::uint8_t> high_level) {
     return written_output(
         [&] { return DataScienceDataRoom::verify_to_json(low_level_data_room, low_level_commits, high_level); }, "result");
 }
 
-std::string verify_data_room(std::span<const std::uint8_t> low_level_data_room,
-                             std::span<const wire::Bytes> low_level_commits, std::span<const std::uint8_t> high_level) {
+memory::Bytes verify_data_room(std::span<const std::uint8_t> low_level_data_room,
+                               std::span<const wire::Bytes> low_level_commits, std::span<const std::uint8_t> high_level) {
     const std::vector<std::span<const std::uint8_t>> commits(low_level_commits.begin(), low_level_commits.end());
     return verify_data_room(low_level_data_room, commits, high_level);
 }

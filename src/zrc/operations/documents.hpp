@@ -3,6 +3,7 @@
 // step fails with its own message.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "json/json.hpp"
 #include "zrc/error/error.hpp"
@@ -19,11 +20,12 @@ Document read_input(std::string_view input) {
     }
 }
 
-// The JSON that WRITE returns; a writer error fails as "Failed to encode WHAT: " and its text.
+// The JSON that WRITE returns (a text, or its bytes); a writer error fails as "Failed to encode
+// WHAT: " and its text.
 template <class Write>
-std::string written_output(Write&& write, std::string_view what) {
+auto written_output(Write&& write, std::string_view what) {
     try {
-        return write();
+        return std::forward<Write>(write)();
     } catch (const json::Error& e) {
         throw error::UnprefixedError("Failed to encode " + std::string(what) + ": " + e.text());
     }

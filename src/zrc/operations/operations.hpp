@@ -24,11 +24,13 @@ std::string upgrade_data_science_data_room_to_latest(std::string_view input);
 std::string verify_configuration_commit(std::span<const std::uint8_t> low_level,
                                         std::span<const std::uint8_t> high_level,
                                         data_science::shared::CommitCompileContext context);
-std::string verify_data_room(std::span<const std::uint8_t> low_level_data_room,
-                             std::span<const std::span<const std::uint8_t>> low_level_commits,
-                             std::span<const std::uint8_t> high_level);
-std::string verify_data_room(std::span<const std::uint8_t> low_level_data_room,
-                             std::span<const wire::Bytes> low_level_commits, std::span<const std::uint8_t> high_level);
+// The verified room's JSON as the bytes of its UTF-8 text: a long text, made as bytes, is not
+// copied into a string on its way to the caller.
+memory::Bytes verify_data_room(std::span<const std::uint8_t> low_level_data_room,
+                               std::span<const std::span<const std::uint8_t>> low_level_commits,
+                               std::span<const std::uint8_t> high_level);
+memory::Bytes verify_data_room(std::span<const std::uint8_t> low_level_data_room,
+                               std::span<const wire::Bytes> low_level_commits, std::span<const std::uint8_t> high_level);
 
 // Media insights and Audience Builder rooms: the room read, upgraded to the newest version, written.
 std::string upgrade_media_insights_dav_to_latest(std::string_view input);

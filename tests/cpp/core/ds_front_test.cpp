@@ -159,7 +159,7 @@ TEST(DataScienceDataRoom, CompileAndVerify) {
         const std::vector<std::span<const std::uint8_t>> views(cs.begin(), cs.end());
         std::string as_json;
         try {
-            as_json = DataScienceDataRoom::verify_to_json(room, views, bytes(high));
+            as_json = text(DataScienceDataRoom::verify_to_json(room, views, bytes(high)));
         } catch (const zrc::error::VerificationError& e) {
             as_json = "failed: " + e.text();
         }

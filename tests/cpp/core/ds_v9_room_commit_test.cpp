@@ -101,6 +101,20 @@ TEST(CommitCompileV9, FirstCommitOnTheInitialPin) {
     EXPECT_TRUE(v9_shape::shared::find_node(out.context.nodes, "q"));
 }
 
+// The commit's head is framed by hand: its bytes are the engine's, empty fields left out.
+TEST(CommitCompileV9, EncodingIsTheEngines) {
+    for (const std::string room : {room_id, std::string()}) {
+        const std::string pin = hex_encode(zrc::data_science::shared::sha256(hex_decode(room)));
+        for (const std::string id : {"c1", ""}) {
+            const auto out = compile(commit(id, pin, sql_node("q", "a"), R"(["n@x","p@x"])", "[]", room), fresh_context());
+            EXPECT_EQ(out.commit.data_room_id, hex_decode(room));
+            zrc::wire::Bytes engine;
+            zrc::wire::encode_length_delimited(out.commit, engine);
+            EXPECT_EQ(out.encoding, engine) << "room '" << room << "', id '" << id << "'";
+        }
+    }
+}
+
 TEST(CommitCompileV9, Failures) {
     const std::string pin = initial_pin();
     const struct {
@@ -133,6 +147,23 @@ TEST(CommitCompileV9, Failures) {
               "Merge conflict: Trying to add node that was added previously");
     EXPECT_EQ(error(commit("c2", hex(first.context.all_pins(hex_decode(room_id))[1]), sql_node("q", "a")), first.context),
               "Node with id q already exists");
+}
+
+// A room id is decoded once for the commits that name it: one that fails to decode fails every
+// time, and the next room id is decoded anew.
+TEST(CommitCompileV9, RoomIdsOfCommitsInTurn) {
+    const std::string pin = initial_pin();
+    const std::string bad = commit("c", pin, sql_node("q"), "[]", "[]", "0a0bzc");
+    const std::string bad_error = "Failed to decode enclave_data_room_id: Invalid character 'z' at position 4";
+    EXPECT_EQ(compile(commit("c", pin, sql_node("q")), fresh_context()).commit.data_room_id, hex_decode(room_id));
+    EXPECT_EQ(error(bad, fresh_context()), bad_error);
+    EXPECT_EQ(error(bad, fresh_context()), bad_error);
+    EXPECT_EQ(compile(commit("c", pin, sql_node("q")), fresh_context()).commit.data_room_id, hex_decode(room_id));
+    const std::string other_pin = hex_encode(zrc::data_science::shared::sha256(hex_decode("0a0b")));
+    EXPECT_EQ(compile(commit("c", other_pin, sql_node("q"), "[]", "[]", "0a0b"), fresh_context()).commit.data_room_id,
+              hex_decode("0a0b"));
+    EXPECT_EQ(error(commit("c", pin, sql_node("q"), "[]", "[]", "0a0b"), fresh_context()),
+              "History pin does not refer to an existing history");
 }
 
 TEST(CommitCompileV9, CommitsOnTheSamePinMergeInEitherOrder) {

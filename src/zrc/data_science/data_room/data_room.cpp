@@ -131,14 +131,14 @@ DataScienceDataRoom DataScienceDataRoom::verify(std::span<const std::uint8_t> lo
     return verify_fully(low_level_data_room, low_level_commits, high_level);
 }
 
-std::string DataScienceDataRoom::verify_to_json(std::span<const std::uint8_t> low_level_data_room,
+memory::Bytes DataScienceDataRoom::verify_to_json(std::span<const std::uint8_t> low_level_data_room,
                                                 std::span<const std::span<const std::uint8_t>> low_level_commits,
                                                 std::span<const std::uint8_t> high_level) {
     if (auto room = read_quietly(high_level)) {
-        std::string text;
+        memory::Bytes text;
         std::exception_ptr unwritable;
         try {
-            text = room->to_json();
+            text = room->to_json_bytes();
         } catch (const json::Error&) {
             unwritable = std::current_exception();
         }
@@ -147,7 +147,7 @@ std::string DataScienceDataRoom::verify_to_json(std::span<const std::uint8_t> lo
             return text;
         }
     }
-    return verify_fully(low_level_data_room, low_level_commits, high_level).to_json();
+    return verify_fully(low_level_data_room, low_level_commits, high_level).to_json_bytes();
 }
 
 DataScienceDataRoom DataScienceDataRoom::upgrade_to_latest(DataScienceDataRoom room) {

@@ -40,10 +40,10 @@ struct DataScienceDataRoom : versioned::Document<Versions, RoomOf, "DataScienceD
     static DataScienceDataRoom verify(std::span<const std::uint8_t> low_level_data_room,
                                       std::span<const wire::Bytes> low_level_commits,
                                       std::span<const std::uint8_t> high_level);
-    // The same verification, giving the document read as its compact JSON (to_json): the document
-    // is then written before it is compiled, and compiled itself rather than a copy. Throws
-    // error::VerificationError, then json::Error where the document cannot be written.
-    static std::string verify_to_json(std::span<const std::uint8_t> low_level_data_room,
+    // The same verification, giving the document read as its compact JSON (to_json_bytes): the
+    // document is then written before it is compiled, and compiled itself rather than a copy.
+    // Throws error::VerificationError, then json::Error where the document cannot be written.
+    static memory::Bytes verify_to_json(std::span<const std::uint8_t> low_level_data_room,
                                       std::span<const std::span<const std::uint8_t>> low_level_commits,
                                       std::span<const std::uint8_t> high_level);
 

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "codec/hex.hpp"
@@ -19,9 +22,12 @@ using data_science::shared::Participant;
 
 namespace {
 
-wire::Bytes decode_hex(const std::string& text, const char* what) {
+// TEXT decoded into OUT, which it replaces.
+void decode_hex(std::string_view text, const char* what, wire::Bytes& out) {
+    // An odd length fails before the size is looked at, so OUT may take the whole digits only.
+    out.resize(text.size() / 2);
     try {
-        return codec::hex_decode(text);
+        codec::hex_decode_into(text, std::span<std::uint8_t>(out.data(), out.size()));
     } catch (const codec::HexError& e) {
         throw error::CompileError(std::string("Failed to decode ") + what + ": " + e.text());
     }
@@ -40,30 +46,35 @@ ModificationSizes modification_sizes(std::size_t element_size) {
     return {element, wire::field_size(element)};
 }
 
-// HEAD's fields, then one modification per element: each of ADDED as an addition, then each of
-// CHANGED as a change, length-delimited. The elements are copied as they were written.
-wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::Writer& added,
+// The configuration commit of COMMIT, whose id bytes are ROOM_ID and whose pin is PIN, with one
+// modification per element: each of ADDED as an addition, then each of CHANGED as a change,
+// length-delimited. The head's fields are framed as the engine writes them (left out when
+// empty), and the elements are copied as they were written.
+wire::Bytes encode_commit(const CommitFields& commit, std::span<const std::uint8_t> room_id,
+                          std::span<const std::uint8_t> pin, const elements::Writer& added,
                           const elements::Writer& changed) {
+    namespace field = dr::configuration_commit;
     const std::pair<const elements::Writer*, std::uint32_t> lists[] = {{&added, modification::ADD},
                                                                        {&changed, modification::CHANGE}};
-    const std::size_t head_size = wire::encoded_len(head);
-    std::size_t modifications = 0;
+    std::size_t size = wire::implicit_field_size(commit.id.size()) + wire::implicit_field_size(commit.name.size()) +
+                       wire::implicit_field_size(room_id.size()) + wire::implicit_field_size(pin.size());
     for (const auto& [list, kind] : lists) {
         for (std::size_t i = 0; i < list->size(); ++i) {
-            modifications += wire::field_size(modification_sizes(list->element(i).size()).modification);
+            size += wire::field_size(modification_sizes(list->element(i).size()).modification);
         }
     }
-    const std::size_t size = head_size + modifications;
     wire::Bytes out;
-    out.reserve(wire::varint_size(size) + size);
-    wire::append_varint(out, size);
-    wire::encode_fields(head, out);
-    wire::Cursor c = wire::Cursor::append(out, modifications);
+    wire::Cursor c = wire::Cursor::append(out, wire::varint_size(size) + size);
+    c.varint(size);
+    c.implicit(field::ID, commit.id);
+    c.implicit(field::NAME, commit.name);
+    c.implicit(field::DATA_ROOM_ID, room_id);
+    c.implicit(field::DATA_ROOM_HISTORY_PIN, pin);
     for (const auto& [list, kind] : lists) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const auto element = list->element(i);
             const ModificationSizes sizes = modification_sizes(element.size());
-            c.head(dr::configuration_commit::MODIFICATIONS, sizes.modification);
+            c.head(field::MODIFICATIONS, sizes.modification);
             c.head(kind, sizes.element);
             c.field(dr::modification::ELEMENT, element);
         }
@@ -71,29 +82,44 @@ wire::Bytes encode_commit(const dr::ConfigurationCommit& head, const elements::W
     return out;
 }
 
-// The writers of the elements a commit adds and changes (a few small ones), emptied: a room's
-// commits compile one after another on a thread, each into the room the one before took.
-struct CommitWriters {
+// The writers of the elements a commit adds and changes (a few small ones), emptied, and the bytes
+// of its two ids: a room's commits compile one after another on a thread, each into the buffers
+// the one before took.
+struct CommitBuffers {
     shared::Elements added{0, 1024};
     elements::Writer changed{0, 256};  // participants only
+    wire::Bytes room_id;
+    wire::Bytes pin;
+    // The text that `room_id` holds the bytes of, when it does: a room's commits name the same
+    // room, which is so decoded once.
+    std::string room_id_text;
+    bool room_id_decoded = false;
+
+    void decode_room_id(const std::string& text) {
+        if (room_id_decoded && room_id_text == text) return;
+        room_id_decoded = false;
+        decode_hex(text, "enclave_data_room_id", room_id);
+        room_id_text = text;
+        room_id_decoded = true;
+    }
 };
-CommitWriters& commit_writers() {
-    thread_local CommitWriters writers;
-    writers.added.clear();
-    writers.changed.clear();
-    return writers;
+CommitBuffers& commit_buffers() {
+    thread_local CommitBuffers buffers;
+    buffers.added.clear();
+    buffers.changed.clear();
+    return buffers;
 }
 
-// The compile of COMMIT, whose node is NODE (a copy of it, or the node moved out of it).
-wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::CommitCompileState& state,
+// The compile of COMMIT, whose node is NODE (a copy of it, or its own, which the state takes over).
+wire::Bytes compile(const CommitFields& commit, shared::NodeV9&& node, shared::CommitCompileState& state,
                     const shared::NodeCompilerVersion& node_compiler) {
-    // The head the encoding starts with holds the decoded ids (in this order, braced); they are
-    // read from there.
-    const dr::ConfigurationCommit head{commit.id, commit.name,
-                                       decode_hex(commit.enclaveDataRoomId, "enclave_data_room_id"),
-                                       decode_hex(commit.historyPin, "history_pin"), {}};
-    const auto& room_id = head.data_room_id;
-    const auto& pin = head.data_room_history_pin;
+    CommitBuffers& buffers = commit_buffers();
+    shared::Elements& added = buffers.added;
+    elements::Writer& changed = buffers.changed;
+    buffers.decode_room_id(commit.enclaveDataRoomId);
+    decode_hex(commit.historyPin, "history_pin", buffers.pin);
+    const wire::Bytes& room_id = buffers.room_id;
+    const wire::Bytes& pin = buffers.pin;
     const auto position = state.find_pin(room_id, pin);
     if (!position) throw error::CompileError("History pin does not refer to an existing history");
     // A commit made on an older state than the newest is merged in, unless its node exists by now.
@@ -106,7 +132,6 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
     if (shared::find_node(state.nodes, node.id)) throw error::CompileError("Node with id " + node.id + " already exists");
     const shared::NodeV9& added_node = shared::add_to_node_table(state.nodes, std::move(node));
 
-    auto& [added, changed] = commit_writers();
     for (const auto& specification : add.enclaveSpecifications) {
         data_science::shared::add_enclave_specification_configuration_elements(specification, added,
                                                                                state.enclave_specifications);
@@ -142,7 +167,7 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
         }
     }
 
-    wire::Bytes encoding = encode_commit(head, added, changed);
+    wire::Bytes encoding = encode_commit(commit, room_id, pin, added, changed);
     const auto digest = data_science::shared::commit_digest(std::span<const std::uint8_t>(encoding));
     const auto new_pin = state.next_pin(room_id, digest);
     state.commits.push_back(shared::CompiledCommit{{new_pin}, digest});
@@ -153,13 +178,12 @@ wire::Bytes compile(const CommitFields& commit, shared::NodeV9 node, shared::Com
 
 wire::Bytes compile_commit(const CommitFields& commit, shared::CommitCompileState& state,
                            const shared::NodeCompilerVersion& node_compiler) {
-    return compile(commit, std::get<AddComputationCommitV9>(commit.kind).node, state, node_compiler);
+    return compile(commit, shared::NodeV9(std::get<AddComputationCommitV9>(commit.kind).node), state, node_compiler);
 }
 
 wire::Bytes compile_commit(CommitFields&& commit, shared::CommitCompileState& state,
                            const shared::NodeCompilerVersion& node_compiler) {
-    auto node = std::move(std::get<AddComputationCommitV9>(commit.kind).node);
-    return compile(commit, std::move(node), state, node_compiler);
+    return compile(commit, std::move(std::get<AddComputationCommitV9>(commit.kind).node), state, node_compiler);
 }
 
 void verify_commit(const dr::ConfigurationCommit& expected, const CommitFields& commit, shared::CommitCompileState state,

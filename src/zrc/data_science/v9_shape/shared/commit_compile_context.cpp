@@ -39,14 +39,11 @@ void CommitCompileState::set_initial_participants(std::vector<data_science::shar
     participant_histories.clear();
     participant_states.clear();
     user_slots_.clear();
+    entry_histories_.clear();
     for (std::size_t i = 0; i < participants.size(); ++i) {
-        const std::string_view user = participants[i].user;
-        std::size_t history = find_history(user);
-        if (history != none) {
-            participant_histories[history].listed_again = true;
-        } else {
-            history = add_history(user, i);
-        }
+        const std::size_t listed = participant_histories.size();
+        const std::size_t history = history_of_entry(participants[i].user, i);
+        if (history < listed) participant_histories[history].listed_again = true;
         // A user listed twice: the later entry counts.
         add_state(participant_histories[history], {0, i, participants[i].permissions.size()});
     }
@@ -59,19 +56,19 @@ CommitCompileState::ParticipantEntry CommitCompileState::find_participant(std::s
 }
 
 data_science::shared::Participant& CommitCompileState::add_participant(data_science::shared::Participant participant) {
-    if (find_history(participant.user) == none) add_history(participant.user, participants.size());
+    history_of_entry(participant.user, participants.size());
     return participants.emplace_back(std::move(participant));
 }
 
 void CommitCompileState::record_participant(const data_science::shared::Participant& participant) {
     const auto* const first = participants.data();
     const auto* const end = first + participants.size();
-    const std::size_t history = find_history(participant.user);
-    if (std::less<>{}(&participant, first) || !std::less<>{}(&participant, end) || history == none) {
+    if (std::less<>{}(&participant, first) || !std::less<>{}(&participant, end) ||
+        static_cast<std::size_t>(&participant - first) >= entry_histories_.size()) {
         error::invariant_violated("a recorded participant must be an entry of the participants");
     }
     const auto entry = static_cast<std::size_t>(&participant - first);
-    add_state(participant_histories[history], {commits.size() + 1, entry, participant.permissions.size()});
+    add_state(participant_histories[entry_histories_[entry]], {commits.size() + 1, entry, participant.permissions.size()});
 }
 
 std::optional<data_science::shared::Participant> CommitCompileState::participant_at_history_pin(
@@ -97,9 +94,8 @@ std::optional<data_science::shared::Participant> CommitCompileState::participant
         entry.user, {permissions, permissions + static_cast<std::ptrdiff_t>(state.permissions)}};
 }
 
-std::size_t CommitCompileState::find_history(std::string_view user) const {
+std::size_t CommitCompileState::find_history(std::string_view user, std::size_t hash) const {
     if (user_slots_.empty()) return none;
-    const std::size_t hash = hash_text(user);
     const std::size_t mask = user_slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const UserSlot& slot = user_slots_[i];
@@ -109,24 +105,29 @@ std::size_t CommitCompileState::find_history(std::string_view user) const {
     }
 }
 
-std::size_t CommitCompileState::add_history(std::string_view user, std::size_t first) {
-    if (2 * (participant_histories.size() + 1) > user_slots_.size()) {
-        auto old = std::exchange(user_slots_, std::vector<UserSlot>(std::max<std::size_t>(16, 2 * user_slots_.size())));
-        const std::size_t mask = user_slots_.size() - 1;
-        for (const UserSlot& slot : old) {
-            if (slot.history == 0) continue;
-            std::size_t i = slot.hash & mask;
-            while (user_slots_[i].history != 0) i = (i + 1) & mask;
-            user_slots_[i] = slot;
-        }
-    }
+std::size_t CommitCompileState::history_of_entry(std::string_view user, std::size_t entry) {
     const std::size_t hash = hash_text(user);
-    const std::size_t mask = user_slots_.size() - 1;
-    std::size_t i = hash & mask;
-    while (user_slots_[i].history != 0) i = (i + 1) & mask;
-    participant_histories.push_back({first, false, none});
-    user_slots_[i] = {hash, participant_histories.size()};
-    return participant_histories.size() - 1;
+    std::size_t history = find_history(user, hash);
+    if (history == none) {
+        if (2 * (participant_histories.size() + 1) > user_slots_.size()) {
+            auto old = std::exchange(user_slots_, std::vector<UserSlot>(std::max<std::size_t>(16, 2 * user_slots_.size())));
+            const std::size_t mask = user_slots_.size() - 1;
+            for (const UserSlot& slot : old) {
+                if (slot.history == 0) continue;
+                std::size_t i = slot.hash & mask;
+                while (user_slots_[i].history != 0) i = (i + 1) & mask;
+                user_slots_[i] = slot;
+            }
+        }
+        const std::size_t mask = user_slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (user_slots_[i].history != 0) i = (i + 1) & mask;
+        history = participant_histories.size();
+        participant_histories.push_back({entry, false, none});
+        user_slots_[i] = {hash, history + 1};
+    }
+    entry_histories_.push_back(history);
+    return history;
 }
 
 void CommitCompileState::add_state(ParticipantHistory& history, ParticipantState state) {

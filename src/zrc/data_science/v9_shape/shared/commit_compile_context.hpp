@@ -114,11 +114,13 @@ private:
     PinChain& chain(std::span<const std::uint8_t> room_id) const;
     mutable std::optional<PinChain> chain_;
 
-    // The position of USER's history in `participant_histories`, or `none`.
-    std::size_t find_history(std::string_view user) const;
-    // Adds the history of USER, not listed yet, first listed in entry FIRST of `participants`;
-    // returns its position.
-    std::size_t add_history(std::string_view user, std::size_t first);
+    // The position of USER's history in `participant_histories`, or `none`; HASH is hash_text(USER).
+    std::size_t find_history(std::string_view user) const { return find_history(user, hash_text(user)); }
+    std::size_t find_history(std::string_view user, std::size_t hash) const;
+    // The position of the history of USER, the user of entry ENTRY of `participants` (the next one
+    // of those given to this so far, which may be about to be appended): its own, or one added for
+    // it, first listed there. Kept as the entry's history.
+    std::size_t history_of_entry(std::string_view user, std::size_t entry);
     // Makes STATE the last of HISTORY; it replaces one recorded at the same position.
     void add_state(ParticipantHistory& history, ParticipantState state);
 
@@ -129,6 +131,9 @@ private:
         std::size_t history = 0;
     };
     std::vector<UserSlot> user_slots_;
+    // Per entry of `participants`, the position of its user's history: a recorded entry finds its
+    // history without looking its user up.
+    std::vector<std::size_t> entry_histories_;
 };
 
 // Versions of the v9 shape each have their own context type, so that a context serves only
