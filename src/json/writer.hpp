@@ -113,7 +113,7 @@ public:
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
     // what it wrote.
-    char* room(std::size_t n) {
+    [[gnu::always_inline]] char* room(std::size_t n) {
         if (static_cast<std::size_t>(end_ - p_) < n) next_chunk(n);
         return p_;
     }
@@ -149,6 +149,7 @@ private:
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
     [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
+    [[gnu::noinline]] void string_in_next_chunk(std::string_view s);
 
     // The text grows in chunks, each twice the one before, and is joined once by take(): a single
     // buffer regrown by doubling would copy the text again at every doubling, and a string's
