@@ -79,6 +79,30 @@ public:
             long_key(k);
         }
     }
+    // An object begun with its first member's key, from its prepared text: `{"key":` as one
+    // block, where begin_object() and key() would check the room twice.
+    [[gnu::always_inline]] void begin_object(const KeyText& first) {
+        if (first.size <= KeyText::block && tag_.empty()) {
+            char* p = room(KeyText::block);
+            std::memcpy(p, first.text, KeyText::block);
+            *p = '{';
+            p_ = p + first.size;
+            first_ = false;
+        } else {
+            begin_object();
+            key(first);
+        }
+    }
+    // The key of a member that follows another one of its object, from its prepared text: its
+    // comma is known, and the flag of the first member is neither read nor written.
+    [[gnu::always_inline]] void next_key(const KeyText& k) {
+        if (k.size <= KeyText::block) {
+            std::memcpy(room(KeyText::block), k.text, KeyText::block);
+            p_ += k.size;
+        } else {
+            long_key(k);
+        }
+    }
     [[gnu::always_inline]] void end_object() {
         put('}');
         first_ = false;
