@@ -51,7 +51,12 @@ public:
     explicit Writer(std::size_t capacity) { next_chunk(capacity); }
 
     void null() { put("null"); }
-    void boolean(bool b) { put(b ? std::string_view("true") : std::string_view("false")); }
+    // Either word copied as a block of constant size, without branches on its length.
+    void boolean(bool b) {
+        static constexpr char words[2][8] = {"false", "true"};
+        std::memcpy(room(8), words[b], 8);
+        p_ += 5 - b;
+    }
     void unsigned_int(std::uint64_t v);
     void signed_int(std::int64_t v);
     void f64(double v);
