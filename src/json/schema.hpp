@@ -202,23 +202,41 @@ auto field_reader(C& obj, const std::tuple<F...>& fields) {
     return [&obj, &fields](std::size_t i, Source& s) { readers[i](obj, fields, s); };
 }
 
+// The members of OBJ as members of an object: begun by the first one written unless OPEN (the
+// object begun, and a member written in it); returns whether the object is begun.
 // Inlined (as the writers of records are) into the writer of the type, where the schema is a
-// constant: the members' places and their keys' texts and sizes are then constants too.
+// constant: the members' places and their keys' texts and sizes are then constants too, and so
+// is OPEN after the first member that is always written (its followers' commas are known).
 template <class C, class... F>
-[[gnu::always_inline]] inline void write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields) {
+[[gnu::always_inline]] inline bool write_fields(Writer& w, const C& obj, const std::tuple<F...>& fields, bool open) {
+    // The lambdas inlined too: each member's code is the larger for its two ways to begin, and
+    // a lambda the compiler keeps apart hides OPEN from the members after it.
     std::apply(
-        [&](const auto&... f) {
-            [[maybe_unused]] auto one = [&](const auto& fd) {
+        [&](const auto&... f) __attribute__((always_inline)) {
+            [[maybe_unused]] auto one = [&](const auto& fd) __attribute__((always_inline)) {
                 const auto& m = obj.*(fd.member);
                 if constexpr (is_optional<std::decay_t<decltype(m)>>::value) {
                     if ((fd.options & skip_none) && !m) return;
                 }
-                w.key(fd.written);
+                if (open) {
+                    w.next_key(fd.written);
+                } else {
+                    w.begin_object(fd.written);
+                    open = true;
+                }
                 json_write(w, m);
             };
             (one(f), ...);
         },
         fields);
+    return open;
+}
+
+// OBJ as an object of its members.
+template <class C, class... F>
+[[gnu::always_inline]] inline void write_record(Writer& w, const C& obj, const std::tuple<F...>& fields) {
+    if (!write_fields(w, obj, fields, false)) w.begin_object();
+    w.end_object();
 }
 
 template <class C, class... F>
@@ -267,9 +285,7 @@ template <class C, class... F>
 
 template <class C, class... F>
 [[gnu::always_inline]] inline void write_schema(Writer& w, const C& obj, const Record<C, F...>& r) {
-    w.begin_object();
-    detail::write_fields(w, obj, r.fields);
-    w.end_object();
+    detail::write_record(w, obj, r.fields);
 }
 
 // ---- a value kept only when understood --------------------------------------------------------
@@ -519,9 +535,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                     } else if constexpr (Mem::kind == MemberKind::tuple) {
                         detail::write_elements(w, alt, m.fields);
                     } else if constexpr (Mem::kind == MemberKind::record) {
-                        w.begin_object();
-                        detail::write_fields(w, alt, m.fields);
-                        w.end_object();
+                        detail::write_record(w, alt, m.fields);
                     } else {
                         w.null();
                     }
@@ -532,8 +546,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                     if constexpr (Mem::kind == MemberKind::unit) {
                         w.string(m.key);
                     } else {
-                        w.begin_object();
-                        w.key(m.written);
+                        w.begin_object(m.written);
                         content();
                         w.end_object();
                     }
@@ -547,7 +560,7 @@ void write_schema(Writer& w, const V& v, const Union<Form, M...>& u) {
                         w.begin_object();
                         w.plain_key(u.tag);
                         w.string(m.key);
-                        if constexpr (Mem::kind == MemberKind::record) detail::write_fields(w, alt, m.fields);
+                        if constexpr (Mem::kind == MemberKind::record) detail::write_fields(w, alt, m.fields, true);
                         w.end_object();
                     }
                 } else {

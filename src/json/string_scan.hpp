@@ -43,13 +43,17 @@ constexpr std::uint64_t word_stops(std::uint64_t x) noexcept {
 }  // namespace detail
 
 #if defined(__SSE2__)
-// A mask of the stop bytes among the sixteen at P, bit K for byte K.
-inline unsigned string_stops16(const char* p) noexcept {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// A mask of the stop bytes among the sixteen of V, bit K for byte K.
+inline unsigned string_stops(__m128i v) noexcept {
     // A byte is a control character when the unsigned minimum with 0x1F leaves it unchanged.
     const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
                                        _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v));
     return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+
+// The same for the sixteen bytes at P.
+inline unsigned string_stops16(const char* p) noexcept {
+    return string_stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
 // The length of the plain string text at P when its closing quote is among the sixteen bytes
@@ -63,6 +67,21 @@ inline int plain_text16(const char* p) noexcept {
     return (stops & (0u - stops) & quotes) ? std::countr_zero(stops) : -1;
 }
 #endif
+
+namespace detail {
+
+// Whether the words A and B, every byte of them a byte of a string, hold a stop byte. The
+// writer's short strings are looked at so: where the processor has vectors, as one vector, which
+// takes fewer instructions than the words' arithmetic and no registers for its constants.
+inline bool words_have_stop(std::uint64_t a, std::uint64_t b) noexcept {
+#if defined(__SSE2__)
+    return string_stops(_mm_set_epi64x(static_cast<long long>(b), static_cast<long long>(a))) != 0;
+#else
+    return (word_stops(a) | word_stops(b)) != 0;
+#endif
+}
+
+}  // namespace detail
 
 // The position of the first stop byte in S at or after FROM, or S.size() when there is none.
 inline std::size_t find_string_stop(std::string_view s, std::size_t from) noexcept {
@@ -99,12 +118,11 @@ inline bool has_string_stop(std::string_view s) noexcept {
     const std::size_t n = s.size();
     const char* p = s.data();
     if (n >= 16) return find_string_stop(s, 0) < n;
-    if (n >= 8) return detail::word_stops(detail::load_word<std::uint64_t>(p)) != 0 ||
-                       detail::word_stops(detail::load_word<std::uint64_t>(p + n - 8)) != 0;
+    if (n >= 8) return detail::words_have_stop(detail::load_word<std::uint64_t>(p), detail::load_word<std::uint64_t>(p + n - 8));
     if (n >= 4) {
         // Both halves in one word: every byte of it is one of S.
         const std::uint64_t w = detail::load_word<std::uint32_t>(p) | std::uint64_t{detail::load_word<std::uint32_t>(p + n - 4)} << 32;
-        return detail::word_stops(w) != 0;
+        return detail::words_have_stop(w, w);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (is_string_stop(static_cast<unsigned char>(p[i]))) return true;
@@ -138,7 +156,7 @@ inline bool has_string_stop(std::string_view s) noexcept {
     if (n >= 8) {
         const auto a = detail::load_word<std::uint64_t>(p);
         const auto b = detail::load_word<std::uint64_t>(p + n - 8);
-        if (detail::word_stops(a) | detail::word_stops(b)) return false;
+        if (detail::words_have_stop(a, b)) return false;
         detail::store_word(out, a);
         detail::store_word(out + n - 8, b);
         return true;
@@ -147,7 +165,8 @@ inline bool has_string_stop(std::string_view s) noexcept {
         const auto a = detail::load_word<std::uint32_t>(p);
         const auto b = detail::load_word<std::uint32_t>(p + n - 4);
         // Both halves in one word: every byte of it is one of S.
-        if (detail::word_stops(a | std::uint64_t{b} << 32)) return false;
+        const std::uint64_t w = a | std::uint64_t{b} << 32;
+        if (detail::words_have_stop(w, w)) return false;
         detail::store_word(out, a);
         detail::store_word(out + n - 4, b);
         return true;

@@ -258,8 +258,10 @@ void Writer::f32(float v) {
 
 void Writer::string(std::string_view s) {
     // The writer's most frequent call: a string without escapes, scanned and copied in one pass
-    // (the room past its end takes the copy's last block).
-    char* p = room(s.size() + 2 + 16);
+    // (the room past its end takes the copy's last block). Every other way leaves by a tail call,
+    // so that this one saves no registers: a call it returned from would need them.
+    if (static_cast<std::size_t>(end_ - p_) < s.size() + 2 + 16) [[unlikely]] return string_in_next_chunk(s);
+    char* p = p_;
     if (copy_plain_text(p + 1, s)) {
         *p = '"';
         p[s.size() + 1] = '"';
@@ -267,6 +269,11 @@ void Writer::string(std::string_view s) {
         return;
     }
     quoted_escaped('\0', s, '\0');
+}
+
+void Writer::string_in_next_chunk(std::string_view s) {
+    next_chunk(s.size() + 2 + 16);
+    string(s);
 }
 
 // The member a tag_next_object() asked for, first in the object just begun.

@@ -51,7 +51,12 @@ public:
     explicit Writer(std::size_t capacity) { next_chunk(capacity); }
 
     void null() { put("null"); }
-    void boolean(bool b) { put(b ? std::string_view("true") : std::string_view("false")); }
+    // Either word copied as a block of constant size, without branches on its length.
+    void boolean(bool b) {
+        static constexpr char words[2][8] = {"false", "true"};
+        std::memcpy(room(8), words[b], 8);
+        p_ += 5 - b;
+    }
     void unsigned_int(std::uint64_t v);
     void signed_int(std::int64_t v);
     void f64(double v);
@@ -75,6 +80,30 @@ public:
             const std::size_t skip = take_first();
             std::memcpy(room(KeyText::block), k.text + skip, KeyText::block);
             p_ += k.size - skip;
+        } else {
+            long_key(k);
+        }
+    }
+    // An object begun with its first member's key, from its prepared text: `{"key":` as one
+    // block, where begin_object() and key() would check the room twice.
+    [[gnu::always_inline]] void begin_object(const KeyText& first) {
+        if (first.size <= KeyText::block && tag_.empty()) {
+            char* p = room(KeyText::block);
+            std::memcpy(p, first.text, KeyText::block);
+            *p = '{';
+            p_ = p + first.size;
+            first_ = false;
+        } else {
+            begin_object();
+            key(first);
+        }
+    }
+    // The key of a member that follows another one of its object, from its prepared text: its
+    // comma is known, and the flag of the first member is neither read nor written.
+    [[gnu::always_inline]] void next_key(const KeyText& k) {
+        if (k.size <= KeyText::block) {
+            std::memcpy(room(KeyText::block), k.text, KeyText::block);
+            p_ += k.size;
         } else {
             long_key(k);
         }
@@ -113,7 +142,7 @@ public:
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
     // what it wrote.
-    char* room(std::size_t n) {
+    [[gnu::always_inline]] char* room(std::size_t n) {
         if (static_cast<std::size_t>(end_ - p_) < n) next_chunk(n);
         return p_;
     }
@@ -149,6 +178,7 @@ private:
     // S quoted, after PREFIX and before SUFFIX when they are not '\0'.
     void quoted(char prefix, std::string_view s, char suffix);
     [[gnu::noinline]] void quoted_escaped(char prefix, std::string_view s, char suffix);
+    [[gnu::noinline]] void string_in_next_chunk(std::string_view s);
 
     // The text grows in chunks, each twice the one before, and is joined once by take(): a single
     // buffer regrown by doubling would copy the text again at every doubling, and a string's

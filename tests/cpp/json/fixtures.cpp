@@ -61,4 +61,10 @@ ZRC_JSON_DEFINE(Palette, json::record("Palette",
     json::field("weights", &Palette::weights),
     json::field("main", &Palette::main, json::skip_none)));
 
+ZRC_JSON_DEFINE(Sparse, json::record("Sparse",
+    json::field("a", &Sparse::a, json::skip_none),
+    json::field("b", &Sparse::b, json::skip_none)));
+
+ZRC_JSON_DEFINE(TaggedSparse, json::tagged_union("t", "TaggedSparse", json::newtype("sparse")));
+
 }  // namespace fixtures

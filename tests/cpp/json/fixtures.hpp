@@ -112,6 +112,20 @@ struct Palette {
 };
 ZRC_JSON_TYPE(Palette);
 
+// Members left out when absent at the start of a record: its object begins with the first member
+// written, if any.
+struct Sparse {
+    std::optional<std::string> a;
+    std::optional<std::uint32_t> b;
+    bool operator==(const Sparse&) const = default;
+};
+ZRC_JSON_TYPE(Sparse);
+// The same tagged inside the record: the tag is its object's first member.
+struct TaggedSparse : std::variant<Sparse> {
+    using variant::variant;
+};
+ZRC_JSON_TYPE(TaggedSparse);
+
 // Keys around the lengths the writer prepares as a whole: 28 and 29 bytes (one block and one byte
 // past it with the comma, quotes and colon), 60 and 61 (the longest held and one past it).
 struct LongKeys {

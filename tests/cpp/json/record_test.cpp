@@ -98,6 +98,16 @@ TEST(Record, FieldsLeftOutTakeTheirDefaultsInAValueReadAgain) {
     }
 }
 
+// An object begins with the first member written: none, the first or a later one, after a tag or
+// not.
+TEST(Record, ObjectBegunByTheFirstMemberWritten) {
+    for (const std::string members : {"", R"("a":"x")", R"("b":2)", R"("a":"x","b":2)"}) {
+        EXPECT_EQ(round_trip<Sparse>("{" + members + "}"), "{" + members + "}");
+        const std::string tagged = R"({"t":"sparse")" + (members.empty() ? "" : "," + members) + "}";
+        EXPECT_EQ(round_trip<TaggedSparse>(tagged), tagged);
+    }
+}
+
 // Keys prepared with the schema are written whole at each length around the ones prepared, first
 // in their object or after another member, and across the writer's pieces.
 TEST(Record, LongKeysWrittenWhole) {

@@ -76,8 +76,9 @@ TEST(WriterString, MinimalEscapes) {
     EXPECT_EQ(json::to_string(std::string()), "\"\"");
 }
 
-// Short strings are checked and copied a word at a time: every length up to past a vector's width,
-// with one byte to escape at each position or none.
+// Short strings are checked and copied a word or a vector at a time: every length up to past a
+// vector's width, with one byte to escape at each position or none, among plain bytes next to the
+// escaped ones' values (where a comparison of the wrong width or sign would take them for stops).
 TEST(WriterString, EveryShortLengthAndEscapePosition) {
     const auto escaped = [](const std::string& s) {
         std::string out = "\"";
@@ -94,14 +95,16 @@ TEST(WriterString, EveryShortLengthAndEscapePosition) {
         }
         return out + "\"";
     };
-    for (std::size_t length = 0; length <= 40; ++length) {
-        const std::string plain(length, 'a');
-        EXPECT_EQ(json::to_string(plain), escaped(plain)) << length;
-        for (std::size_t at = 0; at < length; ++at) {
-            for (const char stop : {'"', '\\', '\x01'}) {
-                std::string s = plain;
-                s[at] = stop;
-                EXPECT_EQ(json::to_string(s), escaped(s)) << length << " " << at;
+    for (const char filler : {'a', ' ', '!', '#', '[', ']', '\x7f', '\x80', '\xff'}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const std::string plain(length, filler);
+            EXPECT_EQ(json::to_string(plain), escaped(plain)) << length;
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char stop : {'"', '\\', '\x01'}) {
+                    std::string s = plain;
+                    s[at] = stop;
+                    EXPECT_EQ(json::to_string(s), escaped(s)) << int(filler) << " " << length << " " << at;
+                }
             }
         }
     }
