@@ -103,7 +103,7 @@ TEST(CommitCompileV9, FirstCommitOnTheInitialPin) {
 
 // The commit's head is framed by hand: its bytes are the engine's, empty fields left out.
 TEST(CommitCompileV9, EncodingIsTheEngines) {
-    for (const std::string room : {room_id, std::string()}) {
+    for (const std::string& room : {room_id, std::string()}) {
         const std::string pin = hex_encode(zrc::data_science::shared::sha256(hex_decode(room)));
         for (const std::string id : {"c1", ""}) {
             const auto out = compile(commit(id, pin, sql_node("q", "a"), R"(["n@x","p@x"])", "[]", room), fresh_context());
