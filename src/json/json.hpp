@@ -111,13 +111,11 @@ void json_read(Source& s, std::unique_ptr<T>& v) {
 template <class T>
 void json_read(Source& s, std::vector<T>& v) {
     v.clear();
-    s.read_seq(expected("a sequence"), [&v](SeqAccess& seq) {
-        while (Source* element = seq.next()) {
-            // Room for a few elements at the first: most lists are short, and growing one element
-            // at a time allocates and moves at each of the first doublings.
-            if (v.capacity() == 0) v.reserve(4);
-            json_read(*element, v.emplace_back());
-        }
+    s.read_elements(expected("a sequence"), [&v](Source& element) {
+        // Room for a few elements at the first: most lists are short, and growing one element
+        // at a time allocates and moves at each of the first doublings.
+        if (v.capacity() == 0) v.reserve(4);
+        json_read(element, v.emplace_back());
     });
 }
 

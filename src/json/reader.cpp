@@ -211,6 +211,16 @@ public:
         });
     }
 
+    // Each element read in the loop here, where the reader's own access would cost a virtual
+    // call per element.
+    void read_elements(const Expected& wanted, FunctionRef<void(Source&)> read) override {
+        if (peek_value() != '[') fail_invalid_type(wanted);
+        container('[', [&] {
+            bool first = true;
+            while (next_element(first)) read(*this);
+        });
+    }
+
     void read_map(const Expected& wanted, MapVisitor visit) override {
         if (peek_value() != '{') fail_invalid_type(wanted);
         container('{', [&] {

@@ -29,15 +29,17 @@ void VariantAccess::record_fields(const RecordInfo& info, FieldReader read) {
         [&](MapAccess& map) { visit_record_map(map, info, read); });
 }
 
-bool Source::try_read(FunctionRef<void(Source&)>) { return false; }
+void Source::read_elements(const Expected& expected, FunctionRef<void(Source&)> read) {
+    read_seq(expected, [&](SeqAccess& seq) {
+        while (Source* element = seq.next()) read(*element);
+    });
+}
 
-void read_record(Source& source, const RecordInfo& info, FieldReader read) { source.read_record(info, read); }
+bool Source::try_read(FunctionRef<void(Source&)>) { return false; }
 
 void read_tuple(Source& source, const RecordInfo& info, FieldReader read) {
     source.read_seq(describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); });
 }
-
-void read_record(VariantAccess& access, const RecordInfo& info, FieldReader read) { access.record_fields(info, read); }
 
 void read_tuple(VariantAccess& access, const RecordInfo& info, FieldReader read) {
     access.tuple(describe(info), [&](SeqAccess& seq) { visit_record_seq(seq, info, read); });

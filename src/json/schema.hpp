@@ -90,9 +90,10 @@ constexpr FieldOption operator|(FieldOption a, FieldOption b) { return FieldOpti
 // The forms of a record, given the reader of its fields.
 void visit_record_seq(SeqAccess& seq, const RecordInfo& info, FieldReader read);
 void visit_record_map(MapAccess& map, const RecordInfo& info, FieldReader read);
-void read_record(Source& source, const RecordInfo& info, FieldReader read);
+// The records' own calls, inline: an out-of-line one would only pass the call on.
+inline void read_record(Source& source, const RecordInfo& info, FieldReader read) { source.read_record(info, read); }
 void read_tuple(Source& source, const RecordInfo& info, FieldReader read);
-void read_record(VariantAccess& access, const RecordInfo& info, FieldReader read);
+inline void read_record(VariantAccess& access, const RecordInfo& info, FieldReader read) { access.record_fields(info, read); }
 void read_tuple(VariantAccess& access, const RecordInfo& info, FieldReader read);
 
 // {"tag": name, "content": content} or [name, content]. READ gets the member and the source of

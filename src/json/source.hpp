@@ -124,6 +124,9 @@ public:
     // null; anything else fails with an invalid-type text naming EXPECTED ("unit" for a plain unit).
     virtual void read_unit(const Expected& expected) = 0;
     virtual void read_seq(const Expected& expected, SeqVisitor visit) = 0;
+    // An array, each element given to READ in turn (by default through read_seq()). The text
+    // reader walks the array itself: no call to an access per element.
+    virtual void read_elements(const Expected& expected, FunctionRef<void(Source&)> read);
     virtual void read_map(const Expected& expected, MapVisitor visit) = 0;
     // A record: an object, or an array of its members' values.
     virtual void read_struct(const Expected& expected, SeqVisitor visit_seq, MapVisitor visit_map) = 0;
