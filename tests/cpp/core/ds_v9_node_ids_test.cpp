@@ -86,7 +86,8 @@ TEST(V9NodeIds, Resolvers) {
     const std::vector<std::string> ids{"t", "t", "m"};  // the pairs view them
     const auto pairs = v9::collect_dependency_ids(ids, room.nodes, dependencies, texts);
     EXPECT_EQ(std::vector(pairs.begin(), pairs.end()),
-              (std::vector<v9::DependencyId>{{"t", "t_validation"}, {"t", "t_validation"}, {"m", "m_match_node"}}));
+              (std::vector<v9::DependencyId>{
+                  {"t", "t_validation", "T"}, {"t", "t_validation", "T"}, {"m", "m_match_node", "M"}}));
     EXPECT_EQ(dependencies, (Views{"t_validation", "t_validation_check", "t_validation", "t_validation_check", "m_match_node"}));
     dependencies.clear();
     EXPECT_THROW(
@@ -105,6 +106,7 @@ TEST(V9NodeIds, Resolvers) {
     ASSERT_EQ(mappings.size(), 2u);
     EXPECT_EQ(mappings[0].table_name, "x");
     EXPECT_EQ(mappings[0].ids, (v9::DependencyNodeIds{"t_validation", "t_validation_check"}));
+    EXPECT_EQ(mappings[0].node_name, "T");
     EXPECT_EQ(mappings[1].node_id, "r");
     EXPECT_EQ(mappings[1].table_name, "y");
     try {
@@ -113,7 +115,6 @@ TEST(V9NodeIds, Resolvers) {
     } catch (const zrc::error::CompileError& e) {
         EXPECT_EQ(e.text(), "No node found for 'nope'");
     }
-    EXPECT_EQ(v9::get_dependency_node_name("m", room.nodes), "M");
 }
 
 // ---- participant permissions -------------------------------------------------------------------

@@ -232,9 +232,4 @@ NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes, std:
     return table;
 }
 
-const NodeV9* find_node(const NodeTable& table, std::string_view id) {
-    const auto it = table.find(id);
-    return it == table.end() ? nullptr : it->second;
-}
-
 }  // namespace zrc::data_science::v9_shape::shared

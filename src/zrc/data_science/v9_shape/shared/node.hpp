@@ -234,8 +234,9 @@ const std::variant_alternative_t<I, ComputationNodeKindV9::variant>* computation
 // The hash of an id: its eight-byte words folded by multiplication, the last one overlapping the
 // word before, then every bit spread over the low ones that a table's index takes (a
 // multiplication moves a byte's change only upwards). Ids are short and looked up several times
-// per node compiled: a library hash's call costs more than hashing them.
-inline std::uint64_t hash_text(std::string_view text) noexcept {
+// per node compiled: a library hash's call costs more than hashing them, and so does a call of
+// this one.
+[[gnu::always_inline]] inline std::uint64_t hash_text(std::string_view text) noexcept {
     constexpr std::uint64_t factor = 0x9E3779B97F4A7C15;  // odd: 2^64 divided by the golden ratio
     std::uint64_t h = text.size();
     const auto mix = [&h](std::uint64_t word) {
@@ -318,7 +319,11 @@ const NodeV9& add_to_node_table(NodeTable& table, NodeV9 node);
 // more (a room's commits add one each).
 NodeTable make_node_table(std::shared_ptr<const std::vector<NodeV9>> nodes, std::size_t added = 0);
 
-// The node with ID, or null.
-const NodeV9* find_node(const NodeTable& table, std::string_view id);
+// The node with ID, or null. Inline: a room looks up some thousands, each a few tens of
+// instructions.
+inline const NodeV9* find_node(const NodeTable& table, std::string_view id) {
+    const auto it = table.find(id);
+    return it == table.end() ? nullptr : it->second;
+}
 
 }  // namespace zrc::data_science::v9_shape::shared

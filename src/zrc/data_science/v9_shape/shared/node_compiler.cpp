@@ -86,8 +86,8 @@ void add_container(Elements& elements, std::string_view id, std::string_view nam
     add_branch(elements, id, name, config, dependencies, dr::ComputeNodeOutputFormat::Zip, specification);
 }
 
-container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id) {
-    return {ds::mount_path(id, get_dependency_node_name(id, nodes)), main_id};
+container::Mount dependency_mount(std::string_view id, std::string_view name, std::string_view main_id) {
+    return {ds::mount_path(id, name), main_id};
 }
 
 // ---- leaves ------------------------------------------------------------------------------------
@@ -179,7 +179,7 @@ void compile_sqlite(const Frame& f, const data_science::shared::SqliteComputatio
     command.push_back("run-sql-worker");
     memory::List<container::Mount> mounts(f.texts, tables.size() + 1);
     for (const auto& table : tables) {
-        const auto mount = dependency_mount(table.node_id, f.nodes, table.ids.main_id);
+        const auto mount = dependency_mount(table.node_id, table.node_name, table.ids.main_id);
         command.push_back("--input");
         command.push_back(mount.path);
         mounts.push_back(mount);

@@ -25,6 +25,17 @@ namespace {
 constexpr std::string_view script_wrapper_asset = "data_science/v9/script_wrapper.py";
 constexpr std::string_view match_filter_script_asset = "data_science/v9/match_filter.py";
 
+// The match script at PATH. A version names one of few, the same for each of its nodes: the last
+// one looked up is kept per thread, known by the address of its path.
+std::string_view match_script(std::string_view path) {
+    thread_local std::string_view last_path, last_script;
+    if (path.data() != last_path.data() || path.size() != last_path.size()) {
+        last_script = assets::get(path);
+        last_path = path;
+    }
+    return last_script;
+}
+
 // The settings of a container over static content: only the log switches are the node's.
 container::ContainerSettings logs(bool on_error, bool on_success) {
     return {.logs_on_error = on_error, .logs_on_success = on_success};
@@ -102,8 +113,8 @@ void compile_scripting(const Frame& f, const ScriptingJob& node) {
     // A table leaf adds its check to what it mounts.
     memory::List<std::string_view> dependencies(f.texts, mounts.size() + 2 * node.dependencies.size() + 3);
     for (const auto& mount : mounts) dependencies.push_back(mount.dependency);
-    for (const auto& [id, main] : collect_dependency_ids(node.dependencies, f.nodes, dependencies, f.texts)) {
-        mounts.push_back(dependency_mount(id, f.nodes, main));
+    for (const auto& [id, main, name] : collect_dependency_ids(node.dependencies, f.nodes, dependencies, f.texts)) {
+        mounts.push_back(dependency_mount(id, name, main));
     }
     // The wrapped script, and the environment and its activation script where the script runs in one.
     const auto add_language_mount = [&](const container::Mount& mount) {
@@ -161,9 +172,11 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     paths.reserve(node.dependencies.size());
     memory::List<container::Mount> mounts(f.texts, node.dependencies.size() + 2);
     for (const auto& dependency : node.dependencies) {
-        const auto ids = get_enclave_dependency_node_ids(dependency, f.nodes, f.texts);
-        if (!ids) fail_no_node_found(dependency);
-        const auto mount = dependency_mount(dependency, f.nodes, ids->add_to_dependencies(dependencies));
+        const NodeV9* input = find_node(f.nodes, dependency);
+        if (!input) fail_no_node_found(dependency);
+        const std::string_view main_id =
+            get_enclave_dependency_node_id_from_node(*input, f.texts).add_to_dependencies(dependencies);
+        const auto mount = dependency_mount(dependency, input->name, main_id);
         paths.emplace_back(mount.path);
         mounts.push_back(mount);
     }
@@ -182,7 +195,7 @@ void compile_match(const Frame& f, const ds::MatchingComputationNode& node) {
     dependencies.push_back(config_id);
     mounts.push_back({"matching_node_config.json", config_id});
     const std::string_view script_id = f.texts.join(f.id, "_script");
-    add_static_content(f.elements, script_id, script_id, assets::get(f.version.match_script), static_content);
+    add_static_content(f.elements, script_id, script_id, match_script(f.version.match_script), static_content);
     dependencies.push_back(script_id);
     mounts.push_back({"match.py", script_id});
 

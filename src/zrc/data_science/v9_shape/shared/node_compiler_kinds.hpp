@@ -77,9 +77,9 @@ void add_container(Elements& elements, std::string_view id, std::string_view nam
 // "No node found for '<id>'".
 std::string_view main_id_of(std::string_view id, const NodeTable& nodes, Texts& texts);
 
-// The mount of the node ID's result (its main id MAIN_ID) under the node's name (a relative path
-// below "/input/"; a name that leaves it is refused).
-container::Mount dependency_mount(std::string_view id, const NodeTable& nodes, std::string_view main_id);
+// The mount of the result of the node ID named NAME (its main id MAIN_ID) under that name (a
+// relative path below "/input/"; a name that leaves it is refused).
+container::Mount dependency_mount(std::string_view id, std::string_view name, std::string_view main_id);
 
 // The kinds, each appending its elements in its own order.
 void compile_leaf(const Frame& frame, const data_science::shared::LeafNodeV2& leaf);

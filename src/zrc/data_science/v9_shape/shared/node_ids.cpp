@@ -88,20 +88,14 @@ std::string_view get_enclave_dependency_node_id_from_node_permissions(const Node
     return get_enclave_dependency_main_id(node, texts);
 }
 
-const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes) {
-    const NodeV9* node = find_node(nodes, id);
-    if (!node) fail_node_not_found();
-    return node->name;
-}
-
 std::span<const ResolvedTableMapping> construct_table_dependency_mappings(
     const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts) {
     const std::span<ResolvedTableMapping> resolved = texts.items<ResolvedTableMapping>(mappings.size());
     for (std::size_t i = 0; i < mappings.size(); ++i) {
         const auto& mapping = mappings[i];
-        const auto ids = get_enclave_dependency_node_ids(mapping.nodeId, nodes, texts);
-        if (!ids) fail_no_node_found(mapping.nodeId);
-        resolved[i] = {mapping.tableName, mapping.nodeId, *ids};
+        const NodeV9* node = find_node(nodes, mapping.nodeId);
+        if (!node) fail_no_node_found(mapping.nodeId);
+        resolved[i] = {mapping.tableName, mapping.nodeId, get_enclave_dependency_node_id_from_node(*node, texts), node->name};
     }
     return resolved;
 }

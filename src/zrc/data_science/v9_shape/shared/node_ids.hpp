@@ -70,15 +70,13 @@ std::optional<std::string_view> get_enclave_leaf_node_id(const NodeV9& node, Tex
 // main id: analysts see the filtered result, not the joined rows.
 std::string_view get_enclave_dependency_node_id_from_node_permissions(const NodeV9& node, Texts& texts);
 
-// The name of the node with ID. Throws error::CompileError "Node not found".
-const std::string& get_dependency_node_name(std::string_view id, const NodeTable& nodes);
-
 // One SQL table of a query, resolved to the compute node that provides it (the names viewed in the
-// query's mapping).
+// query's mapping), with that node's name for a container that mounts it.
 struct ResolvedTableMapping {
     std::string_view table_name;
     std::string_view node_id;
     DependencyNodeIds ids;
+    std::string_view node_name;
 };
 
 // MAPPINGS resolved in order, in TEXTS. Throws error::CompileError "No node found for '<nodeId>'" at
@@ -86,10 +84,12 @@ struct ResolvedTableMapping {
 std::span<const ResolvedTableMapping> construct_table_dependency_mappings(
     const std::vector<data_science::shared::TableMapping>& mappings, const NodeTable& nodes, Texts& texts);
 
-// One dependency of a container: the node's id and the main id it reads.
+// One dependency of a container: the node's id, the main id it reads and the node's name (which
+// the container mounts it under), so that the container need not look the node up again.
 struct DependencyId {
     std::string_view node_id;
     std::string_view main_id;
+    std::string_view name;
     bool operator==(const DependencyId&) const = default;
 };
 
@@ -97,16 +97,17 @@ struct DependencyId {
 [[noreturn]] void fail_node_not_found();
 
 // For each of IDS in order: appends the node's ids to DEPENDENCIES (a list of views) and yields
-// (id, main id), in TEXTS. Throws error::CompileError "Node not found" at the first unknown id;
+// (id, main id, name), in TEXTS. Throws error::CompileError "Node not found" at the first unknown id;
 // DEPENDENCIES keeps what was appended before it.
 template <class Views>
 std::span<const DependencyId> collect_dependency_ids(const std::vector<std::string>& ids, const NodeTable& nodes,
                                                      Views& dependencies, Texts& texts) {
     const std::span<DependencyId> pairs = texts.items<DependencyId>(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const auto node_ids = get_enclave_dependency_node_ids(ids[i], nodes, texts);
-        if (!node_ids) fail_node_not_found();
-        pairs[i] = {ids[i], node_ids->add_to_dependencies(dependencies)};
+        const NodeV9* node = find_node(nodes, ids[i]);
+        if (!node) fail_node_not_found();
+        pairs[i] = {ids[i], get_enclave_dependency_node_id_from_node(*node, texts).add_to_dependencies(dependencies),
+                    node->name};
     }
     return pairs;
 }
