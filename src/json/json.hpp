@@ -218,17 +218,24 @@ T from_value(const Value& buffered) {
 namespace detail {
 // A document is written into room for the last one of its type this thread wrote and an eighth
 // more: documents written one after another are alike, and one that fits is written in one piece.
-// TAKE hands over the text of the writer.
+// TAKE hands over (or reads) the text of the writer.
 template <class T, class Take>
-auto write_document(const T& value, Take take) {
+decltype(auto) write_document(const T& value, Take take) {
     thread_local std::size_t last = 0;
     ThreadWriter w(last + last / 8);
     json_write(*w, value);
-    auto text = take(*w);
-    last = text.size();
-    return text;
+    last = w->size();
+    return take(*w);
 }
 }  // namespace detail
+
+// Writes VALUE and calls USE with its text, returning what USE returns: for a caller that only
+// reads the text, a short document is read where it was written, without a copy of its own. USE
+// must not keep the text.
+template <class T, class Use>
+decltype(auto) with_text(const T& value, Use&& use) {
+    return detail::write_document(value, [&use](Writer& w) -> decltype(auto) { return w.use_text(use); });
+}
 
 template <class T>
 std::string to_string(const T& value) {

@@ -150,6 +150,13 @@ std::string Writer::take() {
 }
 
 void Writer::restart() {
+    // The thread's writer after a text that fit its chunk, the usual case: only the text goes.
+    if (full_.empty() && keeps_chunk()) {
+        p_ = chunk_.data();
+        first_ = false;
+        tag_ = {};
+        return;
+    }
     const bool thread_owned = thread_owned_;
     memory::Buffer kept = keeps_chunk() ? std::move(chunk_) : memory::Buffer();
     *this = Writer();

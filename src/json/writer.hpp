@@ -138,6 +138,17 @@ public:
     // The same as bytes, for a caller that keeps them so: one copy of the text, not two, and
     // none for a text written in one chunk that it fills at least half.
     memory::Bytes take_bytes();
+    // Calls USE with the text written and returns what it returns, for a caller that only reads
+    // the text (copies it somewhere): a text written in one chunk is read there, not copied out
+    // first. The text stays until the writer starts anew.
+    template <class Use>
+    decltype(auto) use_text(Use&& use) {
+        if (full_.empty()) return use(std::string_view(chunk_.data(), static_cast<std::size_t>(p_ - chunk_.data())));
+        const std::string text = take();
+        return use(std::string_view(text));
+    }
+    // The bytes written so far.
+    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.data()); }
 
 private:
     // Room for N more bytes at the end of the text: the caller writes there and moves p_ past
@@ -166,7 +177,6 @@ private:
     // Whether take_bytes() must copy the current chunk rather than hand it over: it stays for the
     // next text.
     bool keeps_chunk() const noexcept { return thread_owned_ && chunk_.size() <= THREAD_CHUNK; }
-    std::size_t size() const noexcept { return full_size_ + static_cast<std::size_t>(p_ - chunk_.data()); }
     // Whether the member or element about to be written is its container's first (it takes no
     // comma); the next one is not. Kept as a flag rather than read back from the text: a load of
     // the byte just stored would wait for that store, and every member's position waits for it.

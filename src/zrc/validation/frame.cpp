@@ -215,11 +215,15 @@ void append_nodes(const Version& version, Elements& elements, std::string_view t
     // Hashed columns are rare: a configuration without any is written as it is, not copied first.
     const auto& columns = std::get<validation_config::v0::ValidationConfigV0>(config).columns;
     const bool hashed = std::ranges::any_of(columns, [](const auto& column) { return column.hashWith.has_value(); });
-    // As bytes: the text written in one piece is handed over, not copied into a string first.
-    const memory::Bytes config_json =
-        hashed ? json::to_bytes(config.with_hash_format_if_required()) : json::to_bytes(config);
-    append_static(elements, workers, config_id,
-                  std::string_view(reinterpret_cast<const char*>(config_json.data()), config_json.size()));
+    // Read where it was written: its element copies it, so it needs no copy of its own first.
+    const auto add_config = [&](std::string_view config_json) {
+        append_static(elements, workers, config_id, config_json);
+    };
+    if (hashed) {
+        json::with_text(config.with_hash_format_if_required(), add_config);
+    } else {
+        json::with_text(config, add_config);
+    }
     append_container(elements, workers, validation_id, validation_container, std::span(dependencies).first(count));
     // The nodes that read the validation's result depend on it, the check also on its script.
     const std::string_view readers_dependencies[] = {validation_id, CHECK_ID};

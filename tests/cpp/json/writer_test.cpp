@@ -166,8 +166,8 @@ void json_write(json::Writer& w, const Failing&) {
     throw std::runtime_error("failed");
 }
 
-// Short documents share the thread's writer: one written while another is being written, one
-// after a write that failed, and short ones after long ones come out whole.
+// Short documents share the thread's writer: one written while another is being written or its
+// text read, one after a write that failed, and short ones after long ones come out whole.
 TEST(WriterValue, DocumentsWrittenInTurnStayApart) {
     EXPECT_EQ(json::to_string(Nested{"x", 2}), R"({"inner":"{\"inner\":\"{\\\"inner\\\":\\\"x\\\"}\"}"})");
     EXPECT_THROW(json::to_string(Failing{}), std::runtime_error);
@@ -178,6 +178,11 @@ TEST(WriterValue, DocumentsWrittenInTurnStayApart) {
         EXPECT_EQ(json::to_string(Nested{inner, 0}), text) << size;
         const auto bytes = json::to_bytes(Nested{inner, 0});
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << size;
+        // A text read where it was written stays whole while another document is written.
+        json::with_text(Nested{inner, 0}, [&](std::string_view held) {
+            EXPECT_EQ(json::to_string(Nested{"z", 0}), R"({"inner":"z"})");
+            EXPECT_EQ(held, text) << size;
+        });
     }
 }
 
