@@ -69,7 +69,10 @@ void add_container(elements::Writer& elements, std::string_view id, std::span<co
 
 }  // namespace
 
-std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, "_env_report"); }
+// The report container's id is the environment's id and this suffix.
+constexpr std::string_view env_report_suffix = "_env_report";
+
+std::string get_env_report_id(std::string_view environment_id) { return concat(environment_id, env_report_suffix); }
 
 void add_python_env_creation(std::string_view environment_id, elements::Writer& elements,
                                     std::string_view requirements,
@@ -100,7 +103,7 @@ void add_python_env_creation(std::string_view environment_id, elements::Writer& 
     static constexpr std::string_view report[] = {"cp", "/input/custom_environment/report.json", "/output/report.json"};
     const container::Mount report_mounts[] = {{"custom_environment", create_id}};
     settings.allow_all_requests = false;
-    add_container(elements, texts.join(environment_id, "_env_report"), report, report_mounts, settings, python);
+    add_container(elements, texts.join(environment_id, env_report_suffix), report, report_mounts, settings, python);
 }
 
 void add_python_env_activation(std::string_view activation_id, elements::Writer& elements,

@@ -21,9 +21,9 @@ TEST(V9NodeCompiler, PostNodesAreRefusedWhateverTheyHold) {
 
 // ---- leaves ------------------------------------------------------------------------------------
 
-// A room names a few specifications or many (looked up in two ways): each node finds its own by
-// exact id, with its protocol, and an id the room lacks is refused alike.
-TEST(V9NodeCompiler, SpecificationsFoundByExactIdAmongFewAndMany) {
+// A room lists a few enclaves or many (looked up in two ways): each node finds its own by exact
+// id, with its protocol, and an id the room lacks is refused alike.
+TEST(V9NodeCompiler, EnclavesFoundByExactIdAmongFewAndMany) {
     for (const std::size_t extra : {0, 12}) {
         Room room;
         for (std::uint32_t i = 0; i < extra; ++i) room.specifications["spec" + std::to_string(i)].workerProtocol = 100 + i;

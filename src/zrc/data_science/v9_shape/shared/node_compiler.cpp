@@ -24,9 +24,9 @@ namespace sink = kelvo_dataset_sink_worker_api::proto::dataset_sink;
 
 namespace {
 
-// The specification with ID, or null. A room names a handful of specifications, each looked up by
-// most of its nodes: a scan of so few, comparing lengths first, costs less than the map's ordered
-// compares, each a library call.
+// The enclave the room lists under ID, or null. A room lists a handful of enclaves, each looked up
+// by most of its nodes: a scan of so few, comparing lengths first, costs less than the map's
+// ordered compares, each a library call.
 const data_science::shared::EnclaveSpecificationContext* find_specification(
     const EnclaveSpecificationContexts& specifications, std::string_view id) {
     constexpr std::size_t scanned = 8;
